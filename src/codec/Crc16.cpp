@@ -1,0 +1,26 @@
+#include "codec/Crc16.h"
+
+#include "shared/Module1.h"
+
+std::uint16_t Crc16Value(const QByteArray& Buffer, std::int16_t LastIndex)
+{
+    std::uint16_t crc = 0xFFFF;
+    for (int i = 0; i <= LastIndex && i < Buffer.size(); ++i) {
+        crc ^= static_cast<std::uint8_t>(Buffer[i]);
+        // Bit by bit on purpose: frames are at most a few hundred bytes.
+        for (int bit = 0; bit < 8; ++bit) {
+            if (crc & 1U)
+                crc = static_cast<std::uint16_t>((crc >> 1) ^ 0xA001U);
+            else
+                crc = static_cast<std::uint16_t>(crc >> 1);
+        }
+    }
+    return crc;
+}
+
+void Crc16(const QByteArray& Buffer, std::int16_t LastIndex, Module1& module)
+{
+    const std::uint16_t crc = Crc16Value(Buffer, LastIndex);
+    module.CrcLow = crc & 0xFF;
+    module.CrcHigh = static_cast<std::uint8_t>(crc >> 8);
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+// Keeps exchanges from overlapping. An operation (one exchange, or a whole
+// per-row operation with its message boxes) holds the gate while it runs,
+// including the event processing of its waits.
+class ExchangeGate {
+public:
+    using Operation = std::function<void()>;
+
+    bool Busy() const;
+
+    // An operator's click: runs now, or when the gate is held, is queued once
+    // under key and runs right after the running operation.
+    void RunClick(const QString& key, Operation op);
+
+    // A timer tick: runs now, or is dropped when the gate is held. Returns
+    // whether it ran.
+    bool RunTick(const Operation& op);
+};

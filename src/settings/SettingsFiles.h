@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+// Names of the files in the application folder.
+inline const QString CommSetFile = QStringLiteral("comm.set");
+inline const QString ModSetFile = QStringLiteral("ModSet.set");
+inline const QString LoginSetFile = QStringLiteral("login.set");
+inline const QString StartLoginSetFile = QStringLiteral("startlogin.set");
+inline const QString PortsSetFile = QStringLiteral("ports.set");
+
+// A settings file that cannot be used, named for the operator.
+struct SettingsError {
+    QString file;    // file name, e.g. "comm.set"
+    QString problem; // what is wrong, e.g. "field 2 is not a number"
+    QString Message() const { return file + QStringLiteral(": ") + problem; }
+};
+
+template <class T>
+struct Loaded {
+    std::optional<T> value;      // set when the file was read in full
+    std::optional<SettingsError> error;
+    bool ok() const { return value.has_value(); }
+};
+
+struct CommSettings {
+    std::int16_t PortNumber = 0;
+    std::int32_t BaudRate = 0;
+};
+
+struct ModSettings {
+    std::int16_t Leading = 0;
+    std::int16_t StationAddress = 0;
+    std::int16_t DataLength = 0;
+    std::int16_t Trailing = 0;
+};
+
+// A record of two text fields: login.set (name, password), startlogin.set
+// (name, remembered password of the older form or empty), ports.set (port
+// name, device).
+struct TextRecord {
+    QString first;
+    QString second;
+    bool operator==(const TextRecord&) const = default;
+};
+
+// Records read before a fault are kept; error says what stopped the reading.
+struct RecordList {
+    QList<TextRecord> records;
+    std::optional<SettingsError> error;
+};
+
+bool SettingsFileExists(const QString& folder, const QString& name);
+
+Loaded<CommSettings> ReadCommSet(const QString& folder);
+// Replaces comm.set atomically: a crash or full disk leaves the old record.
+std::optional<SettingsError> SaveCommSet(const QString& folder, const CommSettings& settings);
+
+Loaded<ModSettings> ReadModSet(const QString& folder);
+
+RecordList ReadLoginSet(const QString& folder);
+RecordList ReadStartLoginSet(const QString& folder);
+RecordList ReadPortsSet(const QString& folder);
+
+// Appends one record, creating the file when missing.
+std::optional<SettingsError> AppendLoginSet(const QString& folder, const TextRecord& record);
+std::optional<SettingsError> AppendStartLoginSet(const QString& folder, const TextRecord& record);
