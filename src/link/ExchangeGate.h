@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -20,4 +21,16 @@ public:
     // A timer tick: runs now, or is dropped when the gate is held. Returns
     // whether it ran.
     bool RunTick(const Operation& op);
+
+private:
+    struct QueuedClick {
+        QString key;
+        Operation op;
+    };
+
+    void RunHeldThenQueued(const Operation& op);
+    void Hold(const Operation& op);
+
+    bool busy_ = false;
+    QList<QueuedClick> queue_;
 };

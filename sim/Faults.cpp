@@ -1,0 +1,78 @@
+#include "Faults.h"
+
+#include <charconv>
+#include <fstream>
+
+namespace {
+
+std::string_view Trim(std::string_view text)
+{
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos)
+        return {};
+    const auto last = text.find_last_not_of(" \t\r\n");
+    return text.substr(first, last - first + 1);
+}
+
+bool ParseCount(std::string_view text, int max, int& value)
+{
+    text = Trim(text);
+    const auto* end = text.data() + text.size();
+    const auto result = std::from_chars(text.data(), end, value);
+    return !text.empty() && result.ec == std::errc() && result.ptr == end && value >= 0 && value <= max;
+}
+
+} // namespace
+
+bool ApplyFaultSwitch(std::string_view line, Faults& faults, std::string& error)
+{
+    line = Trim(line);
+    if (line.empty())
+        return true;
+    const auto blank = line.find_first_of(" \t");
+    const std::string_view name = line.substr(0, blank);
+    const std::string_view argument = blank == std::string_view::npos ? std::string_view{} : line.substr(blank);
+    const bool takesArgument = name == "late" || name == "short";
+    if (!takesArgument && !Trim(argument).empty()) {
+        error = "'" + std::string(name) + "' takes no value";
+        return false;
+    }
+    if (name == "silent") {
+        faults.silent = true;
+    } else if (name == "bad-crc") {
+        faults.badCrc = true;
+    } else if (name == "wrong-station") {
+        faults.wrongStation = true;
+    } else if (name == "late") {
+        if (!ParseCount(argument, 600000, faults.lateMs)) {
+            error = "late needs milliseconds 0..600000";
+            return false;
+        }
+    } else if (name == "short") {
+        if (!ParseCount(argument, 512, faults.shortBytes)) {
+            error = "short needs a byte count 0..512";
+            return false;
+        }
+    } else {
+        error = "unknown fault '" + std::string(name) + "'";
+        return false;
+    }
+    return true;
+}
+
+Faults ReadControlFile(const std::string& path, const Faults& fallback, std::vector<std::string>& problems)
+{
+    std::ifstream file(path);
+    if (!file)
+        return fallback;
+    Faults faults;
+    std::string line;
+    int number = 0;
+    while (std::getline(file, line)) {
+        ++number;
+        std::string error;
+        if (!ApplyFaultSwitch(line, faults, error))
+            problems.push_back(path + ":" + std::to_string(number) + ": " + error);
+    }
+    return faults;
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The faults a real line shows, applied to every reply while set.
+struct Faults {
+    bool silent = false;       // never answers
+    int lateMs = 0;            // answers this much later than the wire time
+    int shortBytes = -1;       // sends only the first N bytes; -1: the whole reply
+    bool badCrc = false;       // both check bytes inverted
+    bool wrongStation = false; // answers as station + 1, with a good check value
+};
+
+// One switch as written on the command line without its dashes or in the
+// control file: "silent", "late 300", "short 5", "bad-crc", "wrong-station".
+// Blank text is no switch. Returns false with a reason for anything else.
+bool ApplyFaultSwitch(std::string_view line, Faults& faults, std::string& error);
+
+// The faults in the control file, one switch a line; an empty file means none.
+// A missing or unreadable file leaves the fallback. Lines it cannot read are
+// reported in problems and skipped.
+Faults ReadControlFile(const std::string& path, const Faults& fallback, std::vector<std::string>& problems);

@@ -1,0 +1,67 @@
+#include "Registers.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+constexpr std::array<std::uint16_t, Registers::MeasurementCount> measurementDefaults = {
+    1234, 2345, 3456, 4567,     // readings, hundredths of a volt
+    10000, 10000, 10000, 10000, // full scale
+    0, 0, 0, 0,                 // channel status
+    0,                          // instrument status
+    210,                        // firmware version
+    2530,                       // board temperature, hundredths of a degree
+    2400,                       // supply, hundredths of a volt
+};
+
+// Per channel: coefficient 10000 (factor 1), calibration, voltage minimum and
+// maximum, display minimum and maximum, unit code 4 ("V").
+constexpr std::array<std::uint16_t, 7> parameterDefaults = {10000, 0, 0, 5000, 0, 1000, 4};
+
+// Slow drift: a few tenths of a volt over periods of a minute or so, each
+// channel on its own period so that they do not move in step.
+constexpr double driftAmplitude = 25.0;
+constexpr std::array<double, 4> driftPeriod = {47.0, 61.0, 73.0, 89.0};
+
+} // namespace
+
+Registers::Registers(const std::vector<std::uint16_t>& measure, bool drift) : drift_(drift)
+{
+    std::copy(measurementDefaults.begin(), measurementDefaults.end(), table_.begin());
+    std::copy(measure.begin(), measure.begin() + std::min<std::size_t>(measure.size(), MeasurementCount),
+              table_.begin());
+    std::copy(table_.begin(), table_.begin() + 4, base_.begin());
+    for (int channel = 0; channel < 4; ++channel)
+        std::copy(parameterDefaults.begin(), parameterDefaults.end(),
+                  table_.begin() + ParameterFirst + 7 * channel);
+
+    mapping_.nb_registers = Size;
+    mapping_.tab_registers = table_.data();
+    mapping_.nb_input_registers = Size;
+    mapping_.tab_input_registers = table_.data();
+}
+
+bool Registers::Readable(int address, int count)
+{
+    const int end = address + count;
+    return count > 0 && address >= 0 &&
+           (end <= MeasurementCount || (address >= ParameterFirst && end <= Size));
+}
+
+bool Registers::Writable(int address, int count)
+{
+    return count > 0 && address >= ParameterFirst && address + count <= Size;
+}
+
+void Registers::Drift(double seconds)
+{
+    if (!drift_)
+        return;
+    for (int channel = 0; channel < 4; ++channel) {
+        const double phase = 2.0 * std::numbers::pi * (seconds / driftPeriod[channel] + channel / 4.0);
+        const double value = base_[channel] + driftAmplitude * std::sin(phase);
+        table_[channel] = static_cast<std::uint16_t>(std::clamp(std::lround(value), 0L, 65535L));
+    }
+}

@@ -1,0 +1,185 @@
+#include "Slave.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <iostream>
+#include <poll.h>
+#include <unistd.h>
+
+namespace {
+
+// Ten bits a byte on the wire: start, eight data bits, stop.
+std::int64_t WireMicros(std::size_t bytes, int baud) { return std::int64_t(bytes) * 10 * 1000000 / baud; }
+
+} // namespace
+
+Slave::Slave(const SimOptions& options, Pty& pty, EventLog& log, int stopFd)
+    : options_(options), pty_(pty), log_(log), stopFd_(stopFd), registers_(options.measure, options.drift)
+{
+}
+
+Slave::~Slave()
+{
+    if (ctx_)
+        modbus_free(ctx_);
+    for (int fd : pipe_)
+        if (fd >= 0)
+            close(fd);
+}
+
+bool Slave::Init(std::string& error)
+{
+    // The device name is only recorded: the context never opens it, it is
+    // handed the master side of the pseudo-terminal instead.
+    ctx_ = modbus_new_rtu(pty_.slavePath.c_str(), options_.baud, 'N', 8, 1);
+    if (!ctx_ || modbus_set_slave(ctx_, options_.station) != 0 || modbus_set_socket(ctx_, pty_.master) != 0) {
+        error = std::string("libmodbus: ") + modbus_strerror(errno);
+        return false;
+    }
+    // A broken frame is flushed after a short pause, as a real slave resynchronises on silence.
+    modbus_set_error_recovery(ctx_, MODBUS_ERROR_RECOVERY_PROTOCOL);
+    // Also how long another station's reply is waited for; masters such as
+    // the console send their next request 200 ms after the last one.
+    modbus_set_response_timeout(ctx_, 0, 100000);
+    if (pipe2(pipe_, O_CLOEXEC | O_NONBLOCK) != 0) {
+        error = std::string("pipe: ") + std::strerror(errno);
+        return false;
+    }
+    start_ = MonotonicMicros();
+    return true;
+}
+
+void Slave::Run()
+{
+    std::uint8_t request[MODBUS_RTU_MAX_ADU_LENGTH];
+    pollfd fds[2] = {{pty_.master, POLLIN, 0}, {stopFd_, POLLIN, 0}};
+    while (true) {
+        if (poll(fds, 2, -1) < 0) {
+            if (errno == EINTR)
+                continue;
+            log_.Error(std::string("poll: ") + std::strerror(errno));
+            return;
+        }
+        if (fds[1].revents)
+            return;
+        if (!(fds[0].revents & POLLIN))
+            continue;
+        const int length = modbus_receive(ctx_, request);
+        const std::int64_t arrived = MonotonicMicros();
+        if (length > 0) {
+            Serve(request, length, arrived);
+        } else if (length == 0) {
+            // A request for another station. libmodbus takes the next frame as
+            // that station's reply and skips it; with no such station on the
+            // line it must not be the master's next request, so the skip is
+            // made now, bounded by the response timeout.
+            modbus_receive(ctx_, request);
+        } else {
+            log_.Error(std::string("request dropped: ") + modbus_strerror(errno));
+        }
+    }
+}
+
+Faults Slave::CurrentFaults()
+{
+    if (options_.control.empty())
+        return options_.faults;
+    std::vector<std::string> problems;
+    const Faults faults = ReadControlFile(options_.control, options_.faults, problems);
+    for (const auto& problem : problems) {
+        std::cerr << "vx2810-sim: " << problem << std::endl;
+        log_.Error(problem);
+    }
+    return faults;
+}
+
+void Slave::Serve(const std::uint8_t* request, int length, std::int64_t arrived)
+{
+    log_.Frame(arrived, "RX", request, static_cast<std::size_t>(length));
+    const Faults faults = CurrentFaults();
+    if (faults.silent)
+        return;
+    registers_.Drift(double(arrived - start_) / 1e6);
+    std::vector<std::uint8_t> reply = BuildReply(request, length, faults.wrongStation);
+    // No slave answers the broadcast address; a write to it is still carried out.
+    if (reply.empty() || request[0] == MODBUS_BROADCAST_ADDRESS)
+        return;
+    std::int64_t due = arrived + std::int64_t(faults.lateMs) * 1000;
+    if (options_.wireDelay)
+        due += WireMicros(std::size_t(length) + reply.size(), options_.baud);
+    if (faults.badCrc) {
+        reply[reply.size() - 2] ^= 0xFF;
+        reply[reply.size() - 1] ^= 0xFF;
+    }
+    if (faults.shortBytes >= 0 && std::size_t(faults.shortBytes) < reply.size())
+        reply.resize(std::size_t(faults.shortBytes));
+    if (!WaitUntil(due))
+        return;
+    if (Write(reply))
+        log_.Frame(MonotonicMicros(), "TX", reply.data(), reply.size());
+}
+
+std::vector<std::uint8_t> Slave::BuildReply(const std::uint8_t* request, int length, bool wrongStation)
+{
+    const int offset = modbus_get_header_length(ctx_);
+    std::vector<std::uint8_t> frame(request, request + length);
+    // libmodbus answers with the station byte of the request it is given.
+    if (wrongStation)
+        frame[0] = static_cast<std::uint8_t>(options_.station + 1);
+    const int function = frame[offset];
+    const int address = frame[offset + 1] << 8 | frame[offset + 2];
+    const int count = frame[offset + 3] << 8 | frame[offset + 4];
+
+    modbus_set_socket(ctx_, pipe_[1]);
+    const bool isRead = function == MODBUS_FC_READ_HOLDING_REGISTERS || function == MODBUS_FC_READ_INPUT_REGISTERS;
+    const bool isWrite = function == MODBUS_FC_WRITE_MULTIPLE_REGISTERS;
+    // A quantity out of range is libmodbus's to refuse (illegal data value);
+    // the gaps in the map are ours (illegal data address).
+    const bool quantityValid = count >= 1 && count <= (isRead ? MODBUS_MAX_READ_REGISTERS : MODBUS_MAX_WRITE_REGISTERS);
+    if (!isRead && !isWrite)
+        modbus_reply_exception(ctx_, frame.data(), MODBUS_EXCEPTION_ILLEGAL_FUNCTION);
+    else if (quantityValid && !(isRead ? Registers::Readable(address, count) : Registers::Writable(address, count)))
+        modbus_reply_exception(ctx_, frame.data(), MODBUS_EXCEPTION_ILLEGAL_DATA_ADDRESS);
+    else
+        modbus_reply(ctx_, frame.data(), length, registers_.Mapping());
+    modbus_set_socket(ctx_, pty_.master);
+
+    std::vector<std::uint8_t> reply(MODBUS_RTU_MAX_ADU_LENGTH);
+    const ssize_t got = read(pipe_[0], reply.data(), reply.size());
+    reply.resize(got > 0 ? std::size_t(got) : 0);
+    return reply;
+}
+
+bool Slave::WaitUntil(std::int64_t micros)
+{
+    pollfd stop = {stopFd_, POLLIN, 0};
+    while (true) {
+        const std::int64_t remaining = micros - MonotonicMicros();
+        if (remaining <= 0)
+            return true;
+        const timespec timeout = {time_t(remaining / 1000000), long(remaining % 1000000) * 1000};
+        if (ppoll(&stop, 1, &timeout, nullptr) > 0)
+            return false;
+    }
+}
+
+bool Slave::Write(const std::vector<std::uint8_t>& bytes)
+{
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = write(pty_.master, bytes.data() + done, bytes.size() - done);
+        if (n > 0) {
+            done += std::size_t(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        pollfd out = {pty_.master, POLLOUT, 0};
+        if (n < 0 && errno == EAGAIN && poll(&out, 1, 1000) > 0)
+            continue;
+        log_.Error("reply dropped: the line does not take it");
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "EventLog.h"
+#include "Faults.h"
+#include "Options.h"
+#include "Pty.h"
+#include "Registers.h"
+
+#include <modbus.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The Modbus RTU slave on the master side of the pseudo-terminal. libmodbus
+// does the framing and check values; the reply it builds is caught on a pipe
+// so that the faults can be applied before it goes on the line.
+class Slave {
+public:
+    Slave(const SimOptions& options, Pty& pty, EventLog& log, int stopFd);
+    Slave(const Slave&) = delete;
+    Slave& operator=(const Slave&) = delete;
+    ~Slave();
+
+    bool Init(std::string& error);
+
+    // Serves requests until stopFd becomes readable.
+    void Run();
+
+private:
+    void Serve(const std::uint8_t* request, int length, std::int64_t arrived);
+    Faults CurrentFaults();
+    std::vector<std::uint8_t> BuildReply(const std::uint8_t* request, int length, bool wrongStation);
+    // False when asked to stop before the deadline.
+    bool WaitUntil(std::int64_t micros);
+    bool Write(const std::vector<std::uint8_t>& bytes);
+
+    const SimOptions& options_;
+    Pty& pty_;
+    EventLog& log_;
+    int stopFd_;
+    Registers registers_;
+    modbus_t* ctx_ = nullptr;
+    int pipe_[2] = {-1, -1};
+    std::int64_t start_ = 0;
+};

@@ -1,0 +1,80 @@
+#include "EventLog.h"
+#include "Options.h"
+#include "Pty.h"
+#include "Slave.h"
+
+#include <csignal>
+#include <cstdio>
+#include <fcntl.h>
+#include <iostream>
+#include <unistd.h>
+
+namespace {
+
+int stopWrite = -1;
+
+void RequestStop(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t ignored = write(stopWrite, &byte, 1);
+}
+
+bool InstallStopSignals(int& stopRead)
+{
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0)
+        return false;
+    stopRead = fds[0];
+    stopWrite = fds[1];
+    struct sigaction action {};
+    action.sa_handler = RequestStop;
+    sigemptyset(&action.sa_mask);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP})
+        if (sigaction(signal, &action, nullptr) != 0)
+            return false;
+    std::signal(SIGPIPE, SIG_IGN);
+    return true;
+}
+
+int Fail(const std::string& message, int code)
+{
+    std::cerr << "vx2810-sim: " << message << std::endl;
+    return code;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    SimOptions options;
+    std::string error;
+    if (!ParseOptions(argc, argv, options, error))
+        return Fail(error + " (see --help)", 2);
+    if (options.help) {
+        std::fputs(HelpText(), stdout);
+        return 0;
+    }
+    int stopRead = -1;
+    if (!InstallStopSignals(stopRead))
+        return Fail("cannot install the stop signals", 1);
+
+    Pty pty;
+    if (!OpenPty(pty, error))
+        return Fail(error, 1);
+    EventLog log;
+    if (!options.log.empty() && !log.Open(options.log))
+        return Fail("cannot write the log " + options.log, 1);
+    Slave slave(options, pty, log, stopRead);
+    if (!slave.Init(error))
+        return Fail(error, 1);
+    if (!options.link.empty() && !CreateLink(options.link, pty.slavePath, error))
+        return Fail(error, 1);
+
+    std::printf("vx2810-sim listening on %s\n", pty.slavePath.c_str());
+    std::fflush(stdout);
+    slave.Run();
+
+    if (!options.link.empty())
+        RemoveLink(options.link, pty.slavePath);
+    return 0;
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QByteArray>
+#include <QLocale>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+class AcquisitionView;
+class ExchangeView;
+
+// Readings for the four tiles; none where the tile keeps its text.
+using Readings = std::array<std::optional<QString>, 4>;
+
+// Register value v as the tile shows it: v / 100 with two decimals and at least
+// two integer digits (5 -> "00.05"); 65535 stands for no value and shows as 0.
+QString ReadingText(std::uint16_t v, const QLocale& locale);
+
+// Decodes a measurement reply by byte position: register k is bytes 3 + 2k
+// (high) and 4 + 2k. Station, function, byte count and check value are not
+// examined. A reply under 6 bytes (an exception reply has 5) gives nothing, and
+// neither does a register whose two bytes did not both arrive.
+Readings DoData(const QByteArray& reply, std::uint8_t registerCount, const QLocale& locale);
+
+// Shows a decoded reply: its hex text in txtState and the readings in their tiles.
+void ShowData(const QByteArray& reply, std::uint8_t registerCount, const QLocale& locale,
+              AcquisitionView& view, ExchangeView& exchangeView);

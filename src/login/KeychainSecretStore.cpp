@@ -1,0 +1,70 @@
+#include "login/KeychainSecretStore.h"
+
+#include <QEventLoop>
+#include <QTimer>
+
+#include <qt6keychain/keychain.h>
+
+#include <utility>
+
+namespace {
+
+// Runs the job until it finishes or the time is up. A job still running is
+// left to delete itself when it ends, since its D-Bus call cannot be taken back.
+bool RunBounded(QKeychain::Job* job, int timeoutMs)
+{
+    bool finished = false;
+    QEventLoop loop;
+    QObject::connect(job, &QKeychain::Job::finished, &loop, [&] {
+        finished = true;
+        loop.quit();
+    });
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    job->start();
+    if (!finished)
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (!finished)
+        QObject::connect(job, &QKeychain::Job::finished, job, &QObject::deleteLater);
+    return finished;
+}
+
+QString Reason(const QKeychain::Job& job)
+{
+    const QString text = job.errorString();
+    return text.isEmpty() ? QStringLiteral("the secret storage reported error %1").arg(int(job.error()))
+                          : text;
+}
+
+} // namespace
+
+KeychainSecretStore::KeychainSecretStore(int timeoutMs, QString service)
+    : timeoutMs_(timeoutMs), service_(std::move(service))
+{
+}
+
+std::optional<QString> KeychainSecretStore::Read(const QString& user)
+{
+    auto* job = new QKeychain::ReadPasswordJob(service_);
+    job->setAutoDelete(false);
+    job->setKey(user);
+    if (!RunBounded(job, timeoutMs_))
+        return std::nullopt;
+    std::optional<QString> password;
+    if (job->error() == QKeychain::NoError)
+        password = job->textData();
+    delete job;
+    return password;
+}
+
+QString KeychainSecretStore::Write(const QString& user, const QString& password)
+{
+    auto* job = new QKeychain::WritePasswordJob(service_);
+    job->setAutoDelete(false);
+    job->setKey(user);
+    job->setTextData(password);
+    if (!RunBounded(job, timeoutMs_))
+        return QStringLiteral("the secret storage did not answer within %1 s").arg(timeoutMs_ / 1000.0);
+    const QString problem = job->error() == QKeychain::NoError ? QString() : Reason(*job);
+    delete job;
+    return problem;
+}

@@ -1,0 +1,149 @@
+#include "login/frmLogin.h"
+
+#include "login/LoginCore.h"
+#include "shared/MessageBoxes.h"
+#include "shared/Module1.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <utility>
+
+namespace {
+
+// Places are drawn in twips: 15 to a device-independent pixel.
+constexpr int Px(int twips)
+{
+    return (2 * twips + 15) / 30;
+}
+
+template <class W> W* Place(W* widget, const char* name, int left, int top, int width, int height)
+{
+    widget->setObjectName(QLatin1StringView(name));
+    widget->setGeometry(Px(left), Px(top), Px(width), Px(height));
+    return widget;
+}
+
+QFrame* WhitePanel(QWidget* parent)
+{
+    auto* panel = new QFrame(parent);
+    panel->setFrameShape(QFrame::NoFrame);
+    panel->setAutoFillBackground(true);
+    QPalette palette = panel->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    panel->setPalette(palette);
+    return panel;
+}
+
+bool IsEnter(const QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const int key = static_cast<const QKeyEvent*>(event)->key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+} // namespace
+
+frmLogin::frmLogin(Module1& module, MessageBoxes& boxes, SecretStore& store, QString appFolder,
+                   QString initialAccount, std::function<bool()> openMainWindow, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::MSWindowsFixedSizeDialogHint),
+      module_(module), boxes_(boxes), store_(store), appFolder_(std::move(appFolder)),
+      openMainWindow_(std::move(openMainWindow))
+{
+    BuildControls();
+
+    const DialogStartResult start = StartLoginDialog(module_, store_, appFolder_, initialAccount);
+    for (const SettingsError& problem : start.problems)
+        boxes_.Show(problem.Message(), LoginText::NoticeTitle, MessageIcon::Warning);
+    txtUserName->setText(start.remembered.userName);
+    txtPassword->setText(start.remembered.password);
+    (txtUserName->text().isEmpty() ? txtUserName : txtPassword)->setFocus();
+}
+
+void frmLogin::BuildControls()
+{
+    setWindowTitle(QStringLiteral("Login"));
+    setFixedSize(Px(6255), Px(3555));
+
+    Picture3 = Place(WhitePanel(this), "Picture3", 0, 0, 6615, 3615);
+
+    Label1 = Place(new QLabel(QStringLiteral("QL4600 temperature acquisition software"), Picture3), "Label1",
+                   240, 240, 5895, 375);
+    // "黑体" is registered as a substitute for an installed CJK font at start.
+    QFont title(QStringLiteral("黑体"));
+    title.setPointSize(15);
+    Label1->setFont(title);
+    QPalette black = Label1->palette();
+    black.setColor(QPalette::WindowText, Qt::black);
+    Label1->setPalette(black);
+
+    Picture1 = Place(WhitePanel(Picture3), "Picture1", 240, 720, 5535, 2655);
+    lblLabels[0] =
+        Place(new QLabel(QStringLiteral("User Name(&U):"), Picture1), "lblLabels(0)", 1080, 480, 1440, 270);
+    txtUserName = Place(new QLineEdit(Picture1), "txtUserName", 2760, 360, 1605, 345);
+    lblLabels[1] =
+        Place(new QLabel(QStringLiteral("PassWord(&P):"), Picture1), "lblLabels(1)", 1080, 960, 960, 270);
+    txtPassword = Place(new QLineEdit(Picture1), "txtPassword", 2760, 960, 1605, 345);
+    txtPassword->setEchoMode(QLineEdit::Password);
+    txtPassword->setStyleSheet(QStringLiteral("lineedit-password-character: 42")); // '*'
+    Check1 = Place(new QCheckBox(QStringLiteral("Remember username and password"), Picture1), "Check1", 1080,
+                   1440, 3495, 255);
+    cmdOK = Place(new QPushButton(QStringLiteral("Login"), Picture1), "cmdOK", 2040, 2040, 1140, 390);
+    cmdCancel =
+        Place(new QPushButton(QStringLiteral("Cancle"), Picture1), "cmdCancel", 3360, 2040, 1140, 390);
+
+    // The labels name their boxes for Alt+U and Alt+P and for screen readers.
+    lblLabels[0]->setBuddy(txtUserName);
+    lblLabels[1]->setBuddy(txtPassword);
+
+    setTabOrder(cmdCancel, cmdOK);
+    setTabOrder(cmdOK, txtPassword);
+    setTabOrder(txtPassword, txtUserName);
+    setTabOrder(txtUserName, Check1);
+
+    // Enter reaching the dialog presses cmdOK, so Enter in txtPassword or on
+    // Check1 logs in; a focused button takes Enter itself, as buttons do.
+    cmdOK->setDefault(true);
+    txtUserName->installEventFilter(this);
+
+    connect(cmdOK, &QPushButton::clicked, this, &frmLogin::TryLogin);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmLogin::reject);
+}
+
+bool frmLogin::eventFilter(QObject* watched, QEvent* event)
+{
+    // Enter in txtUserName only moves on to the password; it never logs in.
+    if (watched == txtUserName && IsEnter(event)) {
+        txtPassword->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void frmLogin::TryLogin()
+{
+    // The secret storage is waited for in a local event loop; a second
+    // attempt must not start inside the first.
+    if (loginRunning_)
+        return;
+    loginRunning_ = true;
+    const LoginAttempt attempt{txtUserName->text(), txtPassword->text(), Check1->isChecked()};
+    const bool loggedIn = ::TryLogin(module_, boxes_, store_, appFolder_, attempt, openMainWindow_);
+    loginRunning_ = false;
+    if (loggedIn)
+        accept();
+}
+
+void frmLogin::reject()
+{
+    // Closing in the middle of a login would leave it half done.
+    if (!loginRunning_)
+        QDialog::reject();
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+#include <array>
+#include <functional>
+
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class MessageBoxes;
+class SecretStore;
+struct Module1;
+
+// The login dialog, the first window of every run. Dialog start (creating the
+// two login files, the prefill, the account table) runs in the constructor,
+// before the dialog is shown; faults of the files are shown as warnings and
+// the dialog carries on. A good login runs openMainWindow, which does the main
+// window's start-up and shows it (false: start-up stopped), and then accepts;
+// Cancel and the close box reject. Focus opens in txtUserName when no name is
+// prefilled, else in txtPassword.
+class frmLogin : public QDialog {
+    Q_OBJECT
+
+public:
+    frmLogin(Module1& module, MessageBoxes& boxes, SecretStore& store, QString appFolder,
+             QString initialAccount, std::function<bool()> openMainWindow, QWidget* parent = nullptr);
+
+    void TryLogin();
+
+    QFrame* Picture3;
+    QLabel* Label1;
+    QFrame* Picture1;
+    std::array<QLabel*, 2> lblLabels;
+    QLineEdit* txtUserName;
+    QLineEdit* txtPassword;
+    QCheckBox* Check1;
+    QPushButton* cmdOK;
+    QPushButton* cmdCancel;
+
+public slots:
+    void reject() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildControls();
+
+    Module1& module_;
+    MessageBoxes& boxes_;
+    SecretStore& store_;
+    QString appFolder_;
+    std::function<bool()> openMainWindow_;
+    bool loginRunning_ = false;
+};

@@ -1,0 +1,120 @@
+// vx2810-passwd NAME: prints a login.set record for NAME with an Argon2id
+// hash of a password read without echo, ready to append to login.set.
+
+#include "login/PasswordHash.h"
+#include "settings/RecordFormat.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <csignal>
+#include <cstdio>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+termios savedTerminal;
+volatile std::sig_atomic_t echoOff = 0;
+
+void RestoreEcho()
+{
+    if (echoOff) {
+        tcsetattr(STDIN_FILENO, TCSANOW, &savedTerminal);
+        echoOff = 0;
+    }
+}
+
+// An interrupt while the echo is off must not leave the terminal silent.
+void OnInterrupt(int signal)
+{
+    RestoreEcho();
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+bool ReadLine(QByteArray& line)
+{
+    line.clear();
+    for (int c; (c = std::getchar()) != EOF;) {
+        if (c == '\n')
+            return true;
+        line.append(char(c));
+    }
+    return !line.isEmpty();
+}
+
+bool ReadHidden(const char* prompt, QByteArray& line)
+{
+    std::fputs(prompt, stderr);
+    std::fflush(stderr);
+    termios quiet = savedTerminal;
+    quiet.c_lflag &= ~tcflag_t(ECHO);
+    quiet.c_lflag |= ECHONL;
+    echoOff = 1;
+    tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
+    const bool ok = ReadLine(line);
+    RestoreEcho();
+    return ok;
+}
+
+int Refuse(const char* why)
+{
+    std::fprintf(stderr, "vx2810-passwd: %s\n", why);
+    return 1;
+}
+
+bool HoldsQuoteOrLineBreak(const QString& text)
+{
+    return text.contains(u'"') || text.contains(u'\r') || text.contains(u'\n');
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fputs("usage: vx2810-passwd NAME\n"
+                   "Reads a password (twice on a terminal, else one line from standard input) and prints\n"
+                   "the login.set record for NAME with the password hashed, e.g.\n"
+                   "  vx2810-passwd operator >> login.set\n",
+                   stderr);
+        return 2;
+    }
+    const QString name = QString::fromLocal8Bit(argv[1]);
+    if (name.isEmpty())
+        return Refuse("the name is empty");
+    if (HoldsQuoteOrLineBreak(name))
+        return Refuse("the name holds a double quote or a line break, which login.set cannot store");
+
+    QByteArray first;
+    if (isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &savedTerminal) == 0) {
+        std::signal(SIGINT, OnInterrupt);
+        std::signal(SIGTERM, OnInterrupt);
+        std::signal(SIGHUP, OnInterrupt);
+        QByteArray second;
+        if (!ReadHidden("Password: ", first) || !ReadHidden("Password again: ", second))
+            return Refuse("no password given");
+        if (first != second)
+            return Refuse("the two passwords differ");
+    } else {
+        if (!ReadLine(first))
+            return Refuse("no password given");
+        if (first.endsWith('\r'))
+            first.chop(1);
+    }
+    const QString password = QString::fromLocal8Bit(first);
+    if (password.isEmpty())
+        return Refuse("the password is empty");
+    if (HoldsQuoteOrLineBreak(password))
+        return Refuse("the password holds a double quote or a line break");
+
+    const std::optional<QString> hash = HashPassword(password);
+    if (!hash)
+        return Refuse("no password hash could be made");
+    const EncodedRecord record = EncodeRecord({name, *hash});
+    if (record.problem)
+        return Refuse(qPrintable(*record.problem));
+    std::fwrite(record.bytes.constData(), 1, size_t(record.bytes.size()), stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+}

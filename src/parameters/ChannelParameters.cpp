@@ -1,0 +1,135 @@
+#include "parameters/ChannelParameters.h"
+
+#include "acquisition/BoxNumbers.h"
+#include "codec/Frames.h"
+#include "link/Exchange.h"
+#include "link/ExchangeGate.h"
+#include "parameters/ApplicationTitle.h"
+#include "parameters/ParameterView.h"
+#include "parameters/RangeChecks.h"
+#include "parameters/RegisterMap.h"
+#include "shared/MessageBoxes.h"
+
+#include <QStringList>
+
+#include <cassert>
+
+namespace {
+
+constexpr std::uint8_t ReadHoldingRegisters = 3;
+// The write profile leaves RThreshold alone; this is only the length of the echo.
+constexpr int WriteEchoLength = 8;
+
+void AppendWord(QByteArray& data, std::uint16_t value)
+{
+    data.append(static_cast<char>(value >> 8));
+    data.append(static_cast<char>(value & 0xFF));
+}
+
+} // namespace
+
+ChannelParameters::ChannelParameters(SerialComponent& MSComm1, Module1& module, ExchangeView& exchangeView,
+                                     ParameterView& view, MessageBoxes& boxes, ExchangeGate& gate,
+                                     Delay delay, QLocale locale)
+    : MSComm1_(MSComm1), module_(module), exchangeView_(exchangeView), view_(view), boxes_(boxes),
+      gate_(gate), delay_(std::move(delay)), locale_(std::move(locale))
+{
+}
+
+void ChannelParameters::cmdRead_Click(int Index)
+{
+    gate_.RunClick(QStringLiteral("cmdRead(%1)").arg(Index), [this, Index] { ReadChannel(Index); });
+}
+
+void ChannelParameters::CmdWrite_Click(int Index)
+{
+    gate_.RunClick(QStringLiteral("CmdWrite(%1)").arg(Index), [this, Index] { WriteChannel(Index); });
+}
+
+void ChannelParameters::cmdSetAsOne_Click()
+{
+    for (int Index = 1; Index < ChannelCount; ++Index) {
+        for (int offset = 0; offset < RegistersPerChannel; ++offset)
+            view_.SetParameterText(offset, Index, view_.ParameterText(offset, 0));
+    }
+}
+
+void ChannelParameters::ReadChannel(int Index)
+{
+    assert(Index >= 0 && Index < ChannelCount);
+    // A station that is no byte is refused rather than replaced by the broadcast address 0.
+    QString problem;
+    const std::optional<std::uint8_t> station = StationByte(problem);
+    if (!station) {
+        Warn(QStringLiteral("未发送读参数命令。"), problem);
+        return;
+    }
+    const QByteArray request = BuildReadRequest(module_, *station, ReadHoldingRegisters,
+                                                ChannelFirstRegister(Index), RegistersPerChannel);
+    const auto fillRow = [this, Index](const QByteArray& reply) {
+        const auto texts = ParameterReplyTexts(reply);
+        for (int offset = 0; offset < RegistersPerChannel; ++offset) {
+            if (texts[offset])
+                view_.SetParameterText(offset, Index, *texts[offset]);
+        }
+    };
+    RunExchange(ProfileFor(ExchangeKind::ParameterRead), request, ReadReplyLength(RegistersPerChannel),
+                MSComm1_, exchangeView_, delay_, fillRow);
+}
+
+void ChannelParameters::WriteChannel(int Index)
+{
+    assert(Index >= 0 && Index < ChannelCount);
+    // Range warnings never stop the write; each waits until the operator closes it.
+    for (const RangeCheck& check : RangeChecks) {
+        if (FailsRangeCheck(check, view_.ParameterText(check.offset, Index), locale_))
+            boxes_.Show(QString::fromUtf8(check.message), ApplicationTitle, MessageIcon::None);
+    }
+
+    QStringList problems;
+    QString stationProblem;
+    const std::optional<std::uint8_t> station = StationByte(stationProblem);
+    if (!station)
+        problems << stationProblem;
+    QByteArray data;
+    for (int offset = 0; offset < RegistersPerChannel; ++offset) {
+        const EncodedRegister encoded = EncodeRegister(offset, view_.ParameterText(offset, Index), locale_);
+        if (encoded.value)
+            AppendWord(data, *encoded.value);
+        else
+            problems << QStringLiteral("%1（%2）：%3")
+                            .arg(ParameterBoxName(offset, Index),
+                                 QString::fromUtf8(RegisterMap[offset].caption), encoded.reason);
+    }
+    if (!problems.isEmpty()) {
+        Warn(QStringLiteral("未发送写参数命令。"), problems.join(QLatin1Char('\n')));
+        return;
+    }
+    exchangeView_.SetStateText(
+        WriteRegisters(*station, ChannelFirstRegister(Index), RegistersPerChannel, data));
+}
+
+QString ChannelParameters::WriteRegisters(std::uint8_t Station, std::uint16_t Start, std::uint16_t Count,
+                                          const QByteArray& Data)
+{
+    const QByteArray request = BuildWriteRequest(module_, Station, Start, Count, Data);
+    return RunExchange(ProfileFor(ExchangeKind::ParameterWrite), request, WriteEchoLength, MSComm1_,
+                       exchangeView_, delay_)
+        .receivedText;
+}
+
+std::optional<std::uint8_t> ChannelParameters::StationByte(QString& problem) const
+{
+    const BoxNumber station = WholeBoxNumber(view_.StationText(), locale_, Rounding::HalvesToEven, 0, 255,
+                                             QStringLiteral("设备地址"));
+    if (!station.value) {
+        problem = QStringLiteral("txtStationID：") + station.reason;
+        return std::nullopt;
+    }
+    return static_cast<std::uint8_t>(*station.value);
+}
+
+void ChannelParameters::Warn(const QString& notSent, const QString& problems)
+{
+    boxes_.Show(notSent + QLatin1Char('\n') + problems, ApplicationTitle, MessageIcon::Warning);
+}

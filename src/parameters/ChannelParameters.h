@@ -1,0 +1,57 @@
+#pragma once
+
+#include "link/TickDelay.h"
+
+#include <QByteArray>
+#include <QLocale>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+class ExchangeGate;
+class ExchangeView;
+class MessageBoxes;
+class ParameterView;
+class SerialComponent;
+struct Module1;
+
+// Reading and writing one channel's row of the parameter grid. Every reference
+// must outlive this object; frmMain owns them all.
+class ChannelParameters {
+public:
+    ChannelParameters(SerialComponent& MSComm1, Module1& module, ExchangeView& exchangeView,
+                      ParameterView& view, MessageBoxes& boxes, ExchangeGate& gate, Delay delay,
+                      QLocale locale);
+
+    // "读参数" and "写参数" of row Index (0..3); a click during a running
+    // exchange is queued and runs right after it.
+    void cmdRead_Click(int Index);
+    void CmdWrite_Click(int Index);
+
+    // "所有通道设置成与通道1相同": row 0's texts into rows 1..3 as they are; nothing is sent.
+    void cmdSetAsOne_Click();
+
+    // The row operations themselves, for a caller that already holds the gate.
+    void ReadChannel(int Index);
+    void WriteChannel(int Index);
+
+    // Writes Count registers from Start (function 16) and returns the received
+    // frame text: empty when the port is closed or nothing arrived.
+    // Precondition: 2 x Count fits in one byte and Data holds that many bytes.
+    QString WriteRegisters(std::uint8_t Station, std::uint16_t Start, std::uint16_t Count,
+                           const QByteArray& Data);
+
+private:
+    std::optional<std::uint8_t> StationByte(QString& problem) const;
+    void Warn(const QString& notSent, const QString& problems);
+
+    SerialComponent& MSComm1_;
+    Module1& module_;
+    ExchangeView& exchangeView_;
+    ParameterView& view_;
+    MessageBoxes& boxes_;
+    ExchangeGate& gate_;
+    Delay delay_;
+    QLocale locale_;
+};

@@ -1,0 +1,61 @@
+#include "parameters/ParameterBatch.h"
+
+#include "link/ExchangeGate.h"
+#include "parameters/ChannelParameters.h"
+#include "parameters/RegisterMap.h"
+
+#include <QTimer>
+
+ParameterBatch::ParameterBatch(ChannelParameters& channels, ExchangeGate& gate, QTimer& Timer1)
+    : channels_(channels), gate_(gate), Timer1_(Timer1)
+{
+    Timer1_.setInterval(BatchInterval);
+    tick_ = QObject::connect(&Timer1_, &QTimer::timeout, &Timer1_, [this] { Timer1_Timer(); });
+}
+
+ParameterBatch::~ParameterBatch()
+{
+    QObject::disconnect(tick_);
+}
+
+void ParameterBatch::cmdReadAll_Click()
+{
+    Start(QStringLiteral("READ"));
+}
+
+void ParameterBatch::cmdWriteAll_Click()
+{
+    Start(QStringLiteral("WRITE"));
+}
+
+void ParameterBatch::Start(const QString& mode)
+{
+    ++started_;
+    BatchChannel_ = 0;
+    BatchMode_ = mode;
+    Timer1_.start();
+}
+
+void ParameterBatch::Timer1_Timer()
+{
+    gate_.RunTick([this] { Step(); });
+}
+
+void ParameterBatch::Step()
+{
+    // Only a running batch has a channel due.
+    if (!Timer1_.isActive())
+        return;
+    const int channel = BatchChannel_; // a copy: nothing the row operation does moves the batch on
+    const std::uint32_t run = started_;
+    if (BatchMode_ == QLatin1String("READ"))
+        channels_.ReadChannel(channel);
+    else
+        channels_.WriteChannel(channel);
+    // A click during the row operation started the batch over: its channel 0 is still due.
+    if (run != started_)
+        return;
+    ++BatchChannel_;
+    if (BatchChannel_ == ChannelCount)
+        Timer1_.stop();
+}

@@ -1,0 +1,54 @@
+#include "parameters/RegisterMap.h"
+
+#include "acquisition/BoxNumbers.h"
+
+#include <cmath>
+
+QString ParameterBoxName(int offset, int Index)
+{
+    return QStringLiteral("%1(%2)").arg(QLatin1String(RegisterMap[offset].box)).arg(Index);
+}
+
+std::optional<QString> RegisterText(int offset, std::uint16_t v)
+{
+    switch (RegisterMap[offset].read) {
+    case ReadRule::Unsigned15:
+        if (v > 32767)
+            return std::nullopt;
+        return QString::number(v);
+    case ReadRule::Signed35000:
+        break;
+    }
+    return QString::number(v < 35000 ? int(v) : int(v) - 65535);
+}
+
+EncodedRegister EncodeRegister(int offset, const QString& text, const QLocale& locale)
+{
+    const std::optional<double> number = ReadBoxNumber(text, locale);
+    if (!number)
+        return {std::nullopt, QStringLiteral("不是数字")};
+    double x = *number;
+    if (RegisterMap[offset].write == WriteRule::NegativePlus65535 && x < 0)
+        x += 65535;
+    // std::nearbyint rounds halves to the even neighbour in the default rounding mode.
+    const double w = std::nearbyint(x);
+    if (w < 0 || w > 65535)
+        return {std::nullopt, QStringLiteral("%1 不能存为0-65535的寄存器值").arg(text)};
+    return {static_cast<std::uint16_t>(w), {}};
+}
+
+std::array<std::optional<QString>, RegistersPerChannel> ParameterReplyTexts(const QByteArray& reply)
+{
+    std::array<std::optional<QString>, RegistersPerChannel> texts;
+    if (reply.size() < 2 || reply[1] != 3)
+        return texts;
+    for (int k = 0; k < RegistersPerChannel; ++k) {
+        const int high = 3 + 2 * k;
+        if (high + 1 >= reply.size())
+            break;
+        const auto v = static_cast<std::uint16_t>(static_cast<std::uint8_t>(reply[high]) << 8 |
+                                                  static_cast<std::uint8_t>(reply[high + 1]));
+        texts[k] = RegisterText(k, v);
+    }
+    return texts;
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QByteArray>
+#include <QLocale>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+// Seven holding registers per channel; the row of boxes in the parameter grid
+// follows the same order.
+inline constexpr int ChannelCount = 4;
+inline constexpr int RegistersPerChannel = 7;
+inline constexpr std::uint16_t FirstParameterRegister = 49;
+
+constexpr std::uint16_t ChannelFirstRegister(int Index)
+{
+    return static_cast<std::uint16_t>(FirstParameterRegister + RegistersPerChannel * Index);
+}
+
+enum class ReadRule {
+    Unsigned15,  // v up to 32767 is shown; a larger v leaves the box as it is
+    Signed35000, // v below 35000 is shown as is, from 35000 on as v - 65535
+};
+
+enum class WriteRule {
+    Plain,            // the number typed, rounded
+    NegativePlus65535 // a negative number x is stored as x + 65535 (not 65536)
+};
+
+struct RegisterEntry {
+    const char* box;     // objectName of the box array
+    const char* caption; // column caption
+    ReadRule read;
+    WriteRule write;
+};
+
+// Offset k of a channel's block is register ChannelFirstRegister(Index) + k.
+// The "H" boxes hold minimums and the "L" boxes maximums. The unit code is
+// read with the signed rule and written with the plain one.
+inline constexpr std::array<RegisterEntry, RegistersPerChannel> RegisterMap = {{
+    {"txtVoltageA", "电压校正系数", ReadRule::Unsigned15, WriteRule::Plain},
+    {"txtVoltageB", "电压校准值", ReadRule::Unsigned15, WriteRule::Plain},
+    {"txtVoltageH", "电压最小值", ReadRule::Unsigned15, WriteRule::Plain},
+    {"txtVoltageL", "电压最大值", ReadRule::Signed35000, WriteRule::NegativePlus65535},
+    {"txtDisplayH", "显示最小值", ReadRule::Signed35000, WriteRule::NegativePlus65535},
+    {"txtDisplayL", "显示最大值", ReadRule::Signed35000, WriteRule::NegativePlus65535},
+    {"txtUnit", "显示单位", ReadRule::Signed35000, WriteRule::Plain},
+}};
+
+// objectName of one box of the grid: "txtDisplayL(0)".
+QString ParameterBoxName(int offset, int Index);
+
+// Text shown for register value v at offset; none: the box keeps its text.
+std::optional<QString> RegisterText(int offset, std::uint16_t v);
+
+struct EncodedRegister {
+    std::optional<std::uint16_t> value;
+    QString reason; // for the operator, set when value is not
+};
+
+// The register value w stored for a box's text at offset: halves rounded to
+// the even neighbour, and w must lie in 0..65535.
+EncodedRegister EncodeRegister(int offset, const QString& text, const QLocale& locale);
+
+// Texts for a row from the reply to a parameter read, by offset. Only a reply
+// of function 3 fills the row (an exception reply carries 0x83), and only the
+// offsets whose two bytes (3 + 2k and 4 + 2k) arrived. Station, byte count and
+// check value are not examined.
+std::array<std::optional<QString>, RegistersPerChannel> ParameterReplyTexts(const QByteArray& reply);

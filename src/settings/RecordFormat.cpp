@@ -1,0 +1,210 @@
+#include "settings/RecordFormat.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+#include <utility>
+
+namespace {
+
+// Settings files are a few lines; anything far larger is not one of them and
+// is refused rather than read into memory.
+constexpr qint64 MaxFileSize = 1024 * 1024;
+
+bool IsBlank(QChar c)
+{
+    return c == u' ' || c == u'\t';
+}
+
+// The field as written, cut short so a stray long line cannot flood a message.
+QString Cut(const QString& value)
+{
+    constexpr qsizetype MaxShown = 40;
+    return value.size() > MaxShown ? value.left(MaxShown) + QStringLiteral("...") : value;
+}
+
+} // namespace
+
+RecordReader::RecordReader(QString text) : text_(std::move(text)) {}
+
+bool RecordReader::AtEnd() const
+{
+    return pos_ >= text_.size() && !afterComma_;
+}
+
+void RecordReader::BeginRecord()
+{
+    field_ = 0;
+}
+
+bool RecordReader::AtLineEnd() const
+{
+    return pos_ < text_.size() && (text_[pos_] == u'\r' || text_[pos_] == u'\n');
+}
+
+// CR LF ends a record; a lone LF or CR from a hand edit counts the same.
+void RecordReader::SkipLineEnd()
+{
+    if (pos_ < text_.size() && text_[pos_] == u'\r')
+        ++pos_;
+    if (pos_ < text_.size() && text_[pos_] == u'\n')
+        ++pos_;
+    ++line_;
+}
+
+void RecordReader::SkipBlanks()
+{
+    while (pos_ < text_.size() && IsBlank(text_[pos_]))
+        ++pos_;
+}
+
+void RecordReader::Fail(const QString& problem)
+{
+    problem_ = problem;
+}
+
+std::optional<QString> RecordReader::ReadField()
+{
+    if (!problem_.isEmpty())
+        return std::nullopt;
+    ++field_;
+    if (!afterComma_) {
+        // A field that does not follow a comma starts a line.
+        if (pos_ >= text_.size()) {
+            Fail(QStringLiteral("ends before field %1").arg(field_));
+            return std::nullopt;
+        }
+        qsizetype p = pos_;
+        while (p < text_.size() && IsBlank(text_[p]))
+            ++p;
+        if (p >= text_.size() || text_[p] == u'\r' || text_[p] == u'\n') {
+            Fail(QStringLiteral("blank line at line %1").arg(line_));
+            return std::nullopt;
+        }
+    }
+    afterComma_ = false;
+    SkipBlanks();
+
+    QString value;
+    if (pos_ < text_.size() && text_[pos_] == u'"') {
+        const qsizetype start = pos_ + 1;
+        qsizetype close = start;
+        while (close < text_.size() && text_[close] != u'"' && text_[close] != u'\r' && text_[close] != u'\n')
+            ++close;
+        // A quote left open would swallow the following records, so it stops the reading.
+        if (close >= text_.size() || text_[close] != u'"') {
+            Fail(QStringLiteral("field %1 has no closing quote at line %2").arg(field_).arg(line_));
+            return std::nullopt;
+        }
+        value = text_.mid(start, close - start);
+        pos_ = close + 1;
+        SkipBlanks();
+        if (pos_ < text_.size() && !AtLineEnd() && text_[pos_] != u',') {
+            Fail(
+                QStringLiteral("text after the closing quote of field %1 at line %2").arg(field_).arg(line_));
+            return std::nullopt;
+        }
+    } else {
+        const qsizetype start = pos_;
+        while (pos_ < text_.size() && text_[pos_] != u',' && !AtLineEnd())
+            ++pos_;
+        value = text_.mid(start, pos_ - start);
+        while (!value.isEmpty() && IsBlank(value.back()))
+            value.chop(1);
+    }
+
+    if (pos_ < text_.size() && text_[pos_] == u',') {
+        ++pos_;
+        afterComma_ = true;
+    } else if (AtLineEnd()) {
+        SkipLineEnd();
+    }
+    return value;
+}
+
+std::optional<QString> RecordReader::ReadText()
+{
+    return ReadField();
+}
+
+std::optional<qint64> RecordReader::ReadInteger(qint64 min, qint64 max, const char* width)
+{
+    const std::optional<QString> value = ReadField();
+    if (!value)
+        return std::nullopt;
+    static const QRegularExpression integer(QStringLiteral("^-?[0-9]+$"));
+    if (!integer.match(*value).hasMatch()) {
+        Fail(QStringLiteral("field %1 is not a number: %2").arg(field_).arg(u'"' + Cut(*value) + u'"'));
+        return std::nullopt;
+    }
+    bool ok = false;
+    const qint64 number = value->toLongLong(&ok);
+    if (!ok || number < min || number > max) {
+        Fail(QStringLiteral("field %1 is out of range for a %2 number: %3")
+                 .arg(field_)
+                 .arg(QLatin1StringView(width), Cut(*value)));
+        return std::nullopt;
+    }
+    return number;
+}
+
+std::optional<std::int16_t> RecordReader::ReadInt16()
+{
+    const auto number = ReadInteger(INT16_MIN, INT16_MAX, "16-bit");
+    return number ? std::optional<std::int16_t>(static_cast<std::int16_t>(*number)) : std::nullopt;
+}
+
+std::optional<std::int32_t> RecordReader::ReadInt32()
+{
+    const auto number = ReadInteger(INT32_MIN, INT32_MAX, "32-bit");
+    return number ? std::optional<std::int32_t>(static_cast<std::int32_t>(*number)) : std::nullopt;
+}
+
+EncodedRecord EncodeRecord(const QList<RecordField>& fields)
+{
+    QString line;
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        if (i > 0)
+            line += u',';
+        if (const auto* text = std::get_if<QString>(&fields[i])) {
+            if (text->contains(u'"') || text->contains(u'\r') || text->contains(u'\n'))
+                return {{},
+                        QStringLiteral("field %1 holds a double quote or a line break, which this file "
+                                       "cannot store")
+                            .arg(i + 1)};
+            line += u'"' + *text + u'"';
+        } else {
+            line += QString::number(std::get<qint64>(fields[i]));
+        }
+    }
+    line += QStringLiteral("\r\n");
+    QStringEncoder encoder(QStringConverter::System);
+    QByteArray bytes = encoder(line);
+    if (encoder.hasError())
+        return {{}, QStringLiteral("the record holds characters the system encoding cannot store")};
+    return {bytes, std::nullopt};
+}
+
+FileText ReadFileText(const QString& path)
+{
+    if (!QFileInfo(path).isFile())
+        return {{}, QStringLiteral("missing")};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {{}, QStringLiteral("cannot be read: %1").arg(file.errorString())};
+    if (file.size() > MaxFileSize)
+        return {{}, QStringLiteral("is too large for a settings file (%1 bytes)").arg(file.size())};
+    const QByteArray bytes = file.read(MaxFileSize + 1);
+    if (file.error() != QFileDevice::NoError)
+        return {{}, QStringLiteral("cannot be read: %1").arg(file.errorString())};
+    if (bytes.size() > MaxFileSize)
+        return {{}, QStringLiteral("is too large for a settings file")};
+    QStringDecoder decoder(QStringConverter::System);
+    QString text = decoder(bytes);
+    if (decoder.hasError())
+        return {{}, QStringLiteral("holds bytes that are not text in the system encoding")};
+    return {text, std::nullopt};
+}

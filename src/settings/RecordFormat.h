@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+#include <variant>
+
+// The record format of the settings files: fields separated by one comma,
+// records ended by CR LF, text between double quotes with nothing escaped,
+// integers as plain decimal digits.
+//
+// Since nothing is escaped, a text holding a double quote, CR or LF cannot be
+// written so that it reads back the same; writing refuses such a text instead
+// of storing something that would later read as other fields.
+
+// Takes fields one after another across line ends. A reader asks for a number
+// of fields, not for a line. On a fault the read returns no value and Problem()
+// names it; the reader then stays at the fault.
+class RecordReader {
+public:
+    explicit RecordReader(QString text);
+
+    // True when no field is left: the end of the text, reached not straight
+    // after a comma.
+    bool AtEnd() const;
+
+    // Numbers the following fields from 1 again (for the messages).
+    void BeginRecord();
+
+    std::optional<QString> ReadText();
+    std::optional<std::int16_t> ReadInt16();
+    std::optional<std::int32_t> ReadInt32();
+
+    const QString& Problem() const { return problem_; }
+
+private:
+    std::optional<QString> ReadField();
+    std::optional<qint64> ReadInteger(qint64 min, qint64 max, const char* width);
+    bool AtLineEnd() const;
+    void SkipLineEnd();
+    void SkipBlanks();
+    void Fail(const QString& problem);
+
+    QString text_;
+    qsizetype pos_ = 0;
+    int line_ = 1;
+    int field_ = 0;           // fields taken in the current record
+    bool afterComma_ = false; // the next field follows a comma on the same line
+    QString problem_;
+};
+
+using RecordField = std::variant<QString, qint64>;
+
+struct EncodedRecord {
+    QByteArray bytes;               // the record with its CR LF, system encoding
+    std::optional<QString> problem; // why it cannot be written
+};
+
+EncodedRecord EncodeRecord(const QList<RecordField>& fields);
+
+// Text of a settings file decoded from the system encoding, or why it cannot
+// be had ("missing", "cannot be read: ...").
+struct FileText {
+    QString text;
+    std::optional<QString> problem;
+};
+
+FileText ReadFileText(const QString& path);

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QLabel>
+
+// A label that sets its text as the layout's 9 pt bitmap font did: lines
+// broken at blanks only, each blank half an em wide, lines one em apart. The
+// unit legend relies on all three: its runs of blanks fill a line of the narrow
+// label, so each code starts a line, and six lines fit its height. An outline
+// CJK font has narrow blanks and nearly half an em of leading, and Qt would
+// break between ideographs, which splits the codes and cuts off the last one.
+class LegendLabel : public QLabel {
+    Q_OBJECT
+
+public:
+    LegendLabel(const QString& text, QWidget* parent);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};

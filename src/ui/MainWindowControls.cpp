@@ -1,0 +1,105 @@
+#include "ui/MainWindowControls.h"
+
+#include "ui/ControlFactory.h"
+#include "ui/Pages.h"
+#include "ui/Twips.h"
+
+#include <QFont>
+#include <QFrame>
+#include <QGroupBox>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+
+// The resources live in a static library: reference them, or the linker drops them.
+static void InitUiResources() { Q_INIT_RESOURCE(ui); }
+
+namespace {
+
+QWidget* NewPage(QTabWidget* tabs, const QString& name, const QString& caption)
+{
+    auto* page = new QWidget;
+    page->setObjectName(name);
+    // Pages show the button face colour; their controls take it over unless they set their own.
+    QPalette palette = page->palette();
+    palette.setColor(QPalette::Window, palette.color(QPalette::Button));
+    page->setPalette(palette);
+    page->setAutoFillBackground(true);
+    tabs->addTab(page, caption);
+    return page;
+}
+
+void BuildCommandFrame(QWidget* window, MainWindowControls& c)
+{
+    c.Frame1 = NewFrame(window, QStringLiteral("Frame1"), QStringLiteral("命令状态"), Place(0, 6360, 12615, 1095));
+    c.Label7[0] = NewLabel(c.Frame1, ElementName("Label7", 0), QStringLiteral("发送命令"), Place(120, 240, 855, 255));
+    c.txtCommand = NewTextBox(c.Frame1, QStringLiteral("txtCommand"), QString(), Place(1080, 240, 11055, 315));
+    c.Label7[1] = NewLabel(c.Frame1, ElementName("Label7", 1), QStringLiteral("接收命令"), Place(120, 600, 855, 255));
+    c.txtState = new QPlainTextEdit(c.Frame1);
+    c.txtState->setObjectName(QStringLiteral("txtState"));
+    c.txtState->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    c.txtState->setGeometry(Place(1080, 600, 11055, 375));
+}
+
+} // namespace
+
+MainWindowControls BuildMainWindowControls(QWidget* window)
+{
+    InitUiResources();
+    MainWindowControls c;
+
+    window->setWindowTitle(QStringLiteral("VX2810-4多功能电压采集仪-Halvorix"));
+    window->setWindowIcon(QIcon(QStringLiteral(":/ui/images/icon.png")));
+    // Fixed border: the layout is drawn for one size, so neither resizing nor maximising.
+    window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    window->setFixedSize(Px(12600), Px(7530));
+    window->setFont(QFont(QStringLiteral("宋体"), 9));
+
+    c.SSTab1 = new QTabWidget(window);
+    c.SSTab1->setObjectName(QStringLiteral("SSTab1"));
+    c.SSTab1->setGeometry(Place(0, 120, 12585, 6135));
+    c.pageAcquisition = NewPage(c.SSTab1, QStringLiteral("pageAcquisition"), QStringLiteral("实时采集"));
+    c.pageParameters = NewPage(c.SSTab1, QStringLiteral("pageParameters"), QStringLiteral("参数设置"));
+    c.pageInformation = NewPage(c.SSTab1, QStringLiteral("pageInformation"), QStringLiteral("仪器设置"));
+    BuildAcquisitionPage(c.pageAcquisition, window, c);
+    BuildParameterPage(c.pageParameters, window, c);
+    BuildInformationPage(c.pageInformation, window, c);
+    c.SSTab1->setCurrentIndex(0);
+
+    BuildCommandFrame(window, c);
+    BringToFront(c, Lamp::NotConnected);
+    return c;
+}
+
+void BringToFront(MainWindowControls& controls, Lamp lamp)
+{
+    switch (lamp) {
+    case Lamp::NotConnected:
+        controls.imgNotConnected->raise();
+        break;
+    case Lamp::Yellow:
+        controls.ImgYellow->raise();
+        break;
+    case Lamp::Connected:
+        controls.imgConnected->raise();
+        break;
+    }
+}
+
+Lamp FrontLamp(const MainWindowControls& controls)
+{
+    // raise() moves a widget to the end of its parent's children: the last lamp is in front.
+    const QObjectList& stack = controls.Picture2->children();
+    for (auto it = stack.crbegin(); it != stack.crend(); ++it) {
+        if (*it == controls.imgConnected)
+            return Lamp::Connected;
+        if (*it == controls.ImgYellow)
+            return Lamp::Yellow;
+        if (*it == controls.imgNotConnected)
+            return Lamp::NotConnected;
+    }
+    return Lamp::NotConnected;
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "link/ExchangeGate.h"
+#include "parameters/ChannelParameters.h"
+#include "shared/Module1.h"
+
+#include "FakeSerialComponent.h"
+#include "ParameterPage.h"
+#include "RecordingMessageBoxes.h"
+
+#include <QByteArray>
+#include <QList>
+
+#include <functional>
+
+inline QByteArray Hex(const char* text)
+{
+    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
+}
+
+// The parameter page with an instrument behind a fake port. The scripted
+// delay stands for the exchange's wait: onDelay runs inside it.
+struct ParameterRig {
+    FakeSerialComponent port;
+    ParameterPage page;
+    RecordingMessageBoxes boxes;
+    Module1 module;
+    ExchangeGate gate;
+    QList<int> waits;
+    std::function<void(int)> onDelay;
+    ChannelParameters channels{port,
+                               module,
+                               page,
+                               page,
+                               boxes,
+                               gate,
+                               [this](std::int32_t ms) {
+                                   waits << ms;
+                                   if (onDelay)
+                                       onDelay(ms);
+                               },
+                               QLocale::c()};
+
+    // reply(request) is what the instrument sends back to each request.
+    explicit ParameterRig(std::function<QByteArray(const QByteArray&)> reply = {})
+    {
+        port.open = true;
+        port.onOutput = [this, reply](const QByteArray& request) {
+            if (reply)
+                port.Arrive(reply(request));
+        };
+    }
+};

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "link/Exchange.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// Records what an exchange shows. When trace is set, every call is also
+// appended to it ("txtCommand=...", "txtState=...", "Lamp=Yellow", "Counter"),
+// so that a test can check the order against the serial component's log.
+class RecordingExchangeView : public ExchangeView {
+public:
+    QString command;
+    QString state;
+    QStringList commandTexts; // every text written to txtCommand, in order
+    QStringList stateTexts;   // every text written to txtState, in order
+    std::optional<Lamp> lamp;
+    int counter = 0;
+    QStringList* trace = nullptr;
+
+    static QString LampName(Lamp value)
+    {
+        switch (value) {
+        case Lamp::NotConnected:
+            return QStringLiteral("NotConnected");
+        case Lamp::Yellow:
+            return QStringLiteral("Yellow");
+        case Lamp::Connected:
+            return QStringLiteral("Connected");
+        }
+        return {};
+    }
+
+    void SetCommandText(const QString& text) override
+    {
+        command = text;
+        commandTexts.append(text);
+        Trace(QStringLiteral("txtCommand=") + text);
+    }
+    void SetStateText(const QString& text) override
+    {
+        state = text;
+        stateTexts.append(text);
+        Trace(QStringLiteral("txtState=") + text);
+    }
+    void BringToFront(Lamp value) override
+    {
+        lamp = value;
+        Trace(QStringLiteral("Lamp=") + LampName(value));
+    }
+    void AdvanceCounter() override
+    {
+        ++counter;
+        Trace(QStringLiteral("Counter"));
+    }
+
+private:
+    void Trace(const QString& entry)
+    {
+        if (trace)
+            trace->append(entry);
+    }
+};
