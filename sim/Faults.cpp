@@ -31,7 +31,8 @@ bool ApplyFaultSwitch(std::string_view line, Faults& faults, std::string& error)
         return true;
     const auto blank = line.find_first_of(" \t");
     const std::string_view name = line.substr(0, blank);
-    const std::string_view argument = blank == std::string_view::npos ? std::string_view{} : line.substr(blank);
+    const std::string_view argument =
+        blank == std::string_view::npos ? std::string_view{} : line.substr(blank);
     const bool takesArgument = name == "late" || name == "short";
     if (!takesArgument && !Trim(argument).empty()) {
         error = "'" + std::string(name) + "' takes no value";

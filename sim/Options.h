@@ -10,9 +10,9 @@ struct SimOptions {
     int station = 2;
     int baud = 9600;
     bool wireDelay = true;
-    std::string link;    // empty: no link
-    std::string log;     // empty: no event log
-    std::string control; // empty: faults only from the command line
+    std::string link;                   // empty: no link
+    std::string log;                    // empty: no event log
+    std::string control;                // empty: faults only from the command line
     std::vector<std::uint16_t> measure; // initial values of registers 0.., at most 16
     bool drift = true;
     Faults faults;

@@ -11,7 +11,10 @@
 
 namespace {
 
-std::string Reason(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
+std::string Reason(const char* what)
+{
+    return std::string(what) + ": " + std::strerror(errno);
+}
 
 } // namespace
 
@@ -31,7 +34,8 @@ bool OpenPty(Pty& pty, std::string& error)
         return false;
     }
     char name[256];
-    if (grantpt(pty.master) != 0 || unlockpt(pty.master) != 0 || ptsname_r(pty.master, name, sizeof name) != 0) {
+    if (grantpt(pty.master) != 0 || unlockpt(pty.master) != 0 ||
+        ptsname_r(pty.master, name, sizeof name) != 0) {
         error = Reason("pseudo-terminal slave");
         return false;
     }

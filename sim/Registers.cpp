@@ -7,9 +7,9 @@
 namespace {
 
 constexpr std::array<std::uint16_t, Registers::MeasurementCount> measurementDefaults = {
-    1234, 2345, 3456, 4567,     // readings, hundredths of a volt
+    1234,  2345,  3456,  4567,  // readings, hundredths of a volt
     10000, 10000, 10000, 10000, // full scale
-    0, 0, 0, 0,                 // channel status
+    0,     0,     0,     0,     // channel status
     0,                          // instrument status
     210,                        // firmware version
     2530,                       // board temperature, hundredths of a degree

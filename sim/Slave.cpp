@@ -10,7 +10,10 @@
 namespace {
 
 // Ten bits a byte on the wire: start, eight data bits, stop.
-std::int64_t WireMicros(std::size_t bytes, int baud) { return std::int64_t(bytes) * 10 * 1000000 / baud; }
+std::int64_t WireMicros(std::size_t bytes, int baud)
+{
+    return std::int64_t(bytes) * 10 * 1000000 / baud;
+}
 
 } // namespace
 
@@ -132,14 +135,17 @@ std::vector<std::uint8_t> Slave::BuildReply(const std::uint8_t* request, int len
     const int count = frame[offset + 3] << 8 | frame[offset + 4];
 
     modbus_set_socket(ctx_, pipe_[1]);
-    const bool isRead = function == MODBUS_FC_READ_HOLDING_REGISTERS || function == MODBUS_FC_READ_INPUT_REGISTERS;
+    const bool isRead =
+        function == MODBUS_FC_READ_HOLDING_REGISTERS || function == MODBUS_FC_READ_INPUT_REGISTERS;
     const bool isWrite = function == MODBUS_FC_WRITE_MULTIPLE_REGISTERS;
     // A quantity out of range is libmodbus's to refuse (illegal data value);
     // the gaps in the map are ours (illegal data address).
-    const bool quantityValid = count >= 1 && count <= (isRead ? MODBUS_MAX_READ_REGISTERS : MODBUS_MAX_WRITE_REGISTERS);
+    const bool quantityValid =
+        count >= 1 && count <= (isRead ? MODBUS_MAX_READ_REGISTERS : MODBUS_MAX_WRITE_REGISTERS);
     if (!isRead && !isWrite)
         modbus_reply_exception(ctx_, frame.data(), MODBUS_EXCEPTION_ILLEGAL_FUNCTION);
-    else if (quantityValid && !(isRead ? Registers::Readable(address, count) : Registers::Writable(address, count)))
+    else if (quantityValid &&
+             !(isRead ? Registers::Readable(address, count) : Registers::Writable(address, count)))
         modbus_reply_exception(ctx_, frame.data(), MODBUS_EXCEPTION_ILLEGAL_DATA_ADDRESS);
     else
         modbus_reply(ctx_, frame.data(), length, registers_.Mapping());

@@ -12,35 +12,37 @@ void LegendLabel::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
-    const QFontMetricsF metrics(font());
-    const qreal em = QFontInfo(font()).pixelSize();
-    const QString legend = text();
+    for (const PlacedWord& placed : SetInClassicLines(text(), font(), width()))
+        painter.drawText(placed.baseline, placed.word);
+}
 
+QList<PlacedWord> SetInClassicLines(const QString& text, const QFont& font, int width)
+{
+    const QFontMetricsF metrics(font);
+    const qreal em = QFontInfo(font).pixelSize();
+    QList<PlacedWord> placed;
     // Baselines at 0.88 em within each em-high line, where an ideograph's em box puts them.
     qreal baseline = 0.88 * em;
-    qreal x = 0;
-    bool lineEmpty = true;
+    qreal end = 0; // of the last word on the line
     int i = 0;
-    while (i < legend.size()) {
+    while (i < text.size()) {
         int blanks = 0;
-        while (i < legend.size() && legend.at(i) == QLatin1Char(' ')) {
+        for (; i < text.size() && text.at(i) == QLatin1Char(' '); ++i)
             ++blanks;
-            ++i;
-        }
         const int start = i;
-        while (i < legend.size() && legend.at(i) != QLatin1Char(' '))
+        while (i < text.size() && text.at(i) != QLatin1Char(' '))
             ++i;
         if (i == start)
             break;
-        const QString word = legend.mid(start, i - start);
+        const QString word = text.mid(start, i - start);
         const qreal advance = metrics.horizontalAdvance(word);
-        qreal left = x + blanks * em / 2;
-        if (!lineEmpty && left + advance > width()) {
+        qreal left = end + blanks * em / 2;
+        if (!placed.isEmpty() && left + advance > width) {
             baseline += em;
             left = 0;
         }
-        painter.drawText(QPointF(left, baseline), word);
-        x = left + advance;
-        lineEmpty = false;
+        placed.append({word, QPointF(left, baseline)});
+        end = left + advance;
     }
+    return placed;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QLabel>
+#include <QList>
+#include <QPointF>
 
 // A label that sets its text as the layout's 9 pt bitmap font did: lines
 // broken at blanks only, each blank half an em wide, lines one em apart. The
@@ -17,3 +19,11 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
 };
+
+struct PlacedWord {
+    QString word;
+    QPointF baseline; // left end of the word's baseline
+};
+
+// The words of text placed as LegendLabel draws them in a label of that width.
+QList<PlacedWord> SetInClassicLines(const QString& text, const QFont& font, int width);

@@ -18,7 +18,7 @@ inline QRect Place(int left, int top, int width, int height)
 // twips, the classic strip height: the topmost page control sits at 360, so
 // nothing lands under the tabs, and the lowest one still fits in the page
 // although Qt's tab bar is a few pixels taller.
-constexpr int TabStripTwips = 300;
+constexpr int TabStripTwips = 0;
 
 inline QRect PagePlace(int left, int top, int width, int height)
 {

@@ -1,4 +1,5 @@
 #include "acquisition/Acquisition.h"
+#include "codec/HexText.h"
 #include "link/ExchangeGate.h"
 #include "shared/Module1.h"
 
@@ -17,7 +18,8 @@ QByteArray Hex(const char* text)
     return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
 }
 
-// Reply to a read of 16 registers: register k holds (k + 1) x 100, shown as "0k+1.00".
+// Reply to a read of 16 registers: register k holds (k + 1) x 100, shown as "01.00", "02.00", ...
+// Its check value is not right; nothing looks at it.
 const QByteArray SixteenRegisters = Hex("02 03 20 00 64 00 C8 01 2C 01 90 01 F4 02 58 02 BC 03 20 "
                                         "03 84 03 E8 04 4C 04 B0 05 14 05 78 05 DC 06 40 8E 5B");
 
@@ -213,10 +215,7 @@ private slots:
         rig.acquisition.comDoOnce_Click();
         QCOMPARE(rig.port.written, QList<QByteArray>{Hex("02 03 00 00 00 10 44 35")});
         QCOMPARE(rig.Readings(), readings);
-        QCOMPARE(rig.page.state,
-                 QString(" 02 03 20 00 64") + QString(" 00 C8 01 2C 01 90 01 F4 02 58 02 BC 03 20 "
-                                                      "03 84 03 E8 04 4C 04 B0 05 14 05 78 05 DC "
-                                                      "06 40 8E 5B"));
+        QCOMPARE(rig.page.state, ShowHex(SixteenRegisters));
     }
 
     void interval_data()

@@ -5,6 +5,8 @@
 #include <QMap>
 #include <QStringList>
 
+#include <functional>
+
 // Secret storage in memory. writeProblem makes every write fail with that text,
 // as when no secret service can be reached.
 class FakeSecretStore : public SecretStore {
@@ -13,6 +15,7 @@ public:
     QString writeProblem;
     QStringList reads;
     QStringList writes;
+    std::function<void()> onWrite; // runs while the write waits, as the event loop would
 
     std::optional<QString> Read(const QString& user) override
     {
@@ -23,6 +26,8 @@ public:
     QString Write(const QString& user, const QString& password) override
     {
         writes.append(user);
+        if (onWrite)
+            onWrite();
         if (writeProblem.isEmpty())
             entries.insert(user, password);
         return writeProblem;

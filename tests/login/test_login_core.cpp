@@ -40,8 +40,8 @@ private:
         {
             start = StartLoginDialog(module, store, folder.path(), Initial, HashCost::Minimal);
         }
-        bool Login(const LoginFolder& folder, FakeSecretStore& store, const QString& name, const QString& password,
-                   bool remember = false)
+        bool Login(const LoginFolder& folder, FakeSecretStore& store, const QString& name,
+                   const QString& password, bool remember = false)
         {
             return TryLogin(module, boxes, store, folder.path(), {name, password, remember}, [this] {
                 ++mainWindowOpened;
@@ -92,16 +92,26 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("prompt");
-        QTest::newRow("empty name") << "" << "secret" << LoginText::EmptyName;
-        QTest::newRow("empty name and password") << "" << "" << LoginText::EmptyName;
-        QTest::newRow("name differs in case") << "Operator" << "secret" << LoginText::WrongCredentials;
-        QTest::newRow("name of blanks is not empty") << "   " << "secret" << LoginText::WrongCredentials;
-        QTest::newRow("trailing blank") << "operator " << "secret" << LoginText::WrongCredentials;
-        QTest::newRow("wrong password against a hash") << "operator" << "Secret" << LoginText::WrongCredentials;
-        QTest::newRow("wrong clear password") << "clear" << "PLAIN" << LoginText::WrongCredentials;
-        QTest::newRow("password of another account") << "operator" << "plain" << LoginText::WrongCredentials;
-        QTest::newRow("the hash itself as password") << "operator" << "<hash>" << LoginText::WrongCredentials;
-        QTest::newRow("empty password") << "operator" << "" << LoginText::WrongCredentials;
+        QTest::newRow("empty name") << ""
+                                    << "secret" << LoginText::EmptyName;
+        QTest::newRow("empty name and password") << ""
+                                                 << "" << LoginText::EmptyName;
+        QTest::newRow("name differs in case") << "Operator"
+                                              << "secret" << LoginText::WrongCredentials;
+        QTest::newRow("name of blanks is not empty") << "   "
+                                                     << "secret" << LoginText::WrongCredentials;
+        QTest::newRow("trailing blank") << "operator "
+                                        << "secret" << LoginText::WrongCredentials;
+        QTest::newRow("wrong password against a hash") << "operator"
+                                                       << "Secret" << LoginText::WrongCredentials;
+        QTest::newRow("wrong clear password") << "clear"
+                                              << "PLAIN" << LoginText::WrongCredentials;
+        QTest::newRow("password of another account") << "operator"
+                                                     << "plain" << LoginText::WrongCredentials;
+        QTest::newRow("the hash itself as password") << "operator"
+                                                     << "<hash>" << LoginText::WrongCredentials;
+        QTest::newRow("empty password") << "operator"
+                                        << "" << LoginText::WrongCredentials;
     }
     void rejected()
     {
@@ -116,7 +126,8 @@ private slots:
         if (password == "<hash>")
             password = hash;
         QVERIFY(!run.Login(folder, store, name, password, true));
-        QCOMPARE(run.boxes.shown, (QList<RecordedMessage>{{prompt, LoginText::ErrorTitle, MessageIcon::Warning}}));
+        QCOMPARE(run.boxes.shown,
+                 (QList<RecordedMessage>{{prompt, LoginText::ErrorTitle, MessageIcon::Warning}}));
         QCOMPARE(run.mainWindowOpened, 0);
         QCOMPARE(run.module.CurrentUser, QString());
         QVERIFY(store.writes.isEmpty());
@@ -127,13 +138,19 @@ private slots:
         QTest::addColumn<QByteArray>("loginSet");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("password");
-        QTest::newRow("hashed password") << Rec("operator", MinHash("secret")) << "operator" << "secret";
-        QTest::newRow("clear password") << Rec("operator", "secret") << "operator" << "secret";
-        QTest::newRow("name of blanks") << Rec("  ", "x") << "  " << "x";
-        QTest::newRow("empty clear password") << Rec("guest", "") << "guest" << "";
-        QTest::newRow("hashed Chinese password") << Rec("操作员", MinHash("密码")) << "操作员" << "密码";
-        QTest::newRow("match after a wrong slot") << Rec("operator", "other") + Rec("operator", "secret")
-                                                  << "operator" << "secret";
+        QTest::newRow("hashed password") << Rec("operator", MinHash("secret")) << "operator"
+                                         << "secret";
+        QTest::newRow("clear password") << Rec("operator", "secret") << "operator"
+                                        << "secret";
+        QTest::newRow("name of blanks") << Rec("  ", "x") << "  "
+                                        << "x";
+        QTest::newRow("empty clear password") << Rec("guest", "") << "guest"
+                                              << "";
+        QTest::newRow("hashed Chinese password") << Rec("操作员", MinHash("密码")) << "操作员"
+                                                 << "密码";
+        QTest::newRow("match after a wrong slot")
+            << Rec("operator", "other") + Rec("operator", "secret") << "operator"
+            << "secret";
     }
     void accepted()
     {
@@ -155,7 +172,8 @@ private slots:
     {
         LoginFolder folder;
         FakeSecretStore store;
-        QVERIFY(folder.Write(LoginSetFile, Rec("a", "1") + Rec("op", "pw") + Rec("b", "2") + Rec("op", "pw")));
+        QVERIFY(
+            folder.Write(LoginSetFile, Rec("a", "1") + Rec("op", "pw") + Rec("b", "2") + Rec("op", "pw")));
         Run run(folder, store);
         QVERIFY(run.Login(folder, store, "op", "pw", true));
         QCOMPARE(folder.Read(StartLoginSetFile), Rec("", "") + Rec("op", "") + Rec("op", ""));
@@ -211,14 +229,20 @@ private slots:
         QTest::addColumn<QString>("password");
         QTest::addColumn<QStringList>("reads");
         QTest::newRow("older form gives both from the file")
-            << Rec("", "") + Rec("alice", "") + Rec("carol", "c-old") << "carol" << "c-old" << QStringList{};
-        QTest::newRow("older form wins over the store") << Rec("alice", "old") << "alice" << "old" << QStringList{};
-        QTest::newRow("name from file, password from store") << Rec("carol", "x") + Rec("alice", "") << "alice"
-                                                             << "a-stored" << QStringList{"alice"};
-        QTest::newRow("nothing stored for the name") << Rec("dave", "") << "dave" << "" << QStringList{"dave"};
-        QTest::newRow("last record without CR LF") << Rec("", "") + QByteArray("\"carol\",\"c-old\"") << "carol"
-                                                   << "c-old" << QStringList{};
-        QTest::newRow("empty record asks nothing") << Rec("alice", "") + Rec("", "") << "" << "" << QStringList{};
+            << Rec("", "") + Rec("alice", "") + Rec("carol", "c-old") << "carol"
+            << "c-old" << QStringList{};
+        QTest::newRow("older form wins over the store") << Rec("alice", "old") << "alice"
+                                                        << "old" << QStringList{};
+        QTest::newRow("name from file, password from store")
+            << Rec("carol", "x") + Rec("alice", "") << "alice"
+            << "a-stored" << QStringList{"alice"};
+        QTest::newRow("nothing stored for the name") << Rec("dave", "") << "dave"
+                                                     << "" << QStringList{"dave"};
+        QTest::newRow("last record without CR LF")
+            << Rec("", "") + QByteArray("\"carol\",\"c-old\"") << "carol"
+            << "c-old" << QStringList{};
+        QTest::newRow("empty record asks nothing") << Rec("alice", "") + Rec("", "") << ""
+                                                   << "" << QStringList{};
     }
     void prefill()
     {
@@ -247,8 +271,9 @@ private slots:
         QVERIFY(run.Login(folder, store, "op", "pw-123", true));
         QCOMPARE(run.mainWindowOpened, 1);
         QCOMPARE(run.module.CurrentUser, QString("op"));
-        QCOMPARE(run.boxes.shown, (QList<RecordedMessage>{{"The password could not be remembered: No D-Bus session",
-                                                           LoginText::NoticeTitle, MessageIcon::Warning}}));
+        QCOMPARE(run.boxes.shown,
+                 (QList<RecordedMessage>{{"The password could not be remembered: No D-Bus session",
+                                          LoginText::NoticeTitle, MessageIcon::Warning}}));
         // Asked once, not once per match; the name is still remembered.
         QCOMPARE(store.writes, QStringList{"op"});
         QCOMPARE(folder.Read(StartLoginSetFile), Rec("", "") + Rec("op", "") + Rec("op", ""));
@@ -269,7 +294,8 @@ private slots:
         QCOMPARE(run.mainWindowOpened, 1);
         QCOMPARE(run.module.CurrentUser, QString());
         QCOMPARE(run.boxes.shown,
-                 (QList<RecordedMessage>{{" 登录失败，请检查您是否有此权限或与系统管理员联系！", "提示", MessageIcon::Warning}}));
+                 (QList<RecordedMessage>{
+                     {" 登录失败，请检查您是否有此权限或与系统管理员联系！", "提示", MessageIcon::Warning}}));
         // A later attempt runs the start-up again.
         run.mainWindowStarts = true;
         QVERIFY(run.Login(folder, store, "op", "pw"));
@@ -288,8 +314,8 @@ private slots:
         QVERIFY(!run.Login(folder, store, "op", "pw", true));
         QCOMPARE(run.mainWindowOpened, 0);
         QCOMPARE(run.module.CurrentUser, QString());
-        QCOMPARE(run.boxes.shown, (QList<RecordedMessage>{{LoginText::Failed, LoginText::NoticeTitle,
-                                                           MessageIcon::Warning}}));
+        QCOMPARE(run.boxes.shown,
+                 (QList<RecordedMessage>{{LoginText::Failed, LoginText::NoticeTitle, MessageIcon::Warning}}));
         QVERIFY(store.writes.isEmpty());
     }
 
@@ -316,7 +342,8 @@ private slots:
         if (records > 101) {
             QCOMPARE(run.start.problems.size(), 1);
             QCOMPARE(run.start.problems[0].Message(),
-                     QStringLiteral("login.set: holds more than 101 accounts; the last %1 are not used").arg(records - 101));
+                     QStringLiteral("login.set: holds more than 101 accounts; the last %1 are not used")
+                         .arg(records - 101));
         } else {
             QVERIFY(run.start.problems.isEmpty());
         }
@@ -373,7 +400,8 @@ private slots:
         QVERIFY(interactive->contains("m=65536"));
         QVERIFY(PasswordMatches(*interactive, "secret"));
         QVERIFY(!PasswordMatches(*interactive, "secret "));
-        QVERIFY(HashPassword("secret", HashCost::Minimal) != HashPassword("secret", HashCost::Minimal)); // salted
+        QVERIFY(HashPassword("secret", HashCost::Minimal) !=
+                HashPassword("secret", HashCost::Minimal)); // salted
         QVERIFY(!PasswordMatches("$argon2id$broken", "secret"));
     }
 };

@@ -41,15 +41,19 @@ struct Harness {
     }
     frmLogin& Open()
     {
-        dialog = std::make_unique<frmLogin>(module, boxes, store, folder.path(), QStringLiteral("tulpe"), [this] {
-            ++mainWindowOpened;
-            return mainWindowStarts;
-        });
+        dialog =
+            std::make_unique<frmLogin>(module, boxes, store, folder.path(), QStringLiteral("tulpe"), [this] {
+                ++mainWindowOpened;
+                return mainWindowStarts;
+            });
         dialog->show();
         dialog->activateWindow();
         return *dialog;
     }
-    template <class W> W* Find(const char* name) const { return dialog->findChild<W*>(QLatin1StringView(name)); }
+    template <class W> W* Find(const char* name) const
+    {
+        return dialog->findChild<W*>(QLatin1StringView(name));
+    }
     QString Focused() const
     {
         QWidget* focus = QApplication::focusWidget();
@@ -70,18 +74,36 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QRect>("place");
         // Twips divided by 15.
-        QTest::newRow("Picture3") << "Picture3" << "" << "" << QRect(0, 0, 441, 241);
-        QTest::newRow("Label1") << "Label1" << "Picture3" << "QL4600 temperature acquisition software"
-                                << QRect(16, 16, 393, 25);
-        QTest::newRow("Picture1") << "Picture1" << "Picture3" << "" << QRect(16, 48, 369, 177);
-        QTest::newRow("lblLabels(0)") << "lblLabels(0)" << "Picture1" << "User Name(&U):" << QRect(72, 32, 96, 18);
-        QTest::newRow("txtUserName") << "txtUserName" << "Picture1" << "" << QRect(184, 24, 107, 23);
-        QTest::newRow("lblLabels(1)") << "lblLabels(1)" << "Picture1" << "PassWord(&P):" << QRect(72, 64, 64, 18);
-        QTest::newRow("txtPassword") << "txtPassword" << "Picture1" << "" << QRect(184, 64, 107, 23);
-        QTest::newRow("Check1") << "Check1" << "Picture1" << "Remember username and password"
-                                << QRect(72, 96, 233, 17);
-        QTest::newRow("cmdOK") << "cmdOK" << "Picture1" << "Login" << QRect(136, 136, 76, 26);
-        QTest::newRow("cmdCancel") << "cmdCancel" << "Picture1" << "Cancle" << QRect(224, 136, 76, 26);
+        QTest::newRow("Picture3") << "Picture3"
+                                  << ""
+                                  << "" << QRect(0, 0, 441, 241);
+        QTest::newRow("Label1") << "Label1"
+                                << "Picture3"
+                                << "QL4600 temperature acquisition software" << QRect(16, 16, 393, 25);
+        QTest::newRow("Picture1") << "Picture1"
+                                  << "Picture3"
+                                  << "" << QRect(16, 48, 369, 177);
+        QTest::newRow("lblLabels(0)") << "lblLabels(0)"
+                                      << "Picture1"
+                                      << "User Name(&U):" << QRect(72, 32, 96, 18);
+        QTest::newRow("txtUserName") << "txtUserName"
+                                     << "Picture1"
+                                     << "" << QRect(184, 24, 107, 23);
+        QTest::newRow("lblLabels(1)") << "lblLabels(1)"
+                                      << "Picture1"
+                                      << "PassWord(&P):" << QRect(72, 64, 64, 18);
+        QTest::newRow("txtPassword") << "txtPassword"
+                                     << "Picture1"
+                                     << "" << QRect(184, 64, 107, 23);
+        QTest::newRow("Check1") << "Check1"
+                                << "Picture1"
+                                << "Remember username and password" << QRect(72, 96, 233, 17);
+        QTest::newRow("cmdOK") << "cmdOK"
+                               << "Picture1"
+                               << "Login" << QRect(136, 136, 76, 26);
+        QTest::newRow("cmdCancel") << "cmdCancel"
+                                   << "Picture1"
+                                   << "Cancle" << QRect(224, 136, 76, 26);
     }
     void controls()
     {
@@ -147,7 +169,8 @@ private slots:
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             order << h.Focused();
         }
-        QCOMPARE(order, (QStringList{"cmdCancel", "cmdOK", "txtPassword", "txtUserName", "Check1", "cmdCancel"}));
+        QCOMPARE(order,
+                 (QStringList{"cmdCancel", "cmdOK", "txtPassword", "txtUserName", "Check1", "cmdCancel"}));
     }
 
     void accessKeys()
@@ -252,7 +275,8 @@ private slots:
         QTest::mouseClick(h.Find<QPushButton>("cmdOK"), Qt::LeftButton);
         QCOMPARE(h.mainWindowOpened, 1);
         QCOMPARE(h.boxes.shown,
-                 (QList<RecordedMessage>{{" 登录失败，请检查您是否有此权限或与系统管理员联系！", "提示", MessageIcon::Warning}}));
+                 (QList<RecordedMessage>{
+                     {" 登录失败，请检查您是否有此权限或与系统管理员联系！", "提示", MessageIcon::Warning}}));
         QVERIFY(d.isVisible());
         QCOMPARE(d.result(), int(QDialog::Rejected)); // not accepted
         QCOMPARE(h.module.CurrentUser, QString());
@@ -277,6 +301,29 @@ private slots:
         QCOMPARE(rejected.size(), 1);
         QVERIFY(!d.isVisible());
         QCOMPARE(h.mainWindowOpened, 0);
+    }
+
+    // While the secret storage is waited for, a second click or the close box
+    // must neither start a second login nor drop the running one.
+    void clicksDuringTheWaitAreIgnored()
+    {
+        Harness h;
+        frmLogin& d = h.Open();
+        h.store.onWrite = [&] {
+            QTest::mouseClick(h.Find<QPushButton>("cmdOK"), Qt::LeftButton);
+            QTest::mouseClick(h.Find<QPushButton>("cmdCancel"), Qt::LeftButton);
+            d.close();
+        };
+        QSignalSpy rejected(&d, &QDialog::rejected);
+        h.Find<QLineEdit>("txtUserName")->setText("op");
+        h.Find<QLineEdit>("txtPassword")->setText("pw");
+        h.Find<QCheckBox>("Check1")->setChecked(true);
+        QTest::mouseClick(h.Find<QPushButton>("cmdOK"), Qt::LeftButton);
+        QCOMPARE(h.store.writes, QStringList{"op"});
+        QCOMPARE(h.mainWindowOpened, 1);
+        QCOMPARE(rejected.size(), 0);
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        QCOMPARE(h.folder.Read(StartLoginSetFile), Rec("", "") + Rec("op", ""));
     }
 
     void firstRunThroughTheDialog()

@@ -11,7 +11,10 @@
 
 namespace {
 
-QByteArray Hex(const char* text) { return QByteArray::fromHex(QByteArray(text).replace(' ', "")); }
+QByteArray Hex(const char* text)
+{
+    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
+}
 
 const QStringList fixedMeasure = {QStringLiteral("--no-drift"), QStringLiteral("--measure"),
                                   QStringLiteral("1234,2345,3456,4567")};
@@ -69,11 +72,12 @@ private:
 
     Run Mbpoll(const QStringList& args)
     {
-        return RunProgram(mbpoll_, QStringList{QStringLiteral("-m"), QStringLiteral("rtu"), QStringLiteral("-a"),
-                                               QStringLiteral("2"), QStringLiteral("-b"), QStringLiteral("9600"),
-                                               QStringLiteral("-P"), QStringLiteral("none"), QStringLiteral("-t"),
-                                               QStringLiteral("4")} +
-                                       args);
+        return RunProgram(mbpoll_,
+                          QStringList{QStringLiteral("-m"), QStringLiteral("rtu"), QStringLiteral("-a"),
+                                      QStringLiteral("2"), QStringLiteral("-b"), QStringLiteral("9600"),
+                                      QStringLiteral("-P"), QStringLiteral("none"), QStringLiteral("-t"),
+                                      QStringLiteral("4")} +
+                              args);
     }
 
 private slots:
@@ -123,18 +127,24 @@ private slots:
         QTest::addColumn<QByteArray>("reply"); // empty: no reply at all
         QTest::newRow("measurement poll, function 3")
             << Hex("02 03 00 00 00 10 44 35")
-            << Hex("02 03 20 04 D2 09 29 0D 80 11 D7 27 10 27 10 27 10 27 10 00 00 00 00 00 00 00 00 00 00 00 D2 "
+            << Hex("02 03 20 04 D2 09 29 0D 80 11 D7 27 10 27 10 27 10 27 10 00 00 00 00 00 00 00 00 00 00 "
+                   "00 D2 "
                    "09 E2 09 60 19 3B");
         QTest::newRow("measurement poll, function 4 reads the same map")
             << Hex("02 04 00 00 00 10 F1 F5")
-            << Hex("02 04 20 04 D2 09 29 0D 80 11 D7 27 10 27 10 27 10 27 10 00 00 00 00 00 00 00 00 00 00 00 D2 "
+            << Hex("02 04 20 04 D2 09 29 0D 80 11 D7 27 10 27 10 27 10 27 10 00 00 00 00 00 00 00 00 00 00 "
+                   "00 D2 "
                    "09 E2 09 60 18 38");
         QTest::newRow("parameters of channel 0") << readChannel0 << channel0Defaults;
         QTest::newRow("parameters of channel 0, function 4")
-            << Hex("02 04 00 31 00 07 E0 34") << Hex("02 04 0E 27 10 00 00 00 00 13 88 00 00 03 E8 00 04 8C C2");
-        QTest::newRow("gap after the measurements") << Hex("02 03 00 10 00 01 85 FC") << Hex("02 83 02 30 F1");
-        QTest::newRow("across the end of the measurements") << Hex("02 03 00 0F 00 02 F4 3B") << Hex("02 83 02 30 F1");
-        QTest::newRow("just before the parameters") << Hex("02 03 00 30 00 01 84 36") << Hex("02 83 02 30 F1");
+            << Hex("02 04 00 31 00 07 E0 34")
+            << Hex("02 04 0E 27 10 00 00 00 00 13 88 00 00 03 E8 00 04 8C C2");
+        QTest::newRow("gap after the measurements")
+            << Hex("02 03 00 10 00 01 85 FC") << Hex("02 83 02 30 F1");
+        QTest::newRow("across the end of the measurements")
+            << Hex("02 03 00 0F 00 02 F4 3B") << Hex("02 83 02 30 F1");
+        QTest::newRow("just before the parameters")
+            << Hex("02 03 00 30 00 01 84 36") << Hex("02 83 02 30 F1");
         QTest::newRow("after the parameters") << Hex("02 03 00 4D 00 01 14 2E") << Hex("02 83 02 30 F1");
         QTest::newRow("more than the map") << Hex("02 03 00 00 00 4D 85 CC") << Hex("02 83 02 30 F1");
         QTest::newRow("write to a measurement register")
@@ -142,7 +152,8 @@ private slots:
         QTest::newRow("write across the end of the parameters")
             << Hex("02 10 00 4C 00 02 04 00 01 00 02 28 8F") << Hex("02 90 02 3D C1");
         QTest::newRow("function 6 is not served") << Hex("02 06 00 31 00 05 18 35") << Hex("02 86 01 73 A0");
-        QTest::newRow("count 0 is an illegal value") << Hex("02 03 00 00 00 00 45 F9") << Hex("02 83 03 F1 31");
+        QTest::newRow("count 0 is an illegal value")
+            << Hex("02 03 00 00 00 00 45 F9") << Hex("02 83 03 F1 31");
         QTest::newRow("another station") << Hex("03 03 00 31 00 07 54 25") << QByteArray();
         QTest::newRow("broken check value") << Hex("02 03 00 00 00 10 44 36") << QByteArray();
     }
@@ -230,8 +241,8 @@ private slots:
         QTest::newRow("command line silent") << QStringList{"--silent"} << QString() << QByteArray();
         QTest::newRow("an empty control file clears the command line")
             << QStringList{"--silent", "--short", "3"} << QString("") << channel0Defaults;
-        QTest::newRow("an unreadable line is skipped") << QStringList() << QString("late soon\nshort 5\n")
-                                                       << channel0Defaults.left(5);
+        QTest::newRow("an unreadable line is skipped")
+            << QStringList() << QString("late soon\nshort 5\n") << channel0Defaults.left(5);
     }
     void faults()
     {
@@ -395,7 +406,8 @@ private slots:
         QTest::newRow("baud 0") << QStringList{"--baud", "0"};
         QTest::newRow("measure not a number") << QStringList{"--measure", "1,x"};
         QTest::newRow("measure above 65535") << QStringList{"--measure", "65536"};
-        QTest::newRow("measure 17 values") << QStringList{"--measure", "1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17"};
+        QTest::newRow("measure 17 values")
+            << QStringList{"--measure", "1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17"};
         QTest::newRow("late negative") << QStringList{"--late", "-1"};
         QTest::newRow("short empty") << QStringList{"--short", ""};
         QTest::newRow("unknown option") << QStringList{"--loud"};
@@ -415,8 +427,8 @@ private slots:
         const Run run = RunProgram(SimProcess::Program(), {"--help"});
         QCOMPARE(run.exitCode, 0);
         for (const char* option : {"--station", "--baud", "--no-wire-delay", "--link", "--log", "--measure",
-                                   "--no-drift", "--silent", "--late", "--short", "--bad-crc", "--wrong-station",
-                                   "--control", "--help", "49..76"})
+                                   "--no-drift", "--silent", "--late", "--short", "--bad-crc",
+                                   "--wrong-station", "--control", "--help", "49..76"})
             QVERIFY2(run.out.contains(option), option);
     }
 };

@@ -3,9 +3,9 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
-#include <QtGlobal>
 #include <QSaveFile>
 #include <QThread>
+#include <QtGlobal>
 
 #include <ctime>
 
@@ -26,9 +26,15 @@ QList<QByteArray> LogLines(const QString& path)
 
 } // namespace
 
-SimProcess::~SimProcess() { Stop(); }
+SimProcess::~SimProcess()
+{
+    Stop();
+}
 
-QString SimProcess::Program() { return QStringLiteral(VX_SIM_PATH); }
+QString SimProcess::Program()
+{
+    return QStringLiteral(VX_SIM_PATH);
+}
 
 std::int64_t SimProcess::NowMicros()
 {
@@ -48,10 +54,10 @@ bool SimProcess::Start(const QStringList& extraArgs, QString* error)
     if (!dir_.isValid())
         return fail(QStringLiteral("no temporary folder: %1").arg(dir_.errorString()));
     process_.setStandardErrorFile(dir_.filePath(QStringLiteral("sim.err")));
-    process_.start(Program(), QStringList{QStringLiteral("--link"), DevicePath(), QStringLiteral("--log"),
-                                          LogPath(), QStringLiteral("--control"),
-                                          dir_.filePath(QStringLiteral("control"))} +
-                                  extraArgs);
+    process_.start(Program(),
+                   QStringList{QStringLiteral("--link"), DevicePath(), QStringLiteral("--log"), LogPath(),
+                               QStringLiteral("--control"), dir_.filePath(QStringLiteral("control"))} +
+                       extraArgs);
     if (!process_.waitForStarted(5000))
         return fail(QStringLiteral("%1 did not start: %2").arg(Program(), process_.errorString()));
     const QDeadlineTimer deadline(5000);
@@ -63,14 +69,21 @@ bool SimProcess::Start(const QStringList& extraArgs, QString* error)
     }
     const QByteArray line = process_.readLine().trimmed();
     if (!line.startsWith(listening))
-        return fail(QStringLiteral("unexpected first line of vx2810-sim: %1").arg(QString::fromLocal8Bit(line)));
+        return fail(
+            QStringLiteral("unexpected first line of vx2810-sim: %1").arg(QString::fromLocal8Bit(line)));
     slavePath_ = QString::fromLocal8Bit(line.mid(listening.size()));
     return true;
 }
 
-QString SimProcess::DevicePath() const { return dir_.filePath(QStringLiteral("ttyVX")); }
+QString SimProcess::DevicePath() const
+{
+    return dir_.filePath(QStringLiteral("ttyVX"));
+}
 
-QString SimProcess::LogPath() const { return dir_.filePath(QStringLiteral("sim.log")); }
+QString SimProcess::LogPath() const
+{
+    return dir_.filePath(QStringLiteral("sim.log"));
+}
 
 void SimProcess::SetFaults(const QString& controlText)
 {
@@ -147,5 +160,6 @@ void WritePortsSet(const QString& folder, int comNumber, const QString& device)
     QFile file(folder + QStringLiteral("/ports.set"));
     const QByteArray record = QStringLiteral("\"COM%1\",\"%2\"\r\n").arg(comNumber).arg(device).toLocal8Bit();
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(record) != record.size())
-        qWarning("WritePortsSet: cannot write %s: %s", qPrintable(file.fileName()), qPrintable(file.errorString()));
+        qWarning("WritePortsSet: cannot write %s: %s", qPrintable(file.fileName()),
+                 qPrintable(file.errorString()));
 }

@@ -34,7 +34,7 @@ public:
     // plus extraArgs, and waits up to 5 s until it serves.
     bool Start(const QStringList& extraArgs, QString* error = nullptr);
 
-    QString DevicePath() const; // the link to the device
+    QString DevicePath() const;                      // the link to the device
     QString SlavePath() const { return slavePath_; } // the device itself, /dev/pts/N
     QString LogPath() const;
 

@@ -1,0 +1,112 @@
+// Runs measurement exchanges through the console's own serial code against the
+// virtual instrument and prints wall and CPU time per exchange, and how far
+// TickDelay(100) overshoots.
+
+#include "RecordingExchangeView.h"
+#include "RecordingMessageBoxes.h"
+#include "SimProcess.h"
+#include "link/Exchange.h"
+#include "link/PortOperations.h"
+#include "link/QtSerialComponent.h"
+#include "link/TickDelay.h"
+#include "shared/Module1.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <sys/resource.h>
+#include <vector>
+
+namespace {
+
+constexpr int Exchanges = 50;
+constexpr int Waits = 100;
+constexpr int PollReplyLength = 37;
+
+double CpuMilliseconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+}
+
+double NowMilliseconds()
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+double Percentile(std::vector<double> values, double fraction)
+{
+    std::sort(values.begin(), values.end());
+    const auto index = static_cast<std::size_t>(fraction * double(values.size() - 1) + 0.5);
+    return values[std::min(index, values.size() - 1)];
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+
+    SimProcess sim;
+    QString error;
+    if (!sim.Start({}, &error)) {
+        std::fprintf(stderr, "bench_exchange: %s\n", qPrintable(error));
+        return 1;
+    }
+    QTemporaryDir folder;
+    WritePortsSet(folder.path(), 9, sim.DevicePath());
+    QtSerialComponent port(folder.path());
+    Module1 module;
+    module.PortNumber = 9;
+    module.BaudRate = 9600;
+    RecordingMessageBoxes boxes;
+    if (!ConfigurePort(port, module).ok() || !ReopenPort(port, boxes, 8)) {
+        std::fprintf(stderr, "bench_exchange: cannot open %s\n", qPrintable(sim.DevicePath()));
+        return 1;
+    }
+
+    const MonotonicTickCounter ticks;
+    const Delay delay = [&ticks](std::int32_t ms) { TickDelay(ms, ticks); };
+    const QByteArray request = QByteArray::fromHex("020300000010"
+                                                   "4435");
+    const ExchangeProfile& profile = ProfileFor(ExchangeKind::MeasurementPoll);
+    RecordingExchangeView view;
+    RunExchange(profile, request, PollReplyLength, port, view, delay); // warm-up
+
+    int complete = 0;
+    const double cpuStart = CpuMilliseconds();
+    const double wallStart = NowMilliseconds();
+    for (int i = 0; i < Exchanges; ++i) {
+        RecordingExchangeView pollView;
+        const ExchangeOutcome outcome = RunExchange(profile, request, PollReplyLength, port, pollView, delay);
+        complete += outcome.reply.size() == PollReplyLength ? 1 : 0;
+    }
+    const double wall = (NowMilliseconds() - wallStart) / Exchanges;
+    const double cpu = (CpuMilliseconds() - cpuStart) / Exchanges;
+
+    std::vector<double> overshoot;
+    const double waitCpuStart = CpuMilliseconds();
+    for (int i = 0; i < Waits; ++i) {
+        const double start = NowMilliseconds();
+        TickDelay(100, ticks);
+        overshoot.push_back(NowMilliseconds() - start - 100.0);
+    }
+    const double waitCpu = (CpuMilliseconds() - waitCpuStart) / Waits;
+
+    std::printf("measurement exchanges:     %d (%d with the whole %d-byte reply)\n", Exchanges, complete,
+                PollReplyLength);
+    std::printf("wall ms per exchange:      %.1f (about 200 expected)\n", wall);
+    std::printf("CPU ms per exchange:       %.3f (target <= 2)\n", cpu);
+    std::printf(
+        "TickDelay(100) overshoot:  p50 %.3f ms, p99 %.3f ms, max %.3f ms over %d waits (target p99 <= 3)\n",
+        Percentile(overshoot, 0.50), Percentile(overshoot, 0.99),
+        *std::max_element(overshoot.begin(), overshoot.end()), Waits);
+    std::printf("CPU ms per TickDelay(100): %.3f\n", waitCpu);
+    return 0;
+}
