@@ -81,7 +81,6 @@ bool ParseOptions(int argc, char** argv, SimOptions& options, std::string& error
     while ((code = getopt_long(argc, argv, "", longOptions, nullptr)) != -1) {
         const std::string_view argument = optarg ? optarg : "";
         long value = 0;
-        std::string switchError;
         switch (code) {
         case Station:
             // libmodbus serves the RTU unit addresses 1..247.
@@ -118,29 +117,29 @@ bool ParseOptions(int argc, char** argv, SimOptions& options, std::string& error
             options.drift = false;
             break;
         case Silent:
-            ApplyFaultSwitch("silent", options.faults, switchError);
+            options.faults.silent = true;
             break;
         case BadCrc:
-            ApplyFaultSwitch("bad-crc", options.faults, switchError);
+            options.faults.badCrc = true;
             break;
         case WrongStation:
-            ApplyFaultSwitch("wrong-station", options.faults, switchError);
+            options.faults.wrongStation = true;
             break;
         case Late:
-        case Short:
+        case Short: {
+            std::string switchError;
             if (!ApplyFaultSwitch((code == Late ? "late " : "short ") + std::string(argument), options.faults,
                                   switchError)) {
                 error = "--" + switchError;
                 return false;
             }
             break;
+        }
         case Help:
             options.help = true;
             return true;
-        case '?':
         default:
-            error = optopt ? std::string("unknown or incomplete option --") + static_cast<char>(optopt)
-                           : std::string("unknown or incomplete option ") + argv[optind - 1];
+            error = std::string("unknown option or missing value: ") + argv[optind - 1];
             return false;
         }
     }
@@ -157,7 +156,8 @@ const char* HelpText()
 The virtual VX2810-4 instrument: a Modbus RTU slave on a new pseudo-terminal.
 Prints "vx2810-sim listening on <device>" once it serves; stops on SIGINT or SIGTERM.
 
-  --station N       station address, 1..247 (default 2); requests to other stations get no reply
+  --station N       station address, 1..247 (default 2); requests to other stations get no
+                    reply, nor does a broadcast (station 0), whose write is still carried out
   --baud N          line speed whose wire time delays each reply, about 10 bits a byte of
                     request and reply (default 9600)
   --no-wire-delay   reply at once
@@ -165,11 +165,11 @@ Prints "vx2810-sim listening on <device>" once it serves; stops on SIGINT or SIG
                     removed on exit
   --log FILE        one line per event, flushed: "<monotonic us> RX <hex>" when a request
                     has arrived, "<us> TX <hex>" when the reply is written, "<us> ERR <text>"
-  --measure V0,V1,..  initial values of the measurement registers 0.. (at most 16)
+  --measure V0,..   initial values of the measurement registers 0.. (at most 16)
   --no-drift        measurement registers keep their values
 Faults (also read, one per line, from the control file before every reply):
   --silent          never answer
-  --late MS         answer MS milliseconds later
+  --late MS         answer MS milliseconds later than the wire time
   --short N         send only the first N bytes of each reply
   --bad-crc         invert both check bytes of each reply
   --wrong-station   answer as station + 1 (with a good check value)

@@ -53,7 +53,7 @@ bool Slave::Init(std::string& error)
     return true;
 }
 
-void Slave::Run()
+bool Slave::Run()
 {
     std::uint8_t request[MODBUS_RTU_MAX_ADU_LENGTH];
     pollfd fds[2] = {{pty_.master, POLLIN, 0}, {stopFd_, POLLIN, 0}};
@@ -62,12 +62,16 @@ void Slave::Run()
             if (errno == EINTR)
                 continue;
             log_.Error(std::string("poll: ") + std::strerror(errno));
-            return;
+            return false;
         }
         if (fds[1].revents)
-            return;
-        if (!(fds[0].revents & POLLIN))
-            continue;
+            return true;
+        if (!(fds[0].revents & POLLIN)) {
+            // Cannot happen while the slave side is held open; if it does,
+            // polling again would only spin.
+            log_.Error("the pseudo-terminal failed");
+            return false;
+        }
         const int length = modbus_receive(ctx_, request);
         const std::int64_t arrived = MonotonicMicros();
         if (length > 0) {

@@ -24,8 +24,8 @@ public:
 
     bool Init(std::string& error);
 
-    // Serves requests until stopFd becomes readable.
-    void Run();
+    // Serves requests until stopFd becomes readable (true) or the line fails (false).
+    bool Run();
 
 private:
     void Serve(const std::uint8_t* request, int length, std::int64_t arrived);

@@ -72,9 +72,9 @@ int main(int argc, char** argv)
 
     std::printf("vx2810-sim listening on %s\n", pty.slavePath.c_str());
     std::fflush(stdout);
-    slave.Run();
+    const bool stopped = slave.Run();
 
     if (!options.link.empty())
         RemoveLink(options.link, pty.slavePath);
-    return 0;
+    return stopped ? 0 : Fail("the pseudo-terminal failed", 1);
 }

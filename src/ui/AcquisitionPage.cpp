@@ -52,8 +52,9 @@ void BuildModbusFrame(QWidget* page, MainWindowControls& c)
         {2, "数据长度", 4200, 795, "txtDataLength", 5040, "16", &MainWindowControls::txtDataLength},
     };
     for (const Field& f : fields) {
-        c.Label8[f.element] = NewLabel(c.Frame10, ElementName("Label8", f.element), QString::fromUtf8(f.caption),
-                                       Place(f.labelLeft, 360, f.labelWidth, 255));
+        c.Label8[f.element] =
+            NewLabel(c.Frame10, ElementName("Label8", f.element), QString::fromUtf8(f.caption),
+                     Place(f.labelLeft, 360, f.labelWidth, 255));
         QLineEdit* box = NewTextBox(c.Frame10, QString::fromLatin1(f.box), QString::fromLatin1(f.preset),
                                     Place(f.boxLeft, 360, 495, 270));
         box->setAlignment(Qt::AlignCenter);
@@ -63,18 +64,22 @@ void BuildModbusFrame(QWidget* page, MainWindowControls& c)
 
 void BuildPortFrame(QWidget* page, MainWindowControls& c)
 {
-    c.Frame5 = NewFrame(page, QStringLiteral("Frame5"), QStringLiteral("串口设置"), PagePlace(5880, 480, 4935, 855));
-    c.Label3 = NewLabel(c.Frame5, QStringLiteral("Label3"), QStringLiteral("串口号"), Place(120, 480, 1095, 255));
+    c.Frame5 =
+        NewFrame(page, QStringLiteral("Frame5"), QStringLiteral("串口设置"), PagePlace(5880, 480, 4935, 855));
+    c.Label3 =
+        NewLabel(c.Frame5, QStringLiteral("Label3"), QStringLiteral("串口号"), Place(120, 480, 1095, 255));
     QStringList ports;
     for (int n = 1; n <= 25; ++n)
         ports << QStringLiteral("COM%1").arg(n);
     c.Combo1 = NewComboBox(c.Frame5, QStringLiteral("Combo1"), QStringLiteral("COM4"), ports,
                            Place(720, 480, 1095, 0));
-    c.Label5[2] = NewLabel(c.Frame5, ElementName("Label5", 2), QStringLiteral("波特率"), Place(1920, 480, 735, 255));
+    c.Label5[2] =
+        NewLabel(c.Frame5, ElementName("Label5", 2), QStringLiteral("波特率"), Place(1920, 480, 735, 255));
     c.Combo2 = NewComboBox(c.Frame5, QStringLiteral("Combo2"), QStringLiteral("9600"),
                            {QStringLiteral("9600"), QStringLiteral("19200"), QStringLiteral("38400")},
                            Place(2640, 480, 1095, 0));
-    c.cmdCom = NewButton(c.Frame5, QStringLiteral("cmdCom"), QStringLiteral("保存"), Place(3840, 240, 975, 495));
+    c.cmdCom =
+        NewButton(c.Frame5, QStringLiteral("cmdCom"), QStringLiteral("保存"), Place(3840, 240, 975, 495));
 }
 
 QLabel* NewLampImage(QWidget* parent, const char* name, const char* resource)
@@ -92,12 +97,14 @@ QLabel* NewLampImage(QWidget* parent, const char* name, const char* resource)
 
 void BuildStatusFrame(QWidget* page, MainWindowControls& c)
 {
-    c.Frame6 = NewFrame(page, QStringLiteral("Frame6"), QStringLiteral("采集状态"), PagePlace(10920, 480, 1575, 855));
+    c.Frame6 = NewFrame(page, QStringLiteral("Frame6"), QStringLiteral("采集状态"),
+                        PagePlace(10920, 480, 1575, 855));
     c.Picture2 = NewPictureBox(c.Frame6, QStringLiteral("Picture2"), Place(120, 240, 900, 255), false);
     c.imgNotConnected = NewLampImage(c.Picture2, "imgNotConnected", ":/ui/images/lamp-red.png");
     c.ImgYellow = NewLampImage(c.Picture2, "ImgYellow", ":/ui/images/lamp-yellow.png");
     c.imgConnected = NewLampImage(c.Picture2, "imgConnected", ":/ui/images/lamp-green.png");
-    c.lblCounter = NewLabel(c.Frame6, QStringLiteral("lblCounter"), QStringLiteral("0"), Place(120, 480, 855, 255));
+    c.lblCounter =
+        NewLabel(c.Frame6, QStringLiteral("lblCounter"), QStringLiteral("0"), Place(120, 480, 855, 255));
     c.lblCounter->setAlignment(Qt::AlignCenter);
 }
 
@@ -113,7 +120,8 @@ void BuildTiles(QWidget* page, MainWindowControls& c)
         {120, 480, 480, 1800}, {3240, 600, 600, 2040}, {6360, 600, 600, 2040}, {9480, 600, 480, 2040}};
     for (int k = 0; k < 4; ++k) {
         const Tile& t = tiles[k];
-        QFrame* tile = NewPictureBox(page, ElementName("Picture3", k), PagePlace(t.left, 1740, 2995, 2055), true);
+        QFrame* tile =
+            NewPictureBox(page, ElementName("Picture3", k), PagePlace(t.left, 1740, 2995, 2055), true);
         PaintBackground(tile, TileColour);
         c.Picture3[k] = tile;
 
@@ -126,8 +134,8 @@ void BuildTiles(QWidget* page, MainWindowControls& c)
         PaintBackground(caption, TileColour);
         c.Label14[k] = caption;
 
-        QLineEdit* reading =
-            NewTextBox(tile, ElementName("txtValue1", k), QStringLiteral("0"), Place(t.readingLeft, 1080, 1215, 390));
+        QLineEdit* reading = NewTextBox(tile, ElementName("txtValue1", k), QStringLiteral("0"),
+                                        Place(t.readingLeft, 1080, 1215, 390));
         reading->setFont(TileFont(14.25, false));
         reading->setAlignment(Qt::AlignCenter);
         c.txtValue1[k] = reading;
@@ -145,13 +153,16 @@ void BuildPollFrame(QWidget* page, MainWindowControls& c)
 {
     c.Frame11 = NewFrame(page, QStringLiteral("Frame11"), QStringLiteral("数据实时采集操作"),
                          PagePlace(120, 4440, 12375, 1455));
-    c.Label8[4] = NewLabel(c.Frame11, ElementName("Label8", 4), QStringLiteral("定时(ms)"), Place(720, 600, 975, 255));
-    c.txtTimerSet[0] =
-        NewTextBox(c.Frame11, ElementName("txtTimerSet", 0), QStringLiteral("1000"), Place(1800, 600, 615, 270));
-    c.comDoOnce = NewButton(c.Frame11, QStringLiteral("comDoOnce"), QStringLiteral("单次"), Place(3240, 360, 2295, 735));
-    c.cmdOneM = NewButton(c.Frame11, QStringLiteral("cmdOneM"), QStringLiteral("循环"), Place(5880, 360, 2295, 735));
-    c.cmdStopOnce =
-        NewButton(c.Frame11, QStringLiteral("cmdStopOnce"), QStringLiteral("停止"), Place(9120, 360, 2295, 735));
+    c.Label8[4] =
+        NewLabel(c.Frame11, ElementName("Label8", 4), QStringLiteral("定时(ms)"), Place(720, 600, 975, 255));
+    c.txtTimerSet[0] = NewTextBox(c.Frame11, ElementName("txtTimerSet", 0), QStringLiteral("1000"),
+                                  Place(1800, 600, 615, 270));
+    c.comDoOnce = NewButton(c.Frame11, QStringLiteral("comDoOnce"), QStringLiteral("单次"),
+                            Place(3240, 360, 2295, 735));
+    c.cmdOneM =
+        NewButton(c.Frame11, QStringLiteral("cmdOneM"), QStringLiteral("循环"), Place(5880, 360, 2295, 735));
+    c.cmdStopOnce = NewButton(c.Frame11, QStringLiteral("cmdStopOnce"), QStringLiteral("停止"),
+                              Place(9120, 360, 2295, 735));
 }
 
 } // namespace

@@ -62,8 +62,8 @@ QFrame* NewPictureBox(QWidget* parent, const QString& name, const QRect& place, 
     return picture;
 }
 
-QComboBox* NewComboBox(QWidget* parent, const QString& name, const QString& preset, const QStringList& entries,
-                       const QRect& place)
+QComboBox* NewComboBox(QWidget* parent, const QString& name, const QString& preset,
+                       const QStringList& entries, const QRect& place)
 {
     auto* list = new QComboBox(parent);
     list->setObjectName(name);

@@ -28,7 +28,7 @@ QFrame* NewPictureBox(QWidget* parent, const QString& name, const QRect& place, 
 
 // An editable list showing preset with no entry selected. A drop-down list is
 // one line high (300 twips), so place's height is ignored.
-QComboBox* NewComboBox(QWidget* parent, const QString& name, const QString& preset, const QStringList& entries,
-                       const QRect& place);
+QComboBox* NewComboBox(QWidget* parent, const QString& name, const QString& preset,
+                       const QStringList& entries, const QRect& place);
 
 QTimer* NewTimer(QObject* parent, const QString& name, int interval);

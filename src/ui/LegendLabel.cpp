@@ -11,7 +11,8 @@ LegendLabel::LegendLabel(const QString& text, QWidget* parent) : QLabel(text, pa
 void LegendLabel::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+    painter.setPen(
+        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
     for (const PlacedWord& placed : SetInClassicLines(text(), font(), width()))
         painter.drawText(placed.baseline, placed.word);
 }

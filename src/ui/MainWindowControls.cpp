@@ -14,7 +14,10 @@
 #include <QTabWidget>
 
 // The resources live in a static library: reference them, or the linker drops them.
-static void InitUiResources() { Q_INIT_RESOURCE(ui); }
+static void InitUiResources()
+{
+    Q_INIT_RESOURCE(ui);
+}
 
 namespace {
 
@@ -33,10 +36,14 @@ QWidget* NewPage(QTabWidget* tabs, const QString& name, const QString& caption)
 
 void BuildCommandFrame(QWidget* window, MainWindowControls& c)
 {
-    c.Frame1 = NewFrame(window, QStringLiteral("Frame1"), QStringLiteral("命令状态"), Place(0, 6360, 12615, 1095));
-    c.Label7[0] = NewLabel(c.Frame1, ElementName("Label7", 0), QStringLiteral("发送命令"), Place(120, 240, 855, 255));
-    c.txtCommand = NewTextBox(c.Frame1, QStringLiteral("txtCommand"), QString(), Place(1080, 240, 11055, 315));
-    c.Label7[1] = NewLabel(c.Frame1, ElementName("Label7", 1), QStringLiteral("接收命令"), Place(120, 600, 855, 255));
+    c.Frame1 =
+        NewFrame(window, QStringLiteral("Frame1"), QStringLiteral("命令状态"), Place(0, 6360, 12615, 1095));
+    c.Label7[0] =
+        NewLabel(c.Frame1, ElementName("Label7", 0), QStringLiteral("发送命令"), Place(120, 240, 855, 255));
+    c.txtCommand =
+        NewTextBox(c.Frame1, QStringLiteral("txtCommand"), QString(), Place(1080, 240, 11055, 315));
+    c.Label7[1] =
+        NewLabel(c.Frame1, ElementName("Label7", 1), QStringLiteral("接收命令"), Place(120, 600, 855, 255));
     c.txtState = new QPlainTextEdit(c.Frame1);
     c.txtState->setObjectName(QStringLiteral("txtState"));
     c.txtState->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -53,8 +60,9 @@ MainWindowControls BuildMainWindowControls(QWidget* window)
     window->setWindowTitle(QStringLiteral("VX2810-4多功能电压采集仪-Halvorix"));
     window->setWindowIcon(QIcon(QStringLiteral(":/ui/images/icon.png")));
     // Fixed border: the layout is drawn for one size, so neither resizing nor maximising.
-    window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                           Qt::WindowCloseButtonHint);
     window->setFixedSize(Px(12600), Px(7530));
     window->setFont(QFont(QStringLiteral("宋体"), 9));
 

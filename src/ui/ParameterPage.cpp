@@ -15,13 +15,14 @@ constexpr int SerialTops[4] = {1800, 2160, 2640, 3120};
 
 void BuildTopLine(MainWindowControls& c)
 {
-    c.lblAlarm[3] = NewLabel(c.frame3, ElementName("lblAlarm", 3), QStringLiteral("设备地址"), Place(840, 720, 795, 255));
-    c.txtAlarmValue[2] =
-        NewTextBox(c.frame3, ElementName("txtAlarmValue", 2), QStringLiteral("1"), Place(1680, 720, 855, 270));
-    c.lblAlarm[2] =
-        NewLabel(c.frame3, ElementName("lblAlarm", 2), QStringLiteral("当前操作通道"), Place(3000, 720, 1155, 255));
-    c.txtAlarmValue[3] =
-        NewTextBox(c.frame3, ElementName("txtAlarmValue", 3), QStringLiteral("1"), Place(4200, 720, 495, 270));
+    c.lblAlarm[3] =
+        NewLabel(c.frame3, ElementName("lblAlarm", 3), QStringLiteral("设备地址"), Place(840, 720, 795, 255));
+    c.txtAlarmValue[2] = NewTextBox(c.frame3, ElementName("txtAlarmValue", 2), QStringLiteral("1"),
+                                    Place(1680, 720, 855, 270));
+    c.lblAlarm[2] = NewLabel(c.frame3, ElementName("lblAlarm", 2), QStringLiteral("当前操作通道"),
+                             Place(3000, 720, 1155, 255));
+    c.txtAlarmValue[3] = NewTextBox(c.frame3, ElementName("txtAlarmValue", 3), QStringLiteral("1"),
+                                    Place(4200, 720, 495, 270));
 }
 
 void BuildGrid(MainWindowControls& c)
@@ -49,16 +50,16 @@ void BuildGrid(MainWindowControls& c)
             NewLabel(c.frame3, ElementName("lblAlarm", col.captionElement), QString::fromUtf8(col.caption),
                      Place(col.captionLeft, 1320, col.captionWidth, 255));
         for (int k = 0; k < 4; ++k)
-            (c.*col.member)[k] =
-                NewTextBox(c.frame3, ElementName(col.boxes, k), QStringLiteral("0"), Place(col.left, RowTops[k], 855, 270));
+            (c.*col.member)[k] = NewTextBox(c.frame3, ElementName(col.boxes, k), QStringLiteral("0"),
+                                            Place(col.left, RowTops[k], 855, 270));
     }
     for (QLineEdit* box : c.txtVoltageA)
         box->setToolTip(QStringLiteral("值范围：1-60000"));
     for (int k = 0; k < 4; ++k) {
         c.lblSN[k] = NewLabel(c.frame3, ElementName("lblSN", k), QString::number(k + 1),
                               Place(720, SerialTops[k], 375, 255));
-        c.cmdRead[k] =
-            NewButton(c.frame3, ElementName("cmdRead", k), QStringLiteral("读参数"), Place(9960, RowTops[k], 975, 255));
+        c.cmdRead[k] = NewButton(c.frame3, ElementName("cmdRead", k), QStringLiteral("读参数"),
+                                 Place(9960, RowTops[k], 975, 255));
         c.CmdWrite[k] = NewButton(c.frame3, ElementName("CmdWrite", k), QStringLiteral("写参数"),
                                   Place(11040, RowTops[k], 975, 255));
     }
@@ -66,19 +67,20 @@ void BuildGrid(MainWindowControls& c)
 
 void BuildBottomLine(MainWindowControls& c)
 {
-    c.cmdReadAll =
-        NewButton(c.frame3, QStringLiteral("cmdReadAll"), QStringLiteral("读所有参数"), Place(2640, 4560, 1695, 615));
-    c.cmdSetAsOne = NewButton(c.frame3, QStringLiteral("cmdSetAsOne"), QStringLiteral("所有通道设置成与通道1相同"),
-                              Place(4800, 4560, 3495, 615));
-    c.cmdWriteAll =
-        NewButton(c.frame3, QStringLiteral("cmdWriteAll"), QStringLiteral("写入所有参数"), Place(9000, 4560, 1695, 615));
+    c.cmdReadAll = NewButton(c.frame3, QStringLiteral("cmdReadAll"), QStringLiteral("读所有参数"),
+                             Place(2640, 4560, 1695, 615));
+    c.cmdSetAsOne = NewButton(c.frame3, QStringLiteral("cmdSetAsOne"),
+                              QStringLiteral("所有通道设置成与通道1相同"), Place(4800, 4560, 3495, 615));
+    c.cmdWriteAll = NewButton(c.frame3, QStringLiteral("cmdWriteAll"), QStringLiteral("写入所有参数"),
+                              Place(9000, 4560, 1695, 615));
 }
 
 } // namespace
 
 void BuildParameterPage(QWidget* page, QObject* timerOwner, MainWindowControls& c)
 {
-    c.frame3 = NewFrame(page, QStringLiteral("frame3"), QStringLiteral("参数读取与写入"), PagePlace(120, 360, 12255, 5535));
+    c.frame3 = NewFrame(page, QStringLiteral("frame3"), QStringLiteral("参数读取与写入"),
+                        PagePlace(120, 360, 12255, 5535));
     BuildTopLine(c);
     c.Label10 = new LegendLabel(
         QStringLiteral("0-温度      1-湿度        2-lux         3-ppm         4-V           5-mA"), c.frame3);

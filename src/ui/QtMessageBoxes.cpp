@@ -4,9 +4,15 @@
 
 QtMessageBoxes::QtMessageBoxes(QWidget* parent) : parent_(parent) {}
 
-void QtMessageBoxes::SetParent(QWidget* parent) { parent_ = parent; }
+void QtMessageBoxes::SetParent(QWidget* parent)
+{
+    parent_ = parent;
+}
 
-QWidget* QtMessageBoxes::Parent() const { return parent_; }
+QWidget* QtMessageBoxes::Parent() const
+{
+    return parent_;
+}
 
 void QtMessageBoxes::Show(const QString& prompt, const QString& title, MessageIcon icon)
 {

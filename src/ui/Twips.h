@@ -6,7 +6,10 @@
 // twips make one device-independent pixel at 96 dpi.
 constexpr int TwipsPerPixel = 15;
 
-constexpr int Px(int twips) { return (2 * twips + TwipsPerPixel) / (2 * TwipsPerPixel); }
+constexpr int Px(int twips)
+{
+    return (2 * twips + TwipsPerPixel) / (2 * TwipsPerPixel);
+}
 
 inline QRect Place(int left, int top, int width, int height)
 {
@@ -18,7 +21,7 @@ inline QRect Place(int left, int top, int width, int height)
 // twips, the classic strip height: the topmost page control sits at 360, so
 // nothing lands under the tabs, and the lowest one still fits in the page
 // although Qt's tab bar is a few pixels taller.
-constexpr int TabStripTwips = 0;
+constexpr int TabStripTwips = 300;
 
 inline QRect PagePlace(int left, int top, int width, int height)
 {

@@ -66,15 +66,19 @@ QStringList Entries(const QWidget* w)
     return entries;
 }
 
-bool IsPageControl(const QWidget* w, const MainWindowControls& c)
+// The page a control lies on, or nullptr for the controls outside the tab control.
+const QWidget* PageOf(const QWidget* w, const MainWindowControls& c)
 {
     for (const QWidget* p = w; p != nullptr; p = p->parentWidget())
         if (p == c.pageAcquisition || p == c.pageParameters || p == c.pageInformation)
-            return true;
-    return false;
+            return p;
+    return nullptr;
 }
 
-bool InkAt(const QImage& image, int x, int y) { return qGray(image.pixel(x, y)) < 128; }
+bool InkAt(const QImage& image, int x, int y)
+{
+    return qGray(image.pixel(x, y)) < 128;
+}
 
 } // namespace
 
@@ -84,8 +88,7 @@ class TestUi : public QObject {
     std::unique_ptr<QWidget> window;
     MainWindowControls c;
 
-    template <class T>
-    T* Named(const QString& name)
+    template <class T> T* Named(const QString& name)
     {
         const QList<T*> found = window->findChildren<T*>(name);
         return found.size() == 1 ? found.first() : nullptr;
@@ -116,8 +119,8 @@ private slots:
         QTest::addColumn<QRect>("place");
         auto row = [](const QByteArray& name, const char* kind, const char* container, const QString& caption,
                       QRect place, const QStringList& entries = {}) {
-            QTest::newRow(name.constData()) << QString::fromLatin1(kind) << QString::fromLatin1(container) << caption << entries
-                                << place;
+            QTest::newRow(name.constData())
+                << QString::fromLatin1(kind) << QString::fromLatin1(container) << caption << entries << place;
         };
         auto u = [](const char* text) { return QString::fromUtf8(text); };
 
@@ -176,7 +179,8 @@ private slots:
         row("comDoOnce", "QPushButton", "Frame11", u("单次"), QRect(216, 24, 153, 49));
         row("cmdOneM", "QPushButton", "Frame11", u("循环"), QRect(392, 24, 153, 49));
         row("cmdStopOnce", "QPushButton", "Frame11", u("停止"), QRect(608, 24, 153, 49));
-        row("cmdReadAllpage", "QPushButton", "pageAcquisition", u("一键读取所有记录"), QRect(280, 680, 145, 41));
+        row("cmdReadAllpage", "QPushButton", "pageAcquisition", u("一键读取所有记录"),
+            QRect(280, 680, 145, 41));
 
         row("frame3", "QGroupBox", "pageParameters", u("参数读取与写入"), QRect(8, 4, 817, 369));
         row("lblAlarm(3)", "QLabel", "frame3", u("设备地址"), QRect(56, 48, Open, Open));
@@ -184,7 +188,8 @@ private slots:
         row("lblAlarm(2)", "QLabel", "frame3", u("当前操作通道"), QRect(200, 48, Open, Open));
         row("txtAlarmValue(3)", "QLineEdit", "frame3", u("1"), QRect(280, 48, 33, 18));
         row("Label10", "QLabel", "frame3",
-            u("0-温度      1-湿度        2-lux         3-ppm         4-V           5-mA"), QRect(712, 24, 81, 73));
+            u("0-温度      1-湿度        2-lux         3-ppm         4-V           5-mA"),
+            QRect(712, 24, 81, 73));
         const char* captions[] = {"电压校正系数", "电压校准值", "电压最小值", "电压最大值",
                                   "显示最小值",   "显示最大值", "显示单位"};
         const char* captionNames[] = {"lblAlarm(12)", "lblAlarm(13)", "lblAlarm(14)", "lblAlarm(15)",
@@ -198,11 +203,15 @@ private slots:
         for (int col = 0; col < 7; ++col)
             row(captionNames[col], "QLabel", "frame3", u(captions[col]),
                 QRect(captionLefts[col], 88, col == 6 ? 57 : 81, 17));
-        auto element = [](const char* name, int k) { return QByteArray(name) + '(' + QByteArray::number(k) + ')'; };
+        auto element = [](const char* name, int k) {
+            return QByteArray(name) + '(' + QByteArray::number(k) + ')';
+        };
         for (int k = 0; k < 4; ++k) {
-            row(element("lblSN", k), "QLabel", "frame3", QString::number(k + 1), QRect(48, serialTops[k], Open, Open));
+            row(element("lblSN", k), "QLabel", "frame3", QString::number(k + 1),
+                QRect(48, serialTops[k], Open, Open));
             for (int col = 0; col < 7; ++col)
-                row(element(columns[col], k), "QLineEdit", "frame3", u("0"), QRect(lefts[col], rowTops[k], 57, 18));
+                row(element(columns[col], k), "QLineEdit", "frame3", u("0"),
+                    QRect(lefts[col], rowTops[k], 57, 18));
             row(element("cmdRead", k), "QPushButton", "frame3", u("读参数"), QRect(664, rowTops[k], 65, 17));
             row(element("CmdWrite", k), "QPushButton", "frame3", u("写参数"), QRect(736, rowTops[k], 65, 17));
         }
@@ -212,11 +221,14 @@ private slots:
 
         row("Picture1", "QLabel", "pageInformation", {}, QRect(32, 64, 401, 241));
         row("Label4(0)", "QLabel", "pageInformation",
-            u("VX2810-4 多功能电压采集仪配套软件：四通道电压的实时采集与参数设置。"), QRect(432, 84, 305, 41));
+            u("VX2810-4 多功能电压采集仪配套软件：四通道电压的实时采集与参数设置。"),
+            QRect(432, 84, 305, 41));
         row("Label6", "QLabel", "pageInformation", u("网址：http://www.halvorix.example.com"),
             QRect(456, 192, 281, 25));
-        row("Label9(0)", "QLabel", "pageInformation", u("电话：（请咨询当地经销商）"), QRect(456, 240, 281, 17));
-        row("Label9(2)", "QLabel", "pageInformation", u("Copyright © 2025-2026 Halvorix"), QRect(456, 280, 281, 17));
+        row("Label9(0)", "QLabel", "pageInformation", u("电话：（请咨询当地经销商）"),
+            QRect(456, 240, 281, 17));
+        row("Label9(2)", "QLabel", "pageInformation", u("Copyright © 2025-2026 Halvorix"),
+            QRect(456, 280, 281, 17));
     }
     void control()
     {
@@ -238,8 +250,8 @@ private slots:
             QCOMPARE(g.width(), place.width());
         if (place.height() != Open)
             QCOMPARE(g.height(), place.height());
-        if (name != QLatin1String("cmdReadAllpage"))
-            QVERIFY(w->isVisibleTo(window.get()) || IsPageControl(w, c));
+        const QWidget* page = PageOf(w, c);
+        QVERIFY(w->isVisibleTo(page != nullptr ? page : window.get()));
     }
 
     // Element k of an array is the control named "name(k)"; gaps stay empty.
@@ -301,7 +313,8 @@ private slots:
     void tabs()
     {
         QCOMPARE(c.SSTab1->count(), 3);
-        const QStringList captions{QStringLiteral("实时采集"), QStringLiteral("参数设置"), QStringLiteral("仪器设置")};
+        const QStringList captions{QStringLiteral("实时采集"), QStringLiteral("参数设置"),
+                                   QStringLiteral("仪器设置")};
         const QList<QWidget*> pages{c.pageAcquisition, c.pageParameters, c.pageInformation};
         for (int i = 0; i < 3; ++i) {
             QCOMPARE(c.SSTab1->tabText(i), captions[i]);
@@ -332,6 +345,29 @@ private slots:
         QCOMPARE(FrontLamp(c), Lamp::NotConnected);
     }
 
+    // Typed text that is no entry stays no selection and never becomes an entry.
+    void typedTextIsNoEntry_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("port") << QStringLiteral("Combo1") << QStringLiteral("COM99");
+        QTest::newRow("speed") << QStringLiteral("Combo2") << QStringLiteral("115200");
+    }
+    void typedTextIsNoEntry()
+    {
+        QFETCH(QString, list);
+        QFETCH(QString, typed);
+        QComboBox* combo = Named<QComboBox>(list);
+        QVERIFY(combo != nullptr);
+        const int entries = combo->count();
+        combo->lineEdit()->clear();
+        QTest::keyClicks(combo->lineEdit(), typed);
+        QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
+        QCOMPARE(combo->count(), entries);
+        QCOMPARE(combo->currentIndex(), -1);
+        QCOMPARE(combo->currentText(), typed);
+    }
+
     void timers_data()
     {
         QTest::addColumn<int>("interval");
@@ -342,8 +378,8 @@ private slots:
     void timers()
     {
         QFETCH(int, interval);
-        const QList<QTimer*> found =
-            window->findChildren<QTimer*>(QString::fromLatin1(QTest::currentDataTag()), Qt::FindDirectChildrenOnly);
+        const QList<QTimer*> found = window->findChildren<QTimer*>(
+            QString::fromLatin1(QTest::currentDataTag()), Qt::FindDirectChildrenOnly);
         QCOMPARE(found.size(), 1);
         QTimer* timer = found.first();
         QCOMPARE(timer->interval(), interval);
@@ -383,7 +419,8 @@ private slots:
             QVERIFY(c.txtCommand->isVisible());
             QVERIFY(c.txtState->isVisible());
             QVERIFY(!c.SSTab1->geometry().intersects(c.Frame1->geometry()));
-            QVERIFY(window->rect().contains(QRect(c.txtState->mapTo(window.get(), QPoint()), c.txtState->size())));
+            QVERIFY(window->rect().contains(
+                QRect(c.txtState->mapTo(window.get(), QPoint()), c.txtState->size())));
         }
     }
 
@@ -456,7 +493,8 @@ private slots:
     // Each unit code starts a line of the narrow legend, and all six fit its height.
     void legendShowsOneCodeALine()
     {
-        const QList<PlacedWord> words = SetInClassicLines(c.Label10->text(), c.Label10->font(), c.Label10->width());
+        const QList<PlacedWord> words =
+            SetInClassicLines(c.Label10->text(), c.Label10->font(), c.Label10->width());
         const QStringList codes{QStringLiteral("0-温度"), QStringLiteral("1-湿度"), QStringLiteral("2-lux"),
                                 QStringLiteral("3-ppm"),  QStringLiteral("4-V"),    QStringLiteral("5-mA")};
         QCOMPARE(words.size(), codes.size());

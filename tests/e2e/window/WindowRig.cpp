@@ -1,0 +1,66 @@
+#include "WindowRig.h"
+
+#include <QFile>
+#include <QLocale>
+#include <QtTest>
+
+QByteArray Hex(const char* text) { return QByteArray::fromHex(QByteArray(text).replace(' ', "")); }
+
+namespace {
+
+bool WriteFile(const QString& path, const QByteArray& content)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+}
+
+} // namespace
+
+bool WindowRig::StartInstrument(const QStringList& simArgs, const QByteArray& comm, const QByteArray& modset,
+                                int comNumber)
+{
+    QString error;
+    if (!sim.Start(simArgs, &error)) {
+        qWarning("%s", qPrintable(error));
+        return false;
+    }
+    WritePortsSet(app.path(), comNumber, sim.DevicePath());
+    return WriteFile(app.filePath("comm.set"), comm) && WriteFile(app.filePath("ModSet.set"), modset);
+}
+
+bool WindowRig::Load()
+{
+    window = std::make_unique<frmMain>(module, boxes, app.path());
+    if (window->Load())
+        return false;
+    window->show();
+    return true;
+}
+
+bool WindowRig::Start(const QStringList& simArgs, const QByteArray& comm, const QByteArray& modset,
+                      int comNumber)
+{
+    return StartInstrument(simArgs, comm, modset, comNumber) && Load();
+}
+
+QList<SimEvent> WindowRig::RequestEvents() const
+{
+    QList<SimEvent> requests;
+    for (const SimEvent& event : sim.Events())
+        if (event.kind == SimEvent::Kind::Rx)
+            requests << event;
+    return requests;
+}
+
+QList<QByteArray> WindowRig::Requests() const
+{
+    QList<QByteArray> requests;
+    for (const SimEvent& event : RequestEvents())
+        requests << event.bytes;
+    return requests;
+}
+
+QString Reading(const char* text)
+{
+    return QString::fromLatin1(text).replace(QLatin1Char('.'), QLocale::system().decimalPoint());
+}

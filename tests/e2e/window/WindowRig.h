@@ -1,0 +1,41 @@
+#pragma once
+
+#include "RecordingMessageBoxes.h"
+#include "SimProcess.h"
+#include "shared/Module1.h"
+#include "ui/frmMain.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <memory>
+
+QByteArray Hex(const char* text);
+
+// The virtual instrument, an application folder whose ports.set maps COM9 to
+// it, and the main window started from that folder.
+struct WindowRig {
+    SimProcess sim;
+    QTemporaryDir app;
+    Module1 module;
+    RecordingMessageBoxes boxes;
+    std::unique_ptr<frmMain> window;
+
+    // Starts the instrument with simArgs and writes comm.set and ModSet.set.
+    bool StartInstrument(const QStringList& simArgs = {}, const QByteArray& comm = "9,9600\r\n",
+                         const QByteArray& modset = "1,2,16,0\r\n", int comNumber = 9);
+    // Creates the window and runs its start-up; false when start-up stopped.
+    bool Load();
+    bool Start(const QStringList& simArgs = {}, const QByteArray& comm = "9,9600\r\n",
+               const QByteArray& modset = "1,2,16,0\r\n", int comNumber = 9);
+
+    MainWindowControls& c() { return window->Controls(); }
+    // Every request that reached the instrument, in order.
+    QList<QByteArray> Requests() const;
+    QList<SimEvent> RequestEvents() const;
+};
+
+// A reading as the locale shows it: "12.34" with the locale's decimal separator.
+QString Reading(const char* text);

@@ -1,0 +1,188 @@
+#include "WindowRig.h"
+
+#include "ui/TextBoxes.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+const QStringList fixedReadings = {"--measure", "1234,5,65535,65534", "--no-drift"};
+
+} // namespace
+
+// Live acquisition through the window's own controls, over a pseudo-terminal.
+class TestE2eAcquisition : public QObject {
+    Q_OBJECT
+
+private slots:
+    void singlePollShowsTheInstrumentsReadings()
+    {
+        WindowRig rig;
+        QVERIFY(rig.Start(fixedReadings));
+        rig.c().comDoOnce->click();
+
+        QCOMPARE(rig.Requests(), QList<QByteArray>{Hex("02 03 00 00 00 10 44 35")});
+        QCOMPARE(rig.c().txtCommand->text(), QStringLiteral("02 03 00 00 00 10 44 35 "));
+        const QString reply = Text(rig.c().txtState);
+        QCOMPARE(reply.size(), 3 * 37);
+        QVERIFY(reply.startsWith(" 02 03 20 04 D2 00 05 FF FF FF FE"));
+        const QStringList expected = {Reading("12.34"), Reading("00.05"), Reading("00.00"), Reading("655.34")};
+        for (int k = 0; k < 4; ++k)
+            QCOMPARE(rig.c().txtValue1[k]->text(), expected[k]);
+        QCOMPARE(rig.c().lblCounter->text(), QStringLiteral("1"));
+        QCOMPARE(FrontLamp(rig.c()), Lamp::Connected);
+    }
+
+    void requestFromTheBoxes_data()
+    {
+        QTest::addColumn<QString>("station");
+        QTest::addColumn<QString>("function");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("count");
+        QTest::addColumn<QByteArray>("request"); // empty: nothing is sent
+        QTest::newRow("start 40 count 4") << "2" << "3" << "40" << "4" << Hex("02 03 00 27 00 04 F4 31");
+        QTest::newRow("start 2") << "2" << "3" << "2" << "16" << Hex("02 03 00 01 00 10 15 F5");
+        QTest::newRow("station 1 count 1") << "1" << "3" << "1" << "1" << Hex("01 03 00 00 00 01 84 0A");
+        QTest::newRow("function 4") << "2" << "4" << "1" << "16" << Hex("02 04 00 00 00 10 F1 F5");
+        QTest::newRow("all 255") << "255" << "3" << "255" << "255" << Hex("FF 03 00 FE 00 FF 71 A4");
+        QTest::newRow("start 1.9") << "2" << "3" << "1.9" << "16" << Hex("02 03 00 00 00 10 44 35");
+        QTest::newRow("start 0") << "2" << "3" << "0" << "16" << QByteArray();
+        QTest::newRow("station 256") << "256" << "3" << "1" << "16" << QByteArray();
+        QTest::newRow("count not a number") << "2" << "3" << "1" << "x" << QByteArray();
+    }
+    void requestFromTheBoxes()
+    {
+        QFETCH(QString, station);
+        QFETCH(QString, function);
+        QFETCH(QString, start);
+        QFETCH(QString, count);
+        QFETCH(QByteArray, request);
+        WindowRig rig;
+        QVERIFY(rig.Start());
+        rig.c().txtStationID->setText(station);
+        rig.c().txtFunID->setText(function);
+        rig.c().txtStartID->setText(QString(start).replace('.', QLocale::system().decimalPoint()));
+        rig.c().txtDataLength->setText(count);
+        rig.c().comDoOnce->click();
+        QTest::qWait(50);
+
+        if (request.isEmpty()) {
+            QVERIFY(rig.Requests().isEmpty());
+            QCOMPARE(rig.c().lblCounter->text(), QStringLiteral("0"));
+            QVERIFY(rig.c().txtCommand->text().isEmpty());
+            // The offending box says why instead of a modal box.
+            const bool marked = !rig.c().txtStationID->toolTip().isEmpty() ||
+                                !rig.c().txtStartID->toolTip().isEmpty() ||
+                                !rig.c().txtDataLength->toolTip().isEmpty();
+            QVERIFY(marked);
+            QVERIFY(rig.boxes.shown.isEmpty());
+        } else {
+            QCOMPARE(rig.Requests(), QList<QByteArray>{request});
+            QCOMPARE(rig.c().lblCounter->text(), QStringLiteral("1"));
+        }
+    }
+
+    void aGoodPollClearsTheMark()
+    {
+        WindowRig rig;
+        QVERIFY(rig.Start());
+        rig.c().txtStartID->setText("0");
+        rig.c().comDoOnce->click();
+        QVERIFY(!rig.c().txtStartID->toolTip().isEmpty());
+        rig.c().txtStartID->setText("1");
+        rig.c().comDoOnce->click();
+        QVERIFY(rig.c().txtStartID->toolTip().isEmpty());
+        QVERIFY(rig.c().txtStartID->styleSheet().isEmpty());
+    }
+
+    void cyclingPollsOnceAnIntervalUntilStopped()
+    {
+        WindowRig rig;
+        QVERIFY(rig.Start(fixedReadings));
+        rig.c().txtTimerSet[0]->setText("1000");
+        rig.c().cmdOneM->click();
+        QVERIFY(rig.Requests().isEmpty()); // the first tick comes one interval later
+        QTest::qWait(3500);
+        rig.c().cmdStopOnce->click();
+        const QList<SimEvent> polls = rig.RequestEvents();
+        QVERIFY2(polls.size() >= 2 && polls.size() <= 4, qPrintable(QString::number(polls.size())));
+        for (int i = 1; i < polls.size(); ++i) {
+            const auto gap = (polls[i].micros - polls[i - 1].micros) / 1000;
+            QVERIFY2(gap > 800 && gap < 1400, qPrintable(QString::number(gap)));
+        }
+        QCOMPARE(rig.c().lblCounter->text(), QStringLiteral("0"));
+        QTest::qWait(1500);
+        QCOMPARE(rig.RequestEvents().size(), polls.size());
+    }
+
+    void theCounterClimbsWhileCycling()
+    {
+        WindowRig rig;
+        QVERIFY(rig.Start());
+        rig.c().txtTimerSet[0]->setText("300");
+        rig.c().cmdOneM->click();
+        QTRY_VERIFY_WITH_TIMEOUT(rig.c().lblCounter->text().toInt() >= 3, 5000);
+        rig.c().cmdStopOnce->click();
+        QTest::qWait(300);
+        QCOMPARE(rig.c().lblCounter->text(), QStringLiteral("0"));
+    }
+
+    void silentInstrumentKeepsTheReadingsAndCounts()
+    {
+        WindowRig rig;
+        QVERIFY(rig.Start(fixedReadings));
+        rig.c().comDoOnce->click();
+        const QString first = rig.c().txtValue1[0]->text();
+        rig.sim.SetFaults("silent");
+        rig.c().comDoOnce->click();
+        QCOMPARE(rig.c().txtValue1[0]->text(), first);
+        QVERIFY(Text(rig.c().txtState).isEmpty());
+        QCOMPARE(rig.c().txtCommand->text(), QStringLiteral("02 03 00 00 00 10 44 35 "));
+        QCOMPARE(rig.c().lblCounter->text(), QStringLiteral("2"));
+        QCOMPARE(FrontLamp(rig.c()), Lamp::Connected);
+    }
+
+    void closedPortShowsTheRedLampAndKeepsTheCounter()
+    {
+        WindowRig rig;
+        QVERIFY(rig.Start({}, "30,9600\r\n")); // no list entry: the port stays closed
+        rig.c().txtCommand->setText("old");
+        rig.c().comDoOnce->click();
+        QCOMPARE(FrontLamp(rig.c()), Lamp::NotConnected);
+        QCOMPARE(rig.c().lblCounter->text(), QStringLiteral("0"));
+        QVERIFY(rig.c().txtCommand->text().isEmpty());
+        QVERIFY(Text(rig.c().txtState).isEmpty());
+        QVERIFY(rig.Requests().isEmpty());
+    }
+
+    // Ticks come four times faster than a poll ends; a single poll is clicked
+    // in between. No request may reach the line while the previous exchange waits.
+    void fastCyclingNeverOverlapsExchanges()
+    {
+        WindowRig rig;
+        QVERIFY(rig.Start());
+        rig.c().txtTimerSet[0]->setText("50");
+        rig.c().cmdOneM->click();
+        QTimer::singleShot(700, rig.c().comDoOnce, &QPushButton::click);
+        QTest::qWait(2500);
+        rig.c().cmdStopOnce->click();
+        QTest::qWait(400);
+        const QList<SimEvent> polls = rig.RequestEvents();
+        QVERIFY(polls.size() >= 5);
+        for (int i = 1; i < polls.size(); ++i) {
+            const auto gap = (polls[i].micros - polls[i - 1].micros) / 1000;
+            QVERIFY2(gap >= 190, qPrintable(QStringLiteral("requests %1 and %2 only %3 ms apart")
+                                                .arg(i - 1)
+                                                .arg(i)
+                                                .arg(gap)));
+        }
+    }
+};
+
+QTEST_MAIN(TestE2eAcquisition)
+#include "test_e2e_acquisition.moc"
