@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -26,6 +27,15 @@ template <class W> W* Place(W* widget, const char* name, int left, int top, int 
 {
     widget->setObjectName(QLatin1StringView(name));
     widget->setGeometry(Px(left), Px(top), Px(width), Px(height));
+    return widget;
+}
+
+// A caption keeps its place but grows to its text: the places were drawn for
+// a narrower font than the ones installed here, and a cut-off caption helps nobody.
+template <class W> W* PlaceCaption(W* widget, const char* name, int left, int top, int width, int height)
+{
+    Place(widget, name, left, top, width, height);
+    widget->resize(std::max(widget->width(), widget->sizeHint().width()), widget->height());
     return widget;
 }
 
@@ -74,26 +84,26 @@ void frmLogin::BuildControls()
 
     Picture3 = Place(WhitePanel(this), "Picture3", 0, 0, 6615, 3615);
 
-    Label1 = Place(new QLabel(QStringLiteral("QL4600 temperature acquisition software"), Picture3), "Label1",
-                   240, 240, 5895, 375);
     // "黑体" is registered as a substitute for an installed CJK font at start.
+    auto* caption = new QLabel(QStringLiteral("QL4600 temperature acquisition software"), Picture3);
     QFont title(QStringLiteral("黑体"));
     title.setPointSize(15);
-    Label1->setFont(title);
+    caption->setFont(title);
+    Label1 = PlaceCaption(caption, "Label1", 240, 240, 5895, 375);
     QPalette black = Label1->palette();
     black.setColor(QPalette::WindowText, Qt::black);
     Label1->setPalette(black);
 
     Picture1 = Place(WhitePanel(Picture3), "Picture1", 240, 720, 5535, 2655);
     lblLabels[0] =
-        Place(new QLabel(QStringLiteral("User Name(&U):"), Picture1), "lblLabels(0)", 1080, 480, 1440, 270);
+        PlaceCaption(new QLabel(QStringLiteral("User Name(&U):"), Picture1), "lblLabels(0)", 1080, 480, 1440, 270);
     txtUserName = Place(new QLineEdit(Picture1), "txtUserName", 2760, 360, 1605, 345);
     lblLabels[1] =
-        Place(new QLabel(QStringLiteral("PassWord(&P):"), Picture1), "lblLabels(1)", 1080, 960, 960, 270);
+        PlaceCaption(new QLabel(QStringLiteral("PassWord(&P):"), Picture1), "lblLabels(1)", 1080, 960, 960, 270);
     txtPassword = Place(new QLineEdit(Picture1), "txtPassword", 2760, 960, 1605, 345);
     txtPassword->setEchoMode(QLineEdit::Password);
     txtPassword->setStyleSheet(QStringLiteral("lineedit-password-character: 42")); // '*'
-    Check1 = Place(new QCheckBox(QStringLiteral("Remember username and password"), Picture1), "Check1", 1080,
+    Check1 = PlaceCaption(new QCheckBox(QStringLiteral("Remember username and password"), Picture1), "Check1", 1080,
                    1440, 3495, 255);
     cmdOK = Place(new QPushButton(QStringLiteral("Login"), Picture1), "cmdOK", 2040, 2040, 1140, 390);
     cmdCancel =

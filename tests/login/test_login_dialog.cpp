@@ -115,7 +115,15 @@ private slots:
         h.Open();
         QWidget* widget = h.dialog->findChild<QWidget*>(name);
         QVERIFY(widget);
-        QCOMPARE(widget->geometry(), place);
+        if (qobject_cast<QLabel*>(widget) || qobject_cast<QCheckBox*>(widget)) {
+            // Captions keep their place and grow to show their whole text.
+            QCOMPARE(widget->pos(), place.topLeft());
+            QCOMPARE(widget->height(), place.height());
+            QVERIFY(widget->width() >= place.width());
+            QVERIFY(widget->width() >= widget->sizeHint().width());
+        } else {
+            QCOMPARE(widget->geometry(), place);
+        }
         QCOMPARE(parentName.isEmpty() ? h.dialog.get() : h.dialog->findChild<QWidget*>(parentName),
                  widget->parentWidget());
         if (auto* label = qobject_cast<QLabel*>(widget))
