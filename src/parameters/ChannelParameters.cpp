@@ -4,7 +4,7 @@
 #include "codec/Frames.h"
 #include "link/Exchange.h"
 #include "link/ExchangeGate.h"
-#include "parameters/ApplicationTitle.h"
+#include "shared/ApplicationTitle.h"
 #include "parameters/ParameterView.h"
 #include "parameters/RangeChecks.h"
 #include "parameters/RegisterMap.h"

@@ -1,5 +1,6 @@
 #include "ui/MainWindowControls.h"
 
+#include "shared/ApplicationTitle.h"
 #include "ui/ControlFactory.h"
 #include "ui/Pages.h"
 #include "ui/Twips.h"
@@ -57,7 +58,7 @@ MainWindowControls BuildMainWindowControls(QWidget* window)
     InitUiResources();
     MainWindowControls c;
 
-    window->setWindowTitle(QStringLiteral("VX2810-4多功能电压采集仪-Halvorix"));
+    window->setWindowTitle(ApplicationTitle);
     window->setWindowIcon(QIcon(QStringLiteral(":/ui/images/icon.png")));
     // Fixed border: the layout is drawn for one size, so neither resizing nor maximising.
     window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |

@@ -1,3 +1,4 @@
+#include "WireBytes.h"
 #include "acquisition/Acquisition.h"
 #include "codec/HexText.h"
 #include "link/ExchangeGate.h"
@@ -12,11 +13,6 @@
 #include <functional>
 
 namespace {
-
-QByteArray Hex(const char* text)
-{
-    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
-}
 
 // Reply to a read of 16 registers: register k holds (k + 1) x 100, shown as "01.00", "02.00", ...
 // Its check value is not right; nothing looks at it.

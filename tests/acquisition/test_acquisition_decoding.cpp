@@ -1,3 +1,4 @@
+#include "WireBytes.h"
 #include "acquisition/AcquisitionView.h"
 #include "acquisition/DoData.h"
 #include "acquisition/PollSettings.h"
@@ -8,11 +9,6 @@
 #include <QtTest>
 
 namespace {
-
-QByteArray Hex(const char* text)
-{
-    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
-}
 
 // A reply with its check value appended, as the instrument sends it.
 QByteArray WithCrc(const char* payload)

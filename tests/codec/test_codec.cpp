@@ -1,15 +1,10 @@
+#include "WireBytes.h"
 #include "codec/Crc16.h"
 #include "codec/Frames.h"
 #include "codec/HexText.h"
 #include "shared/Module1.h"
 
 #include <QtTest>
-
-namespace {
-
-QByteArray Hex(const char* text) { return QByteArray::fromHex(QByteArray(text).replace(' ', "")); }
-
-} // namespace
 
 class TestCodec : public QObject {
     Q_OBJECT

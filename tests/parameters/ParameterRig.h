@@ -1,5 +1,6 @@
 #pragma once
 
+#include "WireBytes.h"
 #include "link/ExchangeGate.h"
 #include "parameters/ChannelParameters.h"
 #include "shared/Module1.h"
@@ -12,11 +13,6 @@
 #include <QList>
 
 #include <functional>
-
-inline QByteArray Hex(const char* text)
-{
-    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
-}
 
 // The parameter page with an instrument behind a fake port. The scripted
 // delay stands for the exchange's wait: onDelay runs inside it.

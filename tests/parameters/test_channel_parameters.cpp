@@ -1,6 +1,6 @@
 #include "codec/Crc16.h"
 #include "codec/HexText.h"
-#include "parameters/ApplicationTitle.h"
+#include "shared/ApplicationTitle.h"
 #include "parameters/RangeChecks.h"
 
 #include "ParameterRig.h"

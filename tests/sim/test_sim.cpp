@@ -1,3 +1,4 @@
+#include "WireBytes.h"
 #include "RawMaster.h"
 #include "SimProcess.h"
 
@@ -10,11 +11,6 @@
 #include <QtTest>
 
 namespace {
-
-QByteArray Hex(const char* text)
-{
-    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
-}
 
 const QStringList fixedMeasure = {QStringLiteral("--no-drift"), QStringLiteral("--measure"),
                                   QStringLiteral("1234,2345,3456,4567")};

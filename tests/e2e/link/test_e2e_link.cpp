@@ -1,3 +1,4 @@
+#include "WireBytes.h"
 #include "RecordingExchangeView.h"
 #include "RecordingMessageBoxes.h"
 #include "SimProcess.h"
@@ -16,11 +17,6 @@
 #include <sys/resource.h>
 
 namespace {
-
-QByteArray Hex(const char* text)
-{
-    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
-}
 
 // The received-frame form, written out here rather than taken from the codec.
 QString Received(const QByteArray& bytes)

@@ -1,10 +1,9 @@
+#include "WireBytes.h"
 #include "WindowRig.h"
 
 #include <QFile>
 #include <QLocale>
 #include <QtTest>
-
-QByteArray Hex(const char* text) { return QByteArray::fromHex(QByteArray(text).replace(' ', "")); }
 
 namespace {
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "WireBytes.h"
 #include "RecordingMessageBoxes.h"
 #include "SimProcess.h"
 #include "shared/Module1.h"
@@ -11,8 +12,6 @@
 #include <QTemporaryDir>
 
 #include <memory>
-
-QByteArray Hex(const char* text);
 
 // The virtual instrument, an application folder whose ports.set maps COM9 to
 // it, and the main window started from that folder.

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "acquisition/AcquisitionView.h"
+#include "acquisition/DoData.h"
+
+// Records what reaches the tiles. The count box reads as dataLength, the text
+// a poll takes its register count from after the wait.
+class TileRecorder : public AcquisitionView {
+public:
+    Readings tiles;
+    int readingsSet = 0;
+    QString dataLength;
+
+    PollTexts PollBoxTexts() const override { return {}; }
+    QString DataLengthText() const override { return dataLength; }
+    QString TimerSetText() const override { return {}; }
+    QString CounterText() const override { return {}; }
+    void SetCounterText(const QString&) override {}
+    void SetReading(int k, const QString& text) override
+    {
+        tiles.at(k) = text;
+        ++readingsSet;
+    }
+    void MarkInvalid(const QString&, const QString&) override {}
+    void ClearMark(const QString&) override {}
+};

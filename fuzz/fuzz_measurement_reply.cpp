@@ -1,0 +1,70 @@
+// The measurement reply decoder: first byte the register count, the rest the reply.
+
+#include "Check.h"
+#include "ExpectedReading.h"
+#include "TileRecorder.h"
+
+#include "acquisition/DoData.h"
+#include "codec/HexText.h"
+#include "link/Exchange.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace {
+
+// Decimal points ".", "," and the Arabic one, which is not a single Latin-1 character.
+const std::array<QLocale, 3>& Locales()
+{
+    static const std::array<QLocale, 3> locales = {QLocale::c(), QLocale(QLocale::German, QLocale::Germany),
+                                                   QLocale(QLocale::Arabic, QLocale::Egypt)};
+    return locales;
+}
+
+class StateRecorder : public ExchangeView {
+public:
+    QStringList states;
+    void SetCommandText(const QString&) override { VX_CHECK(false); }
+    void SetStateText(const QString& text) override { states.append(text); }
+    void BringToFront(Lamp) override { VX_CHECK(false); }
+    void AdvanceCounter() override { VX_CHECK(false); }
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size < 1)
+        return 0;
+    const std::uint8_t count = data[0];
+    const unsigned char* bytes = data + 1;
+    const int n = static_cast<int>(size - 1);
+    // Raw data: the reply ends where libFuzzer's buffer ends, so any read past it trips ASan.
+    const QByteArray reply = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes), n);
+
+    for (const QLocale& locale : Locales()) {
+        const Readings readings = DoData(reply, count, locale);
+        for (int k = 0; k < static_cast<int>(readings.size()); ++k) {
+            const bool expected = n >= 6 && k < std::min<int>(count, 4) && 4 + 2 * k < n;
+            VX_CHECK(readings[k].has_value() == expected);
+            if (expected)
+                VX_CHECK(*readings[k] == ExpectedReading(ReplyRegister(bytes, k), locale));
+        }
+
+        TileRecorder tiles;
+        StateRecorder exchangeView;
+        ShowData(reply, count, locale, tiles, exchangeView);
+        if (n < 6) {
+            VX_CHECK(exchangeView.states.isEmpty());
+        } else {
+            VX_CHECK(exchangeView.states == QStringList{ShowHex(reply)});
+            VX_CHECK(exchangeView.states.front().size() == 3 * n);
+        }
+        VX_CHECK(tiles.tiles == readings);
+        VX_CHECK(tiles.readingsSet == std::count_if(readings.begin(), readings.end(),
+                                                    [](const auto& r) { return r.has_value(); }));
+    }
+    return 0;
+}
