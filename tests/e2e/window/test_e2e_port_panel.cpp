@@ -1,0 +1,113 @@
+#include "WindowRig.h"
+
+#include "settings/SettingsFiles.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+
+// The operator picks an entry of a list as with the mouse.
+void Choose(QComboBox* list, const QString& entry)
+{
+    const int index = list->findText(entry);
+    QVERIFY(index >= 0);
+    list->setCurrentIndex(index);
+    emit list->activated(index);
+}
+
+QByteArray CommSet(const WindowRig& rig)
+{
+    QFile file(rig.app.filePath("comm.set"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// COM9 is the instrument; COM3 and COM8 name devices that do not exist.
+void MapPorts(const WindowRig& rig)
+{
+    QFile file(rig.app.filePath("ports.set"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QStringLiteral("\"COM9\",\"%1\"\r\n\"COM3\",\"%2/none3\"\r\n\"COM8\",\"%2/none8\"\r\n")
+                   .arg(rig.sim.DevicePath(), rig.app.path())
+                   .toLocal8Bit());
+}
+
+} // namespace
+
+// The port settings panel of the running window, against the virtual instrument.
+class TestE2ePortPanel : public QObject {
+    Q_OBJECT
+
+private slots:
+    void choosingAPortSwitchesWithoutSaving()
+    {
+        WindowRig rig;
+        QVERIFY(rig.StartInstrument({}, "3,9600\r\n"));
+        MapPorts(rig);
+        QVERIFY(rig.Load());
+        QCOMPARE(rig.boxes.shown.size(), 1); // COM3 cannot be opened
+        rig.boxes.shown.clear();
+        QVERIFY(!rig.window->Port().PortOpen());
+        Choose(rig.c().Combo1, "COM9");
+        QVERIFY(rig.window->Port().PortOpen());
+        QCOMPARE(rig.window->Port().CommPort(), std::int16_t(9));
+        QCOMPARE(CommSet(rig), QByteArray("3,9600\r\n"));
+        QVERIFY(rig.c().Combo1->toolTip().contains(rig.sim.DevicePath()));
+        rig.c().comDoOnce->click();
+        QCOMPARE(rig.Requests().size(), 1);
+        QVERIFY(rig.boxes.shown.isEmpty());
+    }
+
+    void saveWritesPortAndSpeed_data()
+    {
+        QTest::addColumn<QString>("speed"); // empty: the list shows typed text that is no entry
+        QTest::addColumn<QByteArray>("saved");
+        QTest::addColumn<QString>("settings");
+        QTest::newRow("38400") << "38400" << QByteArray("9,38400\r\n") << "38400,N,8,1";
+        QTest::newRow("no speed selected") << "" << QByteArray("9,9600\r\n") << "9600,N,8,1";
+    }
+    void saveWritesPortAndSpeed()
+    {
+        QFETCH(QString, speed);
+        QFETCH(QByteArray, saved);
+        QFETCH(QString, settings);
+        WindowRig rig;
+        QVERIFY(rig.StartInstrument({}, "9,19200\r\n"));
+        QVERIFY(rig.Load());
+        if (speed.isEmpty())
+            rig.c().Combo2->setEditText("12345");
+        else
+            Choose(rig.c().Combo2, speed);
+        rig.c().cmdCom->click();
+
+        QCOMPARE(CommSet(rig), saved);
+        QCOMPARE(rig.window->Port().Settings(), settings);
+        QVERIFY(rig.window->Port().PortOpen());
+        QCOMPARE(rig.boxes.shown,
+                 (QList<RecordedMessage>{{"Save successfully", "System Prompted", MessageIcon::None}}));
+        rig.c().comDoOnce->click();
+        QCOMPARE(rig.Requests().size(), 1);
+    }
+
+    void savingAPortHeldElsewhereKeepsCommSet()
+    {
+        WindowRig rig;
+        QVERIFY(rig.StartInstrument({}, "9,9600\r\n"));
+        MapPorts(rig);
+        QVERIFY(rig.Load());
+        Choose(rig.c().Combo1, "COM8");
+        rig.boxes.shown.clear();
+        rig.c().cmdCom->click();
+        QCOMPARE(rig.boxes.shown,
+                 (QList<RecordedMessage>{{"Selected serial port has been used by other devices!",
+                                          "System Information", MessageIcon::Warning}}));
+        QCOMPARE(CommSet(rig), QByteArray("9,9600\r\n"));
+        QVERIFY(!rig.window->Port().PortOpen());
+    }
+};
+
+QTEST_MAIN(TestE2ePortPanel)
+#include "test_e2e_port_panel.moc"
