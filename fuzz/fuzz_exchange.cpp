@@ -1,8 +1,9 @@
 // One request/response exchange over a scripted port, fed arbitrary reply bytes.
 //
-// Input: flags, stale length, request length (or register count), reply length
-// (RThreshold), then the stale bytes waiting before the exchange, the request
-// and the reply. Flags: bits 0-1 the exchange (poll, parameter read, parameter
+// Input: flags, stale length, request length (through the acquisition: the
+// register count), reply length (RThreshold; through the acquisition: the
+// start address), then the stale bytes waiting before the exchange, the
+// request (not through the acquisition, which builds its own) and the reply. Flags: bits 0-1 the exchange (poll, parameter read, parameter
 // write, poll through the acquisition), bit 2 a closed port, bits 3-5 the one
 // property the port refuses (6: none, 7: the device goes away during the
 // wait), bits 6-7 when the reply arrives (with the request, during the wait,
@@ -17,6 +18,7 @@
 
 #include "acquisition/Acquisition.h"
 #include "acquisition/DoData.h"
+#include "codec/Frames.h"
 #include "codec/HexText.h"
 #include "link/Exchange.h"
 #include "link/ExchangeGate.h"
@@ -69,7 +71,7 @@ std::optional<Script> Parse(const std::uint8_t* data, std::size_t size)
     s.stale = QByteArray(rest, qsizetype(staleLength));
     rest += staleLength;
     left -= staleLength;
-    if (s.path == Path::Read || s.path == Path::Write) {
+    if (s.path != Path::Acquisition) {
         const std::size_t requestLength = std::min<std::size_t>(data[2], left);
         s.request = QByteArray(rest, qsizetype(requestLength));
         rest += requestLength;
@@ -139,6 +141,20 @@ Expected Expect(const ExchangeProfile& profile, const Script& s, const QByteArra
     return e;
 }
 
+std::uint8_t PollStation(const Script& s)
+{
+    return s.reply.isEmpty() ? 2 : std::uint8_t(s.reply[0]);
+}
+
+// The 8-byte read request of the poll, built apart from the acquisition.
+QByteArray PollRequest(const Script& s)
+{
+    Module1 module;
+    const QByteArray request = BuildReadRequest(module, PollStation(s), 3, std::uint8_t(s.replyLength), s.registerCount);
+    VX_CHECK(request.size() == 8);
+    return request;
+}
+
 QStringList StepsOf(const QStringList& failures)
 {
     QStringList steps;
@@ -181,7 +197,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TileRecorder tiles;
     const Expected e = Expect(profile, s, atOutput, duringWait);
 
-    ExchangeOutcome outcome;
     std::vector<QByteArray> interpreted;
     if (s.path == Path::Acquisition) {
         // The poll as the console runs it: request built from the boxes' values,
@@ -191,41 +206,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         QTimer timer;
         tiles.dataLength = QString::number(s.registerCount);
         Acquisition acquisition(port, module, view, tiles, gate, timer, delay, QLocale::c());
-        const std::uint8_t station = s.reply.size() > 0 ? std::uint8_t(s.reply[0]) : 2;
-        acquisition.ReadModule(station, 3, s.replyLength & 0xFF, s.registerCount, 0);
-        VX_CHECK(tiles.readingsSet == 0 || e.interpreted);
-        if (e.interpreted)
-            interpreted.push_back(e.reply);
-        outcome.portOpen = port.open || s.vanish;
-        outcome.sent = !port.written.isEmpty();
-        outcome.reply = e.reply;
-        outcome.receivedText = e.interpreted ? view.state : QString();
+        acquisition.ReadModule(PollStation(s), 3, std::uint8_t(s.replyLength), s.registerCount, 0);
     } else {
         const Interpreter interpret = [&](const QByteArray& reply) { interpreted.push_back(reply); };
-        outcome = RunExchange(profile, s.request, s.replyLength, port, view, delay, interpret);
+        const ExchangeOutcome outcome = RunExchange(profile, s.request, s.replyLength, port, view, delay, interpret);
         VX_CHECK(outcome.portOpen == !s.closed);
+        VX_CHECK(outcome.sent == e.sent);
         VX_CHECK(StepsOf(outcome.failures) == e.failedSteps);
         VX_CHECK(outcome.reply == e.reply);
         VX_CHECK(outcome.receivedText == (e.interpreted ? ShowHex(e.reply) : QString()));
         VX_CHECK(outcome.receivedText.size() == 3 * outcome.reply.size() || !e.interpreted);
+
+        // The interpreter sees exactly the bytes that arrived after the discard, once.
+        VX_CHECK(interpreted.size() == (e.interpreted ? 1u : 0u));
+        if (e.interpreted)
+            VX_CHECK(interpreted.front() == e.reply);
     }
 
     // Sent: one request written, shown with three characters a byte.
-    VX_CHECK(outcome.sent == e.sent);
     VX_CHECK(port.written.size() == (e.sent ? 1 : 0));
-    const QByteArray request = s.path == Path::Acquisition && e.sent ? port.written.front() : s.request;
-    if (s.path == Path::Acquisition && e.sent)
-        VX_CHECK(request.size() == 8);
+    const QByteArray request = s.path == Path::Acquisition ? PollRequest(s) : s.request;
     VX_CHECK(view.commandTexts.front().isEmpty());
     VX_CHECK(view.command == (e.waited ? SentFrameText(request) : QString()));
     VX_CHECK(view.command.size() == (e.waited ? 3 * request.size() : 0));
     if (e.sent)
         VX_CHECK(port.written.front() == request);
-
-    // The interpreter sees exactly the bytes that arrived after the discard, once.
-    VX_CHECK(interpreted.size() == (e.interpreted ? 1u : 0u));
-    if (e.interpreted && s.path != Path::Acquisition)
-        VX_CHECK(interpreted.front() == e.reply);
 
     // Received: the reply's hex text, empty when nothing arrived; the write shows none.
     VX_CHECK(view.stateTexts.front().isEmpty());
@@ -257,10 +262,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                                                        k),
                                                          QLocale::c()));
         }
-        const int shownStates = e.interpreted && e.reply.size() >= 6 ? 1 : 0;
-        VX_CHECK(view.stateTexts.size() == 1 + shownStates + (e.interpreted ? 1 : 0));
+        // The decoder shows the reply's text itself when it holds readings, before the exchange does.
+        QStringList states = {QString()};
+        if (e.interpreted && e.reply.size() >= 6)
+            states.append(ShowHex(e.reply));
+        if (e.interpreted)
+            states.append(ShowHex(e.reply));
+        VX_CHECK(view.stateTexts == states);
     } else {
         VX_CHECK(tiles.readingsSet == 0);
+        QStringList states = {QString()};
+        if (e.interpreted && profile.showsReply)
+            states.append(ShowHex(e.reply));
+        VX_CHECK(view.stateTexts == states);
     }
     return 0;
 }

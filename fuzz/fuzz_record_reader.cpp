@@ -143,19 +143,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     RecordReader twin(text);
     std::vector<Record> records(1);
     // Every read that succeeds takes at least a character or the end of the text.
-    const std::size_t maxSteps = 4 * static_cast<std::size_t>(text.size()) + 4 * ops.size() + 8;
-    std::size_t steps = 0;
+    const std::size_t maxReads = 2 * static_cast<std::size_t>(text.size()) + 2;
+    std::size_t reads = 0;
     bool failed = false;
     while (!failed && !reader.AtEnd()) {
         VX_CHECK(twin.AtEnd() == reader.AtEnd());
         for (Op op : ops) {
-            VX_CHECK(++steps <= maxSteps);
             if (op == Op::Begin) {
                 reader.BeginRecord();
                 twin.BeginRecord();
                 records.emplace_back();
                 continue;
             }
+            VX_CHECK(++reads <= maxReads);
             const std::optional<QString> field = twin.ReadText();
             if (!field) {
                 // A fault of the field structure is the same for either kind of read.

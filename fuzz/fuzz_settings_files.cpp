@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringDecoder>
 
 #include <cstddef>
 #include <cstdint>
@@ -51,11 +52,12 @@ void Write(const QString& folder, const QString& name, const QByteArray& bytes)
     VX_CHECK(file.write(bytes) == bytes.size());
 }
 
-// The file is text only when every byte sequence is well-formed UTF-8, the
-// system encoding here: decoding and encoding again gives the bytes back.
+// The file is text only when it is well-formed UTF-8, the system encoding here.
 bool IsUtf8(const QByteArray& bytes)
 {
-    return QString::fromUtf8(bytes).toUtf8() == bytes;
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    const QString text = decoder(bytes);
+    return !decoder.hasError();
 }
 
 template <class T>

@@ -202,7 +202,8 @@ FileText ReadFileText(const QString& path)
         return {{}, QStringLiteral("cannot be read: %1").arg(file.errorString())};
     if (bytes.size() > MaxFileSize)
         return {{}, QStringLiteral("is too large for a settings file")};
-    QStringDecoder decoder(QStringConverter::System);
+    // Stateless: a character cut short at the end of the file is an error, not silently dropped.
+    QStringDecoder decoder(QStringConverter::System, QStringConverter::Flag::Stateless);
     QString text = decoder(bytes);
     if (decoder.hasError())
         return {{}, QStringLiteral("holds bytes that are not text in the system encoding")};
