@@ -38,7 +38,14 @@ void ParameterBatch::Start(const QString& mode)
 
 void ParameterBatch::Timer1_Timer()
 {
-    gate_.RunTick([this] { Step(); });
+    // The batch's own channel still running (its wait, or a range warning still
+    // open): skipped, the channel stays due.
+    if (stepping_)
+        return;
+    // Another exchange under way (a poll, a row click): held back until it has
+    // taken its reply. Dropped, the ticks would nearly always meet a poll when
+    // cyclic polling is faster than an exchange, and the batch would starve.
+    gate_.RunClick(QStringLiteral("Timer1"), [this] { Step(); });
 }
 
 void ParameterBatch::Step()
@@ -48,6 +55,12 @@ void ParameterBatch::Step()
         return;
     const int channel = BatchChannel_; // a copy: nothing the row operation does moves the batch on
     const std::uint32_t run = started_;
+    struct Stepping {
+        bool& flag;
+        ~Stepping() { flag = false; }
+    };
+    stepping_ = true;
+    const Stepping stepping{stepping_};
     if (BatchMode_ == QLatin1String("READ"))
         channels_.ReadChannel(channel);
     else

@@ -26,7 +26,8 @@ public:
     void cmdWriteAll_Click();
 
     // One channel. A tick that finds the previous channel still running (its
-    // wait, or a range warning still open) is skipped and the channel stays due.
+    // wait, or a range warning still open) is skipped and the channel stays due;
+    // one that finds another exchange under way runs right after it.
     void Timer1_Timer();
 
     std::int16_t BatchChannel() const { return BatchChannel_; } // 0..3 while running, 4 after a batch
@@ -43,4 +44,5 @@ private:
     std::int16_t BatchChannel_ = 0;
     QString BatchMode_;
     std::uint32_t started_ = 0; // counts starts, so that a step can tell that a click restarted the batch
+    bool stepping_ = false;     // a channel's row operation is running
 };

@@ -1,0 +1,245 @@
+#include "WindowRig.h"
+
+#include "ui/TextBoxes.h"
+
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+#include <array>
+
+namespace {
+
+const QStringList fixedReadings = {"--measure", "1234,5,65535,65534", "--no-drift"};
+
+enum class Operation { Poll, Read };
+
+// Texts the boxes hold before the fault, so that "kept" can be told from "rewritten".
+const QStringList keptReadings = {"kept0", "kept1", "kept2", "kept3"};
+const QStringList keptRow = {"kept0", "kept1", "kept2", "kept3", "kept4", "kept5", "kept6"};
+
+// What the instrument holds: registers 0..3 as seeded, and channel 0's parameter defaults.
+const QStringList goodReadings = {Reading("12.34"), Reading("00.05"), Reading("00.00"), Reading("655.34")};
+const QStringList goodRow = {"10000", "0", "0", "5000", "0", "1000", "4"};
+
+const QByteArray pollRequest = Hex("02 03 00 00 00 10 44 35");
+const QByteArray readRequest = Hex("02 03 00 31 00 07 55 F4");
+const QByteArray pollReply =
+    Hex("02 03 20 04 D2 00 05 FF FF FF FE 27 10 27 10 27 10 27 10 00 00 00 00 00 00 00"
+        " 00 00 00 00 D2 09 E2 09 60 01 54");
+const QByteArray readReply = Hex("02 03 0E 27 10 00 00 00 00 13 88 00 00 03 E8 00 04 CE F0");
+
+// The received-frame text, written out independently of the console's codec: a blank before each byte.
+QString ReceivedText(const QByteArray& bytes)
+{
+    QString text;
+    for (const char byte : bytes)
+        text += QStringLiteral(" %1").arg(quint8(byte), 2, 16, QLatin1Char('0')).toUpper();
+    return text;
+}
+
+QString SentText(const QByteArray& bytes)
+{
+    return QString::fromLatin1(bytes.toHex(' ').toUpper() + ' ');
+}
+
+std::array<QLineEdit*, 7> Row(MainWindowControls& c, int Index)
+{
+    return {c.txtVoltageA[Index], c.txtVoltageB[Index], c.txtVoltageH[Index], c.txtVoltageL[Index],
+            c.txtDisplayH[Index], c.txtDisplayL[Index], c.txtUnit[Index]};
+}
+
+QStringList RowTexts(MainWindowControls& c)
+{
+    QStringList texts;
+    for (QLineEdit* box : Row(c, 0))
+        texts << box->text();
+    return texts;
+}
+
+QStringList ReadingTexts(MainWindowControls& c)
+{
+    QStringList texts;
+    for (QLineEdit* box : c.txtValue1)
+        texts << box->text();
+    return texts;
+}
+
+void Click(MainWindowControls& c, Operation operation)
+{
+    if (operation == Operation::Poll)
+        c.comDoOnce->click();
+    else
+        c.cmdRead[0]->click();
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Operation)
+
+// Every fault a real line shows, through the window's own controls: what the
+// lamp, the frame boxes, the readings, the counter and the parameter row show
+// afterwards, and that the next exchange is clean again.
+class TestE2eFaults : public QObject {
+    Q_OBJECT
+
+private slots:
+    void faultLeavesTheWindowConsistent_data()
+    {
+        QTest::addColumn<Operation>("operation");
+        QTest::addColumn<QString>("faults");    // control text of the instrument
+        QTest::addColumn<QString>("start");     // txtStartID for the faulted poll
+        QTest::addColumn<int>("killAfterMs");   // the device vanishes this long into the wait; -1: never
+        QTest::addColumn<QByteArray>("shown");  // bytes txtState shows afterwards
+        QTest::addColumn<QStringList>("after"); // readings (poll) or row 0 (read) afterwards
+
+        const auto poll = Operation::Poll;
+        const auto read = Operation::Read;
+        // The poll decodes only registers whose two bytes arrived, and only from 6 bytes on.
+        QTest::newRow("poll silent") << poll << "silent"
+                                     << "1" << -1 << QByteArray() << keptReadings;
+        QTest::newRow("poll late 300") << poll << "late 300"
+                                       << "1" << -1 << QByteArray() << keptReadings;
+        QTest::newRow("poll short 5") << poll << "short 5"
+                                      << "1" << -1 << pollReply.left(5) << keptReadings;
+        QTest::newRow("poll short 8") << poll << "short 8"
+                                      << "1" << -1 << pollReply.left(8)
+                                      << QStringList{goodReadings[0], goodReadings[1], "kept2", "kept3"};
+        QTest::newRow("poll short 20") << poll << "short 20"
+                                       << "1" << -1 << pollReply.left(20) << goodReadings;
+        QTest::newRow("poll bad crc")
+            << poll << "bad-crc"
+            << "1" << -1
+            << Hex("02 03 20 04 D2 00 05 FF FF FF FE 27 10 27 10 27 10 27 10 00 00 00 00 00 00 00"
+                   " 00 00 00 00 D2 09 E2 09 60 FE AB")
+            << goodReadings;
+        QTest::newRow("poll wrong station")
+            << poll << "wrong-station"
+            << "1" << -1
+            << Hex("03 03 20 04 D2 00 05 FF FF FF FE 27 10 27 10 27 10 27 10 00 00 00 00 00 00 00"
+                   " 00 00 00 00 D2 09 E2 09 60 2D 94")
+            << goodReadings;
+        // Address 19 and 16 registers run past the measurement block: illegal data address.
+        QTest::newRow("poll exception") << poll << ""
+                                        << "20" << -1 << Hex("02 83 02 30 F1") << keptReadings;
+        // The late reply makes sure no byte is on its way when the device goes.
+        QTest::newRow("poll device vanishes") << poll << "late 1000"
+                                              << "1" << 50 << QByteArray() << keptReadings;
+
+        // The read fills a box only when byte 1 is 3 and both of its bytes arrived.
+        QTest::newRow("read silent") << read << "silent"
+                                     << "1" << -1 << QByteArray() << keptRow;
+        QTest::newRow("read late 300") << read << "late 300"
+                                       << "1" << -1 << QByteArray() << keptRow;
+        QTest::newRow("read short 1") << read << "short 1"
+                                      << "1" << -1 << readReply.left(1) << keptRow;
+        QTest::newRow("read short 5")
+            << read << "short 5"
+            << "1" << -1 << readReply.left(5)
+            << QStringList{"10000", "kept1", "kept2", "kept3", "kept4", "kept5", "kept6"};
+        QTest::newRow("read short 13") << read << "short 13"
+                                       << "1" << -1 << readReply.left(13)
+                                       << QStringList{"10000", "0", "0", "5000", "0", "kept5", "kept6"};
+        QTest::newRow("read bad crc")
+            << read << "bad-crc"
+            << "1" << -1 << Hex("02 03 0E 27 10 00 00 00 00 13 88 00 00 03 E8 00 04 31 0F") << goodRow;
+        QTest::newRow("read wrong station")
+            << read << "wrong-station"
+            << "1" << -1 << Hex("03 03 0E 27 10 00 00 00 00 13 88 00 00 03 E8 00 04 9F 60") << goodRow;
+        QTest::newRow("read device vanishes") << read << "late 1000"
+                                              << "1" << 50 << QByteArray() << keptRow;
+    }
+
+    void faultLeavesTheWindowConsistent()
+    {
+        QFETCH(Operation, operation);
+        QFETCH(QString, faults);
+        QFETCH(QString, start);
+        QFETCH(int, killAfterMs);
+        QFETCH(QByteArray, shown);
+        QFETCH(QStringList, after);
+        const bool isPoll = operation == Operation::Poll;
+        const bool vanishes = killAfterMs >= 0;
+
+        WindowRig rig;
+        QVERIFY(rig.Start(fixedReadings));
+        MainWindowControls& c = rig.c();
+        for (int k = 0; k < 4; ++k)
+            c.txtValue1[k]->setText(keptReadings[k]);
+        for (int offset = 0; offset < 7; ++offset)
+            Row(c, 0)[offset]->setText(keptRow[offset]);
+        c.txtStartID->setText(start);
+        rig.sim.SetFaults(faults);
+
+        bool killedDuringWait = false;
+        if (vanishes) {
+            QTimer::singleShot(killAfterMs, rig.window.get(), [&] {
+                killedDuringWait = rig.window->Gate().Busy();
+                rig.sim.Kill();
+            });
+        }
+        QElapsedTimer took;
+        took.start();
+        Click(c, operation);
+        QVERIFY2(took.elapsed() < 5000, qPrintable(QString::number(took.elapsed())));
+        if (vanishes)
+            QVERIFY(killedDuringWait);
+
+        const QByteArray request =
+            isPoll ? Hex(start == "1" ? "02 03 00 00 00 10 44 35" : "02 03 00 13 00 10 B5 F0") : readRequest;
+        QCOMPARE(rig.Requests(), QList<QByteArray>{request});
+        QCOMPARE(c.txtCommand->text(), SentText(request));
+        QCOMPARE(Text(c.txtState), ReceivedText(shown));
+        QCOMPARE(ReadingTexts(c), isPoll ? after : keptReadings);
+        QCOMPARE(RowTexts(c), isPoll ? keptRow : after);
+        QCOMPARE(c.lblCounter->text(), QString::fromLatin1(isPoll ? "1" : "0"));
+        QCOMPARE(FrontLamp(c), isPoll ? Lamp::Connected : Lamp::Yellow);
+        if (!vanishes && !shown.isEmpty()) {
+            const QList<SimEvent> events = rig.sim.Events();
+            QCOMPARE(events.last().kind, SimEvent::Kind::Tx);
+            QCOMPARE(events.last().bytes, shown);
+        }
+
+        if (vanishes) {
+            // The port is found closed: nothing goes out, the boxes are emptied.
+            Click(c, operation);
+            QVERIFY(!rig.window->Port().PortOpen());
+            QVERIFY(c.txtCommand->text().isEmpty());
+            QVERIFY(Text(c.txtState).isEmpty());
+            QCOMPARE(c.lblCounter->text(), QString::fromLatin1(isPoll ? "1" : "0"));
+            QCOMPARE(FrontLamp(c), isPoll ? Lamp::NotConnected : Lamp::Yellow);
+            QCOMPARE(ReadingTexts(c), isPoll ? after : keptReadings);
+            QCOMPARE(RowTexts(c), isPoll ? keptRow : after);
+            return;
+        }
+
+        // A reply still on its way is in the receive buffer before the next
+        // request goes out; that exchange must discard it.
+        if (faults != "silent")
+            QCOMPARE(rig.sim.WaitForEvents(2, 5000).size(), 2);
+        rig.sim.SetFaults(QString());
+        c.txtStartID->setText("1");
+        const qsizetype before = rig.sim.Events().size();
+        Click(c, operation);
+        const QList<SimEvent> next = rig.sim.WaitForEvents(int(before) + 2, 5000).mid(before);
+        QCOMPARE(next.size(), 2);
+        QCOMPARE(next[0].kind, SimEvent::Kind::Rx);
+        QCOMPARE(next[0].bytes, isPoll ? pollRequest : readRequest);
+        QCOMPARE(c.txtCommand->text(), SentText(next[0].bytes));
+        QCOMPARE(next[1].kind, SimEvent::Kind::Tx);
+        QCOMPARE(next[1].bytes, isPoll ? pollReply : readReply);
+        QCOMPARE(Text(c.txtState), ReceivedText(next[1].bytes));
+        QCOMPARE(ReadingTexts(c), isPoll ? goodReadings : keptReadings);
+        QCOMPARE(RowTexts(c), isPoll ? keptRow : goodRow);
+        QCOMPARE(c.lblCounter->text(), QString::fromLatin1(isPoll ? "2" : "0"));
+        QCOMPARE(FrontLamp(c), isPoll ? Lamp::Connected : Lamp::Yellow);
+        QVERIFY(rig.sim.Errors().isEmpty());
+    }
+};
+
+QTEST_MAIN(TestE2eFaults)
+#include "test_e2e_faults.moc"
