@@ -8,7 +8,7 @@
 #define VX_CHECK(condition)                                                                                  \
     do {                                                                                                     \
         if (!(condition)) {                                                                                  \
-            std::fprintf(stderr, "invariant violated at %s:%d: %s\n", __FILE__, __LINE__, #condition);      \
+            std::fprintf(stderr, "invariant violated at %s:%d: %s\n", __FILE__, __LINE__, #condition);       \
             std::abort();                                                                                    \
         }                                                                                                    \
     } while (0)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QLocale>
 #include <QString>
 
@@ -23,4 +24,29 @@ inline QString ExpectedReading(std::uint16_t v, const QLocale& locale)
 inline std::uint16_t ReplyRegister(const unsigned char* reply, int k)
 {
     return static_cast<std::uint16_t>(reply[3 + 2 * k] << 8 | reply[4 + 2 * k]);
+}
+
+// Received-frame text worked out apart from the codec: a blank and two
+// upper-case hex digits for each byte.
+inline QString ExpectedHex(const QByteArray& bytes)
+{
+    QString text;
+    for (const char byte : bytes) {
+        char digits[4];
+        std::snprintf(digits, sizeof digits, " %02X", static_cast<unsigned char>(byte));
+        text += QLatin1String(digits);
+    }
+    return text;
+}
+
+// Sent-frame text: two upper-case hex digits and a blank for each byte.
+inline QString ExpectedSentText(const QByteArray& bytes)
+{
+    QString text;
+    for (const char byte : bytes) {
+        char digits[4];
+        std::snprintf(digits, sizeof digits, "%02X ", static_cast<unsigned char>(byte));
+        text += QLatin1String(digits);
+    }
+    return text;
 }

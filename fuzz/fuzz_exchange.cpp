@@ -3,14 +3,15 @@
 // Input: flags, stale length, request length (through the acquisition: the
 // register count), reply length (RThreshold; through the acquisition: the
 // start address), then the stale bytes waiting before the exchange, the
-// request (not through the acquisition, which builds its own) and the reply. Flags: bits 0-1 the exchange (poll, parameter read, parameter
-// write, poll through the acquisition), bit 2 a closed port, bits 3-5 the one
-// property the port refuses (6: none, 7: the device goes away during the
-// wait), bits 6-7 when the reply arrives (with the request, during the wait,
-// half each, or only during the wait and without the stale bytes discarded).
+// request (not through the acquisition, which builds its own) and the reply.
+// Flags: bits 0-1 the exchange (poll, parameter read, parameter write, poll
+// through the acquisition); bit 2 a closed port; bits 3-5 the one property
+// the port refuses (6: none, 7: the device goes away during the wait); bits
+// 6-7 when the reply arrives (with the request, during the wait, half each,
+// its first byte with the request and the rest during the wait).
 
 #include "Check.h"
-#include "ExpectedReading.h"
+#include "Expected.h"
 #include "TileRecorder.h"
 
 #include "FakeSerialComponent.h"
@@ -19,7 +20,6 @@
 #include "acquisition/Acquisition.h"
 #include "acquisition/DoData.h"
 #include "codec/Frames.h"
-#include "codec/HexText.h"
 #include "link/Exchange.h"
 #include "link/ExchangeGate.h"
 #include "shared/Module1.h"
@@ -150,7 +150,8 @@ std::uint8_t PollStation(const Script& s)
 QByteArray PollRequest(const Script& s)
 {
     Module1 module;
-    const QByteArray request = BuildReadRequest(module, PollStation(s), 3, std::uint8_t(s.replyLength), s.registerCount);
+    const QByteArray request =
+        BuildReadRequest(module, PollStation(s), 3, std::uint8_t(s.replyLength), s.registerCount);
     VX_CHECK(request.size() == 8);
     return request;
 }
@@ -174,9 +175,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const ExchangeProfile& profile = ProfileFor(KindOf(s.path));
 
     // Split of the reply between the moment the request goes out and the wait.
-    const qsizetype half = s.arrival == 2 ? s.reply.size() / 2 : s.arrival == 0 ? s.reply.size() : 0;
-    const QByteArray atOutput = s.reply.left(half);
-    const QByteArray duringWait = s.reply.mid(half);
+    const qsizetype splits[] = {s.reply.size(), 0, s.reply.size() / 2,
+                                std::min<qsizetype>(1, s.reply.size())};
+    const QByteArray atOutput = s.reply.left(splits[s.arrival]);
+    const QByteArray duringWait = s.reply.mid(splits[s.arrival]);
 
     FakeSerialComponent port;
     port.open = !s.closed;
@@ -209,12 +211,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         acquisition.ReadModule(PollStation(s), 3, std::uint8_t(s.replyLength), s.registerCount, 0);
     } else {
         const Interpreter interpret = [&](const QByteArray& reply) { interpreted.push_back(reply); };
-        const ExchangeOutcome outcome = RunExchange(profile, s.request, s.replyLength, port, view, delay, interpret);
+        const ExchangeOutcome outcome =
+            RunExchange(profile, s.request, s.replyLength, port, view, delay, interpret);
         VX_CHECK(outcome.portOpen == !s.closed);
         VX_CHECK(outcome.sent == e.sent);
         VX_CHECK(StepsOf(outcome.failures) == e.failedSteps);
         VX_CHECK(outcome.reply == e.reply);
-        VX_CHECK(outcome.receivedText == (e.interpreted ? ShowHex(e.reply) : QString()));
+        VX_CHECK(outcome.receivedText == (e.interpreted ? ExpectedHex(e.reply) : QString()));
         VX_CHECK(outcome.receivedText.size() == 3 * outcome.reply.size() || !e.interpreted);
 
         // The interpreter sees exactly the bytes that arrived after the discard, once.
@@ -227,14 +230,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     VX_CHECK(port.written.size() == (e.sent ? 1 : 0));
     const QByteArray request = s.path == Path::Acquisition ? PollRequest(s) : s.request;
     VX_CHECK(view.commandTexts.front().isEmpty());
-    VX_CHECK(view.command == (e.waited ? SentFrameText(request) : QString()));
+    VX_CHECK(view.command == (e.waited ? ExpectedSentText(request) : QString()));
     VX_CHECK(view.command.size() == (e.waited ? 3 * request.size() : 0));
     if (e.sent)
         VX_CHECK(port.written.front() == request);
 
     // Received: the reply's hex text, empty when nothing arrived; the write shows none.
     VX_CHECK(view.stateTexts.front().isEmpty());
-    const QString received = e.interpreted && profile.showsReply ? ShowHex(e.reply) : QString();
+    const QString received = e.interpreted && profile.showsReply ? ExpectedHex(e.reply) : QString();
     VX_CHECK(view.state == received);
     VX_CHECK(view.state.size() == (received.isEmpty() ? 0 : 3 * e.reply.size()));
     if (e.reply.isEmpty())
@@ -244,7 +247,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     VX_CHECK(delays == (e.waited ? (profile.secondWait > 0 ? 2 : 1) : 0));
     VX_CHECK(view.counter == (profile.advancesCounter && e.waited ? 1 : 0));
     if (s.closed)
-        VX_CHECK(view.lamp == (profile.lampOnClosedPort ? std::optional<Lamp>(Lamp::NotConnected) : std::nullopt));
+        VX_CHECK(view.lamp ==
+                 (profile.lampOnClosedPort ? std::optional<Lamp>(Lamp::NotConnected) : std::nullopt));
     else
         VX_CHECK(view.lamp == (profile.connectedLampBetween && e.waited ? Lamp::Connected : Lamp::Yellow));
     if (profile.setsRThreshold && e.waited && s.refused != "RThreshold")
@@ -252,28 +256,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // The poll's reply in the tiles: only through the acquisition, and as its decoder reads it.
     if (s.path == Path::Acquisition) {
-        const Readings readings =
-            e.interpreted ? DoData(e.reply, s.registerCount, QLocale::c()) : Readings{};
+        const Readings readings = e.interpreted ? DoData(e.reply, s.registerCount, QLocale::c()) : Readings{};
         VX_CHECK(tiles.tiles == readings);
         for (int k = 0; k < 4; ++k) {
             if (readings[k])
-                VX_CHECK(*readings[k] == ExpectedReading(ReplyRegister(reinterpret_cast<const unsigned char*>(
-                                                                           e.reply.constData()),
-                                                                       k),
-                                                         QLocale::c()));
+                VX_CHECK(*readings[k] ==
+                         ExpectedReading(
+                             ReplyRegister(reinterpret_cast<const unsigned char*>(e.reply.constData()), k),
+                             QLocale::c()));
         }
         // The decoder shows the reply's text itself when it holds readings, before the exchange does.
         QStringList states = {QString()};
         if (e.interpreted && e.reply.size() >= 6)
-            states.append(ShowHex(e.reply));
+            states.append(ExpectedHex(e.reply));
         if (e.interpreted)
-            states.append(ShowHex(e.reply));
+            states.append(ExpectedHex(e.reply));
         VX_CHECK(view.stateTexts == states);
     } else {
         VX_CHECK(tiles.readingsSet == 0);
         QStringList states = {QString()};
         if (e.interpreted && profile.showsReply)
-            states.append(ShowHex(e.reply));
+            states.append(ExpectedHex(e.reply));
         VX_CHECK(view.stateTexts == states);
     }
     return 0;

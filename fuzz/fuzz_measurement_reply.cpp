@@ -1,11 +1,10 @@
 // The measurement reply decoder: first byte the register count, the rest the reply.
 
 #include "Check.h"
-#include "ExpectedReading.h"
+#include "Expected.h"
 #include "TileRecorder.h"
 
 #include "acquisition/DoData.h"
-#include "codec/HexText.h"
 #include "link/Exchange.h"
 
 #include <algorithm>
@@ -44,27 +43,34 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Raw data: the reply ends where libFuzzer's buffer ends, so any read past it trips ASan.
     const QByteArray reply = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes), n);
 
-    for (const QLocale& locale : Locales()) {
-        const Readings readings = DoData(reply, count, locale);
+    std::array<Readings, 3> decoded;
+    for (std::size_t i = 0; i < Locales().size(); ++i) {
+        const QLocale& locale = Locales()[i];
+        decoded[i] = DoData(reply, count, locale);
+        const Readings& readings = decoded[i];
         for (int k = 0; k < static_cast<int>(readings.size()); ++k) {
             const bool expected = n >= 6 && k < std::min<int>(count, 4) && 4 + 2 * k < n;
             VX_CHECK(readings[k].has_value() == expected);
             if (expected)
                 VX_CHECK(*readings[k] == ExpectedReading(ReplyRegister(bytes, k), locale));
         }
-
-        TileRecorder tiles;
-        StateRecorder exchangeView;
-        ShowData(reply, count, locale, tiles, exchangeView);
-        if (n < 6) {
-            VX_CHECK(exchangeView.states.isEmpty());
-        } else {
-            VX_CHECK(exchangeView.states == QStringList{ShowHex(reply)});
-            VX_CHECK(exchangeView.states.front().size() == 3 * n);
-        }
-        VX_CHECK(tiles.tiles == readings);
-        VX_CHECK(tiles.readingsSet == std::count_if(readings.begin(), readings.end(),
-                                                    [](const auto& r) { return r.has_value(); }));
     }
+
+    // Shown: the hex text when the reply holds readings, and the readings in their tiles.
+    // One locale per input is enough here; the text costs an allocation per byte.
+    const std::size_t shownIn = size % Locales().size();
+    TileRecorder tiles;
+    StateRecorder exchangeView;
+    ShowData(reply, count, Locales()[shownIn], tiles, exchangeView);
+    if (n < 6) {
+        VX_CHECK(exchangeView.states.isEmpty());
+    } else {
+        VX_CHECK(exchangeView.states == QStringList{ExpectedHex(reply)});
+        VX_CHECK(exchangeView.states.front().size() == 3 * n);
+    }
+    const Readings& readings = decoded[shownIn];
+    VX_CHECK(tiles.tiles == readings);
+    VX_CHECK(tiles.readingsSet ==
+             std::count_if(readings.begin(), readings.end(), [](const auto& r) { return r.has_value(); }));
     return 0;
 }

@@ -1,7 +1,7 @@
 // The parameter-read row decoder, and the write-back of each text it fills.
 
 #include "Check.h"
-#include "ExpectedReading.h"
+#include "Expected.h"
 
 #include "parameters/RegisterMap.h"
 
@@ -12,10 +12,12 @@
 
 namespace {
 
-const std::array<QLocale, 3>& Locales()
+// Locales with another decimal point, another minus sign (U+2212) or other digits.
+const std::array<QLocale, 5>& Locales()
 {
-    static const std::array<QLocale, 3> locales = {QLocale::c(), QLocale(QLocale::German, QLocale::Germany),
-                                                   QLocale(QLocale::Chinese, QLocale::China)};
+    static const std::array<QLocale, 5> locales = {
+        QLocale::c(), QLocale(QLocale::German, QLocale::Germany), QLocale(QLocale::Chinese, QLocale::China),
+        QLocale(QLocale::Swedish, QLocale::Sweden), QLocale(QLocale::Arabic, QLocale::Egypt)};
     return locales;
 }
 

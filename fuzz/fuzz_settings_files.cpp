@@ -21,7 +21,8 @@ class Folder {
 public:
     Folder()
     {
-        const QByteArray base = qEnvironmentVariableIsEmpty("TMPDIR") ? QByteArray("/tmp") : qgetenv("TMPDIR");
+        const QByteArray base =
+            qEnvironmentVariableIsEmpty("TMPDIR") ? QByteArray("/tmp") : qgetenv("TMPDIR");
         QByteArray pattern = base + "/vx-fuzz-settings-XXXXXX";
         VX_CHECK(mkdtemp(pattern.data()) != nullptr);
         path_ = QString::fromLocal8Bit(pattern);
@@ -60,8 +61,7 @@ bool IsUtf8(const QByteArray& bytes)
     return !decoder.hasError();
 }
 
-template <class T>
-void CheckLoaded(const Loaded<T>& loaded, const QString& name)
+template <class T> void CheckLoaded(const Loaded<T>& loaded, const QString& name)
 {
     VX_CHECK(loaded.ok() != loaded.error.has_value());
     if (loaded.error)
@@ -82,11 +82,12 @@ void CheckCommSet(const Loaded<CommSettings>& comm, const QString& saveFolder)
     VX_CHECK(!SaveCommSet(saveFolder, *comm.value));
     QFile saved(QDir(saveFolder).filePath(CommSetFile));
     VX_CHECK(saved.open(QIODevice::ReadOnly));
-    VX_CHECK(saved.readAll() ==
-             QByteArray::number(comm.value->PortNumber) + ',' + QByteArray::number(comm.value->BaudRate) + "\r\n");
+    VX_CHECK(saved.readAll() == QByteArray::number(comm.value->PortNumber) + ',' +
+                                    QByteArray::number(comm.value->BaudRate) + "\r\n");
     const Loaded<CommSettings> again = ReadCommSet(saveFolder);
     VX_CHECK(again.ok());
-    VX_CHECK(again.value->PortNumber == comm.value->PortNumber && again.value->BaudRate == comm.value->BaudRate);
+    VX_CHECK(again.value->PortNumber == comm.value->PortNumber &&
+             again.value->BaudRate == comm.value->BaudRate);
 }
 
 // comm.set takes a 16-bit and a 32-bit number from the record that ModSet.set
@@ -97,7 +98,8 @@ void CheckModSet(const Loaded<ModSettings>& mod, const Loaded<CommSettings>& com
     if (!mod.ok())
         return;
     VX_CHECK(comm.ok());
-    VX_CHECK(comm.value->PortNumber == mod.value->Leading && comm.value->BaudRate == mod.value->StationAddress);
+    VX_CHECK(comm.value->PortNumber == mod.value->Leading &&
+             comm.value->BaudRate == mod.value->StationAddress);
 }
 
 void CheckRecordList(const RecordList& list, const QString& name, bool text)
@@ -161,8 +163,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckRoundTrip(login, append);
 
     // The three record files share one reader: the same bytes give the same records and fault.
-    for (const auto& [name, list] :
-         {std::pair{StartLoginSetFile, ReadStartLoginSet(input)}, std::pair{PortsSetFile, ReadPortsSet(input)}}) {
+    for (const auto& [name, list] : {std::pair{StartLoginSetFile, ReadStartLoginSet(input)},
+                                     std::pair{PortsSetFile, ReadPortsSet(input)}}) {
         CheckRecordList(list, name, text);
         VX_CHECK(list.records == login.records);
         VX_CHECK(list.error.has_value() == login.error.has_value());

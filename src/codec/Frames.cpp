@@ -36,8 +36,8 @@ QByteArray BuildReadRequest(Module1& module, std::uint8_t station, std::uint8_t 
     return frame;
 }
 
-QByteArray BuildWriteRequest(Module1& module, std::uint8_t station, std::uint16_t start,
-                             std::uint16_t count, const QByteArray& data)
+QByteArray BuildWriteRequest(Module1& module, std::uint8_t station, std::uint16_t start, std::uint16_t count,
+                             const QByteArray& data)
 {
     assert(2 * count <= 255 && data.size() >= 2 * count);
     QByteArray frame;

@@ -17,8 +17,11 @@ QByteArray BuildReadRequest(Module1& module, std::uint8_t station, std::uint8_t 
 // Write multiple registers (function 16): 9 + 2 x count bytes. The first
 // 2 x count bytes of data are the register values, high byte first.
 // Precondition: 2 x count fits in one byte and data holds that many bytes.
-QByteArray BuildWriteRequest(Module1& module, std::uint8_t station, std::uint16_t start,
-                             std::uint16_t count, const QByteArray& data);
+QByteArray BuildWriteRequest(Module1& module, std::uint8_t station, std::uint16_t start, std::uint16_t count,
+                             const QByteArray& data);
 
 // Expected length of the reply to a read of count registers.
-constexpr int ReadReplyLength(int count) { return 2 * count + 5; }
+constexpr int ReadReplyLength(int count)
+{
+    return 2 * count + 5;
+}

@@ -37,5 +37,4 @@ enum class SaveOutcome { Saved, PortInUse, WriteFailed };
 // successfully" shown. A failed write is reported with a warning naming the file.
 SaveOutcome SavePortSettings(SerialComponent& MSComm1, Module1& module, MessageBoxes& boxes,
                              std::optional<int> selectedPortIndex,
-                             std::optional<std::int32_t> selectedBaudRate,
-                             const QString& appFolder);
+                             std::optional<std::int32_t> selectedBaudRate, const QString& appFolder);

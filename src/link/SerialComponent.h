@@ -11,11 +11,13 @@ struct CommStatus {
     QString error; // empty: accepted
     bool ok() const { return error.isEmpty(); }
     static CommStatus Accepted() { return {}; }
-    static CommStatus Refused(const QString& why) { return {why.isEmpty() ? QStringLiteral("refused") : why}; }
+    static CommStatus Refused(const QString& why)
+    {
+        return {why.isEmpty() ? QStringLiteral("refused") : why};
+    }
 };
 
-template <class T>
-struct CommValue {
+template <class T> struct CommValue {
     T value{};
     QString error; // empty: value is valid
     bool ok() const { return error.isEmpty(); }
@@ -39,8 +41,8 @@ public:
     virtual bool PortOpen() const = 0;
     virtual CommStatus SetPortOpen(bool open) = 0;
 
-    virtual CommStatus SetInputMode(int mode) = 0; // 1: binary
-    virtual CommStatus SetInputLen(int length) = 0; // 0: Input takes all waiting bytes
+    virtual CommStatus SetInputMode(int mode) = 0;      // 1: binary
+    virtual CommStatus SetInputLen(int length) = 0;     // 0: Input takes all waiting bytes
     virtual CommStatus SetInBufferCount(int count) = 0; // 0: discard waiting input
     virtual CommValue<int> InBufferCount() = 0;
     virtual CommStatus SetOutBufferCount(int count) = 0; // 0: discard pending output

@@ -95,16 +95,16 @@ void frmLogin::BuildControls()
     Label1->setPalette(black);
 
     Picture1 = Place(WhitePanel(Picture3), "Picture1", 240, 720, 5535, 2655);
-    lblLabels[0] =
-        PlaceCaption(new QLabel(QStringLiteral("User Name(&U):"), Picture1), "lblLabels(0)", 1080, 480, 1440, 270);
+    lblLabels[0] = PlaceCaption(new QLabel(QStringLiteral("User Name(&U):"), Picture1), "lblLabels(0)", 1080,
+                                480, 1440, 270);
     txtUserName = Place(new QLineEdit(Picture1), "txtUserName", 2760, 360, 1605, 345);
-    lblLabels[1] =
-        PlaceCaption(new QLabel(QStringLiteral("PassWord(&P):"), Picture1), "lblLabels(1)", 1080, 960, 960, 270);
+    lblLabels[1] = PlaceCaption(new QLabel(QStringLiteral("PassWord(&P):"), Picture1), "lblLabels(1)", 1080,
+                                960, 960, 270);
     txtPassword = Place(new QLineEdit(Picture1), "txtPassword", 2760, 960, 1605, 345);
     txtPassword->setEchoMode(QLineEdit::Password);
     txtPassword->setStyleSheet(QStringLiteral("lineedit-password-character: 42")); // '*'
-    Check1 = PlaceCaption(new QCheckBox(QStringLiteral("Remember username and password"), Picture1), "Check1", 1080,
-                   1440, 3495, 255);
+    Check1 = PlaceCaption(new QCheckBox(QStringLiteral("Remember username and password"), Picture1), "Check1",
+                          1080, 1440, 3495, 255);
     cmdOK = Place(new QPushButton(QStringLiteral("Login"), Picture1), "cmdOK", 2040, 2040, 1140, 390);
     cmdCancel =
         Place(new QPushButton(QStringLiteral("Cancle"), Picture1), "cmdCancel", 3360, 2040, 1140, 390);

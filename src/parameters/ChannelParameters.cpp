@@ -4,10 +4,10 @@
 #include "codec/Frames.h"
 #include "link/Exchange.h"
 #include "link/ExchangeGate.h"
-#include "shared/ApplicationTitle.h"
 #include "parameters/ParameterView.h"
 #include "parameters/RangeChecks.h"
 #include "parameters/RegisterMap.h"
+#include "shared/ApplicationTitle.h"
 #include "shared/MessageBoxes.h"
 
 #include <QStringList>

@@ -20,9 +20,8 @@ struct SettingsError {
     QString Message() const { return file + QStringLiteral(": ") + problem; }
 };
 
-template <class T>
-struct Loaded {
-    std::optional<T> value;      // set when the file was read in full
+template <class T> struct Loaded {
+    std::optional<T> value; // set when the file was read in full
     std::optional<SettingsError> error;
     bool ok() const { return value.has_value(); }
 };

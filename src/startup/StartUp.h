@@ -18,7 +18,7 @@ public:
     virtual void SetDataLengthText(const QString& text) = 0; // txtDataLength
     virtual QStringList BaudEntries() const = 0;             // Combo2
     virtual void SelectBaudEntry(int index) = 0;
-    virtual QStringList PortEntries() const = 0;             // Combo1
+    virtual QStringList PortEntries() const = 0; // Combo1
     virtual void SelectPortEntry(int index) = 0;
 };
 

@@ -28,16 +28,14 @@ QStringList Entries(const QComboBox* list)
 } // namespace
 
 frmMain::frmMain(Module1& module, MessageBoxes& boxes, QString appFolder, QWidget* parent)
-    : QWidget(parent),
-      module_(module),
-      boxes_(boxes),
-      appFolder_(std::move(appFolder)),
-      c_(BuildMainWindowControls(this)),
-      MSComm1_(appFolder_),
-      acquisition_(MSComm1_, module_, *this, *this, gate_, *c_.Timer2,
-                   [this](std::int32_t ms) { TickDelay(ms, ticks_); }, QLocale::system()),
-      channels_(MSComm1_, module_, *this, *this, boxes_, gate_,
-                [this](std::int32_t ms) { TickDelay(ms, ticks_); }, QLocale::system()),
+    : QWidget(parent), module_(module), boxes_(boxes), appFolder_(std::move(appFolder)),
+      c_(BuildMainWindowControls(this)), MSComm1_(appFolder_),
+      acquisition_(
+          MSComm1_, module_, *this, *this, gate_, *c_.Timer2,
+          [this](std::int32_t ms) { TickDelay(ms, ticks_); }, QLocale::system()),
+      channels_(
+          MSComm1_, module_, *this, *this, boxes_, gate_, [this](std::int32_t ms) { TickDelay(ms, ticks_); },
+          QLocale::system()),
       batch_(channels_, gate_, *c_.Timer1)
 {
     setObjectName(QStringLiteral("frmMain"));
@@ -65,7 +63,8 @@ void frmMain::Connect()
     connect(c_.cmdOneM, &QPushButton::clicked, this, [this] { acquisition_.cmdOneM_Click(); });
     connect(c_.cmdStopOnce, &QPushButton::clicked, this, [this] { acquisition_.cmdStopOnce_Click(); });
     for (int Index = 0; Index < 4; ++Index) {
-        connect(c_.cmdRead[Index], &QPushButton::clicked, this, [this, Index] { channels_.cmdRead_Click(Index); });
+        connect(c_.cmdRead[Index], &QPushButton::clicked, this,
+                [this, Index] { channels_.cmdRead_Click(Index); });
         connect(c_.CmdWrite[Index], &QPushButton::clicked, this,
                 [this, Index] { channels_.CmdWrite_Click(Index); });
     }
@@ -115,11 +114,20 @@ void frmMain::ShowPortDevice()
                               .arg(DeviceForPort(MSComm1_.CommPort(), appFolder_)));
 }
 
-void frmMain::SetCommandText(const QString& text) { c_.txtCommand->setText(text); }
+void frmMain::SetCommandText(const QString& text)
+{
+    c_.txtCommand->setText(text);
+}
 
-void frmMain::SetStateText(const QString& text) { SetText(c_.txtState, text); }
+void frmMain::SetStateText(const QString& text)
+{
+    SetText(c_.txtState, text);
+}
 
-void frmMain::BringToFront(Lamp lamp) { ::BringToFront(c_, lamp); }
+void frmMain::BringToFront(Lamp lamp)
+{
+    ::BringToFront(c_, lamp);
+}
 
 void frmMain::AdvanceCounter()
 {
@@ -131,13 +139,25 @@ PollTexts frmMain::PollBoxTexts() const
     return {c_.txtStationID->text(), c_.txtFunID->text(), c_.txtStartID->text(), c_.txtDataLength->text()};
 }
 
-QString frmMain::DataLengthText() const { return c_.txtDataLength->text(); }
+QString frmMain::DataLengthText() const
+{
+    return c_.txtDataLength->text();
+}
 
-QString frmMain::TimerSetText() const { return c_.txtTimerSet[0]->text(); }
+QString frmMain::TimerSetText() const
+{
+    return c_.txtTimerSet[0]->text();
+}
 
-QString frmMain::CounterText() const { return c_.lblCounter->text(); }
+QString frmMain::CounterText() const
+{
+    return c_.lblCounter->text();
+}
 
-void frmMain::SetCounterText(const QString& text) { c_.lblCounter->setText(text); }
+void frmMain::SetCounterText(const QString& text)
+{
+    c_.lblCounter->setText(text);
+}
 
 void frmMain::SetReading(int k, const QString& text)
 {
@@ -168,7 +188,10 @@ void frmMain::ClearMark(const QString& objectName)
     box->setToolTip(tooltips_.take(objectName));
 }
 
-QString frmMain::StationText() const { return c_.txtStationID->text(); }
+QString frmMain::StationText() const
+{
+    return c_.txtStationID->text();
+}
 
 QLineEdit* frmMain::ParameterBox(int offset, int Index) const
 {
@@ -178,21 +201,42 @@ QLineEdit* frmMain::ParameterBox(int offset, int Index) const
     return (*columns.at(offset)).at(Index);
 }
 
-QString frmMain::ParameterText(int offset, int Index) const { return ParameterBox(offset, Index)->text(); }
+QString frmMain::ParameterText(int offset, int Index) const
+{
+    return ParameterBox(offset, Index)->text();
+}
 
 void frmMain::SetParameterText(int offset, int Index, const QString& text)
 {
     ParameterBox(offset, Index)->setText(text);
 }
 
-void frmMain::SetStationText(const QString& text) { c_.txtStationID->setText(text); }
+void frmMain::SetStationText(const QString& text)
+{
+    c_.txtStationID->setText(text);
+}
 
-void frmMain::SetDataLengthText(const QString& text) { c_.txtDataLength->setText(text); }
+void frmMain::SetDataLengthText(const QString& text)
+{
+    c_.txtDataLength->setText(text);
+}
 
-QStringList frmMain::BaudEntries() const { return Entries(c_.Combo2); }
+QStringList frmMain::BaudEntries() const
+{
+    return Entries(c_.Combo2);
+}
 
-void frmMain::SelectBaudEntry(int index) { c_.Combo2->setCurrentIndex(index); }
+void frmMain::SelectBaudEntry(int index)
+{
+    c_.Combo2->setCurrentIndex(index);
+}
 
-QStringList frmMain::PortEntries() const { return Entries(c_.Combo1); }
+QStringList frmMain::PortEntries() const
+{
+    return Entries(c_.Combo1);
+}
 
-void frmMain::SelectPortEntry(int index) { c_.Combo1->setCurrentIndex(index); }
+void frmMain::SelectPortEntry(int index)
+{
+    c_.Combo1->setCurrentIndex(index);
+}

@@ -40,7 +40,8 @@ private slots:
         Crc16(payload, static_cast<std::int16_t>(lastIndex), module);
         QCOMPARE(module.CrcLow, crcLow);
         QCOMPARE(int(module.CrcHigh), crcHigh);
-        QCOMPARE(Crc16Value(payload, static_cast<std::int16_t>(lastIndex)), std::uint16_t(crcHigh << 8 | crcLow));
+        QCOMPARE(Crc16Value(payload, static_cast<std::int16_t>(lastIndex)),
+                 std::uint16_t(crcHigh << 8 | crcLow));
     }
 
     void readRequest_data()
@@ -123,9 +124,12 @@ private slots:
         QTest::addColumn<QString>("received");
         QTest::newRow("poll request") << Hex("02 03 00 00 00 10 44 35") << "02 03 00 00 00 10 44 35 "
                                       << " 02 03 00 00 00 10 44 35";
-        QTest::newRow("three bytes") << Hex("02 03 00") << "02 03 00 " << " 02 03 00";
-        QTest::newRow("0A to 0F") << Hex("0A 0B 0C 0D 0E 0F") << "0A 0B 0C 0D 0E 0F " << " 0A 0B 0C 0D 0E 0F";
-        QTest::newRow("nothing") << QByteArray() << "" << "";
+        QTest::newRow("three bytes") << Hex("02 03 00") << "02 03 00 "
+                                     << " 02 03 00";
+        QTest::newRow("0A to 0F") << Hex("0A 0B 0C 0D 0E 0F") << "0A 0B 0C 0D 0E 0F "
+                                  << " 0A 0B 0C 0D 0E 0F";
+        QTest::newRow("nothing") << QByteArray() << ""
+                                 << "";
     }
     void frameTexts()
     {

@@ -389,7 +389,7 @@ void TestSerialPty::vanishedDeviceClosesPort()
     QVERIFY(!port->PortOpen());
     QVERIFY(!port->Input().ok());
     QVERIFY(!port->SetOutput("x").ok());
-    QVERIFY(port->SetCommPort(1).ok());     // the port counts as closed
+    QVERIFY(port->SetCommPort(1).ok()); // the port counts as closed
 }
 
 QTEST_GUILESS_MAIN(TestSerialPty)

@@ -1,7 +1,7 @@
 #include "codec/Crc16.h"
 #include "codec/HexText.h"
-#include "shared/ApplicationTitle.h"
 #include "parameters/RangeChecks.h"
+#include "shared/ApplicationTitle.h"
 
 #include "ParameterRig.h"
 

@@ -1,6 +1,6 @@
-#include "WireBytes.h"
 #include "RawMaster.h"
 #include "SimProcess.h"
+#include "WireBytes.h"
 
 #include <QFile>
 #include <QFileInfo>

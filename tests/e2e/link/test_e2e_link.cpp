@@ -1,7 +1,7 @@
-#include "WireBytes.h"
 #include "RecordingExchangeView.h"
 #include "RecordingMessageBoxes.h"
 #include "SimProcess.h"
+#include "WireBytes.h"
 #include "link/Exchange.h"
 #include "link/PortOperations.h"
 #include "link/QtSerialComponent.h"

@@ -1,5 +1,5 @@
-#include "WireBytes.h"
 #include "WindowRig.h"
+#include "WireBytes.h"
 
 #include <QFile>
 #include <QLocale>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "WireBytes.h"
 #include "RecordingMessageBoxes.h"
 #include "SimProcess.h"
+#include "WireBytes.h"
 #include "shared/Module1.h"
 #include "ui/frmMain.h"
 
