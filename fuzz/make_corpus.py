@@ -1,0 +1,110 @@
+#!/usr/bin/env python3
+"""Writes the seed corpus under fuzz/corpus/<target>/ from the example frames and files."""
+import os
+import struct
+
+here = os.path.dirname(os.path.abspath(__file__))
+
+
+def crc16(frame: bytes) -> bytes:
+    crc = 0xFFFF
+    for byte in frame:
+        crc ^= byte
+        for _ in range(8):
+            crc = (crc >> 1) ^ 0xA001 if crc & 1 else crc >> 1
+    return struct.pack("<H", crc)
+
+
+def framed(hex_text: str) -> bytes:
+    body = bytes.fromhex(hex_text)
+    return body + crc16(body)
+
+
+def registers(*values: int) -> bytes:
+    return b"".join(struct.pack(">H", v) for v in values)
+
+
+poll4 = framed("02 03 08" + registers(5000, 5, 0xFFFF, 0x7FFF).hex())
+poll16 = framed("02 03 20" + registers(*range(1000, 17000, 1000)).hex())
+exception = bytes.fromhex("02 83 02 30 F1")
+parameters = bytes.fromhex("02 03 0E 27 10 00 64 07 D0 13 88 00 00 00 64 00 04 C8 71")
+negatives = framed("02 03 0E" + registers(0x8000, 32767, 0, 35000, 0xFFFF, 0xFFFE, 34999).hex())
+read_request = framed("02 03 00 31 00 07")
+write_request = framed("02 10 00 31 00 07 0E" + parameters[3:17].hex())
+write_echo = framed("02 10 00 31 00 07")
+
+# fuzz_exchange: flags, stale length, request length or register count, reply length.
+NO_REFUSAL = 6 << 3
+VANISH = 7 << 3
+REFUSE_OUTPUT = 4 << 3
+REFUSE_INBUFFER = 1 << 3
+POLL, READ, WRITE, ACQUISITION = range(4)
+HALF, DURING_WAIT = 2 << 6, 1 << 6
+
+
+def exchange(flags, request=b"", reply=b"", stale=b"", count=None, reply_length=0):
+    third = len(request) if count is None else count
+    return bytes([flags, len(stale), third, reply_length]) + stale + request + reply
+
+
+seeds = {
+    "fuzz_measurement_reply": {
+        "poll4": bytes([4]) + poll4,
+        "poll16": bytes([16]) + poll16,
+        "exception": bytes([4]) + exception,
+        "truncated": bytes([4]) + poll4[:8],
+        "count_zero": bytes([0]) + poll4,
+    },
+    "fuzz_parameter_reply": {
+        "read": parameters,
+        "negatives": negatives,
+        "exception": exception,
+        "truncated": parameters[:10],
+    },
+    "fuzz_record_reader": {
+        # first byte: operation count; operations 0 begin, 1 text, 2 int16, 3 int32
+        "comm": bytes([2, 2, 3]) + b"4,9600\r\n",
+        "modset": bytes([5, 0, 2, 2, 2, 2]) + b"1,5,8,2\r\n",
+        "login": bytes([3, 0, 1, 1]) + b'"admin","pa,ss"\r\n"op","x"',
+        "odd_fields": bytes([3, 0, 1, 1]) + b'"a","b"\r\n"c"\r\n',
+        "blank_lines": bytes([3, 0, 1, 1]) + b'"a","b"\r\n\r\n"c","d"\r\n',
+        "wide_number": bytes([2, 2, 3]) + b"70000,9600\r\n",
+        "loose_text": bytes([3, 0, 1, 1]) + b' ab"c , "d" \r\n"e",\r\n',
+    },
+    "fuzz_settings_files": {
+        "comm": b"4,9600\r\n",
+        "modset": b"1,5,8,2\r\n",
+        "login": b'"admin","pa,ss"\r\n"op","x"\r\n',
+        "last_line_open": b'"admin","secret"\r\n"op","x"',
+        "odd_fields": b'"a","b"\r\n"c"\r\n',
+        "blank_lines": b'"a","b"\r\n\r\n"c","d"\r\n',
+        "wide_number": b"70000,9600\r\n",
+        "ports": b'"COM1","/dev/ttyUSB0"\r\n"COM2","/dev/pts/3"\r\n',
+        "bom": b"\xef\xbb\xbf4,9600\r\n",
+        "not_text": b'"\xff\xfe","x"\r\n',
+        "cut_character": b'"admin",secr\xd7',
+        "loose_text": b' ab"c , "d" \r\n',
+    },
+    "fuzz_exchange": {
+        "poll": exchange(ACQUISITION | NO_REFUSAL, reply=poll4, count=4),
+        "poll_direct": exchange(POLL | NO_REFUSAL, request=framed("02 03 00 00 00 04"), reply=poll4,
+                                reply_length=13),
+        "poll_stale": exchange(ACQUISITION | NO_REFUSAL | HALF, reply=poll4, stale=b"\x02\x03\x08\x00", count=4),
+        "poll_vanish": exchange(ACQUISITION | VANISH, reply=poll4, count=4),
+        "poll_exception": exchange(ACQUISITION | NO_REFUSAL, reply=exception, count=4),
+        "read": exchange(READ | NO_REFUSAL | DURING_WAIT, request=read_request, reply=parameters, reply_length=19),
+        "read_kept_stale": exchange(READ | REFUSE_INBUFFER, request=read_request, reply=parameters,
+                                    stale=b"\xff\x00", reply_length=19),
+        "read_exception": exchange(READ | NO_REFUSAL, request=read_request, reply=exception, reply_length=19),
+        "write": exchange(WRITE | NO_REFUSAL, request=write_request, reply=write_echo),
+        "write_refused": exchange(WRITE | REFUSE_OUTPUT, request=write_request, reply=write_echo),
+        "closed": exchange(ACQUISITION | NO_REFUSAL | 4, reply=poll4, count=4),
+    },
+}
+
+for target, files in seeds.items():
+    folder = os.path.join(here, "corpus", target)
+    os.makedirs(folder, exist_ok=True)
+    for name, data in files.items():
+        with open(os.path.join(folder, name), "wb") as f:
+            f.write(data)
