@@ -108,6 +108,10 @@ private slots:
         QTest::newRow("not text in the system encoding")
             << QByteArray("\"u\xff\",\"p\"\r\n") << Records{}
             << "holds bytes that are not text in the system encoding";
+        // The decoder must not hold back the first byte of a character that never ends.
+        QTest::newRow("character cut short at the end")
+            << QByteArray("\"admin\",secr\xd7") << Records{}
+            << "holds bytes that are not text in the system encoding";
     }
     void readRecords()
     {
