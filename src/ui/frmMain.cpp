@@ -30,12 +30,8 @@ QStringList Entries(const QComboBox* list)
 frmMain::frmMain(Module1& module, MessageBoxes& boxes, QString appFolder, QWidget* parent)
     : QWidget(parent), module_(module), boxes_(boxes), appFolder_(std::move(appFolder)),
       c_(BuildMainWindowControls(this)), MSComm1_(appFolder_),
-      acquisition_(
-          MSComm1_, module_, *this, *this, gate_, *c_.Timer2,
-          [this](std::int32_t ms) { TickDelay(ms, ticks_); }, QLocale::system()),
-      channels_(
-          MSComm1_, module_, *this, *this, boxes_, gate_, [this](std::int32_t ms) { TickDelay(ms, ticks_); },
-          QLocale::system()),
+      acquisition_(MSComm1_, module_, *this, *this, gate_, *c_.Timer2, delay_, QLocale::system()),
+      channels_(MSComm1_, module_, *this, *this, boxes_, gate_, delay_, QLocale::system()),
       batch_(channels_, gate_, *c_.Timer1)
 {
     setObjectName(QStringLiteral("frmMain"));

@@ -90,6 +90,7 @@ private:
     MainWindowControls c_;
     QtSerialComponent MSComm1_;
     MonotonicTickCounter ticks_;
+    const Delay delay_ = [this](std::int32_t ms) { TickDelay(ms, ticks_); }; // every exchange waits here
     ExchangeGate gate_;
     Acquisition acquisition_;
     ChannelParameters channels_;
