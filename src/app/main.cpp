@@ -1,4 +1,5 @@
 // The console: the login dialog first; a good login starts and shows the main window.
+#include "lifecycle/QuitOnSignals.h"
 #include "login/KeychainSecretStore.h"
 #include "login/frmLogin.h"
 #include "shared/Module1.h"
@@ -14,6 +15,8 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // SIGTERM, SIGINT and SIGHUP end the console like closing its window.
+    QuitOnSignals quitOnSignals;
     RegisterFontSubstitutes();
 
     // The console keeps its files beside its executable, wherever it is copied to.
@@ -38,7 +41,7 @@ int main(int argc, char** argv)
 
     frmLogin login(module, boxes, secrets, appFolder, QStringLiteral(VX_INITIAL_ACCOUNT), openMainWindow);
     boxes.SetParent(&login);
-    if (login.exec() != QDialog::Accepted)
+    if (login.exec() != QDialog::Accepted || quitOnSignals.Requested())
         return 0;
     return app.exec();
 }
