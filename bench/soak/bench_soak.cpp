@@ -55,8 +55,8 @@ double CpuMilliseconds()
 {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
-           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
 }
 
 bool WriteFile(const QString& path, const QByteArray& content)
@@ -159,7 +159,7 @@ int main(int argc, char** argv)
     };
 
     QTimer reports;
-    reports.setInterval(reportEvery * 1000);
+    reports.setInterval(std::chrono::seconds(reportEvery));
     QObject::connect(&reports, &QTimer::timeout, [&] {
         elapsed += reportEvery;
         const long kb = report("at");
