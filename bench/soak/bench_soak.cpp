@@ -7,6 +7,7 @@
 #include "shared/Module1.h"
 #include "ui/Fonts.h"
 #include "ui/frmMain.h"
+#include "frmMainProbe.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -116,13 +117,13 @@ int main(int argc, char** argv)
     }
     Module1 module;
     PrintedMessageBoxes boxes;
-    frmMain window(module, boxes, folder.path());
+    frmMain window(module.Port, boxes, folder.path());
     if (const std::optional<QString> stopped = window.Load()) {
         std::fprintf(stderr, "bench_soak: start-up stopped: %s\n", qPrintable(*stopped));
         return 1;
     }
     window.show();
-    MainWindowControls& c = window.Controls();
+    MainWindowControls& c = frmMainProbe(window).Controls();
 
     long polls = 0; // requests the window sent, counted as each goes out
     QObject::connect(c.txtCommand, &QLineEdit::textChanged, [&polls](const QString& text) {

@@ -1,6 +1,7 @@
 #include "parameters/RegisterMap.h"
 
-#include "acquisition/BoxNumbers.h"
+#include "boxes/BoxNumbers.h"
+#include "codec/ReplyRegisters.h"
 
 #include <cmath>
 
@@ -42,13 +43,12 @@ std::array<std::optional<QString>, RegistersPerChannel> ParameterReplyTexts(cons
     std::array<std::optional<QString>, RegistersPerChannel> texts;
     if (reply.size() < 2 || reply[1] != 3)
         return texts;
-    for (int k = 0; k < RegistersPerChannel; ++k) {
-        const int high = 3 + 2 * k;
-        if (high + 1 >= reply.size())
+    for (std::size_t k = 0; k < texts.size(); ++k) {
+        const int offset = static_cast<int>(k);
+        const std::optional<std::uint16_t> v = RegisterInReply(reply, offset);
+        if (!v)
             break;
-        const auto v = static_cast<std::uint16_t>(static_cast<std::uint8_t>(reply[high]) << 8 |
-                                                  static_cast<std::uint8_t>(reply[high + 1]));
-        texts[k] = RegisterText(k, v);
+        texts[k] = RegisterText(offset, *v);
     }
     return texts;
 }

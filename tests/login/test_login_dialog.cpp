@@ -42,7 +42,7 @@ struct Harness {
     frmLogin& Open()
     {
         dialog =
-            std::make_unique<frmLogin>(module, boxes, store, folder.path(), QStringLiteral("tulpe"), [this] {
+            std::make_unique<frmLogin>(module.Accounts, module.CurrentUser, boxes, store, folder.path(), QStringLiteral("tulpe"), [this] {
                 ++mainWindowOpened;
                 return mainWindowStarts;
             });
