@@ -148,7 +148,8 @@ std::uint8_t PollStation(const Script& s)
 // The 8-byte read request of the poll, built apart from the acquisition.
 QByteArray PollRequest(const Script& s)
 {
-    const QByteArray request = BuildReadRequest(PollStation(s), 3, std::uint8_t(s.replyLength), s.registerCount);
+    const QByteArray request =
+        BuildReadRequest(PollStation(s), 3, std::uint8_t(s.replyLength), s.registerCount);
     VX_CHECK(request.size() == 8);
     return request;
 }
@@ -210,7 +211,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ExchangeSteps steps;
         steps.afterWait = [&] { ++afterWaits; };
         steps.interpret = [&](const QByteArray& reply) { interpreted.push_back(reply); };
-        const ExchangeOutcome outcome = RunExchange(profile, s.request, s.replyLength, port, view, delay, steps);
+        const ExchangeOutcome outcome =
+            RunExchange(profile, s.request, s.replyLength, port, view, delay, steps);
         VX_CHECK(outcome.portOpen == !s.closed);
         VX_CHECK(outcome.sent == e.sent);
         VX_CHECK(StepsOf(outcome.failures) == e.failedSteps);

@@ -6,10 +6,10 @@
 #include "RecordingMessageBoxes.h"
 #include "SimProcess.h"
 #include "exchange/Exchange.h"
-#include "portpanel/PortOperations.h"
-#include "transport/QtSerialComponent.h"
 #include "exchange/TickDelay.h"
+#include "portpanel/PortOperations.h"
 #include "shared/Module1.h"
+#include "transport/QtSerialComponent.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

@@ -3,11 +3,11 @@
 // done and CPU per poll as it goes. Usage: bench_soak [seconds]
 
 #include "SimProcess.h"
+#include "frmMainProbe.h"
 #include "shared/MessageBoxes.h"
 #include "shared/Module1.h"
 #include "ui/Fonts.h"
 #include "ui/frmMain.h"
-#include "frmMainProbe.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,8 +1,8 @@
 #include "acquisition/Acquisition.h"
 
 #include "acquisition/AcquisitionView.h"
-#include "boxes/BoxNumbers.h"
 #include "acquisition/DoData.h"
+#include "boxes/BoxNumbers.h"
 #include "codec/Frames.h"
 #include "exchange/Exchange.h"
 #include "exchange/ExchangeGate.h"
@@ -17,8 +17,8 @@ constexpr std::int32_t CounterLimit = 65535;
 
 Acquisition::Acquisition(SerialComponent& MSComm1, ExchangeView& exchangeView, AcquisitionView& view,
                          ExchangeGate& gate, QTimer& Timer2, Delay delay, QLocale locale)
-    : MSComm1_(MSComm1), exchangeView_(exchangeView), view_(view), gate_(gate),
-      Timer2_(Timer2), delay_(std::move(delay)), locale_(std::move(locale)), cycling_(Timer2.isActive())
+    : MSComm1_(MSComm1), exchangeView_(exchangeView), view_(view), gate_(gate), Timer2_(Timer2),
+      delay_(std::move(delay)), locale_(std::move(locale)), cycling_(Timer2.isActive())
 {
     tick_ = QObject::connect(&Timer2_, &QTimer::timeout, &Timer2_, [this] { Timer2_Timer(); });
 }
@@ -31,9 +31,8 @@ Acquisition::~Acquisition()
 void Acquisition::ReadModule(std::uint8_t Station, std::uint8_t FunctionCode, std::uint8_t AddressLow,
                              std::uint8_t RegisterCount, std::uint8_t AddressHigh)
 {
-    const QByteArray request =
-        BuildReadRequest(Station, FunctionCode,
-                         static_cast<std::uint16_t>(AddressHigh << 8 | AddressLow), RegisterCount);
+    const QByteArray request = BuildReadRequest(
+        Station, FunctionCode, static_cast<std::uint16_t>(AddressHigh << 8 | AddressLow), RegisterCount);
     // The count box is read again after the wait: the operator may have edited it meanwhile.
     ExchangeSteps steps;
     steps.afterWait = [this] { AdvanceCounter(); };

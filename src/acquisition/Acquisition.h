@@ -23,8 +23,8 @@ class Acquisition {
 public:
     // Connects Timer2's timeout to Timer2_Timer. Exchanges wait through delay,
     // numbers are read with locale (QLocale::system() in the console).
-    Acquisition(SerialComponent& MSComm1, ExchangeView& exchangeView, AcquisitionView& view, ExchangeGate& gate,
-                QTimer& Timer2, Delay delay, QLocale locale);
+    Acquisition(SerialComponent& MSComm1, ExchangeView& exchangeView, AcquisitionView& view,
+                ExchangeGate& gate, QTimer& Timer2, Delay delay, QLocale locale);
     ~Acquisition();
     Acquisition(const Acquisition&) = delete;
     Acquisition& operator=(const Acquisition&) = delete;

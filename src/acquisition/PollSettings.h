@@ -18,8 +18,8 @@ enum class AcquisitionBox {
 };
 
 // The four boxes of the Modbus frame, in the order they are read.
-inline constexpr std::array<AcquisitionBox, 4> PollBoxes = {AcquisitionBox::StationID, AcquisitionBox::FunID,
-                                                            AcquisitionBox::StartID, AcquisitionBox::DataLength};
+inline constexpr std::array<AcquisitionBox, 4> PollBoxes = {
+    AcquisitionBox::StationID, AcquisitionBox::FunID, AcquisitionBox::StartID, AcquisitionBox::DataLength};
 
 // Texts of the four boxes of the Modbus frame on the acquisition page.
 struct PollTexts {

@@ -36,7 +36,8 @@ int main(int argc, char** argv)
         return true;
     };
 
-    frmLogin login(module.Accounts, module.CurrentUser, boxes, secrets, appFolder, QStringLiteral(VX_INITIAL_ACCOUNT), openMainWindow);
+    frmLogin login(module.Accounts, module.CurrentUser, boxes, secrets, appFolder,
+                   QStringLiteral(VX_INITIAL_ACCOUNT), openMainWindow);
     boxes.SetParent(&login);
     if (login.exec() != QDialog::Accepted)
         return 0;

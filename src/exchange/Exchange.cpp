@@ -32,7 +32,9 @@ const ExchangeProfile ParameterWriteProfile{/*lampOnClosedPort*/ false,
 // Records refused steps and tells whether the exchange goes on after one.
 class Refusals {
 public:
-    Refusals(const ExchangeProfile& profile, ExchangeOutcome& outcome) : profile_(profile), outcome_(outcome) {}
+    Refusals(const ExchangeProfile& profile, ExchangeOutcome& outcome) : profile_(profile), outcome_(outcome)
+    {
+    }
 
     bool Continue(const char* step, const QString& error)
     {

@@ -49,10 +49,9 @@ struct LoginAttempt {
     bool remember = false;
 };
 
-// The login action; CurrentUser is the name logged in, empty when none. openMainWindow runs the main window's start-up and shows
-// it, returning false when start-up stopped. Returns true when the main window
-// is up and the dialog is to close; every other outcome has been shown through
-// boxes.
+// The login action; CurrentUser is the name logged in, empty when none. openMainWindow runs the main window's
+// start-up and shows it, returning false when start-up stopped. Returns true when the main window is up and
+// the dialog is to close; every other outcome has been shown through boxes.
 bool TryLogin(const AccountTable& accounts, QString& CurrentUser, MessageBoxes& boxes, SecretStore& store,
               const QString& appFolder, const LoginAttempt& attempt,
               const std::function<bool()>& openMainWindow);

@@ -56,12 +56,12 @@ bool IsEnter(const QEvent* event)
 } // namespace
 
 frmLogin::frmLogin(AccountTable& accounts, QString& CurrentUser, MessageBoxes& boxes, SecretStore& store,
-                   QString appFolder,
-                   QString initialAccount, std::function<bool()> openMainWindow, QWidget* parent)
+                   QString appFolder, QString initialAccount, std::function<bool()> openMainWindow,
+                   QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint),
-      accounts_(accounts), CurrentUser_(CurrentUser), boxes_(boxes), store_(store), appFolder_(std::move(appFolder)),
-      openMainWindow_(std::move(openMainWindow))
+      accounts_(accounts), CurrentUser_(CurrentUser), boxes_(boxes), store_(store),
+      appFolder_(std::move(appFolder)), openMainWindow_(std::move(openMainWindow))
 {
     BuildControls();
 
@@ -141,7 +141,8 @@ void frmLogin::TryLogin()
         return;
     loginRunning_ = true;
     const LoginAttempt attempt{txtUserName->text(), txtPassword->text(), Check1->isChecked()};
-    const bool loggedIn = ::TryLogin(accounts_, CurrentUser_, boxes_, store_, appFolder_, attempt, openMainWindow_);
+    const bool loggedIn =
+        ::TryLogin(accounts_, CurrentUser_, boxes_, store_, appFolder_, attempt, openMainWindow_);
     loginRunning_ = false;
     if (loggedIn)
         accept();

@@ -26,8 +26,9 @@ class frmLogin : public QDialog {
     Q_OBJECT
 
 public:
-    frmLogin(AccountTable& accounts, QString& CurrentUser, MessageBoxes& boxes, SecretStore& store, QString appFolder,
-             QString initialAccount, std::function<bool()> openMainWindow, QWidget* parent = nullptr);
+    frmLogin(AccountTable& accounts, QString& CurrentUser, MessageBoxes& boxes, SecretStore& store,
+             QString appFolder, QString initialAccount, std::function<bool()> openMainWindow,
+             QWidget* parent = nullptr);
 
     void TryLogin();
 

@@ -22,10 +22,11 @@ constexpr std::uint8_t ReadHoldingRegisters = 3;
 constexpr int WriteEchoLength = 8;
 } // namespace
 
-ChannelParameters::ChannelParameters(SerialComponent& MSComm1, ExchangeView& exchangeView, ParameterView& view,
-                                     MessageBoxes& boxes, ExchangeGate& gate, Delay delay, QLocale locale)
-    : MSComm1_(MSComm1), exchangeView_(exchangeView), view_(view), boxes_(boxes),
-      gate_(gate), delay_(std::move(delay)), locale_(std::move(locale))
+ChannelParameters::ChannelParameters(SerialComponent& MSComm1, ExchangeView& exchangeView,
+                                     ParameterView& view, MessageBoxes& boxes, ExchangeGate& gate,
+                                     Delay delay, QLocale locale)
+    : MSComm1_(MSComm1), exchangeView_(exchangeView), view_(view), boxes_(boxes), gate_(gate),
+      delay_(std::move(delay)), locale_(std::move(locale))
 {
 }
 
@@ -57,8 +58,8 @@ void ChannelParameters::ReadChannel(int Index)
         Warn(QStringLiteral("未发送读参数命令。"), problem);
         return;
     }
-    const QByteArray request = BuildReadRequest(*station, ReadHoldingRegisters,
-                                                ChannelFirstRegister(Index), RegistersPerChannel);
+    const QByteArray request =
+        BuildReadRequest(*station, ReadHoldingRegisters, ChannelFirstRegister(Index), RegistersPerChannel);
     ExchangeSteps steps;
     steps.interpret = [this, Index](const QByteArray& reply) {
         const auto texts = ParameterReplyTexts(reply);
@@ -93,7 +94,7 @@ void ChannelParameters::WriteChannel(int Index)
         else
             problems << QStringLiteral("%1（%2）：%3")
                             .arg(ParameterBoxName(offset, Index),
-                                 QString::fromUtf8(RegisterMap[offset].caption), encoded.reason);
+                                 QString::fromUtf8(RegisterAt(offset).caption), encoded.reason);
     }
     if (!problems.isEmpty()) {
         Warn(QStringLiteral("未发送写参数命令。"), problems.join(QLatin1Char('\n')));

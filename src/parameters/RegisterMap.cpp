@@ -7,12 +7,12 @@
 
 QString ParameterBoxName(int offset, int Index)
 {
-    return QStringLiteral("%1(%2)").arg(QLatin1String(RegisterMap[offset].box)).arg(Index);
+    return QStringLiteral("%1(%2)").arg(QLatin1String(RegisterAt(offset).box)).arg(Index);
 }
 
 std::optional<QString> RegisterText(int offset, std::uint16_t v)
 {
-    switch (RegisterMap[offset].read) {
+    switch (RegisterAt(offset).read) {
     case ReadRule::Unsigned15:
         if (v > 32767)
             return std::nullopt;
@@ -29,7 +29,7 @@ EncodedRegister EncodeRegister(int offset, const QString& text, const QLocale& l
     if (!number)
         return {std::nullopt, QStringLiteral("不是数字")};
     double x = *number;
-    if (RegisterMap[offset].write == WriteRule::NegativePlus65535 && x < 0)
+    if (RegisterAt(offset).write == WriteRule::NegativePlus65535 && x < 0)
         x += 65535;
     // std::nearbyint rounds halves to the even neighbour in the default rounding mode.
     const double w = std::nearbyint(x);

@@ -29,8 +29,8 @@ CommStatus ConfigurePort(SerialComponent& MSComm1, const PortSettings& portSetti
     CommStatus result = CommStatus::Accepted();
     const CommStatus port = MSComm1.SetCommPort(portSettings.PortNumber);
     if (!port.ok())
-        result =
-            CommStatus::Refused(QStringLiteral("port number %1: %2").arg(portSettings.PortNumber).arg(port.error));
+        result = CommStatus::Refused(
+            QStringLiteral("port number %1: %2").arg(portSettings.PortNumber).arg(port.error));
     MSComm1.SetInputMode(1);
     MSComm1.SetInputLen(0);
     MSComm1.SetInBufferCount(0);
@@ -78,7 +78,8 @@ SaveOutcome SavePortSettings(SerialComponent& MSComm1, PortSettings& portSetting
 {
     const auto apply = [&] {
         portSettings.PortNumber = MSComm1.CommPort();
-        portSettings.BaudRate = selectedBaudRate && *selectedBaudRate > 0 ? *selectedBaudRate : DefaultBaudRate;
+        portSettings.BaudRate =
+            selectedBaudRate && *selectedBaudRate > 0 ? *selectedBaudRate : DefaultBaudRate;
         MSComm1.SetSettings(LineSettingsText(portSettings.BaudRate));
     };
     if (!ReopenPort(MSComm1, boxes, selectedPortIndex, apply))

@@ -4,8 +4,8 @@
 #include "settings/SettingsFiles.h"
 #include "shared/Module1.h"
 
-std::optional<QString> RunStartUp(const QString& appFolder, PortSettings& portSettings, SerialComponent& MSComm1,
-                                  MessageBoxes& boxes, StartUpView& view)
+std::optional<QString> RunStartUp(const QString& appFolder, PortSettings& portSettings,
+                                  SerialComponent& MSComm1, MessageBoxes& boxes, StartUpView& view)
 {
     const Loaded<CommSettings> comm = ReadCommSet(appFolder);
     if (!comm.ok())
@@ -36,7 +36,8 @@ std::optional<QString> RunStartUp(const QString& appFolder, PortSettings& portSe
         }
     }
 
-    const int port = view.PortEntries().indexOf(QStringLiteral("COM%1").arg(portSettings.PortNumber));
+    const int port =
+        static_cast<int>(view.PortEntries().indexOf(QStringLiteral("COM%1").arg(portSettings.PortNumber)));
     if (port >= 0) {
         view.SelectPortEntry(port);
         ReopenPort(MSComm1, boxes, port);

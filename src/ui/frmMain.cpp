@@ -46,7 +46,8 @@ void frmMain::Connect()
     connect(c_.cmdStopOnce, &QPushButton::clicked, this, [this] { acquisition_.cmdStopOnce_Click(); });
     for (std::size_t row = 0; row < c_.cmdRead.size(); ++row) {
         const int Index = static_cast<int>(row);
-        connect(c_.cmdRead[row], &QPushButton::clicked, this, [this, Index] { channels_.cmdRead_Click(Index); });
+        connect(c_.cmdRead[row], &QPushButton::clicked, this,
+                [this, Index] { channels_.cmdRead_Click(Index); });
         connect(c_.CmdWrite[row], &QPushButton::clicked, this,
                 [this, Index] { channels_.CmdWrite_Click(Index); });
     }

@@ -202,7 +202,8 @@ private slots:
         QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<QStringList>("readings");
         QTest::newRow("short reply changes nothing") << Hex("02 83 02 C0 F1") << List("0 0 0 0");
-        QTest::newRow("decoded reply shown") << Hex("02 03 04 04 D2 00 05 00 00") << List("12.34 00.05 00.00 0");
+        QTest::newRow("decoded reply shown")
+            << Hex("02 03 04 04 D2 00 05 00 00") << List("12.34 00.05 00.00 0");
     }
     void showData()
     {

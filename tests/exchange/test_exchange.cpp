@@ -121,7 +121,8 @@ void TestExchange::stepsInOrder()
     QCOMPARE(outcome.receivedText, QStringLiteral(" 02 03 00 0C"));
     QCOMPARE(rig.view.state, stateText);
     // txtState: emptied at the start, then at most the reply's text, once.
-    QCOMPARE(rig.view.stateTexts, (stateText.isEmpty() ? QStringList{QString()} : QStringList{QString(), stateText}));
+    QCOMPARE(rig.view.stateTexts,
+             (stateText.isEmpty() ? QStringList{QString()} : QStringList{QString(), stateText}));
     QCOMPARE(rig.afterWaits, 1);
     QCOMPARE(rig.view.lamp, kind == ExchangeKind::MeasurementPoll ? Lamp::Connected : Lamp::Yellow);
     if (kind == ExchangeKind::ParameterWrite)

@@ -43,10 +43,11 @@ private:
         bool Login(const LoginFolder& folder, FakeSecretStore& store, const QString& name,
                    const QString& password, bool remember = false)
         {
-            return TryLogin(module.Accounts, module.CurrentUser, boxes, store, folder.path(), {name, password, remember}, [this] {
-                ++mainWindowOpened;
-                return mainWindowStarts;
-            });
+            return TryLogin(module.Accounts, module.CurrentUser, boxes, store, folder.path(),
+                            {name, password, remember}, [this] {
+                                ++mainWindowOpened;
+                                return mainWindowStarts;
+                            });
         }
     };
 

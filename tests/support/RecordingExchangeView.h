@@ -49,6 +49,7 @@ public:
         lamp = value;
         Trace(QStringLiteral("Lamp=") + LampName(value));
     }
+
 protected:
     void Trace(const QString& entry)
     {

@@ -3,10 +3,10 @@
 #include "SimProcess.h"
 #include "WireBytes.h"
 #include "exchange/Exchange.h"
-#include "portpanel/PortOperations.h"
-#include "transport/QtSerialComponent.h"
 #include "exchange/TickDelay.h"
+#include "portpanel/PortOperations.h"
 #include "shared/Module1.h"
+#include "transport/QtSerialComponent.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -150,8 +150,9 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         const bool isPoll = ExchangeKind(kind) == ExchangeKind::MeasurementPoll;
-        const ExchangeOutcome outcome = RunExchange(ProfileFor(ExchangeKind(kind)), request, replyLength, *port_,
-                                                    view, delay_, isPoll ? view.Steps() : ExchangeSteps{});
+        const ExchangeOutcome outcome =
+            RunExchange(ProfileFor(ExchangeKind(kind)), request, replyLength, *port_, view, delay_,
+                        isPoll ? view.Steps() : ExchangeSteps{});
         const qint64 elapsed = clock.nsecsElapsed();
         const std::int64_t end = SimProcess::NowMicros();
 
