@@ -8,6 +8,7 @@
 //                                 "ended <us> <cpu ms>" when main() returns
 
 #include "RecordingMessageBoxes.h"
+#include "frmMainProbe.h"
 #include "lifecycle/QuitOnSignals.h"
 #include "shared/Module1.h"
 #include "ui/frmMain.h"
@@ -48,14 +49,15 @@ int main(int argc, char** argv)
     boxes.onShow = [&boxes] {
         std::fprintf(stderr, "box: %s\n", qPrintable(boxes.shown.last().prompt));
     };
-    frmMain window(module, boxes, QString::fromLocal8Bit(argv[1]));
+    frmMain window(module.Port, boxes, QString::fromLocal8Bit(argv[1]));
     if (const std::optional<QString> stopped = window.Load()) {
         std::fprintf(stderr, "start-up stopped: %s\n", qPrintable(*stopped));
         return 3;
     }
     window.show();
-    window.Controls().txtTimerSet[0]->setText(QStringLiteral("250"));
-    window.Controls().cmdOneM->click();
+    const frmMainProbe probe(window);
+    probe.Controls().txtTimerSet[0]->setText(QStringLiteral("250"));
+    probe.Controls().cmdOneM->click();
     if (close)
         // The first tick comes at 250 ms; its poll waits 200 ms for the reply.
         QTimer::singleShot(300, &window, [&window] {
