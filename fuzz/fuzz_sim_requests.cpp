@@ -30,7 +30,8 @@ void AppendCheck(Frame& frame)
     for (const std::uint8_t byte : frame) {
         crc = static_cast<std::uint16_t>(crc ^ byte);
         for (int bit = 0; bit < 8; ++bit)
-            crc = (crc & 1) ? static_cast<std::uint16_t>((crc >> 1) ^ 0xA001) : static_cast<std::uint16_t>(crc >> 1);
+            crc = (crc & 1) ? static_cast<std::uint16_t>((crc >> 1) ^ 0xA001)
+                            : static_cast<std::uint16_t>(crc >> 1);
     }
     frame.push_back(static_cast<std::uint8_t>(crc & 0xFF));
     frame.push_back(static_cast<std::uint8_t>(crc >> 8));
@@ -98,8 +99,7 @@ Frame Expected(const std::uint8_t* request, std::size_t length, bool wrongStatio
     if (!InWriteMap(address, count))
         return Exception(answering, function, 2);
     for (int k = 0; k < count; ++k)
-        table[static_cast<std::size_t>(address + k)] =
-            static_cast<std::uint16_t>(Word(request + 7 + 2 * k));
+        table[static_cast<std::size_t>(address + k)] = static_cast<std::uint16_t>(Word(request + 7 + 2 * k));
     Frame frame(request, request + 6);
     frame[0] = answering;
     AppendCheck(frame);

@@ -11,6 +11,8 @@
 #include <QPixmap>
 #include <QPushButton>
 
+#include <cstddef>
+
 namespace {
 
 const QColor TileColour(192, 192, 255);
@@ -36,7 +38,7 @@ void BuildModbusFrame(QWidget* page, MainWindowControls& c)
     c.Frame10 = NewFrame(page, QStringLiteral("Frame10"), QStringLiteral("MODBUS-RTU设置"),
                          PagePlace(120, 480, 5655, 855));
     struct Field {
-        int element;
+        std::size_t element;
         const char* caption;
         int labelLeft;
         int labelWidth;
@@ -118,7 +120,7 @@ void BuildTiles(QWidget* page, MainWindowControls& c)
     };
     static const Tile tiles[] = {
         {120, 480, 480, 1800}, {3240, 600, 600, 2040}, {6360, 600, 600, 2040}, {9480, 600, 480, 2040}};
-    for (int k = 0; k < 4; ++k) {
+    for (std::size_t k = 0; k < 4; ++k) {
         const Tile& t = tiles[k];
         QFrame* tile =
             NewPictureBox(page, ElementName("Picture3", k), PagePlace(t.left, 1740, 2995, 2055), true);
@@ -140,7 +142,7 @@ void BuildTiles(QWidget* page, MainWindowControls& c)
         reading->setAlignment(Qt::AlignCenter);
         c.txtValue1[k] = reading;
 
-        const int element = UnitLabelOfChannel[k];
+        const std::size_t element = UnitLabelOfChannel[k];
         QLabel* unit = NewLabel(tile, ElementName("lblUnit", element), QStringLiteral("%"),
                                 Place(t.unitLeft, 1080, 615, 375));
         unit->setFont(TileFont(14.25, false));

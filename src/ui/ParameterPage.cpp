@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <cstddef>
+
 namespace {
 
 constexpr int RowTops[4] = {1800, 2280, 2760, 3240};
@@ -28,7 +30,7 @@ void BuildTopLine(MainWindowControls& c)
 void BuildGrid(MainWindowControls& c)
 {
     struct Column {
-        int captionElement;
+        std::size_t captionElement;
         const char* caption;
         int captionLeft;
         int captionWidth;
@@ -49,13 +51,13 @@ void BuildGrid(MainWindowControls& c)
         c.lblAlarm[col.captionElement] =
             NewLabel(c.frame3, ElementName("lblAlarm", col.captionElement), QString::fromUtf8(col.caption),
                      Place(col.captionLeft, 1320, col.captionWidth, 255));
-        for (int k = 0; k < 4; ++k)
+        for (std::size_t k = 0; k < 4; ++k)
             (c.*col.member)[k] = NewTextBox(c.frame3, ElementName(col.boxes, k), QStringLiteral("0"),
                                             Place(col.left, RowTops[k], 855, 270));
     }
     for (QLineEdit* box : c.txtVoltageA)
         box->setToolTip(QStringLiteral("值范围：1-60000"));
-    for (int k = 0; k < 4; ++k) {
+    for (std::size_t k = 0; k < 4; ++k) {
         c.lblSN[k] = NewLabel(c.frame3, ElementName("lblSN", k), QString::number(k + 1),
                               Place(720, SerialTops[k], 375, 255));
         c.cmdRead[k] = NewButton(c.frame3, ElementName("cmdRead", k), QStringLiteral("读参数"),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Element.h"
 #include "RecordingExchangeView.h"
 #include "parameters/ParameterView.h"
 #include "parameters/RegisterMap.h"
@@ -23,22 +24,25 @@ public:
     }
 
     QString StationText() const override { return station; }
-    QString ParameterText(int offset, int Index) const override { return grid.at(offset).at(Index); }
+    QString ParameterText(int offset, int Index) const override
+    {
+        return Element(Element(grid, offset), Index);
+    }
     void SetParameterText(int offset, int Index, const QString& text) override
     {
-        grid.at(offset).at(Index) = text;
+        Element(Element(grid, offset), Index) = text;
     }
 
     QStringList Row(int Index) const
     {
         QStringList row;
         for (const auto& column : grid)
-            row << column.at(Index);
+            row << Element(column, Index);
         return row;
     }
     void SetRow(int Index, const QStringList& texts)
     {
         for (int offset = 0; offset < RegistersPerChannel; ++offset)
-            grid.at(offset).at(Index) = texts.value(offset);
+            Element(Element(grid, offset), Index) = texts.value(offset);
     }
 };

@@ -1,3 +1,4 @@
+#include "Element.h"
 #include "codec/Crc16.h"
 #include "codec/HexText.h"
 #include "parameters/RangeChecks.h"
@@ -31,7 +32,7 @@ bool CheckValueRight(const QByteArray& frame)
 
 RecordedMessage RangeMessage(int check)
 {
-    return {QString::fromUtf8(RangeChecks.at(check).message), ApplicationTitle, MessageIcon::None};
+    return {QString::fromUtf8(Element(RangeChecks, check).message), ApplicationTitle, MessageIcon::None};
 }
 
 } // namespace
@@ -236,7 +237,7 @@ private slots:
         QFETCH(QString, refusedBox);
         ParameterRig rig;
         rig.page.SetRow(0, Defaults);
-        rig.page.grid[offset][0] = text;
+        Element(rig.page.grid, offset)[0] = text;
         QList<qsizetype> sentWhenShown;
         rig.boxes.onShow = [&] { sentWhenShown << rig.port.written.size(); };
         rig.channels.CmdWrite_Click(0);

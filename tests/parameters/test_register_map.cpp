@@ -1,3 +1,4 @@
+#include "Element.h"
 #include "parameters/RangeChecks.h"
 #include "parameters/RegisterMap.h"
 
@@ -141,7 +142,7 @@ private slots:
         QFETCH(int, check);
         QFETCH(QString, text);
         QFETCH(bool, fails);
-        QCOMPARE(FailsRangeCheck(RangeChecks.at(check), text, QLocale::c()), fails);
+        QCOMPARE(FailsRangeCheck(Element(RangeChecks, check), text, QLocale::c()), fails);
     }
 };
 

@@ -1,3 +1,4 @@
+#include "Element.h"
 #include "ui/Fonts.h"
 #include "ui/LegendLabel.h"
 #include "ui/MainWindowControls.h"
@@ -259,7 +260,7 @@ private slots:
     {
         auto check = [](const char* name, const auto& array, QList<int> present) {
             for (int k = 0; k < int(array.size()); ++k) {
-                const QObject* element = array[k];
+                const QObject* element = Element(array, k);
                 if (present.contains(k)) {
                     QVERIFY2(element != nullptr, name);
                     QCOMPARE(element->objectName(), QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(k));
@@ -291,7 +292,7 @@ private slots:
         check("CmdWrite", c.CmdWrite, channels);
         check("Label4", c.Label4, {0});
         check("Label9", c.Label9, {0, 2});
-        for (int k = 0; k < 4; ++k)
+        for (std::size_t k = 0; k < 4; ++k)
             QCOMPARE(c.lblUnit[UnitLabelOfChannel[k]]->parentWidget(), c.Picture3[k]);
         QCOMPARE(c.Combo1, Named<QComboBox>(QStringLiteral("Combo1")));
         QCOMPARE(c.txtState, Named<QPlainTextEdit>(QStringLiteral("txtState")));
@@ -331,7 +332,7 @@ private slots:
         QCOMPARE(c.SSTab1->currentWidget(), c.pageAcquisition);
         for (QLineEdit* reading : c.txtValue1)
             QCOMPARE(reading->text(), QStringLiteral("0"));
-        for (int element : UnitLabelOfChannel)
+        for (std::size_t element : UnitLabelOfChannel)
             QCOMPARE(c.lblUnit[element]->text(), QStringLiteral("%"));
         QCOMPARE(c.lblCounter->text(), QStringLiteral("0"));
         QCOMPARE(Text(c.txtCommand), QString());
@@ -427,7 +428,7 @@ private slots:
     void tileLooks()
     {
         const QColor tile(192, 192, 255);
-        for (int k = 0; k < 4; ++k) {
+        for (std::size_t k = 0; k < 4; ++k) {
             QVERIFY(c.Picture3[k]->autoFillBackground());
             QCOMPARE(c.Picture3[k]->palette().color(c.Picture3[k]->backgroundRole()), tile);
             QLabel* caption = c.Label14[k];
@@ -457,7 +458,7 @@ private slots:
     {
         for (QLabel* lamp : {c.imgNotConnected, c.ImgYellow, c.imgConnected})
             QCOMPARE(lamp->toolTip(), QStringLiteral("数据采集通讯状态指示"));
-        for (int k = 0; k < 4; ++k) {
+        for (std::size_t k = 0; k < 4; ++k) {
             QCOMPARE(c.txtVoltageA[k]->toolTip(), QStringLiteral("值范围：1-60000"));
             QCOMPARE(c.txtVoltageB[k]->toolTip(), QString());
         }

@@ -1,3 +1,4 @@
+#include "Element.h"
 #include "WindowRig.h"
 
 #include "ui/TextBoxes.h"
@@ -49,8 +50,9 @@ QString SentText(const QByteArray& bytes)
 
 std::array<QLineEdit*, 7> Row(MainWindowControls& c, int Index)
 {
-    return {c.txtVoltageA[Index], c.txtVoltageB[Index], c.txtVoltageH[Index], c.txtVoltageL[Index],
-            c.txtDisplayH[Index], c.txtDisplayL[Index], c.txtUnit[Index]};
+    return {Element(c.txtVoltageA, Index), Element(c.txtVoltageB, Index), Element(c.txtVoltageH, Index),
+            Element(c.txtVoltageL, Index), Element(c.txtDisplayH, Index), Element(c.txtDisplayL, Index),
+            Element(c.txtUnit, Index)};
 }
 
 QStringList RowTexts(MainWindowControls& c)
@@ -169,9 +171,9 @@ private slots:
         QVERIFY(rig.Start(fixedReadings));
         MainWindowControls& c = rig.c();
         for (int k = 0; k < 4; ++k)
-            c.txtValue1[k]->setText(keptReadings[k]);
+            Element(c.txtValue1, k)->setText(keptReadings[k]);
         for (int offset = 0; offset < 7; ++offset)
-            Row(c, 0)[offset]->setText(keptRow[offset]);
+            Element(Row(c, 0), offset)->setText(keptRow[offset]);
         c.txtStartID->setText(start);
         rig.sim.SetFaults(faults);
 

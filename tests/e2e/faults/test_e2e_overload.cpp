@@ -1,3 +1,4 @@
+#include "Element.h"
 #include "WindowRig.h"
 
 #include <QElapsedTimer>
@@ -165,7 +166,7 @@ private:
         for (int i = 0; i < 12; ++i) {
             const int at = when(random);
             const int control = which(random);
-            QPushButton* button = control == 4 ? rig.c().comDoOnce : rowButtons[control];
+            QPushButton* button = control == 4 ? rig.c().comDoOnce : Element(rowButtons, control);
             const bool twice = i % 6 == 5;
             QTimer::singleShot(at, rig.window.get(), [&journal, button, twice] {
                 journal.Click(button);
@@ -202,10 +203,11 @@ private slots:
         MainWindowControls& c = rig.c();
         for (int Index = 0; Index < 4; ++Index) {
             const std::array<QLineEdit*, 7> row = {
-                c.txtVoltageA[Index], c.txtVoltageB[Index], c.txtVoltageH[Index], c.txtVoltageL[Index],
-                c.txtDisplayH[Index], c.txtDisplayL[Index], c.txtUnit[Index]};
+                Element(c.txtVoltageA, Index), Element(c.txtVoltageB, Index), Element(c.txtVoltageH, Index),
+                Element(c.txtVoltageL, Index), Element(c.txtDisplayH, Index), Element(c.txtDisplayL, Index),
+                Element(c.txtUnit, Index)};
             for (int offset = 0; offset < 7; ++offset)
-                row[offset]->setText(validRow[offset]);
+                Element(row, offset)->setText(validRow[offset]);
         }
         Journal journal(rig);
 

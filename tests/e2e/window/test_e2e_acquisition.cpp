@@ -1,3 +1,4 @@
+#include "Element.h"
 #include "WindowRig.h"
 
 #include "ui/TextBoxes.h"
@@ -34,7 +35,7 @@ private slots:
         const QStringList expected = {Reading("12.34"), Reading("00.05"), Reading("00.00"),
                                       Reading("655.34")};
         for (int k = 0; k < 4; ++k)
-            QCOMPARE(rig.c().txtValue1[k]->text(), expected[k]);
+            QCOMPARE(Element(rig.c().txtValue1, k)->text(), expected[k]);
         QCOMPARE(rig.c().lblCounter->text(), QStringLiteral("1"));
         QCOMPARE(FrontLamp(rig.c()), Lamp::Connected);
     }

@@ -1,3 +1,4 @@
+#include "Element.h"
 #include "WindowRig.h"
 
 #include "ui/TextBoxes.h"
@@ -13,15 +14,16 @@ namespace {
 
 std::array<QLineEdit*, 7> Row(MainWindowControls& c, int Index)
 {
-    return {c.txtVoltageA[Index], c.txtVoltageB[Index], c.txtVoltageH[Index], c.txtVoltageL[Index],
-            c.txtDisplayH[Index], c.txtDisplayL[Index], c.txtUnit[Index]};
+    return {Element(c.txtVoltageA, Index), Element(c.txtVoltageB, Index), Element(c.txtVoltageH, Index),
+            Element(c.txtVoltageL, Index), Element(c.txtDisplayH, Index), Element(c.txtDisplayL, Index),
+            Element(c.txtUnit, Index)};
 }
 
 void SetRow(MainWindowControls& c, int Index, const QStringList& texts)
 {
     const auto boxes = Row(c, Index);
     for (int offset = 0; offset < 7; ++offset)
-        boxes[offset]->setText(texts[offset]);
+        Element(boxes, offset)->setText(texts[offset]);
 }
 
 QStringList RowTexts(MainWindowControls& c, int Index)
@@ -48,7 +50,7 @@ private slots:
         const QList<QByteArray> frames = {Hex("02 03 00 31 00 07 55 F4"), Hex("02 03 00 38 00 07 85 F6"),
                                           Hex("02 03 00 3F 00 07 34 37"), Hex("02 03 00 46 00 07 E5 EE")};
         for (int Index = 0; Index < 4; ++Index) {
-            rig.c().cmdRead[Index]->click();
+            Element(rig.c().cmdRead, Index)->click();
             QCOMPARE(rig.Requests().last(), frames[Index]);
             QCOMPARE(RowTexts(rig.c(), Index), instrumentDefaults);
             QCOMPARE(Text(rig.c().txtState).size(), 3 * 19);
@@ -77,7 +79,7 @@ private slots:
         WindowRig rig;
         QVERIFY(rig.Start());
         SetRow(rig.c(), Index, values);
-        rig.c().CmdWrite[Index]->click();
+        Element(rig.c().CmdWrite, Index)->click();
         QCOMPARE(rig.Requests().last().toHex(' '), frame.toHex(' '));
         QVERIFY(rig.boxes.shown.isEmpty());
         // The echo: station, 16, start, count, check value.
@@ -85,7 +87,7 @@ private slots:
         QVERIFY(Text(rig.c().txtState).startsWith(" 02 10 00"));
 
         SetRow(rig.c(), Index, {"", "", "", "", "", "", ""});
-        rig.c().cmdRead[Index]->click();
+        Element(rig.c().cmdRead, Index)->click();
         QCOMPARE(RowTexts(rig.c(), Index), values);
     }
 
