@@ -118,7 +118,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     VX_CHECK(!DescribeVerdict(judged).isEmpty());
 
     // Counted once, in one counter; its frames kept, within the ring's capacity.
-    LineMonitor monitor(3, [] { return std::int64_t{0}; }, [] { return std::int64_t{0}; });
+    LineMonitor monitor(
+        3, [] { return std::int64_t{0}; }, [] { return std::int64_t{0}; });
     ExchangeRecord record{request, reply, reply.left(flags >> 4), {}};
     for (int round = 0; round < 2; ++round)
         VX_CHECK(monitor.Record(record) == judged);
