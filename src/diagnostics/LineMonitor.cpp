@@ -1,16 +1,10 @@
 #include "diagnostics/LineMonitor.h"
 
+#include "shared/MonotonicClock.h"
+
 #include <QDateTime>
 
-#include <chrono>
 #include <utility>
-
-std::int64_t MonotonicMicros()
-{
-    return std::chrono::duration_cast<std::chrono::microseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
 
 std::optional<ReplyTimes> TimesOf(const ExchangeTiming& timing)
 {

@@ -69,6 +69,3 @@ private:
     std::optional<Verdict> lastVerdict_;
     std::optional<ReplyTimes> lastGoodTimes_;
 };
-
-// Microseconds of the monotonic clock that the port's timestamps use.
-std::int64_t MonotonicMicros();
