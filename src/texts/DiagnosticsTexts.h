@@ -101,7 +101,6 @@ inline QString ResponseTip(const QString& firstByte)
     return QStringLiteral("上次正常应答：从请求最后一个字节发出到应答最后一个字节到达；到第一个字节 %1 ms")
         .arg(firstByte);
 }
-inline const QString DeviceTip = QStringLiteral("当前打开的串口设备");
 
 // Traffic log window.
 inline const QString Sent = QStringLiteral("发");

@@ -31,8 +31,10 @@ QStringList Labels(const StatusBar& bar)
 {
     QStringList texts;
     for (const char* name : {"lblRequests", "lblGood", "lblNoReply", "lblCheckErrors", "lblExceptions",
-                             "lblIncomplete", "lblOther", "lblResponse", "lblDevice"})
+                             "lblIncomplete", "lblOther", "lblResponse"})
         texts << bar.findChild<QLabel*>(QString::fromLatin1(name))->text();
+    // The device is shown in what room is left; its whole name is the tooltip.
+    texts << bar.findChild<QLabel*>(QStringLiteral("lblDevice"))->toolTip();
     return texts;
 }
 
@@ -58,7 +60,17 @@ private slots:
                                            "其他 1", "响应 46.9 ms", "/dev/ttyUSB0"}));
         QCOMPARE(bar.findChild<QLabel*>("lblResponse")->toolTip().contains("39.0 ms"), true);
         bar.ShowDevice(QString());
-        QCOMPARE(bar.findChild<QLabel*>("lblDevice")->text(), QStringLiteral("未打开"));
+        QCOMPARE(bar.findChild<QLabel*>("lblDevice")->toolTip(), QStringLiteral("未打开"));
+        // Shown, a name too long for the room left is cut in the middle, never pushing the buttons off.
+        bar.resize(840, StatusBar::BarHeight);
+        bar.show();
+        const QString longName =
+            QStringLiteral("/dev/serial/by-id/usb-0403_6001-if00-port0-") + QString(40, 'x');
+        bar.ShowDevice(longName);
+        auto* device = bar.findChild<QLabel*>("lblDevice");
+        QVERIFY(device->text().contains(QChar(0x2026)));
+        QVERIFY(device->text().startsWith("/dev/"));
+        QVERIFY(bar.LogButton()->geometry().right() < 840);
     }
 
     // The additions' buttons come after the bar's own, in the order they are added.

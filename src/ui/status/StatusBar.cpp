@@ -2,6 +2,7 @@
 
 #include "diagnostics/TrafficCsv.h"
 #include "texts/DiagnosticsTexts.h"
+#include "ui/status/ElidedLabel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,21 +15,23 @@ StatusBar::StatusBar(QWidget* parent) : QFrame(parent)
     setFrameShape(QFrame::NoFrame);
     setFixedHeight(BarHeight);
     layout_ = new QHBoxLayout(this);
-    layout_->setContentsMargins(2, 2, 2, 2);
-    layout_->setSpacing(3);
+    layout_->setContentsMargins(1, 2, 1, 2);
+    layout_->setSpacing(2);
 
-    lblRequests_ = NewPane(QStringLiteral("lblRequests"), Requests(0));
-    lblGood_ = NewPane(QStringLiteral("lblGood"), GoodCount(0));
-    lblNoReply_ = NewPane(QStringLiteral("lblNoReply"), NoReplyCount(0));
-    lblCheckErrors_ = NewPane(QStringLiteral("lblCheckErrors"), CheckErrorCount(0));
-    lblExceptions_ = NewPane(QStringLiteral("lblExceptions"), ExceptionCount(0));
-    lblIncomplete_ = NewPane(QStringLiteral("lblIncomplete"), IncompleteCount(0));
-    lblOther_ = NewPane(QStringLiteral("lblOther"), OtherCount(0));
+    lblRequests_ = NewPane(new QLabel(this), QStringLiteral("lblRequests"), Requests(0));
+    lblGood_ = NewPane(new QLabel(this), QStringLiteral("lblGood"), GoodCount(0));
+    lblNoReply_ = NewPane(new QLabel(this), QStringLiteral("lblNoReply"), NoReplyCount(0));
+    lblCheckErrors_ = NewPane(new QLabel(this), QStringLiteral("lblCheckErrors"), CheckErrorCount(0));
+    lblExceptions_ = NewPane(new QLabel(this), QStringLiteral("lblExceptions"), ExceptionCount(0));
+    lblIncomplete_ = NewPane(new QLabel(this), QStringLiteral("lblIncomplete"), IncompleteCount(0));
+    lblOther_ = NewPane(new QLabel(this), QStringLiteral("lblOther"), OtherCount(0));
     lblOther_->setToolTip(OtherTip);
-    lblResponse_ = NewPane(QStringLiteral("lblResponse"), NoResponseYet);
-    lblDevice_ = NewPane(QStringLiteral("lblDevice"), PortClosed);
-    lblDevice_->setToolTip(DeviceTip);
-    layout_->addStretch(1);
+    lblResponse_ = NewPane(new QLabel(this), QStringLiteral("lblResponse"), NoResponseYet);
+    // The device takes what room is left, so the buttons keep theirs.
+    lblDevice_ = new ElidedLabel(this);
+    NewPane(lblDevice_, QStringLiteral("lblDevice"), QString());
+    layout_->setStretchFactor(lblDevice_, 1);
+    ShowDevice(QString());
     cmdResetCounters_ = AddButton(ResetCounters);
     cmdResetCounters_->setObjectName(QStringLiteral("cmdResetCounters"));
     cmdTrafficLog_ = AddButton(TrafficLog);
@@ -36,12 +39,12 @@ StatusBar::StatusBar(QWidget* parent) : QFrame(parent)
     ShowCounters(LineCounters{});
 }
 
-QLabel* StatusBar::NewPane(const QString& name, const QString& text)
+QLabel* StatusBar::NewPane(QLabel* pane, const QString& name, const QString& text)
 {
-    auto* pane = new QLabel(text, this);
     pane->setObjectName(name);
+    pane->setText(text);
     pane->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    pane->setContentsMargins(2, 0, 2, 0);
+    pane->setContentsMargins(1, 0, 1, 0);
     layout_->addWidget(pane);
     return pane;
 }
@@ -50,7 +53,8 @@ QPushButton* StatusBar::AddButton(const QString& caption, bool checkable)
 {
     auto* button = new QPushButton(caption, this);
     button->setCheckable(checkable);
-    button->setFixedHeight(BarHeight - 4);
+    // As wide as its caption: the bar is shared by the buttons of every addition.
+    button->setFixedSize(button->fontMetrics().horizontalAdvance(caption) + 14, BarHeight - 4);
     button->setAutoDefault(false);
     layout_->addWidget(button);
     return button;
@@ -83,5 +87,5 @@ void StatusBar::ShowResponse(const std::optional<ReplyTimes>& times)
 
 void StatusBar::ShowDevice(const QString& device)
 {
-    lblDevice_->setText(device.isEmpty() ? DiagnosticsTexts::PortClosed : device);
+    lblDevice_->SetFullText(device.isEmpty() ? DiagnosticsTexts::PortClosed : device);
 }

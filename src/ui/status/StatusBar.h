@@ -8,6 +8,7 @@
 
 #include <optional>
 
+class ElidedLabel;
 class QHBoxLayout;
 class QLabel;
 class QPushButton;
@@ -35,7 +36,7 @@ public:
     QPushButton* LogButton() const { return cmdTrafficLog_; }
 
 private:
-    QLabel* NewPane(const QString& name, const QString& text);
+    QLabel* NewPane(QLabel* pane, const QString& name, const QString& text);
 
     QHBoxLayout* layout_ = nullptr;
     QLabel* lblRequests_ = nullptr;
@@ -46,7 +47,7 @@ private:
     QLabel* lblIncomplete_ = nullptr;
     QLabel* lblOther_ = nullptr;
     QLabel* lblResponse_ = nullptr;
-    QLabel* lblDevice_ = nullptr;
+    ElidedLabel* lblDevice_ = nullptr;
     QPushButton* cmdResetCounters_ = nullptr;
     QPushButton* cmdTrafficLog_ = nullptr;
 };

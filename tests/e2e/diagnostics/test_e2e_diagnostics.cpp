@@ -282,7 +282,7 @@ private slots:
         QCOMPARE(c.SSTab1->geometry(), QRect(0, 8, 839, 409));
         QCOMPARE(c.Frame1->geometry(), QRect(0, 424, 841, 73));
         QVERIFY(bar->isVisible());
-        QCOMPARE(Pane(rig, "lblDevice")->text(), rig.sim.DevicePath());
+        QCOMPARE(Pane(rig, "lblDevice")->toolTip(), rig.sim.DevicePath());
         QCOMPARE(bar->LogButton()->text(), QStringLiteral("通信记录"));
         QCOMPARE(bar->ResetButton()->text(), QStringLiteral("清零"));
     }
