@@ -1,6 +1,6 @@
+#include "FrameTexts.h"
 #include "WireBytes.h"
 #include "acquisition/Acquisition.h"
-#include "codec/HexText.h"
 #include "exchange/ExchangeGate.h"
 
 #include "AcquisitionPage.h"
@@ -209,7 +209,7 @@ private slots:
         rig.acquisition.comDoOnce_Click();
         QCOMPARE(rig.port.written, QList<QByteArray>{Hex("02 03 00 00 00 10 44 35")});
         QCOMPARE(rig.Readings(), readings);
-        QCOMPARE(rig.page.state, ShowHex(SixteenRegisters));
+        QCOMPARE(rig.page.state, ReceivedText(SixteenRegisters));
     }
 
     void interval_data()

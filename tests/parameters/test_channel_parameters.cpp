@@ -1,5 +1,5 @@
+#include "FrameTexts.h"
 #include "codec/Crc16.h"
-#include "codec/HexText.h"
 #include "parameters/RangeChecks.h"
 #include "shared/ApplicationTitle.h"
 
@@ -64,7 +64,7 @@ private slots:
         QCOMPARE(rig.port.rThreshold, 19);
         QCOMPARE(rig.waits, QList<int>{200});
         QCOMPARE(rig.page.lamp, std::optional<Lamp>(Lamp::Yellow));
-        QCOMPARE(rig.page.command, QString::fromLatin1(request.toHex(' ').toUpper() + ' '));
+        QCOMPARE(rig.page.command, SentText(request));
         for (int row = 0; row < ChannelCount; ++row)
             QCOMPARE(rig.page.Row(row), row == index ? Defaults : QStringList(7, "0"));
         QVERIFY(rig.boxes.shown.isEmpty());
@@ -99,7 +99,7 @@ private slots:
         rig.page.SetRow(0, Old);
         rig.channels.cmdRead_Click(0);
         QCOMPARE(rig.page.Row(0), row);
-        QCOMPARE(rig.page.state, ShowHex(reply));
+        QCOMPARE(rig.page.state, ReceivedText(reply));
         QVERIFY(rig.boxes.shown.isEmpty());
     }
 
@@ -172,8 +172,8 @@ private slots:
         rig.page.SetRow(index, row);
         rig.channels.CmdWrite_Click(index);
         QCOMPARE(rig.port.written, QList<QByteArray>{request});
-        QCOMPARE(rig.page.command, QString::fromLatin1(request.toHex(' ').toUpper() + ' '));
-        QCOMPARE(rig.page.state, ShowHex(request.left(6) + Hex("D0 37")));
+        QCOMPARE(rig.page.command, SentText(request));
+        QCOMPARE(rig.page.state, ReceivedText(request.left(6) + Hex("D0 37")));
         QCOMPARE(rig.waits, QList<int>{200});
         QCOMPARE(rig.page.lamp, std::optional<Lamp>(Lamp::Yellow));
         QVERIFY(rig.boxes.shown.isEmpty());

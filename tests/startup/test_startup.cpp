@@ -2,9 +2,9 @@
 
 #include "FakeSerialComponent.h"
 #include "RecordingMessageBoxes.h"
+#include "TestFiles.h"
 #include "shared/Module1.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -35,13 +35,6 @@ public:
         ++portSelections;
     }
 };
-
-void WriteFile(const QString& folder, const QString& name, const QByteArray& content)
-{
-    QFile file(folder + QLatin1Char('/') + name);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(content);
-}
 
 int CountOf(const QStringList& log, const QString& entry)
 {
@@ -97,8 +90,8 @@ private slots:
         QFETCH(QString, dataLength);
 
         QTemporaryDir folder;
-        WriteFile(folder.path(), "comm.set", comm);
-        WriteFile(folder.path(), "ModSet.set", modset);
+        QVERIFY(WriteFile(folder.filePath("comm.set"), comm));
+        QVERIFY(WriteFile(folder.filePath("ModSet.set"), modset));
         PortSettings inForce;
         FakeSerialComponent port;
         RecordingMessageBoxes boxes;
@@ -121,8 +114,8 @@ private slots:
     void portHeldByAnotherProgram()
     {
         QTemporaryDir folder;
-        WriteFile(folder.path(), "comm.set", "4,9600\r\n");
-        WriteFile(folder.path(), "ModSet.set", "1,2,16,0\r\n");
+        QVERIFY(WriteFile(folder.filePath("comm.set"), "4,9600\r\n"));
+        QVERIFY(WriteFile(folder.filePath("ModSet.set"), "1,2,16,0\r\n"));
         PortSettings inForce;
         FakeSerialComponent port;
         port.unopenable.insert(4);
@@ -171,9 +164,9 @@ private slots:
 
         QTemporaryDir folder;
         if (!comm.isEmpty())
-            WriteFile(folder.path(), "comm.set", comm);
+            QVERIFY(WriteFile(folder.filePath("comm.set"), comm));
         if (!modset.isEmpty())
-            WriteFile(folder.path(), "ModSet.set", modset);
+            QVERIFY(WriteFile(folder.filePath("ModSet.set"), modset));
         PortSettings inForce;
         FakeSerialComponent port;
         if (!refused.isEmpty())

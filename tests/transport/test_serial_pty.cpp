@@ -1,3 +1,4 @@
+#include "CpuTime.h"
 #include "transport/LineSettings.h"
 #include "transport/QtSerialComponent.h"
 
@@ -8,7 +9,6 @@
 #include <QtTest>
 
 #include <cerrno>
-#include <ctime>
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -100,11 +100,6 @@ int WaitForWaiting(QtSerialComponent& port, int count)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return waiting;
-}
-
-double CpuMilliseconds()
-{
-    return 1000.0 * static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
 }
 
 } // namespace
@@ -380,9 +375,9 @@ void TestSerialPty::vanishedDeviceClosesPort()
     QTRY_VERIFY_WITH_TIMEOUT(!port->PortOpen(), 2000);
 
     // Nothing keeps the event loop busy afterwards.
-    const double cpuBefore = CpuMilliseconds();
+    const double cpuBefore = ProcessCpuMilliseconds();
     QTest::qWait(300);
-    const double cpu = CpuMilliseconds() - cpuBefore;
+    const double cpu = ProcessCpuMilliseconds() - cpuBefore;
     QVERIFY2(cpu < 100.0,
              qPrintable(QStringLiteral("%1 ms of CPU in 300 ms after the device went").arg(cpu)));
 

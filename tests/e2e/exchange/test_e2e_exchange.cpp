@@ -1,3 +1,5 @@
+#include "CpuTime.h"
+#include "FrameTexts.h"
 #include "RecordingExchangeView.h"
 #include "RecordingMessageBoxes.h"
 #include "SimProcess.h"
@@ -14,32 +16,14 @@
 #include <QtTest>
 
 #include <memory>
-#include <sys/resource.h>
 
 namespace {
-
-// The received-frame form, written out here rather than taken from the codec.
-QString Received(const QByteArray& bytes)
-{
-    QString text;
-    for (const char byte : bytes)
-        text += QStringLiteral(" %1").arg(quint8(byte), 2, 16, QLatin1Char('0')).toUpper();
-    return text;
-}
 
 const QByteArray poll = Hex("02 03 00 00 00 10 44 35");
 constexpr int pollReplyLength = 37;
 // The tick count is whole milliseconds, so two waits of 100 can take a little
 // under 200 ms of a finer clock.
 constexpr qint64 twoWaitsNs = 198'000'000;
-
-double CpuMilliseconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
-           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
-}
 
 // The frame boxes and lamp, and the poll's counter as the acquisition moves it:
 // in the step after the waits.
@@ -170,9 +154,9 @@ private slots:
         QVERIFY(events[1].micros < end);
         QCOMPARE(outcome.reply.toHex(' '), events[1].bytes.toHex(' '));
         QCOMPARE(outcome.reply.size(), expectedLength);
-        QCOMPARE(outcome.receivedText, Received(outcome.reply));
-        QCOMPARE(view.command, QString::fromLatin1(request.toHex(' ').toUpper() + ' '));
-        QCOMPARE(view.state, shown ? Received(outcome.reply) : QString());
+        QCOMPARE(outcome.receivedText, ReceivedText(outcome.reply));
+        QCOMPARE(view.command, SentText(request));
+        QCOMPARE(view.state, shown ? ReceivedText(outcome.reply) : QString());
         QCOMPARE(view.counter, counter);
         QCOMPARE(int(*view.lamp), lamp);
     }
@@ -205,7 +189,7 @@ private slots:
         QCOMPARE(view.counter, 1);
         QCOMPARE(*view.lamp, Lamp::Connected);
         QCOMPARE(view.command, QStringLiteral("02 03 00 00 00 10 44 35 "));
-        QCOMPARE(view.state, Received(outcome.reply));
+        QCOMPARE(view.state, ReceivedText(outcome.reply));
     }
 
     void lateReplyIsDiscardedByTheNextExchange()
@@ -234,7 +218,7 @@ private slots:
         QCOMPARE(events.size(), 4);
         QCOMPARE(events[2].bytes, poll);
         QCOMPARE(own.reply.toHex(' '), events[3].bytes.toHex(' '));
-        QCOMPARE(second.state, Received(events[3].bytes));
+        QCOMPARE(second.state, ReceivedText(events[3].bytes));
     }
 
     void vanishingDeviceEndsTheExchange()
@@ -244,12 +228,12 @@ private slots:
         sim_->SetFaults("late 5000");
         PollView view;
         QTimer::singleShot(50, [this] { sim_->Kill(); });
-        const double cpuBefore = CpuMilliseconds();
+        const double cpuBefore = ProcessCpuMilliseconds();
         QElapsedTimer clock;
         clock.start();
         const ExchangeOutcome outcome = Poll(view);
         const qint64 elapsed = clock.nsecsElapsed();
-        const double cpu = CpuMilliseconds() - cpuBefore;
+        const double cpu = ProcessCpuMilliseconds() - cpuBefore;
         QVERIFY(!sim_->Running());
         QVERIFY(outcome.sent);
         QCOMPARE(outcome.reply, QByteArray());

@@ -1,3 +1,4 @@
+#include "FrameTexts.h"
 #include "WindowRig.h"
 
 #include "ui/TextBoxes.h"
@@ -32,20 +33,6 @@ const QByteArray pollReply =
     Hex("02 03 20 04 D2 00 05 FF FF FF FE 27 10 27 10 27 10 27 10 00 00 00 00 00 00 00"
         " 00 00 00 00 D2 09 E2 09 60 01 54");
 const QByteArray readReply = Hex("02 03 0E 27 10 00 00 00 00 13 88 00 00 03 E8 00 04 CE F0");
-
-// The received-frame text, written out independently of the console's codec: a blank before each byte.
-QString ReceivedText(const QByteArray& bytes)
-{
-    QString text;
-    for (const char byte : bytes)
-        text += QStringLiteral(" %1").arg(quint8(byte), 2, 16, QLatin1Char('0')).toUpper();
-    return text;
-}
-
-QString SentText(const QByteArray& bytes)
-{
-    return QString::fromLatin1(bytes.toHex(' ').toUpper() + ' ');
-}
 
 std::array<QLineEdit*, 7> Row(MainWindowControls& c, int Index)
 {

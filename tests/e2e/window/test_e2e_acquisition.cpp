@@ -1,3 +1,4 @@
+#include "FrameTexts.h"
 #include "WindowRig.h"
 
 #include "ui/TextBoxes.h"
@@ -112,7 +113,7 @@ private slots:
             QVERIFY(marked);
             QVERIFY(rig.boxes.shown.isEmpty());
         } else {
-            QCOMPARE(rig.c().txtCommand->text(), QString::fromLatin1(request.toHex(' ').toUpper() + ' '));
+            QCOMPARE(rig.c().txtCommand->text(), SentText(request));
             if (asked <= 247)
                 QCOMPARE(rig.Requests(), QList<QByteArray>{request});
             QCOMPARE(rig.c().lblCounter->text(), QStringLiteral("1"));
