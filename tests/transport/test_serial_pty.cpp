@@ -173,16 +173,13 @@ void TestSerialPty::parseLineSettings_data()
     QTest::addColumn<int>("parity");
     QTest::addColumn<int>("dataBits");
     QTest::addColumn<int>("stopBits");
-    QTest::newRow("9600,N,8,1") << "9600,N,8,1" << 9600 << int(QSerialPort::NoParity) << 8
-                                << int(QSerialPort::OneStop);
-    QTest::newRow("lower case") << "19200,e,7,2" << 19200 << int(QSerialPort::EvenParity) << 7
-                                << int(QSerialPort::TwoStop);
-    QTest::newRow("blanks") << " 38400 , O , 5 , 1.5 " << 38400 << int(QSerialPort::OddParity) << 5
-                            << int(QSerialPort::OneAndHalfStop);
-    QTest::newRow("mark") << "1200,M,6,1" << 1200 << int(QSerialPort::MarkParity) << 6
-                          << int(QSerialPort::OneStop);
-    QTest::newRow("space") << "115200,s,8,1" << 115200 << int(QSerialPort::SpaceParity) << 8
-                           << int(QSerialPort::OneStop);
+    // clang-format off
+    QTest::newRow("9600,N,8,1") << "9600,N,8,1" << 9600 << int(QSerialPort::NoParity) << 8 << int(QSerialPort::OneStop);
+    QTest::newRow("lower case") << "19200,e,7,2" << 19200 << int(QSerialPort::EvenParity) << 7 << int(QSerialPort::TwoStop);
+    QTest::newRow("blanks") << " 38400 , O , 5 , 1.5 " << 38400 << int(QSerialPort::OddParity) << 5 << int(QSerialPort::OneAndHalfStop);
+    QTest::newRow("mark") << "1200,M,6,1" << 1200 << int(QSerialPort::MarkParity) << 6 << int(QSerialPort::OneStop);
+    QTest::newRow("space") << "115200,s,8,1" << 115200 << int(QSerialPort::SpaceParity) << 8 << int(QSerialPort::OneStop);
+    // clang-format on
 }
 
 void TestSerialPty::parseLineSettings()

@@ -119,8 +119,9 @@ private slots:
         QTest::addColumn<QRect>("place");
         auto row = [](const QByteArray& name, const char* kind, const char* container, const QString& caption,
                       QRect place, const QStringList& entries = {}) {
-            QTest::newRow(name.constData())
-                << QString::fromLatin1(kind) << QString::fromLatin1(container) << caption << entries << place;
+            // clang-format off
+            QTest::newRow(name.constData()) << QString::fromLatin1(kind) << QString::fromLatin1(container) << caption << entries << place;
+            // clang-format on
         };
         auto u = [](const char* text) { return QString::fromUtf8(text); };
 
@@ -586,13 +587,11 @@ private slots:
         QTest::addColumn<QString>("prompt");
         QTest::addColumn<QString>("title");
         QTest::addColumn<int>("expectedIcon");
-        QTest::newRow("warning") << MessageIcon::Warning
-                                 << QStringLiteral("Selected serial port has been used by other devices!")
-                                 << QStringLiteral("System Information") << int(QMessageBox::Warning);
-        QTest::newRow("no icon") << MessageIcon::None << QStringLiteral("Save successfully")
-                                 << QStringLiteral("System Prompted") << int(QMessageBox::NoIcon);
-        QTest::newRow("markup shown as written") << MessageIcon::None << QStringLiteral("<b>值</b> & 1")
-                                                 << QStringLiteral("提示") << int(QMessageBox::NoIcon);
+        // clang-format off
+        QTest::newRow("warning") << MessageIcon::Warning << QStringLiteral("Selected serial port has been used by other devices!") << QStringLiteral("System Information") << int(QMessageBox::Warning);
+        QTest::newRow("no icon") << MessageIcon::None << QStringLiteral("Save successfully") << QStringLiteral("System Prompted") << int(QMessageBox::NoIcon);
+        QTest::newRow("markup shown as written") << MessageIcon::None << QStringLiteral("<b>值</b> & 1") << QStringLiteral("提示") << int(QMessageBox::NoIcon);
+        // clang-format on
     }
     void messageBox()
     {

@@ -103,21 +103,13 @@ private slots:
         QTest::addColumn<int>("counter");
         QTest::addColumn<int>("lamp");
         QTest::addColumn<bool>("shown");
-        QTest::newRow("measurement poll")
-            << int(ExchangeKind::MeasurementPoll) << poll << 37 << 37 << 1 << int(Lamp::Connected) << true;
-        QTest::newRow("measurement poll, function 4")
-            << int(ExchangeKind::MeasurementPoll) << Hex("02 04 00 00 00 10 F1 F5") << 37 << 37 << 1
-            << int(Lamp::Connected) << true;
-        QTest::newRow("parameter read, channel 2")
-            << int(ExchangeKind::ParameterRead) << Hex("02 03 00 3F 00 07 34 37") << 19 << 19 << 0
-            << int(Lamp::Yellow) << true;
-        QTest::newRow("parameter write, channel 0")
-            << int(ExchangeKind::ParameterWrite)
-            << Hex("02 10 00 31 00 07 0E 27 10 00 64 07 D0 13 88 00 00 00 64 00 04 BF 3B") << 0 << 8 << 0
-            << int(Lamp::Yellow) << false;
-        QTest::newRow("exception reply")
-            << int(ExchangeKind::MeasurementPoll) << Hex("02 03 00 10 00 01 85 FC") << 7 << 5 << 1
-            << int(Lamp::Connected) << true;
+        // clang-format off
+        QTest::newRow("measurement poll") << int(ExchangeKind::MeasurementPoll) << poll << 37 << 37 << 1 << int(Lamp::Connected) << true;
+        QTest::newRow("measurement poll, function 4") << int(ExchangeKind::MeasurementPoll) << Hex("02 04 00 00 00 10 F1 F5") << 37 << 37 << 1 << int(Lamp::Connected) << true;
+        QTest::newRow("parameter read, channel 2") << int(ExchangeKind::ParameterRead) << Hex("02 03 00 3F 00 07 34 37") << 19 << 19 << 0 << int(Lamp::Yellow) << true;
+        QTest::newRow("parameter write, channel 0") << int(ExchangeKind::ParameterWrite) << Hex("02 10 00 31 00 07 0E 27 10 00 64 07 D0 13 88 00 00 00 64 00 04 BF 3B") << 0 << 8 << 0 << int(Lamp::Yellow) << false;
+        QTest::newRow("exception reply") << int(ExchangeKind::MeasurementPoll) << Hex("02 03 00 10 00 01 85 FC") << 7 << 5 << 1 << int(Lamp::Connected) << true;
+        // clang-format on
     }
     void exchangesTakeTheWholeReply()
     {
