@@ -1,3 +1,4 @@
+#include "FrameTexts.h"
 #include "RecordingMessageBoxes.h"
 #include "WireBytes.h"
 #include "diagnostics/LineMonitor.h"

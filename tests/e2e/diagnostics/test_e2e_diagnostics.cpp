@@ -1,3 +1,4 @@
+#include "FrameTexts.h"
 #include "WindowRig.h"
 
 #include "ui/TextBoxes.h"
@@ -26,14 +27,6 @@ const QStringList goodRow = {"10000", "0", "0", "5000", "0", "1000", "4"};
 const std::array<const char*, 7> counterLabels = {
     "lblRequests", "lblGood", "lblNoReply", "lblCheckErrors", "lblExceptions", "lblIncomplete", "lblOther"};
 const std::array<const char*, 7> captions = {"请求", "正常", "无应答", "校验错", "异常", "不完整", "其他"};
-
-QString ReceivedText(const QByteArray& bytes)
-{
-    QString text;
-    for (const char byte : bytes)
-        text += QStringLiteral(" %1").arg(quint8(byte), 2, 16, QLatin1Char('0')).toUpper();
-    return text;
-}
 
 QLabel* Pane(WindowRig& rig, const char* name)
 {
