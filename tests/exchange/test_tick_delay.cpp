@@ -1,10 +1,9 @@
+#include "CpuTime.h"
 #include "exchange/TickDelay.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
 #include <QtTest>
-
-#include <ctime>
 
 namespace {
 
@@ -13,19 +12,6 @@ MonotonicTickCounter CounterBeforeWrap(std::uint32_t ahead)
 {
     const std::uint32_t now = MonotonicTickCounter().GetTickCount();
     return MonotonicTickCounter(0u - ahead - now);
-}
-
-double CpuMilliseconds()
-{
-    return 1000.0 * static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
-}
-
-// CPU time of the calling thread alone, so that Qt's own threads do not count.
-double ThreadCpuMilliseconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
 enum class Quit { Before, QuitAfter10ms, ExitAfter10ms };
@@ -104,11 +90,11 @@ void TestTickDelay::eventsHandledWhileWaiting()
 
 void TestTickDelay::doesNotSpin()
 {
-    const double cpuBefore = CpuMilliseconds();
+    const double cpuBefore = ProcessCpuMilliseconds();
     QElapsedTimer clock;
     clock.start();
     TickDelay(300, MonotonicTickCounter());
-    const double cpu = CpuMilliseconds() - cpuBefore;
+    const double cpu = ProcessCpuMilliseconds() - cpuBefore;
     QVERIFY(clock.elapsed() >= 299);
     QVERIFY2(cpu < 100.0, qPrintable(QStringLiteral("%1 ms of CPU for a 300 ms wait").arg(cpu)));
 }
@@ -135,12 +121,12 @@ void TestTickDelay::quittingEndsTheWaitWithoutSpinning()
             QTimer::singleShot(10, qApp, &QCoreApplication::quit);
         else
             QTimer::singleShot(10, qApp, [] { QCoreApplication::exit(0); });
-        const double cpuBefore = ThreadCpuMilliseconds();
+        const double cpuBefore = ProcessCpuMilliseconds();
         QElapsedTimer clock;
         clock.start();
         TickDelay(300, MonotonicTickCounter());
         lasted = clock.elapsed();
-        cpu = ThreadCpuMilliseconds() - cpuBefore;
+        cpu = ProcessCpuMilliseconds() - cpuBefore;
     });
     QCoreApplication::exec();
     QVERIFY(cpu >= 0);
