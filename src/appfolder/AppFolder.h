@@ -19,7 +19,7 @@ enum class FolderKind { Chosen, PerUser, BesideExecutable };
 
 struct FolderFacts {
     QString executableFolder;
-    bool installed = false;       // IsInstalledLayout(executableFolder)
+    bool installed = false;        // IsInstalledLayout(executableFolder)
     std::optional<QString> chosen; // --folder, as typed
     QString xdgDataHome;           // empty when unset
     QString home;

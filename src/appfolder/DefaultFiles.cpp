@@ -35,7 +35,8 @@ CommSettings DefaultCommSettings()
 
 ModSettings DefaultModSettings()
 {
-    return {VX_DEFAULT_MODSET_LEADING, VX_DEFAULT_STATION, VX_DEFAULT_DATA_LENGTH, VX_DEFAULT_MODSET_TRAILING};
+    return {VX_DEFAULT_MODSET_LEADING, VX_DEFAULT_STATION, VX_DEFAULT_DATA_LENGTH,
+            VX_DEFAULT_MODSET_TRAILING};
 }
 
 std::optional<QString> WriteMissingDefaults(const QString& folder)

@@ -45,17 +45,20 @@ inline QString ChosenFolderNotWritable(const QString& folder)
 
 inline QString NoHomeFolder()
 {
-    return QStringLiteral("找不到存放设置文件的用户文件夹：环境变量 HOME 没有设置。请用 --folder 指定一个文件夹。");
+    return QStringLiteral(
+        "找不到存放设置文件的用户文件夹：环境变量 HOME 没有设置。请用 --folder 指定一个文件夹。");
 }
 
 inline QString DataFolderNotCreated(const QString& folder)
 {
-    return QStringLiteral("无法创建存放设置文件的文件夹：%1\n请检查权限，或用 --folder 指定另一个文件夹。").arg(folder);
+    return QStringLiteral("无法创建存放设置文件的文件夹：%1\n请检查权限，或用 --folder 指定另一个文件夹。")
+        .arg(folder);
 }
 
 inline QString DataFolderNotWritable(const QString& folder)
 {
-    return QStringLiteral("存放设置文件的文件夹不能写入：%1\n请检查权限，或用 --folder 指定另一个文件夹。").arg(folder);
+    return QStringLiteral("存放设置文件的文件夹不能写入：%1\n请检查权限，或用 --folder 指定另一个文件夹。")
+        .arg(folder);
 }
 
 inline QString DefaultFileNotWritten(const QString& file, const QString& reason)

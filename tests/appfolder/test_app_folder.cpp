@@ -46,20 +46,30 @@ private slots:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("folder"); // empty: none
         QTest::addColumn<QString>("error");  // empty: none
-        QTest::newRow("nothing") << QStringList{} << "" << "";
-        QTest::newRow("--folder DIR") << QStringList{"--folder", "/data/vx"} << "/data/vx" << "";
-        QTest::newRow("--folder=DIR") << QStringList{"--folder=/data/vx"} << "/data/vx" << "";
-        QTest::newRow("relative folder") << QStringList{"--folder", "bench"} << "bench" << "";
-        QTest::newRow("folder with blanks") << QStringList{"--folder", "/a b/c"} << "/a b/c" << "";
-        QTest::newRow("--folder at the end") << QStringList{"--folder"} << "" << FolderTexts::FolderValueMissing();
-        QTest::newRow("--folder empty") << QStringList{"--folder", ""} << "" << FolderTexts::FolderValueMissing();
-        QTest::newRow("--folder= empty") << QStringList{"--folder="} << "" << FolderTexts::FolderValueMissing();
+        QTest::newRow("nothing") << QStringList{} << ""
+                                 << "";
+        QTest::newRow("--folder DIR") << QStringList{"--folder", "/data/vx"} << "/data/vx"
+                                      << "";
+        QTest::newRow("--folder=DIR") << QStringList{"--folder=/data/vx"} << "/data/vx"
+                                      << "";
+        QTest::newRow("relative folder") << QStringList{"--folder", "bench"} << "bench"
+                                         << "";
+        QTest::newRow("folder with blanks") << QStringList{"--folder", "/a b/c"} << "/a b/c"
+                                            << "";
+        QTest::newRow("--folder at the end")
+            << QStringList{"--folder"} << "" << FolderTexts::FolderValueMissing();
+        QTest::newRow("--folder empty")
+            << QStringList{"--folder", ""} << "" << FolderTexts::FolderValueMissing();
+        QTest::newRow("--folder= empty")
+            << QStringList{"--folder="} << "" << FolderTexts::FolderValueMissing();
         QTest::newRow("given twice") << QStringList{"--folder", "/a", "--folder=/b"} << ""
                                      << FolderTexts::FolderGivenTwice();
-        QTest::newRow("unknown option") << QStringList{"--fast"} << "" << FolderTexts::UnknownArgument("--fast");
-        QTest::newRow("prefix of the option") << QStringList{"--fold", "/a"} << ""
-                                              << FolderTexts::UnknownArgument("--fold");
-        QTest::newRow("stray word") << QStringList{"/data/vx"} << "" << FolderTexts::UnknownArgument("/data/vx");
+        QTest::newRow("unknown option")
+            << QStringList{"--fast"} << "" << FolderTexts::UnknownArgument("--fast");
+        QTest::newRow("prefix of the option")
+            << QStringList{"--fold", "/a"} << "" << FolderTexts::UnknownArgument("--fold");
+        QTest::newRow("stray word") << QStringList{"/data/vx"} << ""
+                                    << FolderTexts::UnknownArgument("/data/vx");
         QTest::newRow("stray word after the folder")
             << QStringList{"--folder", "/a", "b"} << "" << FolderTexts::UnknownArgument("b");
         QTest::newRow("upper case") << QStringList{"--FOLDER", "/a"} << ""
@@ -79,7 +89,7 @@ private slots:
     {
         QTest::addColumn<bool>("installed");
         QTest::addColumn<FolderState>("executableFolder"); // what the probe says of /opt/vx/bin
-        QTest::addColumn<QString>("chosen");                // --folder; empty: not given
+        QTest::addColumn<QString>("chosen");               // --folder; empty: not given
         QTest::addColumn<FolderState>("chosenFolder");
         QTest::addColumn<QString>("xdgDataHome");
         QTest::addColumn<QString>("home");
@@ -89,44 +99,60 @@ private slots:
         const auto W = FolderState::Writable;
         const auto RO = FolderState::NotWritable;
         const QString perUser = "/home/op/.local/share/vx2810-console";
-        QTest::newRow("portable, writable") << false << W << "" << W << "" << "/home/op" << "/opt/vx/bin"
-                                            << FolderKind::BesideExecutable << "";
-        QTest::newRow("portable, XDG_DATA_HOME set") << false << W << "" << W << "/xdg" << "/home/op"
+        QTest::newRow("portable, writable") << false << W << "" << W << ""
+                                            << "/home/op"
+                                            << "/opt/vx/bin" << FolderKind::BesideExecutable << "";
+        QTest::newRow("portable, XDG_DATA_HOME set") << false << W << "" << W << "/xdg"
+                                                     << "/home/op"
                                                      << "/opt/vx/bin" << FolderKind::BesideExecutable << "";
-        QTest::newRow("portable, folder not writable")
-            << false << RO << "" << W << "" << "/home/op" << perUser << FolderKind::PerUser << "";
-        QTest::newRow("installed, XDG_DATA_HOME unset")
-            << true << RO << "" << W << "" << "/home/op" << perUser << FolderKind::PerUser << "";
+        QTest::newRow("portable, folder not writable") << false << RO << "" << W << ""
+                                                       << "/home/op" << perUser << FolderKind::PerUser << "";
+        QTest::newRow("installed, XDG_DATA_HOME unset") << true << RO << "" << W << ""
+                                                        << "/home/op" << perUser << FolderKind::PerUser << "";
         // Root can write /usr/bin: an installed copy is still not portable.
         QTest::newRow("installed, folder writable")
-            << true << W << "" << W << "" << "/root" << "/root/.local/share/vx2810-console"
-            << FolderKind::PerUser << "";
-        QTest::newRow("installed, XDG_DATA_HOME set") << true << RO << "" << W << "/xdg/data" << "/home/op"
-                                                      << "/xdg/data/vx2810-console" << FolderKind::PerUser << "";
+            << true << W << "" << W << ""
+            << "/root"
+            << "/root/.local/share/vx2810-console" << FolderKind::PerUser << "";
+        QTest::newRow("installed, XDG_DATA_HOME set")
+            << true << RO << "" << W << "/xdg/data"
+            << "/home/op"
+            << "/xdg/data/vx2810-console" << FolderKind::PerUser << "";
         QTest::newRow("installed, XDG_DATA_HOME with slash")
-            << true << RO << "" << W << "/xdg/data/" << "/home/op" << "/xdg/data/vx2810-console"
-            << FolderKind::PerUser << "";
+            << true << RO << "" << W << "/xdg/data/"
+            << "/home/op"
+            << "/xdg/data/vx2810-console" << FolderKind::PerUser << "";
         QTest::newRow("installed, XDG_DATA_HOME relative")
-            << true << RO << "" << W << "data" << "/home/op" << perUser << FolderKind::PerUser << "";
-        QTest::newRow("installed, no HOME") << true << RO << "" << W << "" << "" << "" << FolderKind::Chosen
-                                            << FolderTexts::NoHomeFolder();
+            << true << RO << "" << W << "data"
+            << "/home/op" << perUser << FolderKind::PerUser << "";
+        QTest::newRow("installed, no HOME") << true << RO << "" << W << ""
+                                            << ""
+                                            << "" << FolderKind::Chosen << FolderTexts::NoHomeFolder();
         QTest::newRow("installed, no HOME but XDG_DATA_HOME")
-            << true << RO << "" << W << "/xdg" << "" << "/xdg/vx2810-console" << FolderKind::PerUser << "";
-        QTest::newRow("--folder, portable") << false << W << "/bench/a" << W << "" << "/home/op" << "/bench/a"
-                                            << FolderKind::Chosen << "";
-        QTest::newRow("--folder, installed") << true << RO << "/bench/a/" << W << "/xdg" << "/home/op"
+            << true << RO << "" << W << "/xdg"
+            << ""
+            << "/xdg/vx2810-console" << FolderKind::PerUser << "";
+        QTest::newRow("--folder, portable") << false << W << "/bench/a" << W << ""
+                                            << "/home/op"
+                                            << "/bench/a" << FolderKind::Chosen << "";
+        QTest::newRow("--folder, installed") << true << RO << "/bench/a/" << W << "/xdg"
+                                             << "/home/op"
                                              << "/bench/a" << FolderKind::Chosen << "";
-        QTest::newRow("--folder, no HOME") << true << RO << "/bench/a" << W << "" << "" << "/bench/a"
-                                           << FolderKind::Chosen << "";
-        QTest::newRow("--folder missing") << true << RO << "/bench/gone" << FolderState::Missing << ""
-                                          << "/home/op" << "" << FolderKind::Chosen
-                                          << FolderTexts::ChosenFolderMissing("/bench/gone");
+        QTest::newRow("--folder, no HOME") << true << RO << "/bench/a" << W << ""
+                                           << ""
+                                           << "/bench/a" << FolderKind::Chosen << "";
+        QTest::newRow("--folder missing")
+            << true << RO << "/bench/gone" << FolderState::Missing << ""
+            << "/home/op"
+            << "" << FolderKind::Chosen << FolderTexts::ChosenFolderMissing("/bench/gone");
         QTest::newRow("--folder not a folder")
-            << false << W << "/bench/comm.set" << FolderState::NotAFolder << "" << "/home/op" << ""
-            << FolderKind::Chosen << FolderTexts::ChosenFolderNotAFolder("/bench/comm.set");
-        QTest::newRow("--folder not writable") << false << W << "/bench/ro" << RO << "" << "/home/op" << ""
-                                               << FolderKind::Chosen
-                                               << FolderTexts::ChosenFolderNotWritable("/bench/ro");
+            << false << W << "/bench/comm.set" << FolderState::NotAFolder << ""
+            << "/home/op"
+            << "" << FolderKind::Chosen << FolderTexts::ChosenFolderNotAFolder("/bench/comm.set");
+        QTest::newRow("--folder not writable")
+            << false << W << "/bench/ro" << RO << ""
+            << "/home/op"
+            << "" << FolderKind::Chosen << FolderTexts::ChosenFolderNotWritable("/bench/ro");
     }
     void choice()
     {
@@ -154,7 +180,8 @@ private slots:
     void aRelativeFolderIsTakenFromTheWorkingFolder()
     {
         const FolderFacts facts{"/opt/vx/bin", true, QString("bench/../a"), "", "/home/op"};
-        const FolderChoice choice = ChooseAppFolder(facts, [](const QString&) { return FolderState::Writable; });
+        const FolderChoice choice =
+            ChooseAppFolder(facts, [](const QString&) { return FolderState::Writable; });
         QCOMPARE(choice.path, QDir::cleanPath(QDir::currentPath() + "/a"));
     }
 
@@ -201,19 +228,28 @@ private slots:
 
     void installedLayout_data()
     {
-        QTest::addColumn<QString>("make");      // folders made under the temporary folder
-        QTest::addColumn<QString>("markFile");  // an ordinary file made instead, if any
+        QTest::addColumn<QString>("make");       // folders made under the temporary folder
+        QTest::addColumn<QString>("markFile");   // an ordinary file made instead, if any
         QTest::addColumn<QString>("executable"); // the executable's folder
         QTest::addColumn<bool>("installed");
-        QTest::newRow("prefix/bin beside prefix/share/vx2810-console")
-            << "usr/bin,usr/share/vx2810-console" << "" << "usr/bin" << true;
-        QTest::newRow("bin without the share folder") << "usr/bin,usr/share" << "" << "usr/bin" << false;
-        QTest::newRow("share folder of another program")
-            << "usr/bin,usr/share/other" << "" << "usr/bin" << false;
-        QTest::newRow("mark is a file") << "usr/bin,usr/share" << "usr/share/vx2810-console" << "usr/bin" << false;
-        QTest::newRow("build folder") << "build/src/app" << "" << "build/src/app" << false;
-        QTest::newRow("copied into a folder of its own") << "tools/vx,tools/share/vx2810-console" << ""
-                                                          << "tools/vx/bench" << false;
+        QTest::newRow("prefix/bin beside prefix/share/vx2810-console") << "usr/bin,usr/share/vx2810-console"
+                                                                       << ""
+                                                                       << "usr/bin" << true;
+        QTest::newRow("bin without the share folder") << "usr/bin,usr/share"
+                                                      << ""
+                                                      << "usr/bin" << false;
+        QTest::newRow("share folder of another program") << "usr/bin,usr/share/other"
+                                                         << ""
+                                                         << "usr/bin" << false;
+        QTest::newRow("mark is a file") << "usr/bin,usr/share"
+                                        << "usr/share/vx2810-console"
+                                        << "usr/bin" << false;
+        QTest::newRow("build folder") << "build/src/app"
+                                      << ""
+                                      << "build/src/app" << false;
+        QTest::newRow("copied into a folder of its own") << "tools/vx,tools/share/vx2810-console"
+                                                         << ""
+                                                         << "tools/vx/bench" << false;
     }
     void installedLayout()
     {
@@ -276,7 +312,8 @@ private slots:
     {
         QTemporaryDir dir;
         QVERIFY(WriteAll(dir.filePath("comm.set"), "7,38400\r\n"));
-        const FolderChoice choice = ResolveAppFolder({"--folder=" + dir.path()}, "/nonexistent/bin", {"", ""});
+        const FolderChoice choice =
+            ResolveAppFolder({"--folder=" + dir.path()}, "/nonexistent/bin", {"", ""});
         QCOMPARE(choice.error, std::nullopt);
         QCOMPARE(ReadAll(dir.filePath("comm.set")), QByteArray("7,38400\r\n"));
         QCOMPARE(ReadAll(dir.filePath("ModSet.set")), QByteArray("1,2,16,1\r\n"));
@@ -315,8 +352,8 @@ private slots:
                                         << FolderTexts::ChosenFolderMissing("/nonexistent/vx");
         QTest::newRow("not a folder") << QStringList{"--folder", "/proc/self/status"}
                                       << FolderTexts::ChosenFolderNotAFolder("/proc/self/status");
-        QTest::newRow("not writable") << QStringList{"--folder", "/proc"}
-                                      << FolderTexts::ChosenFolderNotWritable("/proc");
+        QTest::newRow("not writable")
+            << QStringList{"--folder", "/proc"} << FolderTexts::ChosenFolderNotWritable("/proc");
     }
     void aBadCommandLineStopsBeforeAnyFolderIsTouched()
     {

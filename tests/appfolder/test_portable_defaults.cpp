@@ -70,7 +70,7 @@ private slots:
 
     void aSecondBuildLeavesEditedFilesAlone_data()
     {
-        QTest::addColumn<QByteArray>("comm");   // empty: removed before the second build
+        QTest::addColumn<QByteArray>("comm"); // empty: removed before the second build
         QTest::addColumn<QByteArray>("modset");
         QTest::newRow("both edited") << QByteArray("4,38400\r\n") << QByteArray("1,5,8,2\r\n");
         QTest::newRow("edited to nothing") << QByteArray("") << QByteArray("");
@@ -99,20 +99,22 @@ private slots:
         for (const QString& name : {CommSetFile, ModSetFile})
             QVERIFY(QFile::copy(QString(VX_CONSOLE_FOLDER) + '/' + name, app.filePath(name)));
         // COM1 is no device of this machine: the test must not open a real port.
-        QVERIFY(WriteAll(app.filePath(PortsSetFile), "\"COM1\",\"" + app.filePath("noport").toUtf8() + "\"\r\n"));
+        QVERIFY(
+            WriteAll(app.filePath(PortsSetFile), "\"COM1\",\"" + app.filePath("noport").toUtf8() + "\"\r\n"));
 
         Module1 module;
         RecordingMessageBoxes boxes;
         FakeSecretStore secrets;
         std::unique_ptr<frmMain> main;
-        frmLogin login(module, boxes, secrets, app.path(), QStringLiteral("tulpe"), [&] {
-            auto window = std::make_unique<frmMain>(module, boxes, app.path());
-            if (window->Load())
-                return false;
-            main = std::move(window);
-            main->show();
-            return true;
-        });
+        frmLogin login(module.Accounts, module.CurrentUser, boxes, secrets, app.path(),
+                       QStringLiteral("tulpe"), [&] {
+                           auto window = std::make_unique<frmMain>(module.Port, boxes, app.path());
+                           if (window->Load())
+                               return false;
+                           main = std::move(window);
+                           main->show();
+                           return true;
+                       });
         login.show();
         login.findChild<QLineEdit*>("txtUserName")->setText("tulpe");
         login.findChild<QLineEdit*>("txtPassword")->setText("tulpe");
