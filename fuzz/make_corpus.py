@@ -129,6 +129,16 @@ seeds = {
         "short": requests(0, framed("02 07"), framed("02 11"), bytes.fromhex("02 03 00 00"),
                           framed("02 10 00 31 00 01 00")),
     },
+    "fuzz_command_line": {
+        # first byte: probe answers (bits 0-1 chosen folder, 2-3 executable folder, 4 installed)
+        "nothing": bytes([0x1C]),
+        "folder": bytes([3]) + b"--folder\0/data/vx",
+        "folder_equals": bytes([0x13]) + b"--folder=bench/../vx",
+        "missing_value": bytes([3]) + b"--folder",
+        "twice": bytes([3]) + b"--folder\0/a\0--folder=/b",
+        "unknown": bytes([3]) + b"--fast",
+        "not_writable": bytes([2]) + b"--folder\0/ro",
+    },
 }
 
 for target, files in seeds.items():

@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QTimer>
 
-QString ElementName(const char* name, std::size_t index)
+QString ElementName(const char* name, int index)
 {
     return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
 }

@@ -4,8 +4,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <cstddef>
-
 class QComboBox;
 class QFrame;
 class QGroupBox;
@@ -20,7 +18,7 @@ class QWidget;
 // its caption or preset text and its place in pixels.
 
 // objectName of element index of a control array: "txtValue1(0)".
-QString ElementName(const char* name, std::size_t index);
+QString ElementName(const char* name, int index);
 
 QLabel* NewLabel(QWidget* parent, const QString& name, const QString& caption, const QRect& place);
 QLineEdit* NewTextBox(QWidget* parent, const QString& name, const QString& preset, const QRect& place);

@@ -103,7 +103,7 @@ struct MainWindowControls {
     QTimer* Timer5 = nullptr; // interval 0, never started, no handler
 };
 
-constexpr std::array<std::size_t, 4> UnitLabelOfChannel{0, 2, 4, 7};
+constexpr std::array<int, 4> UnitLabelOfChannel{0, 2, 4, 7};
 
 // Creates every control as a child of window, a plain top-level QWidget that
 // becomes the main window: caption, icon, fixed size 840 x 502 (no resizing,

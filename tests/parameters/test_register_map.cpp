@@ -1,8 +1,9 @@
-#include "Element.h"
 #include "parameters/RangeChecks.h"
 #include "parameters/RegisterMap.h"
 
 #include <QtTest>
+
+#include <cstddef>
 
 class TestRegisterMap : public QObject {
     Q_OBJECT
@@ -124,7 +125,7 @@ private slots:
         QFETCH(int, check);
         QFETCH(QString, text);
         QFETCH(bool, fails);
-        QCOMPARE(FailsRangeCheck(Element(RangeChecks, check), text, QLocale::c()), fails);
+        QCOMPARE(FailsRangeCheck(RangeChecks.at(static_cast<std::size_t>(check)), text, QLocale::c()), fails);
     }
 };
 

@@ -92,7 +92,7 @@ qsizetype WaitForWaiting(QtSerialComponent& port, qsizetype count)
 {
     QElapsedTimer clock;
     clock.start();
-    int waiting = 0;
+    qsizetype waiting = 0;
     while (clock.elapsed() < 2000) {
         waiting = port.InBufferCount().value;
         if (waiting >= count)

@@ -1,4 +1,3 @@
-#include "Element.h"
 #include "WindowRig.h"
 
 #include <QElapsedTimer>
@@ -9,6 +8,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <cstddef>
 #include <random>
 
 namespace {
@@ -166,7 +166,8 @@ private:
         for (int i = 0; i < 12; ++i) {
             const int at = when(random);
             const int control = which(random);
-            QPushButton* button = control == 4 ? rig.c().comDoOnce : Element(rowButtons, control);
+            QPushButton* button =
+                control == 4 ? rig.c().comDoOnce : rowButtons.at(static_cast<std::size_t>(control));
             const bool twice = i % 6 == 5;
             QTimer::singleShot(at, rig.window.get(), [&journal, button, twice] {
                 journal.Click(button);
@@ -201,14 +202,8 @@ private slots:
         WindowRig rig;
         QVERIFY(rig.Start());
         MainWindowControls& c = rig.c();
-        for (int Index = 0; Index < 4; ++Index) {
-            const std::array<QLineEdit*, 7> row = {
-                Element(c.txtVoltageA, Index), Element(c.txtVoltageB, Index), Element(c.txtVoltageH, Index),
-                Element(c.txtVoltageL, Index), Element(c.txtDisplayH, Index), Element(c.txtDisplayL, Index),
-                Element(c.txtUnit, Index)};
-            for (int offset = 0; offset < 7; ++offset)
-                Element(row, offset)->setText(validRow[offset]);
-        }
+        for (int Index = 0; Index < 4; ++Index)
+            SetParameterRow(c, Index, validRow);
         Journal journal(rig);
 
         // The window stays responsive: a 10 ms probe keeps firing through every wait.

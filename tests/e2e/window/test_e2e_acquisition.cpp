@@ -1,4 +1,3 @@
-#include "Element.h"
 #include "FrameTexts.h"
 #include "WindowRig.h"
 
@@ -10,6 +9,8 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
+
+#include <cstddef>
 
 namespace {
 
@@ -35,8 +36,8 @@ private slots:
         QVERIFY(reply.startsWith(" 02 03 20 04 D2 00 05 FF FF FF FE"));
         const QStringList expected = {Reading("12.34"), Reading("00.05"), Reading("00.00"),
                                       Reading("655.34")};
-        for (int k = 0; k < 4; ++k)
-            QCOMPARE(Element(rig.c().txtValue1, k)->text(), expected[k]);
+        for (std::size_t k = 0; k < rig.c().txtValue1.size(); ++k)
+            QCOMPARE(rig.c().txtValue1[k]->text(), expected.at(static_cast<qsizetype>(k)));
         QCOMPARE(rig.c().lblCounter->text(), QStringLiteral("1"));
         QCOMPARE(FrontLamp(rig.c()), Lamp::Connected);
     }
