@@ -3,6 +3,7 @@
 #include "devices/DeviceDiscovery.h"
 #include "devices/OpenRefusal.h"
 #include "devices/PortMap.h"
+#include "devices/PortState.h"
 #include "devices/ReconnectWatcher.h"
 #include "settings/SettingsFiles.h"
 
@@ -376,6 +377,53 @@ private slots:
         QFETCH(OpenRefusal, refusal);
         QFETCH(QString, line);
         QCOMPARE(RefusalLine("/dev/ttyUSB0", refusal, "Input/output error", "operator"), line);
+    }
+
+    // The port list's tooltip and the lines after a refused opening, from ports.set.
+    void portState_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("tooltip");   // %1: the device
+        QTest::addColumn<QString>("refusal");   // %1: the device
+        QTest::newRow("pseudo-terminal") << "pty" << "COM7: %1（存在，可以打开）"
+                                         << "%1：另一个程序正占用该串口";
+        QTest::newRow("missing") << "missing" << "COM7: %1（不存在）"
+                                 << "%1：设备不存在。请检查连接，或在状态栏的“串口映射”中为该串口选择设备";
+        QTest::newRow("/dev/null") << "null" << "COM7: %1（存在，但不是串口设备）" << "%1：不是串口设备";
+        QTest::newRow("denied") << "denied" << "COM7: %1（存在，当前用户无权打开）"
+                                << "%1：当前用户无权打开。把当前用户加入 dialout 组：sudo usermod -aG dialout tester，然后重新登录";
+        QTest::newRow("ports.set cut short after COM7")
+            << "broken" << "COM7: %1（存在，可以打开；ports.set 无法完整读取：record 2: ends before field 2）"
+            << "%1：另一个程序正占用该串口\nports.set 无法完整读取：record 2: ends before field 2";
+    }
+    void portState()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, tooltip);
+        QFETCH(QString, refusal);
+        Pty pty;
+        QVERIFY(pty.ok());
+        QString device = pty.slavePath();
+        if (kind == "missing")
+            device = Path("by-id/usb-Gone-if00");
+        else if (kind == "null")
+            device = "/dev/null";
+        QByteArray file = "\"COM7\",\"" + device.toLocal8Bit() + "\"\r\n";
+        if (kind == "broken")
+            file += "\"COM8\"\r\n";
+        WriteBytes(Path(PortsSetFile), file);
+        PathProber probe = ProbePath;
+        if (kind == "denied") {
+            probe = [](const QString& path) {
+                PathFacts facts = ProbePath(path);
+                facts.accessError = EACCES;
+                return facts;
+            };
+        }
+        QCOMPARE(PortListTooltip(7, dir_.path(), probe), tooltip.arg(device));
+        QCOMPARE(RefusedOpenLines(7, dir_.path(), QSerialPort::PermissionError, "Permission error", probe,
+                                  "tester"),
+                 refusal.arg(device));
     }
 
     void currentUserIsNamed()

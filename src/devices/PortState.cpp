@@ -1,0 +1,49 @@
+#include "devices/PortState.h"
+
+#include "devices/OpenRefusal.h"
+#include "link/PortNames.h"
+#include "texts/DevicesTexts.h"
+
+#include <QStringList>
+
+QString PortListTooltip(int number, const QString& appFolder, const PathProber& probe)
+{
+    const PortDevice target = ResolvePort(static_cast<std::int16_t>(number), appFolder);
+    QString state = DevicesTexts::StateMissing;
+    if (!target.device.isEmpty()) {
+        const PathFacts facts = probe(target.device);
+        switch (ClassifyRefusal(facts, QSerialPort::NoError)) {
+        case OpenRefusal::Missing:
+            break;
+        case OpenRefusal::NoPermission:
+            state = DevicesTexts::StateNoPermission;
+            break;
+        case OpenRefusal::NotSerial:
+            state = DevicesTexts::StateNotSerial;
+            break;
+        case OpenRefusal::Busy:
+        case OpenRefusal::Other:
+            state = DevicesTexts::StateMayOpen;
+            break;
+        }
+    }
+    if (target.problem)
+        state = DevicesTexts::StateWithPortsSetProblem(state, target.problem->problem);
+    return DevicesTexts::PortTooltip(number, target.device, state);
+}
+
+QString RefusedOpenLines(int number, const QString& appFolder, QSerialPort::SerialPortError portError,
+                         const QString& portErrorText, const PathProber& probe, const QString& userName)
+{
+    const PortDevice target = ResolvePort(static_cast<std::int16_t>(number), appFolder);
+    QStringList lines;
+    if (target.device.isEmpty()) {
+        lines << DevicesTexts::ReasonNoDevice(number);
+    } else {
+        const OpenRefusal refusal = ClassifyRefusal(probe(target.device), portError);
+        lines << RefusalLine(target.device, refusal, portErrorText, userName);
+    }
+    if (target.problem)
+        lines << DevicesTexts::ReasonPortsSet(target.problem->problem);
+    return lines.join(u'\n');
+}
