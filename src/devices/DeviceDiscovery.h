@@ -19,7 +19,7 @@ QList<ReportedPort> SystemReportedPorts();
 // that answers, and every device a by-id link leads to; one entry a device,
 // named by its by-id link when it has one, sorted by name.
 QList<SerialDevice> DiscoverDevices(const DiscoveryFolders& folders, const QList<ReportedPort>& reported,
-                                    const PathProber& probe = ProbePath);
+                                    const PathProber& probe = LookAtPath);
 
 // The by-id link that leads to the same device as path, or path itself.
 QString StableName(const QString& path, const QString& byIdFolder);

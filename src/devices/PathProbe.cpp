@@ -9,7 +9,7 @@
 #include <termios.h>
 #include <unistd.h>
 
-PathFacts ProbePath(const QString& path)
+PathFacts LookAtPath(const QString& path)
 {
     PathFacts facts;
     const QByteArray name = QFile::encodeName(path);
@@ -19,9 +19,16 @@ PathFacts ProbePath(const QString& path)
     facts.exists = true;
     facts.characterDevice = S_ISCHR(info.st_mode);
     facts.accessError = ::access(name.constData(), R_OK | W_OK) == 0 ? 0 : errno;
+    return facts;
+}
+
+PathFacts ProbePath(const QString& path)
+{
+    PathFacts facts = LookAtPath(path);
+    const QByteArray name = QFile::encodeName(path);
     // Only a character device is opened: a FIFO would block on open, and a
     // plain file or folder is no serial device anyway.
-    if (!facts.characterDevice)
+    if (!facts.exists || !facts.characterDevice)
         return facts;
     const int fd = ::open(name.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {

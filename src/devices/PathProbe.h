@@ -13,7 +13,13 @@ struct PathFacts {
     bool terminal = false;        // it opened and takes terminal settings
 };
 
-// Looks at the path with stat, access, open and tcgetattr.
+// Looks at the path with stat and access only. Opening a serial device raises
+// its modem lines, which resets some instruments, so listings never open one;
+// openError and terminal stay unset.
+PathFacts LookAtPath(const QString& path);
+
+// LookAtPath, then a non-blocking open and tcgetattr: for a port whose
+// opening was just refused, to tell why.
 PathFacts ProbePath(const QString& path);
 
 // The probe the console uses; a test replaces it where the real answer

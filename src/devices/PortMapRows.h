@@ -19,4 +19,4 @@ struct PortMapRow {
 inline constexpr int PortMapColumns = 7;
 
 QList<PortMapRow> BuildPortMapRows(const QList<SerialDevice>& devices, const PortMap& map,
-                                   const PathProber& probe = ProbePath);
+                                   const PathProber& probe = LookAtPath);

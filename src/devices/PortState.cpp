@@ -12,20 +12,12 @@ QString PortListTooltip(int number, const QString& appFolder, const PathProber& 
     QString state = DevicesTexts::StateMissing;
     if (!target.device.isEmpty()) {
         const PathFacts facts = probe(target.device);
-        switch (ClassifyRefusal(facts, QSerialPort::NoError)) {
-        case OpenRefusal::Missing:
-            break;
-        case OpenRefusal::NoPermission:
+        if (facts.exists && facts.accessError != 0)
             state = DevicesTexts::StateNoPermission;
-            break;
-        case OpenRefusal::NotSerial:
+        else if (facts.exists && !facts.characterDevice)
             state = DevicesTexts::StateNotSerial;
-            break;
-        case OpenRefusal::Busy:
-        case OpenRefusal::Other:
+        else if (facts.exists)
             state = DevicesTexts::StateMayOpen;
-            break;
-        }
     }
     if (target.problem)
         state = DevicesTexts::StateWithPortsSetProblem(state, target.problem->problem);

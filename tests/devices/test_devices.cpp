@@ -389,7 +389,8 @@ private slots:
                                          << "%1：另一个程序正占用该串口";
         QTest::newRow("missing") << "missing" << "COM7: %1（不存在）"
                                  << "%1：设备不存在。请检查连接，或在状态栏的“串口映射”中为该串口选择设备";
-        QTest::newRow("/dev/null") << "null" << "COM7: %1（存在，但不是串口设备）" << "%1：不是串口设备";
+        QTest::newRow("/dev/null") << "null" << "COM7: %1（存在，可以打开）" << "%1：不是串口设备";
+        QTest::newRow("plain file") << "file" << "COM7: %1（存在，但不是串口设备）" << "%1：不是串口设备";
         QTest::newRow("denied") << "denied" << "COM7: %1（存在，当前用户无权打开）"
                                 << "%1：当前用户无权打开。把当前用户加入 dialout 组：sudo usermod -aG dialout tester，然后重新登录";
         QTest::newRow("ports.set cut short after COM7")
@@ -408,6 +409,10 @@ private slots:
             device = Path("by-id/usb-Gone-if00");
         else if (kind == "null")
             device = "/dev/null";
+        else if (kind == "file")
+            device = Path("plain");
+        if (kind == "file")
+            WriteBytes(device, "x");
         QByteArray file = "\"COM7\",\"" + device.toLocal8Bit() + "\"\r\n";
         if (kind == "broken")
             file += "\"COM8\"\r\n";
@@ -420,7 +425,15 @@ private slots:
                 return facts;
             };
         }
-        QCOMPARE(PortListTooltip(7, dir_.path(), probe), tooltip.arg(device));
+        const PathProber look = [&probe](const QString& path) {
+            PathFacts facts = probe(path);
+            facts.openError = 0;
+            facts.terminal = false;
+            return facts;
+        };
+        const QString shown =
+            kind == "denied" ? PortListTooltip(7, dir_.path(), look) : PortListTooltip(7, dir_.path());
+        QCOMPARE(shown, tooltip.arg(device));
         QCOMPARE(RefusedOpenLines(7, dir_.path(), QSerialPort::PermissionError, "Permission error", probe,
                                   "tester"),
                  refusal.arg(device));
