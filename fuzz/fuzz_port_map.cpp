@@ -4,7 +4,7 @@
 #include "Check.h"
 
 #include "devices/PortMap.h"
-#include "link/PortNames.h"
+#include "transport/PortNames.h"
 #include "settings/SettingsFiles.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "devices/PortState.h"
 
 #include "devices/OpenRefusal.h"
-#include "link/PortNames.h"
+#include "transport/PortNames.h"
 #include "texts/DevicesTexts.h"
 
 #include <QStringList>

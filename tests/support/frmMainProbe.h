@@ -1,0 +1,21 @@
+#pragma once
+
+#include "ui/frmMain.h"
+
+// What tests and benchmarks look at inside the main window, beyond its controls' objectNames.
+class frmMainProbe {
+public:
+    explicit frmMainProbe(frmMain& window) : window_(window) {}
+
+    MainWindowControls& Controls() const { return window_.c_; }
+    SerialComponent& Port() const { return window_.MSComm1_; }
+    const ExchangeGate& Gate() const { return window_.gate_; }
+    const ParameterBatch& Batch() const { return window_.batch_; }
+    bool Cycling() const { return window_.acquisition_.Cycling(); }
+    // Where the port map window looks for devices.
+    void SetDiscoveryFolders(const DiscoveryFolders& folders) const { window_.discovery_ = folders; }
+    const ReconnectWatcher& Reconnect() const { return window_.reconnect_; }
+
+private:
+    frmMain& window_;
+};
