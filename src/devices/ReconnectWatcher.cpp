@@ -44,15 +44,8 @@ void ReconnectWatcher::Stop()
 
 void ReconnectWatcher::Rearm()
 {
-    QStringList wanted;
-    const QFileInfo info(path_);
-    wanted << NearestExistingFolder(info.absolutePath());
-    if (info.isSymLink()) {
-        const QFileInfo target(info.symLinkTarget());
-        wanted << NearestExistingFolder(target.absolutePath());
-    }
+    QStringList wanted{NearestExistingFolder(QFileInfo(path_).absolutePath())};
     wanted.removeAll(QString());
-    wanted.removeDuplicates();
     const QStringList watched = watcher_.directories();
     for (const QString& folder : watched) {
         if (!wanted.contains(folder))
@@ -68,7 +61,7 @@ void ReconnectWatcher::Changed()
 {
     if (!Waiting())
         return;
-    // A folder on the way may have come or gone, and a link may now lead elsewhere.
+    // A folder on the way may have come or gone.
     Rearm();
     retriesLeft_ = Retries;
     Look();

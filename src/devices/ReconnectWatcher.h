@@ -7,8 +7,9 @@
 
 // Waits, without polling, for a vanished device path to lead to a file again:
 // it watches the folder that holds the path (the nearest one that still
-// exists, since udev removes an empty /dev/serial/by-id) and, for a link, the
-// folder of its target. Each change that finds the path there raises
+// exists, since udev removes an empty /dev/serial/by-id). A link's target
+// folder is not watched: a link left behind would otherwise take whatever
+// pseudo-terminal next gets its old number. Each change that finds the path there raises
 // Appeared; while the owner has not stopped it, a few more looks follow at
 // RetryMs, for a node whose permissions udev sets a moment after creating it.
 class ReconnectWatcher : public QObject {

@@ -470,8 +470,10 @@ private slots:
         QCOMPARE(appeared.count(), seen);
     }
 
-    // A link that stays while its target goes and comes: the target's folder counts.
-    void watcherSeesTheTargetCome()
+    // A link left behind whose target name comes back (as a pseudo-terminal
+    // number taken by another program) is not the device coming back: only
+    // a change in the link's own folder counts.
+    void watcherIgnoresTheTargetsFolder()
     {
         const QString target = Path("nodes/tty0");
         QVERIFY(QDir().mkpath(Path("links")) && QDir().mkpath(Path("nodes")));
@@ -479,10 +481,13 @@ private slots:
         ReconnectWatcher watcher;
         QSignalSpy appeared(&watcher, &ReconnectWatcher::Appeared);
         watcher.Watch(Path("links/dev"));
-        QStringList watched = watcher.WatchedFolders();
-        watched.sort();
-        QCOMPARE(watched, (QStringList{Path("links"), Path("nodes")}));
+        QCOMPARE(watcher.WatchedFolders(), QStringList{Path("links")});
         WriteBytes(target, "");
+        QTest::qWait(300);
+        QCOMPARE(appeared.count(), 0);
+        // The link made again, as udev or the instrument does: now it counts.
+        QVERIFY(QFile::remove(Path("links/dev")));
+        QVERIFY(QFile::link(target, Path("links/dev")));
         QTRY_VERIFY_WITH_TIMEOUT(appeared.count() >= 1, 2000);
     }
 
