@@ -15,10 +15,13 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QEventLoop>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <sys/resource.h>
 
@@ -59,13 +62,24 @@ long Requests(const SimProcess& sim)
     return count;
 }
 
-// Runs the event loop for ms, or until done says so.
-template <class Done> void Spin(qint64 ms, Done done)
+// Runs the event loop for ms, or until done says so (asked every 20 ms). A
+// loop of processEvents would itself burn the core being measured.
+void Spin(int ms, const std::function<bool()>& done = {})
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < ms && !done())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    QEventLoop loop;
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
+    deadline.start(ms);
+    QTimer check;
+    if (done) {
+        QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+            if (done())
+                loop.quit();
+        });
+        check.start(20);
+    }
+    loop.exec();
 }
 
 } // namespace
@@ -113,7 +127,7 @@ int main(int argc, char** argv)
     MainWindowControls& c = probe.Controls();
     c.txtTimerSet[0]->setText(QStringLiteral("100"));
     c.cmdOneM->click();
-    Spin(1000, [] { return false; });
+    Spin(1000);
     const long before = Requests(*sim);
 
     // SIGKILL leaves the link behind, as a pulled adapter leaves a stale name;
@@ -128,7 +142,7 @@ int main(int argc, char** argv)
     const double cpuStart = CpuMilliseconds();
     QElapsedTimer gone;
     gone.start();
-    Spin(seconds * 1000, [] { return false; });
+    Spin(int(seconds) * 1000);
     const double cpuGone = CpuMilliseconds() - cpuStart;
     const double goneMs = double(gone.elapsed());
     const double percent = 100.0 * cpuGone / goneMs;
