@@ -88,9 +88,5 @@ inline QString PortReopened(int number, const QString& device)
 {
     return QStringLiteral("COM%1（%2）已重新连接并打开").arg(number).arg(device);
 }
-inline QString PortLost(int number, const QString& device)
-{
-    return QStringLiteral("COM%1（%2）已断开，等待设备重新出现").arg(number).arg(device);
-}
 
 } // namespace DevicesTexts

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "transport/DrainWatch.h"
+#include "transport/LineMoments.h"
 #include "transport/LineSettings.h"
 #include "transport/SerialComponent.h"
 
@@ -38,6 +40,8 @@ public:
 
     // The device the port was last opened on.
     QString DeviceName() const { return device_; }
+    // The line's moments since the last discard of waiting input.
+    LineMoments Moments() const;
 
     // Tells an operator why COM<number> could not be opened, from the port's
     // own error; what OpenRefusal() then reads.
@@ -47,17 +51,19 @@ public:
     QString OpenRefusal() const override { return refusal_; }
 
 signals:
+    // The port was opened or closed, or its device went away.
+    void PortOpenChanged();
     // The device of the open port went away and the port is closed now.
     void Vanished();
-
-public:
 
 private:
     void OnError(QSerialPort::SerialPortError error);
     void CloseVanished();
     CommStatus Open();
+    CommStatus Close();
     bool Apply(const LineSettings& settings);
     void TakeWhatArrived();
+    void StampArrival();
 
     QString appFolder_;
     QSerialPort serial_;
@@ -71,4 +77,6 @@ private:
     int rThreshold_ = 0;
     bool vanished_ = false;
     bool closeQueued_ = false;
+    LineMoments moments_;
+    DrainWatch drain_;
 };

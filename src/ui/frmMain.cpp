@@ -7,6 +7,8 @@
 #include "transport/PortNames.h"
 #include "ui/WindowPlacement.h"
 #include "ui/portmap/PortMapDialog.h"
+#include "texts/DevicesTexts.h"
+#include "ui/status/StatusBar.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -16,15 +18,26 @@
 
 #include <cstddef>
 
+namespace {
+
+// How long the status bar tells of a port reopened by itself.
+constexpr int ReopenedMessageMs = 10000;
+
+} // namespace
+
 frmMain::frmMain(PortSettings& port, MessageBoxes& boxes, QString appFolder, QWidget* parent)
     : QWidget(parent), port_(port), boxes_(boxes), appFolder_(std::move(appFolder)),
-      c_(BuildMainWindowControls(this)), frameBoxes_(c_), acquisitionPage_(c_), parameterGrid_(c_),
-      startUpBoxes_(c_), MSComm1_(appFolder_),
+      c_(BuildMainWindowControls(this)),
+      frameBoxes_(c_, [this](const QByteArray& request,
+                             const QByteArray& reply) { diagnostics_.Exchanged(request, reply); }),
+      acquisitionPage_(c_), parameterGrid_(c_), startUpBoxes_(c_), MSComm1_(appFolder_),
+      diagnostics_(this, MSComm1_, c_.txtState, boxes_),
       acquisition_(MSComm1_, frameBoxes_, acquisitionPage_, gate_, *c_.Timer2, delay_, QLocale::system()),
       channels_(MSComm1_, frameBoxes_, parameterGrid_, boxes_, gate_, delay_, QLocale::system()),
       batch_(channels_, gate_, *c_.Timer1)
 {
     setObjectName(QStringLiteral("frmMain"));
+    PlaceStatusBar();
     MSComm1_.SetRefusalExplainer([this](std::int16_t number, QSerialPort::SerialPortError error,
                                         const QString& text) {
         return RefusedOpenLines(number, appFolder_, error, text);
@@ -41,6 +54,15 @@ std::optional<QString> frmMain::Load()
     if (!stopped)
         CentreOnScreen(this);
     return stopped;
+}
+
+// The specified client area keeps its size and every place in it; the window
+// grows downwards by the bar's height.
+void frmMain::PlaceStatusBar()
+{
+    const QSize client = size();
+    diagnostics_.Bar()->setGeometry(0, client.height(), client.width(), StatusBar::BarHeight);
+    setFixedSize(client.width(), client.height() + StatusBar::BarHeight);
 }
 
 void frmMain::Connect()
@@ -62,6 +84,9 @@ void frmMain::Connect()
     connect(c_.cmdReadAll, &QPushButton::clicked, this, [this] { batch_.cmdReadAll_Click(); });
     connect(c_.cmdWriteAll, &QPushButton::clicked, this, [this] { batch_.cmdWriteAll_Click(); });
     connect(c_.cmdSetAsOne, &QPushButton::clicked, this, [this] { channels_.cmdSetAsOne_Click(); });
+    QPushButton* portMap = diagnostics_.Bar()->AddButton(DevicesTexts::PortMapTitle);
+    portMap->setObjectName(QStringLiteral("cmdPortMap"));
+    connect(portMap, &QPushButton::clicked, this, [this] { ShowPortMap(); });
     connect(&MSComm1_, &QtSerialComponent::Vanished, this, [this] { PortVanished(); });
     connect(&reconnect_, &ReconnectWatcher::Appeared, this, [this] { DeviceAppeared(); });
     // The entries' tooltips are brought up to date each time the list opens.
@@ -118,14 +143,13 @@ void frmMain::ShowPortDevice()
     c_.Combo1->setToolTip(PortListTooltip(MSComm1_.CommPort(), appFolder_));
 }
 
-PortMapDialog* frmMain::ShowPortMap()
+void frmMain::ShowPortMap()
 {
     const QString before = DeviceForPort(MSComm1_.CommPort(), appFolder_);
     auto* dialog = new PortMapDialog(appFolder_, discovery_, SystemReportedPorts, boxes_, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &QDialog::accepted, this, [this, before] { PortMapAccepted(before); });
     dialog->open();
-    return dialog;
 }
 
 void frmMain::PortMapAccepted(const QString& deviceBefore)
@@ -161,5 +185,7 @@ void frmMain::DeviceAppeared()
         reconnect_.Stop();
         OpenOnComm(MSComm1_);
         ShowPortDevice();
+        diagnostics_.Bar()->ShowMessage(
+            DevicesTexts::PortReopened(MSComm1_.CommPort(), MSComm1_.DeviceName()), ReopenedMessageMs);
     });
 }

@@ -10,6 +10,7 @@
 #include "transport/QtSerialComponent.h"
 #include "ui/MainWindowControls.h"
 #include "ui/MainWindowViews.h"
+#include "ui/status/LineDiagnostics.h"
 
 #include <QString>
 #include <QWidget>
@@ -18,7 +19,6 @@
 #include <optional>
 
 class MessageBoxes;
-class PortMapDialog;
 struct PortSettings;
 
 // The main window. It owns the serial component, both timers and every
@@ -35,10 +35,6 @@ public:
     // Returns why it stopped; the window must then not be shown.
     std::optional<QString> Load();
 
-    // Opens the window "串口映射" beside this one; on OK the new map is in
-    // force at once: a port whose device changed is reopened on the new one.
-    PortMapDialog* ShowPortMap();
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -48,8 +44,12 @@ private:
 
     void Combo1_Click();
     void cmdCom_Click();
+    void PlaceStatusBar();
     void Connect();
     void ShowPortDevice();
+    // Opens the window "串口映射" beside this one; on OK the new map is in
+    // force at once: a port whose device changed is reopened on the new one.
+    void ShowPortMap();
     void PortMapAccepted(const QString& deviceBefore);
     void PortVanished();
     void DeviceAppeared();
@@ -65,6 +65,7 @@ private:
     ParameterGridView parameterGrid_;
     StartUpBoxesView startUpBoxes_;
     QtSerialComponent MSComm1_;
+    LineDiagnostics diagnostics_; // the status bar below the client area, and the traffic log
     MonotonicTickCounter ticks_;
     const Delay delay_ = [this](std::int32_t ms) { TickDelay(ms, ticks_); }; // every exchange waits here
     ExchangeGate gate_;

@@ -2,6 +2,7 @@
 
 #include "devices/PathProbe.h"
 #include "ui/portmap/PortMapDialog.h"
+#include "ui/status/ElidedLabel.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -85,8 +86,14 @@ private slots:
         rig.c().comDoOnce->click();
         QCOMPARE(Requests(rig.sim), 1);
 
-        PortMapDialog* dialog = rig.window->ShowPortMap();
+        auto* button = rig.window->findChild<QPushButton*>("cmdPortMap");
+        QVERIFY(button);
+        QCOMPARE(button->text(), QString("串口映射"));
+        button->click();
+        auto* dialog = rig.window->findChild<PortMapDialog*>();
         QVERIFY(dialog);
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(dialog->windowTitle(), QString("串口映射"));
         QVERIFY(dialog->SelectPath(linkB));
         dialog->SelectCom(7);
         dialog->findChild<QPushButton*>("cmdAssign")->click();
@@ -224,6 +231,9 @@ private slots:
         QVERIFY(rig.probe().Port().PortOpen());
         QCOMPARE(rig.probe().Port().Settings(), QString("19200,N,8,1"));
         QTRY_COMPARE_WITH_TIMEOUT(FrontLamp(rig.c()), Lamp::Connected, 2000);
+        auto* pane = rig.window->findChild<ElidedLabel*>("lblDevice");
+        QVERIFY(pane);
+        QCOMPARE(pane->FullText(), "COM9（" + link + "）已重新连接并打开");
         QVERIFY(rig.boxes.shown.isEmpty());
         rig.c().cmdStopOnce->click();
     }
