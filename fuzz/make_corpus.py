@@ -119,6 +119,16 @@ seeds = {
         "write_refused": exchange(WRITE | REFUSE_OUTPUT, request=write_request, reply=write_echo),
         "closed": exchange(ACQUISITION | NO_REFUSAL | 4, reply=poll4, count=4),
     },
+    "fuzz_command_line": {
+        # first byte: probe answers (bits 0-1 chosen folder, 2-3 executable folder, 4 installed)
+        "nothing": bytes([0x1C]),
+        "folder": bytes([3]) + b"--folder\0/data/vx",
+        "folder_equals": bytes([0x13]) + b"--folder=bench/../vx",
+        "missing_value": bytes([3]) + b"--folder",
+        "twice": bytes([3]) + b"--folder\0/a\0--folder=/b",
+        "unknown": bytes([3]) + b"--fast",
+        "not_writable": bytes([2]) + b"--folder\0/ro",
+    },
 }
 
 for target, files in seeds.items():

@@ -46,7 +46,7 @@ public:
     }
 
     // What the console wrote, waiting up to timeout for count bytes.
-    QByteArray Receive(int count, int timeoutMs = 2000) const
+    QByteArray Receive(qsizetype count, int timeoutMs = 2000) const
     {
         QByteArray got;
         QElapsedTimer clock;
@@ -89,11 +89,11 @@ QString Record(const QString& name, const QString& device)
 
 // Polls InBufferCount without handling any event, as an exchange that has not
 // yet returned to the event loop would see it.
-int WaitForWaiting(QtSerialComponent& port, int count)
+qsizetype WaitForWaiting(QtSerialComponent& port, qsizetype count)
 {
     QElapsedTimer clock;
     clock.start();
-    int waiting = 0;
+    qsizetype waiting = 0;
     while (clock.elapsed() < 2000) {
         waiting = port.InBufferCount().value;
         if (waiting >= count)
