@@ -94,6 +94,15 @@ seeds = {
         "cut_character": b'"admin",secr\xd7',
         "loose_text": b' ab"c , "d" \r\n',
     },
+    "fuzz_port_map": {
+        "two_ports": bytes([2, 0, 7, 1, 1]) + b'"COM1","/dev/ttyUSB0"\r\n"COM2","/dev/pts/3"\r\n',
+        "move_device": bytes([1, 2, 9]) + b'"COM3","/dev/a"\r\n"COM4","/dev/a"\r\n',
+        "duplicates": bytes([1, 0, 7]) + b'" com7","/dev/a"\r\n"COM7","/dev/b"\r\n',
+        "unlisted": bytes([2, 0, 26, 0, 0]) + b'"COM30","/dev/a"\r\n"LPT1","/dev/b"\r\n',
+        "quote_inside": bytes([1, 0, 5]) + b'COM5,/dev/a"b\r\n',
+        "broken": bytes([0]) + b'"COM1","/dev/a\r\n',
+        "empty": b"",
+    },
     "fuzz_verdict": {
         # flags: 1 copy station, 2 copy function, 4 exception bit, 8 mend the check value, high nibble discarded bytes
         "poll_good": bytes([0, 8]) + framed("02 03 00 00 00 04") + poll4,
