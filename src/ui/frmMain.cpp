@@ -4,10 +4,10 @@
 #include "portpanel/PortOperations.h"
 #include "shared/Module1.h"
 #include "startup/StartUp.h"
+#include "texts/DevicesTexts.h"
 #include "transport/PortNames.h"
 #include "ui/WindowPlacement.h"
 #include "ui/portmap/PortMapDialog.h"
-#include "texts/DevicesTexts.h"
 #include "ui/status/StatusBar.h"
 
 #include <QAbstractItemView>
@@ -31,17 +31,17 @@ frmMain::frmMain(PortSettings& port, MessageBoxes& boxes, QString appFolder, QWi
       frameBoxes_(c_, [this](const QByteArray& request,
                              const QByteArray& reply) { diagnostics_.Exchanged(request, reply); }),
       acquisitionPage_(c_), parameterGrid_(c_), startUpBoxes_(c_), MSComm1_(appFolder_),
-      diagnostics_(this, MSComm1_, c_.txtState, boxes_),
+      diagnostics_(this, MSComm1_, c_.txtState, boxes_), gateBoxes_(boxes_, gate_),
       acquisition_(MSComm1_, frameBoxes_, acquisitionPage_, gate_, *c_.Timer2, delay_, QLocale::system()),
-      channels_(MSComm1_, frameBoxes_, parameterGrid_, boxes_, gate_, delay_, QLocale::system()),
+      channels_(MSComm1_, frameBoxes_, parameterGrid_, gateBoxes_, gate_, delay_, QLocale::system()),
       batch_(channels_, gate_, *c_.Timer1)
 {
     setObjectName(QStringLiteral("frmMain"));
     PlaceStatusBar();
-    MSComm1_.SetRefusalExplainer([this](std::int16_t number, QSerialPort::SerialPortError error,
-                                        const QString& text) {
-        return RefusedOpenLines(number, appFolder_, error, text);
-    });
+    MSComm1_.SetRefusalExplainer(
+        [this](std::int16_t number, QSerialPort::SerialPortError error, const QString& text) {
+            return RefusedOpenLines(number, appFolder_, error, text);
+        });
     Connect();
 }
 
@@ -106,7 +106,7 @@ void frmMain::Combo1_Click()
 {
     gate_.RunClick(QStringLiteral("Combo1"), [this] {
         reconnect_.Stop();
-        ReopenPort(MSComm1_, boxes_, SelectedPortIndex());
+        ReopenPort(MSComm1_, gateBoxes_, SelectedPortIndex());
         ShowPortDevice();
     });
 }
@@ -115,7 +115,7 @@ void frmMain::cmdCom_Click()
 {
     gate_.RunClick(QStringLiteral("cmdCom"), [this] {
         reconnect_.Stop();
-        SavePortSettings(MSComm1_, port_, boxes_, SelectedPortIndex(), SelectedBaudRate(), appFolder_);
+        SavePortSettings(MSComm1_, port_, gateBoxes_, SelectedPortIndex(), SelectedBaudRate(), appFolder_);
         ShowPortDevice();
     });
 }
@@ -161,7 +161,7 @@ void frmMain::PortMapAccepted(const QString& deviceBefore)
     // the same entry would, without waiting for a restart.
     gate_.RunClick(QStringLiteral("PortMap"), [this] {
         reconnect_.Stop();
-        ReopenPort(MSComm1_, boxes_, std::nullopt);
+        ReopenPort(MSComm1_, gateBoxes_, std::nullopt);
         ShowPortDevice();
     });
 }
