@@ -6,6 +6,7 @@
 #include "startup/StartUp.h"
 #include "texts/DevicesTexts.h"
 #include "transport/PortNames.h"
+#include "ui/ListChoice.h"
 #include "ui/WindowPlacement.h"
 #include "ui/portmap/PortMapDialog.h"
 #include "ui/status/StatusBar.h"
@@ -67,9 +68,9 @@ void frmMain::PlaceStatusBar()
 
 void frmMain::Connect()
 {
-    // activated, not currentIndexChanged: only the operator's choice runs the
-    // port switch; start-up runs it itself.
-    connect(c_.Combo1, &QComboBox::activated, this, [this] { Combo1_Click(); });
+    // Only the operator's choice runs the port switch, never the preset text
+    // taken when editing ends; start-up runs it itself.
+    connect(new ListChoice(c_.Combo1), &ListChoice::Chosen, this, [this] { Combo1_Click(); });
     connect(c_.cmdCom, &QPushButton::clicked, this, [this] { cmdCom_Click(); });
     connect(c_.comDoOnce, &QPushButton::clicked, this, [this] { acquisition_.comDoOnce_Click(); });
     connect(c_.cmdOneM, &QPushButton::clicked, this, [this] { acquisition_.cmdOneM_Click(); });
@@ -120,11 +121,12 @@ void frmMain::cmdCom_Click()
     });
 }
 
-// Typed text that is not one of the entries counts as no selection.
+// The preset text with no entry selected, and typed text that is not the
+// selected entry, count as no selection.
 std::optional<int> frmMain::SelectedPortIndex() const
 {
-    const int index = c_.Combo1->findText(c_.Combo1->currentText(), Qt::MatchExactly);
-    if (index < 0)
+    const int index = c_.Combo1->currentIndex();
+    if (index < 0 || c_.Combo1->itemText(index) != c_.Combo1->currentText())
         return std::nullopt;
     return index;
 }
