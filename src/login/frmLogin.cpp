@@ -61,7 +61,7 @@ bool IsEnter(const QEvent* event)
 } // namespace
 
 frmLogin::frmLogin(Module1& module, MessageBoxes& boxes, SecretStore& store, QString appFolder,
-                   QString initialAccount, std::function<bool()> openMainWindow, QWidget* parent)
+                   QString initialAccount, OpenMainWindow openMainWindow, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint),
       module_(module), boxes_(boxes), store_(store), appFolder_(std::move(appFolder)),
@@ -72,6 +72,8 @@ frmLogin::frmLogin(Module1& module, MessageBoxes& boxes, SecretStore& store, QSt
     const DialogStartResult start = StartLoginDialog(module_, store_, appFolder_, initialAccount);
     for (const SettingsError& problem : start.problems)
         boxes_.Show(problem.Message(), LoginText::NoticeTitle, MessageIcon::Warning);
+    if (start.rememberedInClear)
+        rememberedInClear_ = start.remembered;
     txtUserName->setText(start.remembered.userName);
     txtPassword->setText(start.remembered.password);
     (txtUserName->text().isEmpty() ? txtUserName : txtPassword)->setFocus();
@@ -139,12 +141,13 @@ bool frmLogin::eventFilter(QObject* watched, QEvent* event)
 
 void frmLogin::TryLogin()
 {
-    // The secret storage is waited for in a local event loop; a second
-    // attempt must not start inside the first.
+    // The start-up's message boxes run local event loops; a second attempt
+    // must not start inside the first.
     if (loginRunning_)
         return;
     loginRunning_ = true;
-    const LoginAttempt attempt{txtUserName->text(), txtPassword->text(), Check1->isChecked()};
+    const LoginAttempt attempt{txtUserName->text(), txtPassword->text(), Check1->isChecked(),
+                               rememberedInClear_};
     const bool loggedIn = ::TryLogin(module_, boxes_, store_, appFolder_, attempt, openMainWindow_);
     loginRunning_ = false;
     if (loggedIn)

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStringEncoder>
 
 namespace {
 
@@ -19,8 +20,13 @@ SettingsError ErrorOf(const QString& name, const QString& problem)
     return {name, problem};
 }
 
-// Reads pairs of text fields until the end of the file. A fault stops the
-// reading; the complete records before it are kept.
+constexpr QFileDevice::Permissions OwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+// A hostile file of many bad lines gets one message of bounded length.
+constexpr int MaxListedSkips = 5;
+
+// Reads pairs of text fields until the end of the file, passing over blank
+// lines and the records that cannot be read.
 RecordList ReadTextRecords(const QString& folder, const QString& name)
 {
     RecordList list;
@@ -29,18 +35,25 @@ RecordList ReadTextRecords(const QString& folder, const QString& name)
         list.error = ErrorOf(name, *file.problem);
         return list;
     }
-    RecordReader reader(file.text);
+    RecordReader reader(file.text, RecordReader::BlankLines::Skip);
+    QStringList skips;
     while (!reader.AtEnd()) {
         reader.BeginRecord();
         const std::optional<QString> first = reader.ReadText();
         const std::optional<QString> second = first ? reader.ReadText() : std::nullopt;
         if (!second) {
-            list.error = ErrorOf(
-                name, QStringLiteral("record %1: %2").arg(list.records.size() + 1).arg(reader.Problem()));
-            break;
+            if (++list.skipped <= MaxListedSkips)
+                skips.append(SettingsTexts::SkippedRecord(reader.RecordLine(), reader.Problem()));
+            reader.SkipFaultyRecord();
+            continue;
         }
         list.records.append({*first, *second});
+        list.lines.append(reader.RecordLine());
     }
+    if (list.skipped > MaxListedSkips)
+        skips.append(SettingsTexts::MoreSkipped(list.skipped - MaxListedSkips));
+    if (!skips.isEmpty())
+        list.error = ErrorOf(name, skips.join(u'\n'));
     return list;
 }
 
@@ -49,28 +62,29 @@ std::optional<SettingsError> AppendTextRecord(const QString& folder, const QStri
 {
     const EncodedRecord encoded = EncodeRecord({record.first, record.second});
     if (encoded.problem)
-        return ErrorOf(name, QStringLiteral("cannot be written: %1").arg(*encoded.problem));
+        return ErrorOf(name, SettingsTexts::CannotWrite(*encoded.problem));
     const QString path = PathOf(folder, name);
     const QFileInfo info(path);
     if (info.exists() && !info.isFile())
-        return ErrorOf(name, QStringLiteral("cannot be written: it is not an ordinary file"));
+        return ErrorOf(name, SettingsTexts::NotOrdinaryFile);
     QFile file(path);
-    if (!file.open(QIODevice::ReadWrite | QIODevice::Append | QIODevice::Unbuffered))
-        return ErrorOf(name, QStringLiteral("cannot be written: %1").arg(file.errorString()));
+    // Created for its owner only: the files hold account names and password hashes.
+    if (!file.open(QIODevice::ReadWrite | QIODevice::Append | QIODevice::Unbuffered, OwnerOnly))
+        return ErrorOf(name, SettingsTexts::CannotWrite(file.errorString()));
     // A hand-edited last line without its line end would otherwise run into the new record.
     QByteArray bytes = encoded.bytes;
     if (file.size() > 0) {
         char last = 0;
         if (!file.seek(file.size() - 1) || !file.getChar(&last))
-            return ErrorOf(name, QStringLiteral("cannot be read: %1").arg(file.errorString()));
+            return ErrorOf(name, SettingsTexts::CannotRead(file.errorString()));
         if (last != '\n' && last != '\r')
             bytes.prepend("\r\n");
     }
     if (file.write(bytes) != bytes.size())
-        return ErrorOf(name, QStringLiteral("cannot be written: %1").arg(file.errorString()));
+        return ErrorOf(name, SettingsTexts::CannotWrite(file.errorString()));
     file.close();
     if (file.error() != QFileDevice::NoError)
-        return ErrorOf(name, QStringLiteral("cannot be written: %1").arg(file.errorString()));
+        return ErrorOf(name, SettingsTexts::CannotWrite(file.errorString()));
     return std::nullopt;
 }
 
@@ -99,17 +113,18 @@ std::optional<SettingsError> SaveCommSet(const QString& folder, const CommSettin
 {
     const EncodedRecord encoded = EncodeRecord({qint64(settings.PortNumber), qint64(settings.BaudRate)});
     QSaveFile file(PathOf(folder, CommSetFile));
+    file.setDirectWriteFallback(true);
     // Unbuffered: with Qt's write buffer a write refused at commit (full disk,
     // file size limit) still let commit() report success over an empty file.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return ErrorOf(CommSetFile, QStringLiteral("cannot be written: %1").arg(file.errorString()));
+        return ErrorOf(CommSetFile, SettingsTexts::CannotWrite(file.errorString()));
     if (file.write(encoded.bytes) != encoded.bytes.size()) {
         const QString reason = file.errorString();
         file.cancelWriting();
-        return ErrorOf(CommSetFile, QStringLiteral("cannot be written: %1").arg(reason));
+        return ErrorOf(CommSetFile, SettingsTexts::CannotWrite(reason));
     }
     if (!file.commit())
-        return ErrorOf(CommSetFile, QStringLiteral("cannot be written: %1").arg(file.errorString()));
+        return ErrorOf(CommSetFile, SettingsTexts::CannotWrite(file.errorString()));
     return std::nullopt;
 }
 
@@ -153,4 +168,55 @@ std::optional<SettingsError> AppendLoginSet(const QString& folder, const TextRec
 std::optional<SettingsError> AppendStartLoginSet(const QString& folder, const TextRecord& record)
 {
     return AppendTextRecord(folder, StartLoginSetFile, record);
+}
+
+std::optional<SettingsError> ForgetStartLoginPassword(const QString& folder, const QString& user,
+                                                      const QString& password)
+{
+    const FileText file = ReadFileText(PathOf(folder, StartLoginSetFile));
+    if (file.problem)
+        return ErrorOf(StartLoginSetFile, *file.problem);
+    const EncodedRecord emptied = EncodeRecord({user, QString()});
+    if (emptied.problem)
+        return ErrorOf(StartLoginSetFile, SettingsTexts::CannotWrite(*emptied.problem));
+    const QString emptiedLine = u'"' + user + QStringLiteral("\",\"\"");
+
+    // Line by line, so that lines which are no such record, blank or not
+    // readable, keep their place and their bytes.
+    QString text;
+    qsizetype start = 0;
+    while (start < file.text.size()) {
+        qsizetype end = start;
+        while (end < file.text.size() && file.text[end] != u'\r' && file.text[end] != u'\n')
+            ++end;
+        qsizetype next = end;
+        if (next < file.text.size() && file.text[next] == u'\r')
+            ++next;
+        if (next < file.text.size() && file.text[next] == u'\n')
+            ++next;
+        const QString line = file.text.mid(start, end - start);
+        RecordReader reader(line);
+        reader.BeginRecord();
+        const std::optional<QString> first = reader.ReadText();
+        const std::optional<QString> second = first ? reader.ReadText() : std::nullopt;
+        const bool match = second && reader.AtEnd() && *first == user && *second == password;
+        text += (match ? emptiedLine : line) + file.text.mid(end, next - end);
+        start = next;
+    }
+
+    QStringEncoder encoder(QStringConverter::System);
+    const QByteArray bytes = encoder(text);
+    if (encoder.hasError())
+        return ErrorOf(StartLoginSetFile, SettingsTexts::CannotWrite(SettingsTexts::RecordNotEncodable));
+    QSaveFile out(PathOf(folder, StartLoginSetFile));
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return ErrorOf(StartLoginSetFile, SettingsTexts::CannotWrite(out.errorString()));
+    if (!out.setPermissions(OwnerOnly) || out.write(bytes) != bytes.size()) {
+        const QString reason = out.errorString();
+        out.cancelWriting();
+        return ErrorOf(StartLoginSetFile, SettingsTexts::CannotWrite(reason));
+    }
+    if (!out.commit())
+        return ErrorOf(StartLoginSetFile, SettingsTexts::CannotWrite(out.errorString()));
+    return std::nullopt;
 }

@@ -3,6 +3,7 @@
 #include "link/PortOperations.h"
 #include "settings/SettingsFiles.h"
 #include "shared/Module1.h"
+#include "texts/StartUpTexts.h"
 
 std::optional<QString> RunStartUp(const QString& appFolder, Module1& module, SerialComponent& MSComm1,
                                   MessageBoxes& boxes, StartUpView& view)
@@ -21,10 +22,7 @@ std::optional<QString> RunStartUp(const QString& appFolder, Module1& module, Ser
     view.SetDataLengthText(QString::number(mod.value->DataLength));
 
     if (const CommStatus configured = ConfigurePort(MSComm1, module); !configured.ok())
-        return QStringLiteral("the serial port cannot be configured as COM%1 at %2: %3")
-            .arg(module.PortNumber)
-            .arg(module.BaudRate)
-            .arg(configured.error);
+        return StartUpTexts::PortNotConfigurable(module.PortNumber, module.BaudRate, configured.error);
 
     const QStringList bauds = view.BaudEntries();
     for (int i = 0; i < bauds.size(); ++i) {
@@ -36,7 +34,7 @@ std::optional<QString> RunStartUp(const QString& appFolder, Module1& module, Ser
         }
     }
 
-    const int port = view.PortEntries().indexOf(QStringLiteral("COM%1").arg(module.PortNumber));
+    const auto port = static_cast<int>(view.PortEntries().indexOf(QStringLiteral("COM%1").arg(module.PortNumber)));
     if (port >= 0) {
         view.SelectPortEntry(port);
         ReopenPort(MSComm1, boxes, port);
