@@ -1,13 +1,16 @@
-// vx2810-passwd NAME: prints a login.set record for NAME with an Argon2id
-// hash of a password read without echo, ready to append to login.set.
+// vx2810-passwd [--append LOGIN_SET] NAME: makes a login.set record for NAME
+// with an Argon2id hash of a password read without echo, and appends it to
+// LOGIN_SET or prints it.
 
 #include "login/PasswordHash.h"
 #include "settings/RecordFormat.h"
+#include "settings/SettingsFiles.h"
 
 #include <QByteArray>
 #include <QString>
 
 #include <csignal>
+#include <cstring>
 #include <cstdio>
 #include <termios.h>
 #include <unistd.h>
@@ -73,15 +76,17 @@ bool HoldsQuoteOrLineBreak(const QString& text)
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fputs("usage: vx2810-passwd NAME\n"
-                   "Reads a password (twice on a terminal, else one line from standard input) and prints\n"
-                   "the login.set record for NAME with the password hashed, e.g.\n"
-                   "  vx2810-passwd operator >> login.set\n",
+    const bool append = argc == 4 && std::strcmp(argv[1], "--append") == 0;
+    if (argc != 2 && !append) {
+        std::fputs("usage: vx2810-passwd [--append LOGIN_SET] NAME\n"
+                   "Reads a password (twice on a terminal, else one line from standard input) and makes\n"
+                   "the login.set record for NAME with the password hashed. With --append the record is\n"
+                   "added to LOGIN_SET (created when missing), else it is printed, e.g.\n"
+                   "  vx2810-passwd --append /opt/vx2810/login.set operator\n",
                    stderr);
         return 2;
     }
-    const QString name = QString::fromLocal8Bit(argv[1]);
+    const QString name = QString::fromLocal8Bit(argv[append ? 3 : 1]);
     if (name.isEmpty())
         return Refuse("the name is empty");
     if (HoldsQuoteOrLineBreak(name))
@@ -112,6 +117,13 @@ int main(int argc, char** argv)
     const std::optional<QString> hash = HashPassword(password);
     if (!hash)
         return Refuse("no password hash could be made");
+    if (append) {
+        // Nothing is written unless the whole record can be.
+        const QString path = QString::fromLocal8Bit(argv[2]);
+        if (const std::optional<SettingsError> error = AppendRecordAtomically(path, {name, *hash}))
+            return Refuse(error->Message().toLocal8Bit().constData());
+        return 0;
+    }
     const EncodedRecord record = EncodeRecord({name, *hash});
     if (record.problem)
         return Refuse(qPrintable(*record.problem));

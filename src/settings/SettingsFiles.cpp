@@ -22,6 +22,9 @@ SettingsError ErrorOf(const QString& name, const QString& problem)
 
 constexpr QFileDevice::Permissions OwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
+// As the reader's limit: a file it would refuse is not one to add to.
+constexpr qint64 MaxRecordFileSize = 1024 * 1024;
+
 // A hostile file of many bad lines gets one message of bounded length.
 constexpr int MaxListedSkips = 5;
 
@@ -168,6 +171,44 @@ std::optional<SettingsError> AppendLoginSet(const QString& folder, const TextRec
 std::optional<SettingsError> AppendStartLoginSet(const QString& folder, const TextRecord& record)
 {
     return AppendTextRecord(folder, StartLoginSetFile, record);
+}
+
+std::optional<SettingsError> AppendRecordAtomically(const QString& path, const TextRecord& record)
+{
+    const QFileInfo info(path);
+    const QString name = info.fileName();
+    const EncodedRecord encoded = EncodeRecord({record.first, record.second});
+    if (encoded.problem)
+        return ErrorOf(name, SettingsTexts::CannotWrite(*encoded.problem));
+    QByteArray bytes;
+    QFileDevice::Permissions permissions = OwnerOnly;
+    if (info.exists()) {
+        if (!info.isFile())
+            return ErrorOf(name, SettingsTexts::NotOrdinaryFile);
+        QFile old(path);
+        if (!old.open(QIODevice::ReadOnly))
+            return ErrorOf(name, SettingsTexts::CannotRead(old.errorString()));
+        if (old.size() > MaxRecordFileSize)
+            return ErrorOf(name, SettingsTexts::TooLarge(old.size()));
+        bytes = old.readAll();
+        if (old.error() != QFileDevice::NoError)
+            return ErrorOf(name, SettingsTexts::CannotRead(old.errorString()));
+        permissions = old.permissions();
+    }
+    if (!bytes.isEmpty() && !bytes.endsWith('\n') && !bytes.endsWith('\r'))
+        bytes += "\r\n";
+    bytes += encoded.bytes;
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return ErrorOf(name, SettingsTexts::CannotWrite(out.errorString()));
+    if (!out.setPermissions(permissions) || out.write(bytes) != bytes.size()) {
+        const QString reason = out.errorString();
+        out.cancelWriting();
+        return ErrorOf(name, SettingsTexts::CannotWrite(reason));
+    }
+    if (!out.commit())
+        return ErrorOf(name, SettingsTexts::CannotWrite(out.errorString()));
+    return std::nullopt;
 }
 
 std::optional<SettingsError> ForgetStartLoginPassword(const QString& folder, const QString& user,

@@ -78,6 +78,12 @@ RecordList ReadPortsSet(const QString& folder);
 std::optional<SettingsError> AppendLoginSet(const QString& folder, const TextRecord& record);
 std::optional<SettingsError> AppendStartLoginSet(const QString& folder, const TextRecord& record);
 
+// Appends one record to the record file at path by replacing the file with a
+// copy that holds it, so a crash or full disk leaves the file as it was. A
+// last line without its line end gets one first. A new file is created for
+// its owner only; an existing one keeps its permissions.
+std::optional<SettingsError> AppendRecordAtomically(const QString& path, const TextRecord& record);
+
 // Rewrites startlogin.set atomically with the password field of every record
 // (user, password) emptied. Every other line stays byte for byte, in order.
 std::optional<SettingsError> ForgetStartLoginPassword(const QString& folder, const QString& user,
