@@ -247,7 +247,7 @@ private slots:
         QVERIFY2(!shown.contains("Tty-pw"), shown.constData());
         QCOMPARE(process.exitCode(), exitCode);
         const QByteArray err = process.readAllStandardError();
-        QVERIFY2(err.contains("Password: ") && err.contains("Password again: "), err.constData());
+        QVERIFY2(err.contains("密码：") && err.contains("再输入一次密码："), err.constData());
         if (exitCode == 0) {
             QString name, hash;
             QVERIFY(ParseRecord(process.readAllStandardOutput(), name, hash));
