@@ -127,7 +127,9 @@ void CheckRecordList(const RecordList& list, const QString& name, bool text)
 // put before the file change nothing but the line numbers.
 void CheckBlankLinesIgnored(const RecordList& list, const QByteArray& bytes, const QString& folder)
 {
-    Write(folder, LoginSetFile, QByteArray(" \t\r\n\r\n") + bytes);
+    // After a byte order mark, which the decoder drops only at the very start.
+    const qsizetype bom = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    Write(folder, LoginSetFile, bytes.left(bom) + QByteArray(" \t\r\n\r\n") + bytes.mid(bom));
     const RecordList shifted = ReadLoginSet(folder);
     VX_CHECK(shifted.records == list.records);
     VX_CHECK(shifted.skipped == list.skipped);
