@@ -25,7 +25,7 @@ int main(int argc, char** argv)
 
     auto openMainWindow = [&]() -> std::optional<QString> {
         // Start-up runs while the login dialog is still the window in front.
-        auto window = std::make_unique<frmMain>(module, boxes, appFolder);
+        auto window = std::make_unique<frmMain>(module.Port, boxes, appFolder);
         if (std::optional<QString> stopped = window->Load())
             return stopped;
         main = std::move(window);
@@ -34,7 +34,8 @@ int main(int argc, char** argv)
         return std::nullopt;
     };
 
-    frmLogin login(module, boxes, secrets, appFolder, QStringLiteral(VX_INITIAL_ACCOUNT), openMainWindow);
+    frmLogin login(module.Accounts, module.CurrentUser, boxes, secrets, appFolder,
+                   QStringLiteral(VX_INITIAL_ACCOUNT), openMainWindow);
     boxes.SetParent(&login);
     if (login.exec() != QDialog::Accepted)
         return 0;

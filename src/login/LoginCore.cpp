@@ -21,9 +21,9 @@ bool CreateWhenMissing(const QString& folder, const QString& name, const TextRec
     return !error;
 }
 
-bool Fail(Module1& module, MessageBoxes& boxes, const QString& reason = {})
+bool Fail(QString& CurrentUser, MessageBoxes& boxes, const QString& reason = {})
 {
-    module.CurrentUser.clear();
+    CurrentUser.clear();
     boxes.Show(reason.isEmpty() ? LoginText::Failed : LoginTexts::FailedBecause(LoginText::Failed, reason),
                LoginText::NoticeTitle, MessageIcon::Warning);
     return false;
@@ -74,7 +74,7 @@ RememberedLogin RememberedFrom(const TextRecord& record, SecretStore& store)
     return {record.first, store.Read(record.first).value_or(QString())};
 }
 
-DialogStartResult StartLoginDialog(Module1& module, SecretStore& store, const QString& appFolder,
+DialogStartResult StartLoginDialog(AccountTable& table, SecretStore& store, const QString& appFolder,
                                    const QString& initialAccount, HashCost cost)
 {
     DialogStartResult result;
@@ -110,44 +110,44 @@ DialogStartResult StartLoginDialog(Module1& module, SecretStore& store, const QS
             result.problems.append(*read.error);
         accounts = WithoutCostlyHashes(read, result.problems);
     }
-    const int leftOut = LoadAccountTable(module, accounts);
+    const int leftOut = LoadAccountTable(table, accounts);
     if (leftOut > 0)
-        result.problems.append({LoginSetFile, LoginTexts::TooManyAccounts(Module1::AccountSlots, leftOut)});
+        result.problems.append({LoginSetFile, LoginTexts::TooManyAccounts(AccountTable::AccountSlots, leftOut)});
     return result;
 }
 
-bool TryLogin(Module1& module, MessageBoxes& boxes, SecretStore& store, const QString& appFolder,
-              const LoginAttempt& attempt, const OpenMainWindow& openMainWindow)
+bool TryLogin(const AccountTable& accounts, QString& CurrentUser, MessageBoxes& boxes, SecretStore& store,
+              const QString& appFolder, const LoginAttempt& attempt, const OpenMainWindow& openMainWindow)
 {
-    module.CurrentUser.clear();
+    CurrentUser.clear();
     try {
         if (attempt.userName.isEmpty()) {
             boxes.Show(LoginText::EmptyName, LoginText::ErrorTitle, MessageIcon::Warning);
             return false;
         }
-        for (std::size_t i = 0; i < module.AccountNames.size(); ++i) {
-            if (module.AccountNames[i] != attempt.userName ||
-                !PasswordMatches(module.AccountPasswords[i], attempt.password))
+        for (std::size_t i = 0; i < accounts.AccountNames.size(); ++i) {
+            if (accounts.AccountNames[i] != attempt.userName ||
+                !PasswordMatches(accounts.AccountPasswords[i], attempt.password))
                 continue;
-            module.CurrentUser = module.AccountNames[i];
-            if (attempt.remember && AppendStartLoginSet(appFolder, {module.CurrentUser, QString()}))
-                return Fail(module, boxes);
+            CurrentUser = accounts.AccountNames[i];
+            if (attempt.remember && AppendStartLoginSet(appFolder, {CurrentUser, QString()}))
+                return Fail(CurrentUser, boxes);
         }
-        if (module.CurrentUser.isEmpty()) {
+        if (CurrentUser.isEmpty()) {
             boxes.Show(LoginText::WrongCredentials, LoginText::ErrorTitle, MessageIcon::Warning);
             return false;
         }
         if (const std::optional<QString> stopped = openMainWindow())
-            return Fail(module, boxes, *stopped);
+            return Fail(CurrentUser, boxes, *stopped);
         // The login stands whatever the store answers: the name is in
         // startlogin.set, so at worst the next run asks for the password only.
         const bool fromClearCopy = attempt.rememberedInClear &&
-                                   attempt.rememberedInClear->userName == module.CurrentUser &&
+                                   attempt.rememberedInClear->userName == CurrentUser &&
                                    attempt.rememberedInClear->password == attempt.password;
         if (attempt.remember || fromClearCopy)
-            StorePassword(boxes, store, appFolder, module.CurrentUser, attempt.password, fromClearCopy);
+            StorePassword(boxes, store, appFolder, CurrentUser, attempt.password, fromClearCopy);
         return true;
     } catch (const std::exception&) {
-        return Fail(module, boxes);
+        return Fail(CurrentUser, boxes);
     }
 }

@@ -41,7 +41,7 @@ struct DialogStartResult {
 // their owner only, takes the last startlogin.set record as the remembered
 // login and loads the account table from login.set. A record whose hash asks
 // for more than HashCostAcceptable allows is passed over with a warning.
-DialogStartResult StartLoginDialog(Module1& module, SecretStore& store, const QString& appFolder,
+DialogStartResult StartLoginDialog(AccountTable& accounts, SecretStore& store, const QString& appFolder,
                                    const QString& initialAccount, HashCost cost = HashCost::Interactive);
 
 // The remembered login's password: the record's own field when filled (the
@@ -60,12 +60,12 @@ struct LoginAttempt {
 // stopped, or nothing when the window is up.
 using OpenMainWindow = std::function<std::optional<QString>()>;
 
-// The login action. Returns true when the main window is up and the dialog is
-// to close; every other outcome has been shown through boxes, a stopped
+// The login action; CurrentUser is the name logged in, empty when none.
+// Returns true when the main window is up and the dialog is to close; every other outcome has been shown through boxes, a stopped
 // start-up as one box: the failure message with the reason below it. A
 // password to remember is handed to the store only once the main window is
 // up, and only a failure the store reports is shown; a login from a clear
 // remembered password also moves that password to the store and then empties
 // it in startlogin.set. boxes and store must outlive the store's answer.
-bool TryLogin(Module1& module, MessageBoxes& boxes, SecretStore& store, const QString& appFolder,
-              const LoginAttempt& attempt, const OpenMainWindow& openMainWindow);
+bool TryLogin(const AccountTable& accounts, QString& CurrentUser, MessageBoxes& boxes, SecretStore& store,
+              const QString& appFolder, const LoginAttempt& attempt, const OpenMainWindow& openMainWindow);

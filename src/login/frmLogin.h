@@ -25,8 +25,9 @@ class frmLogin : public QDialog {
     Q_OBJECT
 
 public:
-    frmLogin(Module1& module, MessageBoxes& boxes, SecretStore& store, QString appFolder,
-             QString initialAccount, OpenMainWindow openMainWindow, QWidget* parent = nullptr);
+    frmLogin(AccountTable& accounts, QString& CurrentUser, MessageBoxes& boxes, SecretStore& store,
+             QString appFolder, QString initialAccount, OpenMainWindow openMainWindow,
+             QWidget* parent = nullptr);
 
     void TryLogin();
 
@@ -49,7 +50,8 @@ protected:
 private:
     void BuildControls();
 
-    Module1& module_;
+    AccountTable& accounts_;
+    QString& CurrentUser_;
     MessageBoxes& boxes_;
     SecretStore& store_;
     QString appFolder_;

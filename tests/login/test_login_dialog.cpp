@@ -42,14 +42,13 @@ struct Harness {
     }
     frmLogin& Open()
     {
-        dialog =
-            std::make_unique<frmLogin>(module, boxes, store, folder.path(), QStringLiteral("tulpe"),
-                                       [this]() -> std::optional<QString> {
-                                           ++mainWindowOpened;
-                                           if (duringStartUp)
-                                               duringStartUp();
-                                           return stopReason;
-                                       });
+        dialog = std::make_unique<frmLogin>(module.Accounts, module.CurrentUser, boxes, store, folder.path(),
+                                            QStringLiteral("tulpe"), [this]() -> std::optional<QString> {
+                                                ++mainWindowOpened;
+                                                if (duringStartUp)
+                                                    duringStartUp();
+                                                return stopReason;
+                                            });
         dialog->show();
         dialog->activateWindow();
         return *dialog;

@@ -51,7 +51,7 @@ int ChildRun(const QStringList& args)
     Module1 module;
     RecordingMessageBoxes boxes;
     KeychainSecretStore store;
-    frmLogin dialog(module, boxes, store, args[1], QStringLiteral("tulpe"),
+    frmLogin dialog(module.Accounts, module.CurrentUser, boxes, store, args[1], QStringLiteral("tulpe"),
                     []() -> std::optional<QString> { return std::nullopt; });
     QTextStream out(stdout);
     out << "name=" << dialog.txtUserName->text() << "\npassword=" << dialog.txtPassword->text() << "\n";

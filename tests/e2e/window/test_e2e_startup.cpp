@@ -1,8 +1,8 @@
 #include "WindowRig.h"
 
-#include "link/QtSerialComponent.h"
 #include "login/LoginCore.h"
 #include "login/frmLogin.h"
+#include "transport/QtSerialComponent.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -81,9 +81,9 @@ private slots:
         QCOMPARE(rig.c().Combo1->currentIndex(), portIndex);
         QCOMPARE(rig.c().Combo2->currentText(), baudShown);
         QCOMPARE(rig.c().Combo2->currentIndex(), baudIndex);
-        QCOMPARE(rig.window->Port().PortOpen(), open);
-        QCOMPARE(rig.window->Port().CommPort(), std::int16_t(comm.split(',')[0].toInt()));
-        QCOMPARE(rig.window->Port().Settings(), settings);
+        QCOMPARE(rig.probe().Port().PortOpen(), open);
+        QCOMPARE(rig.probe().Port().CommPort(), std::int16_t(comm.split(',')[0].toInt()));
+        QCOMPARE(rig.probe().Port().Settings(), settings);
         QCOMPARE(rig.c().txtStationID->text(), station);
         QCOMPARE(rig.c().txtDataLength->text(), length);
         QVERIFY(rig.boxes.shown.isEmpty());
@@ -104,7 +104,7 @@ private slots:
         QVERIFY(other.SetCommPort(9).ok());
         QVERIFY(other.SetPortOpen(true).ok());
 
-        rig.window = std::make_unique<frmMain>(rig.module, rig.boxes, rig.app.path());
+        rig.window = std::make_unique<frmMain>(rig.module.Port, rig.boxes, rig.app.path());
         bool visibleAtWarning = true;
         rig.boxes.onShow = [&] { visibleAtWarning = rig.window->isVisible(); };
         QCOMPARE(rig.window->Load(), std::nullopt);
@@ -112,7 +112,7 @@ private slots:
         QCOMPARE(rig.boxes.shown[0], (RecordedMessage{"Selected serial port has been used by other devices!",
                                                       "System Information", MessageIcon::Warning}));
         QVERIFY(!visibleAtWarning);
-        QVERIFY(!rig.window->Port().PortOpen());
+        QVERIFY(!rig.probe().Port().PortOpen());
         rig.window->show();
         QVERIFY(rig.window->isVisible());
     }
@@ -134,7 +134,7 @@ private slots:
         QVERIFY(rig.StartInstrument({}, comm, modset));
         QVERIFY(!rig.Load());
         QVERIFY(!rig.window->isVisible());
-        QVERIFY(!rig.window->Port().PortOpen());
+        QVERIFY(!rig.probe().Port().PortOpen());
     }
 
     // From the login, as the console runs: one box says the login failed and why.
@@ -155,9 +155,9 @@ private slots:
         QVERIFY(rig.StartInstrument());
         QVERIFY(QFile::remove(QDir(rig.app.path()).filePath(missing)));
         NoSecrets secrets;
-        frmLogin login(rig.module, rig.boxes, secrets, rig.app.path(), QStringLiteral("tulpe"),
+        frmLogin login(rig.module.Accounts, rig.module.CurrentUser, rig.boxes, secrets, rig.app.path(), QStringLiteral("tulpe"),
                        [&]() -> std::optional<QString> {
-                           rig.window = std::make_unique<frmMain>(rig.module, rig.boxes, rig.app.path());
+                           rig.window = std::make_unique<frmMain>(rig.module.Port, rig.boxes, rig.app.path());
                            if (std::optional<QString> stopped = rig.window->Load())
                                return stopped;
                            rig.window->show();
