@@ -25,7 +25,8 @@ const QStringList WindowTexts{
 
 // Where a message leaves the code: the message-box seam, and the calls and
 // returns that carry a reason up to it.
-const QRegularExpression MessageSeam(QStringLiteral("\\b(Show|Refused|Fail|ErrorOf|return)\\b[^;{}]*"));
+const QRegularExpression MessageSeam(
+    QStringLiteral("\\b(Show|Warn|Refused|Fail|ErrorOf|return)\\b[^;{}]*|\\b(problem|reason)\\s*=[^;{}=]*"));
 
 } // namespace
 
@@ -77,6 +78,26 @@ private slots:
         QVERIFY(split.code.contains("Show(QStringLiteral(@0@), @1@)"));
     }
 
+    // The seams find the literals that become messages, and only those.
+    void seamsFindMessages()
+    {
+        const SourceText split = SplitSource(QStringLiteral(
+            "boxes.Show(QStringLiteral(\"shown\"), Title);\n"
+            "return CommStatus::Refused(QStringLiteral(\"refused\"));\n"
+            "problem = QStringLiteral(\"assigned\") + reason;\n"
+            "Warn(Texts::NotSent, \"warned\");\n"
+            "widget->setObjectName(QStringLiteral(\"txtName\"));\n"
+            "if (problem == QStringLiteral(\"compared\")) {}\n"));
+        QStringList found;
+        static const QRegularExpression placeholder(QStringLiteral("@(\\d+)@"));
+        for (auto seam = MessageSeam.globalMatch(split.code); seam.hasNext();) {
+            const QString statement = seam.next().captured(0);
+            for (auto literal = placeholder.globalMatch(statement); literal.hasNext();)
+                found << split.literals[literal.next().captured(1).toInt()];
+        }
+        QCOMPARE(found, (QStringList{"shown", "refused", "assigned", "warned"}));
+    }
+
     // Every literal of every header in src/texts is Chinese and names no object.
     void addedTextsAreChineseAndNameNoObject()
     {
@@ -95,7 +116,9 @@ private slots:
             }
         }
         QVERIFY(checked > 0);
-        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+        for (const QString& fault : faults)
+            qWarning("%s", qPrintable(fault));
+        QVERIFY2(faults.isEmpty(), "texts above are not Chinese or name an object");
     }
 
     // No message that reaches the operator is written in English in the
@@ -104,10 +127,10 @@ private slots:
     {
         QStringList faults;
         QDirIterator files(SourceDir, {QStringLiteral("*.cpp")}, QDir::Files, QDirIterator::Subdirectories);
-        int files_seen = 0;
+        int filesSeen = 0;
         while (files.hasNext()) {
             const QString path = files.next();
-            ++files_seen;
+            ++filesSeen;
             const SourceText split = SplitSource(ReadSource(path));
             static const QRegularExpression placeholder(QStringLiteral("@(\\d+)@"));
             for (auto seam = MessageSeam.globalMatch(split.code); seam.hasNext();) {
@@ -125,8 +148,10 @@ private slots:
                 }
             }
         }
-        QVERIFY(files_seen > 0);
-        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+        QVERIFY(filesSeen > 0);
+        for (const QString& fault : faults)
+            qWarning("%s", qPrintable(fault));
+        QVERIFY2(faults.isEmpty(), "messages above are English or name an object");
     }
 };
 
