@@ -31,7 +31,7 @@ bool CheckValueRight(const QByteArray& frame)
 
 RecordedMessage RangeMessage(int check)
 {
-    return {QString::fromUtf8(RangeChecks.at(check).message), ApplicationTitle, MessageIcon::None};
+    return {QString::fromUtf8(RangeChecks.at(static_cast<std::size_t>(check)).message), ApplicationTitle, MessageIcon::None};
 }
 
 } // namespace
@@ -238,7 +238,7 @@ private slots:
         QFETCH(QString, refusedBox);
         ParameterRig rig;
         rig.page.SetRow(0, Defaults);
-        rig.page.grid[offset][0] = text;
+        rig.page.grid[static_cast<std::size_t>(offset)][0] = text;
         QList<qsizetype> sentWhenShown;
         rig.boxes.onShow = [&] { sentWhenShown << rig.port.written.size(); };
         rig.channels.CmdWrite_Click(0);
