@@ -156,7 +156,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 1)
         return 0;
     const std::size_t opCount = std::min<std::size_t>(data[0] % 16, size - 1);
-    const auto blankLines = (data[0] & 0x10) ? RecordReader::BlankLines::Skip : RecordReader::BlankLines::Refuse;
+    const auto blankLines =
+        (data[0] & 0x10) ? RecordReader::BlankLines::Skip : RecordReader::BlankLines::Refuse;
     std::vector<Op> ops;
     for (std::size_t i = 0; i < opCount; ++i)
         ops.push_back(static_cast<Op>(data[1 + i] % 4));

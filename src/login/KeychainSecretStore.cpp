@@ -64,9 +64,10 @@ void KeychainSecretStore::Write(const QString& user, const QString& password, Wr
     job->setKey(user);
     job->setTextData(password);
     ++pendingWrites_;
-    QObject::connect(job, &QKeychain::Job::finished, job, [this, done = std::move(done)](QKeychain::Job* finished) {
-        --pendingWrites_;
-        done(finished->error() == QKeychain::NoError ? QString() : Reason(*finished));
-    });
+    QObject::connect(job, &QKeychain::Job::finished, job,
+                     [this, done = std::move(done)](QKeychain::Job* finished) {
+                         --pendingWrites_;
+                         done(finished->error() == QKeychain::NoError ? QString() : Reason(*finished));
+                     });
     job->start();
 }

@@ -112,7 +112,8 @@ DialogStartResult StartLoginDialog(AccountTable& table, SecretStore& store, cons
     }
     const int leftOut = LoadAccountTable(table, accounts);
     if (leftOut > 0)
-        result.problems.append({LoginSetFile, LoginTexts::TooManyAccounts(AccountTable::AccountSlots, leftOut)});
+        result.problems.append(
+            {LoginSetFile, LoginTexts::TooManyAccounts(AccountTable::AccountSlots, leftOut)});
     return result;
 }
 

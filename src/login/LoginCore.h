@@ -61,11 +61,10 @@ struct LoginAttempt {
 using OpenMainWindow = std::function<std::optional<QString>()>;
 
 // The login action; CurrentUser is the name logged in, empty when none.
-// Returns true when the main window is up and the dialog is to close; every other outcome has been shown through boxes, a stopped
-// start-up as one box: the failure message with the reason below it. A
-// password to remember is handed to the store only once the main window is
-// up, and only a failure the store reports is shown; a login from a clear
-// remembered password also moves that password to the store and then empties
-// it in startlogin.set. boxes and store must outlive the store's answer.
+// Returns true when the main window is up and the dialog is to close; every other outcome has been shown
+// through boxes, a stopped start-up as one box: the failure message with the reason below it. A password to
+// remember is handed to the store only once the main window is up, and only a failure the store reports is
+// shown; a login from a clear remembered password also moves that password to the store and then empties it
+// in startlogin.set. boxes and store must outlive the store's answer.
 bool TryLogin(const AccountTable& accounts, QString& CurrentUser, MessageBoxes& boxes, SecretStore& store,
               const QString& appFolder, const LoginAttempt& attempt, const OpenMainWindow& openMainWindow);

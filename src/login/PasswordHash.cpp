@@ -38,8 +38,8 @@ bool IsPasswordHash(const QString& stored)
 
 bool HashCostAcceptable(const QString& stored)
 {
-    static const QRegularExpression form(
-        QStringLiteral("^\\$argon2id\\$v=19\\$m=([0-9]{1,10}),t=([0-9]{1,10}),p=1\\$[A-Za-z0-9+/]+\\$[A-Za-z0-9+/]+$"));
+    static const QRegularExpression form(QStringLiteral(
+        "^\\$argon2id\\$v=19\\$m=([0-9]{1,10}),t=([0-9]{1,10}),p=1\\$[A-Za-z0-9+/]+\\$[A-Za-z0-9+/]+$"));
     const QRegularExpressionMatch match = form.match(stored);
     if (!match.hasMatch())
         return false;

@@ -56,8 +56,7 @@ bool IsEnter(const QEvent* event)
 } // namespace
 
 frmLogin::frmLogin(AccountTable& accounts, QString& CurrentUser, MessageBoxes& boxes, SecretStore& store,
-                   QString appFolder, QString initialAccount, OpenMainWindow openMainWindow,
-                   QWidget* parent)
+                   QString appFolder, QString initialAccount, OpenMainWindow openMainWindow, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint),
       accounts_(accounts), CurrentUser_(CurrentUser), boxes_(boxes), store_(store),

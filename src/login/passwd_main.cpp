@@ -11,8 +11,8 @@
 #include <QString>
 
 #include <csignal>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <termios.h>
 #include <unistd.h>
 

@@ -85,8 +85,8 @@ SaveOutcome SavePortSettings(SerialComponent& MSComm1, PortSettings& portSetting
     if (!ReopenPort(MSComm1, boxes, selectedPortIndex, apply))
         return SaveOutcome::PortInUse;
     if (const auto problem = SaveCommSet(appFolder, {portSettings.PortNumber, portSettings.BaudRate})) {
-        boxes.Show(PortTexts::NotSaved(problem->Message()),
-                   QStringLiteral("System Information"), MessageIcon::Warning);
+        boxes.Show(PortTexts::NotSaved(problem->Message()), QStringLiteral("System Information"),
+                   MessageIcon::Warning);
         return SaveOutcome::WriteFailed;
     }
     boxes.Show(QStringLiteral("Save successfully"), QStringLiteral("System Prompted"), MessageIcon::None);

@@ -143,7 +143,7 @@ std::optional<QString> RecordReader::ReadField()
         qsizetype close = start;
         while (close < text_.size() && text_[close] != u'"' && text_[close] != u'\r' && text_[close] != u'\n')
             ++close;
-        // A quote left open would swallow the following records, so it stops the reading.
+        // A quote left open would swallow the following records, so the field is refused.
         if (close >= text_.size() || text_[close] != u'"') {
             Fail(SettingsTexts::NoClosingQuote(field_, line_));
             return std::nullopt;

@@ -60,7 +60,7 @@ private:
     qsizetype pos_ = 0;
     int line_ = 1;
     int recordLine_ = 1;
-    int fieldLine_ = 1;       // line where the last field read began
+    int fieldLine_ = 1; // line where the last field read began
     int faultLine_ = 0;
     int field_ = 0;           // fields taken in the current record
     bool afterComma_ = false; // the next field follows a comma on the same line

@@ -22,7 +22,8 @@ std::optional<QString> RunStartUp(const QString& appFolder, PortSettings& portSe
     view.SetDataLengthText(QString::number(mod.value->DataLength));
 
     if (const CommStatus configured = ConfigurePort(MSComm1, portSettings); !configured.ok())
-        return StartUpTexts::PortNotConfigurable(portSettings.PortNumber, portSettings.BaudRate, configured.error);
+        return StartUpTexts::PortNotConfigurable(portSettings.PortNumber, portSettings.BaudRate,
+                                                 configured.error);
 
     const QStringList bauds = view.BaudEntries();
     for (int i = 0; i < bauds.size(); ++i) {

@@ -66,7 +66,8 @@ private:
 
     static QString CostlyHash(const QString& cost)
     {
-        return QStringLiteral("$argon2id$v=19$%1$c2FsdHNhbHRzYWx0c2FsdA$aGFzaGhhc2hoYXNoaGFzaGhhc2hoYXNoaGFzaA")
+        return QStringLiteral(
+                   "$argon2id$v=19$%1$c2FsdHNhbHRzYWx0c2FsdA$aGFzaGhhc2hoYXNoaGFzaGhhc2hoYXNoaGFzaA")
             .arg(cost);
     }
 
@@ -294,9 +295,8 @@ private slots:
         QCOMPARE(windowsWhenAsked, 1); // handed over once the main window is up
         QCOMPARE(run.mainWindowOpened, 1);
         QCOMPARE(run.module.CurrentUser, QString("op"));
-        QCOMPARE(run.boxes.shown,
-                 (QList<RecordedMessage>{{LoginTexts::NotRemembered("No D-Bus session"), LoginText::NoticeTitle,
-                                          MessageIcon::Warning}}));
+        QCOMPARE(run.boxes.shown, (QList<RecordedMessage>{{LoginTexts::NotRemembered("No D-Bus session"),
+                                                           LoginText::NoticeTitle, MessageIcon::Warning}}));
         // Asked once, not once per match; the name is still remembered.
         QCOMPARE(store.writes, QStringList{"op"});
         QCOMPARE(folder.Read(StartLoginSetFile), Rec("", "") + Rec("op", "") + Rec("op", ""));
@@ -417,7 +417,8 @@ private slots:
         FakeSecretStore store;
         store.entries.insert("carol", "c-stored");
         QVERIFY(folder.Write(StartLoginSetFile, Rec("", "") + "\r\n" + Rec("alice", "") + "   \r\n" +
-                                                    Rec("bob", "") + "\r\n\t\r\n" + Rec("carol", "") + "\r\n\r\n"));
+                                                    Rec("bob", "") + "\r\n\t\r\n" + Rec("carol", "") +
+                                                    "\r\n\r\n"));
         Run run(folder, store);
         QVERIFY(run.start.problems.isEmpty());
         QCOMPARE(run.start.remembered.userName, QString("carol"));
@@ -439,7 +440,8 @@ private slots:
         QTest::newRow("no passes") << CostlyHash("m=65536,t=0,p=1") << false;
         QTest::newRow("two lanes") << CostlyHash("m=65536,t=2,p=2") << false;
         QTest::newRow("fields out of order") << CostlyHash("t=2,m=65536,p=1") << false;
-        QTest::newRow("other version") << QStringLiteral("$argon2id$v=16$m=65536,t=2,p=1$c2FsdA$aGFzaA") << false;
+        QTest::newRow("other version")
+            << QStringLiteral("$argon2id$v=16$m=65536,t=2,p=1$c2FsdA$aGFzaA") << false;
         QTest::newRow("no parameters") << QStringLiteral("$argon2id$broken") << false;
     }
     void hashCostBound()
@@ -522,8 +524,8 @@ private slots:
         QTest::newRow("remembering off")
             << false << Rec("", "") + Rec("carol", "") + "\r\n\"bad\r\n" + Rec("dave", "") + Rec("carol", "");
         QTest::newRow("remembering on") << true
-                                        << Rec("", "") + Rec("carol", "") + "\r\n\"bad\r\n" + Rec("dave", "") +
-                                               Rec("carol", "") + Rec("carol", "");
+                                        << Rec("", "") + Rec("carol", "") + "\r\n\"bad\r\n" +
+                                               Rec("dave", "") + Rec("carol", "") + Rec("carol", "");
     }
     void clearRememberedPasswordMovesToTheStore()
     {
@@ -537,7 +539,8 @@ private slots:
         Run run(folder, store);
         QVERIFY(run.start.rememberedInClear);
         QCOMPARE(run.start.remembered.password, QString("c-old"));
-        QVERIFY(run.Login(folder, store, run.start.remembered.userName, run.start.remembered.password, remember));
+        QVERIFY(
+            run.Login(folder, store, run.start.remembered.userName, run.start.remembered.password, remember));
         QCOMPARE(store.entries.value("carol"), QString("c-old"));
         QCOMPARE(folder.Read(StartLoginSetFile), after);
         QVERIFY(!folder.AnyFileHolds("c-old"));

@@ -29,7 +29,7 @@ struct Harness {
     RecordingMessageBoxes boxes;
     FakeSecretStore store;
     int mainWindowOpened = 0;
-    std::optional<QString> stopReason; // start-up stops with this reason when set
+    std::optional<QString> stopReason;   // start-up stops with this reason when set
     std::function<void()> duringStartUp; // as a start-up box's event loop would run
     std::unique_ptr<frmLogin> dialog;
 
@@ -394,8 +394,9 @@ private slots:
         Harness h(Rec("op", "pw") + "\r\n\"stray,\"q\"\r\n   \r\n" + Rec("other", "x") + "\r\n");
         h.Open();
         QCOMPARE(h.boxes.shown,
-                 (QList<RecordedMessage>{{"login.set：第 3 行的记录无法读取，已跳过（第 3 行第 1 个字段的右引号后还有文字）",
-                                          "提示", MessageIcon::Warning}}));
+                 (QList<RecordedMessage>{
+                     {"login.set：第 3 行的记录无法读取，已跳过（第 3 行第 1 个字段的右引号后还有文字）",
+                      "提示", MessageIcon::Warning}}));
         h.Find<QLineEdit>("txtUserName")->setText(name);
         h.Find<QLineEdit>("txtPassword")->setText(password);
         QTest::mouseClick(h.Find<QPushButton>("cmdOK"), Qt::LeftButton);

@@ -69,8 +69,8 @@ int ChildRun(const QStringList& args)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     }
     for (const RecordedMessage& message : boxes.shown)
-        out << "message=" << QString(message.prompt).replace(u'\n', QStringLiteral("\\n")) << "|" << message.title
-            << "\n";
+        out << "message=" << QString(message.prompt).replace(u'\n', QStringLiteral("\\n")) << "|"
+            << message.title << "\n";
     return 0;
 }
 
@@ -187,7 +187,8 @@ private slots:
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.values.value("result"), QString("accepted"));
         QCOMPARE(run.messages.size(), 1);
-        QVERIFY2(run.messages[0].startsWith(QStringLiteral("密码未能记住：")) && run.messages[0].endsWith("|提示"),
+        QVERIFY2(run.messages[0].startsWith(QStringLiteral("密码未能记住：")) &&
+                     run.messages[0].endsWith("|提示"),
                  qPrintable(run.messages[0]));
         QCOMPARE(folder.Read(StartLoginSetFile), Rec("", "") + Rec("op", ""));
         const ChildOutput next = RunLogin({"--run", folder.path()}, env);

@@ -9,9 +9,9 @@
 #include <QTemporaryDir>
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <poll.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -109,8 +109,8 @@ private slots:
         QTest::addColumn<int>("exitCode");
         QTest::newRow("no name") << QStringList{} << QByteArray("pw\n") << 2;
         QTest::newRow("two names") << QStringList{"a", "b"} << QByteArray("pw\n") << 2;
-        QTest::newRow("--append without a name") << QStringList{"--append", "login.set"} << QByteArray("pw\n")
-                                                 << 2;
+        QTest::newRow("--append without a name")
+            << QStringList{"--append", "login.set"} << QByteArray("pw\n") << 2;
         QTest::newRow("empty name") << QStringList{""} << QByteArray("pw\n") << 1;
         QTest::newRow("quote in name") << QStringList{"a\"b"} << QByteArray("pw\n") << 1;
         QTest::newRow("line break in name") << QStringList{"a\nb"} << QByteArray("pw\n") << 1;
@@ -136,7 +136,8 @@ private slots:
         QTest::addColumn<QByteArray>("kept");
         QTest::newRow("last line without CR LF")
             << QByteArray("\"u1\",\"p1\"") << QByteArray("\"u1\",\"p1\"\r\n");
-        QTest::newRow("last line with CR LF") << QByteArray("\"u1\",\"p1\"\r\n") << QByteArray("\"u1\",\"p1\"\r\n");
+        QTest::newRow("last line with CR LF")
+            << QByteArray("\"u1\",\"p1\"\r\n") << QByteArray("\"u1\",\"p1\"\r\n");
         QTest::newRow("last line with LF") << QByteArray("\"u1\",\"p1\"\n") << QByteArray("\"u1\",\"p1\"\n");
         QTest::newRow("no file") << QByteArray() << QByteArray();
     }

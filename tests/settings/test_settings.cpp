@@ -147,16 +147,20 @@ private slots:
         QTest::newRow("empty file") << QByteArray() << Records{} << "";
         // Lines empty or of blanks are not there; a record that cannot be read
         // is passed over, named by its line, and the reading goes on.
-        QTest::newRow("trailing empty line") << QByteArray("\"u1\",\"p1\"\r\n\"u2\",\"p2\"\r\n\r\n") << two << "";
-        QTest::newRow("blank line between") << QByteArray("\"u1\",\"p1\"\r\n\r\n\"u2\",\"p2\"\r\n") << two << "";
+        QTest::newRow("trailing empty line")
+            << QByteArray("\"u1\",\"p1\"\r\n\"u2\",\"p2\"\r\n\r\n") << two << "";
+        QTest::newRow("blank line between")
+            << QByteArray("\"u1\",\"p1\"\r\n\r\n\"u2\",\"p2\"\r\n") << two << "";
         QTest::newRow("line of blanks between")
             << QByteArray("\"u1\",\"p1\"\r\n \t \r\n\"u2\",\"p2\"\r\n") << two << "";
-        QTest::newRow("line of blanks at the end") << QByteArray("\"u1\",\"p1\"\r\n\"u2\",\"p2\"\r\n   ") << two << "";
-        QTest::newRow("blank lines first") << QByteArray("\r\n\n  \r\n\"u1\",\"p1\"\n\"u2\",\"p2\"") << two << "";
+        QTest::newRow("line of blanks at the end")
+            << QByteArray("\"u1\",\"p1\"\r\n\"u2\",\"p2\"\r\n   ") << two << "";
+        QTest::newRow("blank lines first")
+            << QByteArray("\r\n\n  \r\n\"u1\",\"p1\"\n\"u2\",\"p2\"") << two << "";
         QTest::newRow("blank lines of every line end")
             << QByteArray("\"u1\",\"p1\"\r\r\n\n\r\"u2\",\"p2\"\r\n") << two << "";
-        QTest::newRow("blank line inside a record") << QByteArray("\"u1\"\r\n\r\n\"p1\"\r\n\"u2\",\"p2\"\r\n") << two
-                                                    << "";
+        QTest::newRow("blank line inside a record")
+            << QByteArray("\"u1\"\r\n\r\n\"p1\"\r\n\"u2\",\"p2\"\r\n") << two << "";
         QTest::newRow("only blank lines") << QByteArray("\r\n  \r\n\t") << Records{} << "";
         QTest::newRow("odd number of fields")
             << QByteArray("\"u1\",\"p1\"\r\n\"u2\"\r\n") << Records{{"u1", "p1"}}
@@ -165,18 +169,19 @@ private slots:
             << QByteArray("\"u1\",\"p1\r\n\"u2\",\"p2\"\r\n") << Records{{"u2", "p2"}}
             << "第 1 行的记录无法读取，已跳过（第 1 行第 2 个字段缺少右引号）";
         QTest::newRow("stray quote in the middle")
-            << QByteArray("\"u1\",\"p1\"\r\n\"u2\"x,\"p2\"\r\n\"u3\",\"p3\"\r\n") << Records{{"u1", "p1"}, {"u3", "p3"}}
+            << QByteArray("\"u1\",\"p1\"\r\n\"u2\"x,\"p2\"\r\n\"u3\",\"p3\"\r\n")
+            << Records{{"u1", "p1"}, {"u3", "p3"}}
             << "第 2 行的记录无法读取，已跳过（第 2 行第 1 个字段的右引号后还有文字）";
         QTest::newRow("fault in the second line of a record")
             << QByteArray("\"u1\"\r\n\"p1\r\n\"u2\",\"p2\"\r\n") << Records{{"u2", "p2"}}
             << "第 1 行的记录无法读取，已跳过（第 2 行第 2 个字段缺少右引号）";
         QTest::newRow("two faulty lines, one message")
-            << QByteArray("\"a\r\n\"u1\",\"p1\"\r\n\r\n\"b\"c\r\n")
-            << Records{{"u1", "p1"}}
+            << QByteArray("\"a\r\n\"u1\",\"p1\"\r\n\r\n\"b\"c\r\n") << Records{{"u1", "p1"}}
             << "第 1 行的记录无法读取，已跳过（第 1 行第 1 个字段缺少右引号）\n"
                "第 4 行的记录无法读取，已跳过（第 4 行第 1 个字段的右引号后还有文字）";
         QTest::newRow("seven faulty lines, five named")
-            << QByteArray("\"1\r\n\"2\r\n\"3\r\n\"4\r\n\"5\r\n\"6\r\n\"u1\",\"p1\"\r\n\"7\r\n") << Records{{"u1", "p1"}}
+            << QByteArray("\"1\r\n\"2\r\n\"3\r\n\"4\r\n\"5\r\n\"6\r\n\"u1\",\"p1\"\r\n\"7\r\n")
+            << Records{{"u1", "p1"}}
             << "第 1 行的记录无法读取，已跳过（第 1 行第 1 个字段缺少右引号）\n"
                "第 2 行的记录无法读取，已跳过（第 2 行第 1 个字段缺少右引号）\n"
                "第 3 行的记录无法读取，已跳过（第 3 行第 1 个字段缺少右引号）\n"
@@ -245,17 +250,13 @@ private slots:
                                     << "第 1 个字段超出 16 位整数的范围：70000";
         QTest::newRow("-32769 port") << QByteArray("-32769,9600\r\n") << 0 << 0
                                      << "第 1 个字段超出 16 位整数的范围：-32769";
-        QTest::newRow("speed over 32 bits") << QByteArray("4,2147483648\r\n") << 0 << 0
-                                            << "第 2 个字段超出 32 位整数的范围：2147483648";
-        QTest::newRow("huge number")
-            << QByteArray("4,99999999999999999999999\r\n") << 0 << 0
-            << "第 2 个字段超出 32 位整数的范围：99999999999999999999999";
-        QTest::newRow("not a number")
-            << QByteArray("abc,9600\r\n") << 0 << 0 << "第 1 个字段不是整数：“abc”";
-        QTest::newRow("fraction") << QByteArray("4,96.5\r\n") << 0 << 0
-                                  << "第 2 个字段不是整数：“96.5”";
-        QTest::newRow("plus sign") << QByteArray("+4,9600\r\n") << 0 << 0
-                                   << "第 1 个字段不是整数：“+4”";
+        QTest::newRow("speed over 32 bits")
+            << QByteArray("4,2147483648\r\n") << 0 << 0 << "第 2 个字段超出 32 位整数的范围：2147483648";
+        QTest::newRow("huge number") << QByteArray("4,99999999999999999999999\r\n") << 0 << 0
+                                     << "第 2 个字段超出 32 位整数的范围：99999999999999999999999";
+        QTest::newRow("not a number") << QByteArray("abc,9600\r\n") << 0 << 0 << "第 1 个字段不是整数：“abc”";
+        QTest::newRow("fraction") << QByteArray("4,96.5\r\n") << 0 << 0 << "第 2 个字段不是整数：“96.5”";
+        QTest::newRow("plus sign") << QByteArray("+4,9600\r\n") << 0 << 0 << "第 1 个字段不是整数：“+4”";
         QTest::newRow("empty field") << QByteArray("4,\r\n") << 0 << 0 << "第 2 个字段不是整数：“”";
         QTest::newRow("blank first line") << QByteArray("\r\n4,9600\r\n") << 0 << 0 << "第 1 行是空行";
         QTest::newRow("blank line between fields")
@@ -300,9 +301,10 @@ private slots:
         QTest::addColumn<QString>("problem");
         QTest::newRow("1,5,8,2") << QByteArray("1,5,8,2\r\n") << QList<int>{1, 5, 8, 2} << "";
         QTest::newRow("one field a line") << QByteArray("1\r\n5\r\n8\r\n2") << QList<int>{1, 5, 8, 2} << "";
-        QTest::newRow("three fields") << QByteArray("1,5,8\r\n") << QList<int>{} << "第 4 个字段之前文件已结束";
-        QTest::newRow("station too large") << QByteArray("1,70000,8,2\r\n") << QList<int>{}
-                                           << "第 2 个字段超出 16 位整数的范围：70000";
+        QTest::newRow("three fields")
+            << QByteArray("1,5,8\r\n") << QList<int>{} << "第 4 个字段之前文件已结束";
+        QTest::newRow("station too large")
+            << QByteArray("1,70000,8,2\r\n") << QList<int>{} << "第 2 个字段超出 16 位整数的范围：70000";
         QTest::newRow("length not a number")
             << QByteArray("1,5,x8,2\r\n") << QList<int>{} << "第 3 个字段不是整数：“x8”";
     }
@@ -463,7 +465,8 @@ private slots:
         QTest::newRow("every record of the pair, others kept byte for byte")
             << QByteArray("\"op\",\"pw\"\n\r\n  \"bad\r\n\"ot\",\"pw\"\r\n\"op\",\"x\"\r\n\"op\",\"pw\"")
             << QByteArray("\"op\",\"\"\n\r\n  \"bad\r\n\"ot\",\"pw\"\r\n\"op\",\"x\"\r\n\"op\",\"\"");
-        QTest::newRow("blanks around the fields") << QByteArray(" op , \"pw\" \r\n") << QByteArray("\"op\",\"\"\r\n");
+        QTest::newRow("blanks around the fields")
+            << QByteArray(" op , \"pw\" \r\n") << QByteArray("\"op\",\"\"\r\n");
         QTest::newRow("no such record") << QByteArray("\"op\",\"\"\r\n") << QByteArray("\"op\",\"\"\r\n");
     }
     void forgetRememberedPassword()
@@ -472,7 +475,7 @@ private slots:
         QFETCH(QByteArray, after);
         WriteBytes(Path(StartLoginSetFile), before);
         QVERIFY(QFile::setPermissions(Path(StartLoginSetFile), QFile::ReadOwner | QFile::WriteOwner |
-                                                                    QFile::ReadGroup | QFile::ReadOther));
+                                                                   QFile::ReadGroup | QFile::ReadOther));
         const auto error = ForgetStartLoginPassword(dir_.path(), "op", "pw");
         QVERIFY2(!error, error ? qPrintable(error->Message()) : "");
         QCOMPARE(ReadBytes(Path(StartLoginSetFile)), after);
@@ -486,13 +489,14 @@ private slots:
         const QByteArray content("\r\n\"a\",\"1\"\r\n\"b\r\n \r\n\"c\",\"3\"\r\n\r\n");
         for (const QString& name : {LoginSetFile, StartLoginSetFile, PortsSetFile})
             WriteBytes(Path(name), content);
-        for (const RecordList& list : {ReadLoginSet(dir_.path()), ReadStartLoginSet(dir_.path()),
-                                       ReadPortsSet(dir_.path())}) {
+        for (const RecordList& list :
+             {ReadLoginSet(dir_.path()), ReadStartLoginSet(dir_.path()), ReadPortsSet(dir_.path())}) {
             QCOMPARE(list.records, (Records{{"a", "1"}, {"c", "3"}}));
             QCOMPARE(list.lines, (QList<int>{2, 5}));
             QCOMPARE(list.skipped, 1);
             QVERIFY(list.error);
-            QCOMPARE(list.error->problem, QStringLiteral("第 3 行的记录无法读取，已跳过（第 3 行第 1 个字段缺少右引号）"));
+            QCOMPARE(list.error->problem,
+                     QStringLiteral("第 3 行的记录无法读取，已跳过（第 3 行第 1 个字段缺少右引号）"));
         }
     }
 

@@ -9,7 +9,7 @@
 // literals such as u'"'.
 struct SourceText {
     QString code;            // the source with comments removed and each literal as @N@
-    QList<QString> literals; // the literals' contents, escapes as written
+    QList<QString> literals; // the literals' contents, escapes as written, neighbours joined
     QList<int> lines;        // line of each literal
 };
 
@@ -40,20 +40,34 @@ inline SourceText SplitSource(const QString& source)
             continue;
         }
         if (c == u'"' || c == u'\'') {
-            const qsizetype start = ++i;
-            while (i < n && source[i] != c) {
-                if (source[i] == u'\\')
+            const int firstLine = line;
+            QString text;
+            for (;;) {
+                const qsizetype start = ++i;
+                while (i < n && source[i] != c) {
+                    if (source[i] == u'\\')
+                        ++i;
                     ++i;
+                }
+                text += source.mid(start, i - start);
                 ++i;
+                // Literals next to each other are one text, as the compiler joins them.
+                qsizetype next = i;
+                int lines = 0;
+                while (next < n && source[next].isSpace())
+                    lines += source[next++] == u'\n' ? 1 : 0;
+                if (c != u'"' || next >= n || source[next] != u'"')
+                    break;
+                line += lines;
+                i = next;
             }
             if (c == u'"') {
                 result.code += QStringLiteral("@%1@").arg(result.literals.size());
-                result.literals.append(source.mid(start, i - start));
-                result.lines.append(line);
+                result.literals.append(text);
+                result.lines.append(firstLine);
             } else {
                 result.code += QStringLiteral("'?'");
             }
-            ++i;
             continue;
         }
         result.code += c;
@@ -77,8 +91,9 @@ inline bool HasChinese(const QString& text)
 // cmdOK, Combo1, Timer2, lblLabels(1), frmMain.
 inline bool NamesObject(const QString& text)
 {
-    static const QRegularExpression name(QStringLiteral(
-        "(?<![A-Za-z0-9_])(txt|cmd|Cmd|lbl|Combo|Timer|img|frm|Label|Frame)[A-Z0-9_][A-Za-z0-9_]*(\\(\\d+\\))?"));
+    static const QRegularExpression name(
+        QStringLiteral("(?<![A-Za-z0-9_])(txt|cmd|Cmd|lbl|Combo|Timer|img|frm|Label|Frame)[A-Z0-9_][A-Za-z0-"
+                       "9_]*(\\(\\d+\\))?"));
     return name.match(text).hasMatch();
 }
 

@@ -71,23 +71,24 @@ private slots:
 
     void splitSkipsCommentsAndCharacters()
     {
-        const SourceText split = SplitSource(
-            QStringLiteral("// \"not one\"\nx = u'\"'; /* \"nor\" */ Show(QStringLiteral(\"a \\\" b\"), \"t\");\n"));
-        QCOMPARE(split.literals, (QList<QString>{"a \\\" b", "t"}));
-        QCOMPARE(split.lines, (QList<int>{2, 2}));
+        const SourceText split = SplitSource(QStringLiteral(
+            "// \"not one\"\nx = u'\"'; /* \"nor\" */ Show(QStringLiteral(\"a \\\" b\"), \"t\");\n"
+            "y = \"joined \"\n    \"text\";\n"));
+        QCOMPARE(split.literals, (QList<QString>{"a \\\" b", "t", "joined text"}));
+        QCOMPARE(split.lines, (QList<int>{2, 2, 3}));
         QVERIFY(split.code.contains("Show(QStringLiteral(@0@), @1@)"));
     }
 
     // The seams find the literals that become messages, and only those.
     void seamsFindMessages()
     {
-        const SourceText split = SplitSource(QStringLiteral(
-            "boxes.Show(QStringLiteral(\"shown\"), Title);\n"
-            "return CommStatus::Refused(QStringLiteral(\"refused\"));\n"
-            "problem = QStringLiteral(\"assigned\") + reason;\n"
-            "Warn(Texts::NotSent, \"warned\");\n"
-            "widget->setObjectName(QStringLiteral(\"txtName\"));\n"
-            "if (problem == QStringLiteral(\"compared\")) {}\n"));
+        const SourceText split =
+            SplitSource(QStringLiteral("boxes.Show(QStringLiteral(\"shown\"), Title);\n"
+                                       "return CommStatus::Refused(QStringLiteral(\"refused\"));\n"
+                                       "problem = QStringLiteral(\"assigned\") + reason;\n"
+                                       "Warn(Texts::NotSent, \"warned\");\n"
+                                       "widget->setObjectName(QStringLiteral(\"txtName\"));\n"
+                                       "if (problem == QStringLiteral(\"compared\")) {}\n"));
         QStringList found;
         static const QRegularExpression placeholder(QStringLiteral("@(\\d+)@"));
         for (auto seam = MessageSeam.globalMatch(split.code); seam.hasNext();) {

@@ -155,8 +155,8 @@ private slots:
         QVERIFY(rig.StartInstrument());
         QVERIFY(QFile::remove(QDir(rig.app.path()).filePath(missing)));
         NoSecrets secrets;
-        frmLogin login(rig.module.Accounts, rig.module.CurrentUser, rig.boxes, secrets, rig.app.path(), QStringLiteral("tulpe"),
-                       [&]() -> std::optional<QString> {
+        frmLogin login(rig.module.Accounts, rig.module.CurrentUser, rig.boxes, secrets, rig.app.path(),
+                       QStringLiteral("tulpe"), [&]() -> std::optional<QString> {
                            rig.window = std::make_unique<frmMain>(rig.module.Port, rig.boxes, rig.app.path());
                            if (std::optional<QString> stopped = rig.window->Load())
                                return stopped;
@@ -169,8 +169,9 @@ private slots:
         login.cmdOK->click();
         QCOMPARE(rig.boxes.shown.size(), 1);
         QCOMPARE(rig.boxes.shown[0].title, QStringLiteral("提示"));
-        QCOMPARE(rig.boxes.shown[0].prompt.split(u'\n'),
-                 (QStringList{QStringLiteral(" 登录失败，请检查您是否有此权限或与系统管理员联系！"), reason}));
+        QCOMPARE(
+            rig.boxes.shown[0].prompt.split(u'\n'),
+            (QStringList{QStringLiteral(" 登录失败，请检查您是否有此权限或与系统管理员联系！"), reason}));
         QVERIFY(!rig.window->isVisible());
         QVERIFY(login.result() != QDialog::Accepted);
     }
