@@ -6,7 +6,8 @@
 // Linux), service "vx2810-console", keyed by user name. A read waits for its
 // job in a local event loop, bounded: a secret service that hangs would
 // otherwise hold the dialog for its D-Bus timeout (about 50 s); a timeout
-// counts as nothing stored. A write does not wait. Needs a QCoreApplication.
+// counts as nothing stored. A write does not wait; the store must outlive
+// the writes handed to it. Needs a QCoreApplication.
 class KeychainSecretStore : public SecretStore {
 public:
     static constexpr int DefaultTimeoutMs = 3000;
