@@ -91,6 +91,33 @@ std::optional<SettingsError> AppendTextRecord(const QString& folder, const QStri
     return std::nullopt;
 }
 
+// Replaces the file whole: a crash or full disk leaves the old text or the new one.
+enum class InPlace { Never, WhenNoTemporaryFile };
+
+// Replaces the file at path with bytes through a temporary file beside it, so
+// that a crash or a full disk leaves the old file. permissions, when given,
+// are those of the new file.
+std::optional<SettingsError> ReplaceFile(const QString& path, const QString& name, const QByteArray& bytes,
+                                         std::optional<QFileDevice::Permissions> permissions = std::nullopt,
+                                         InPlace inPlace = InPlace::Never)
+{
+    QSaveFile file(path);
+    // Qt writes in place only when the folder refuses the temporary file.
+    file.setDirectWriteFallback(inPlace == InPlace::WhenNoTemporaryFile);
+    // Unbuffered: with Qt's write buffer a write refused at commit (full disk,
+    // file size limit) still let commit() report success over an empty file.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return ErrorOf(name, SettingsTexts::CannotWrite(file.errorString()));
+    if ((permissions && !file.setPermissions(*permissions)) || file.write(bytes) != bytes.size()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return ErrorOf(name, SettingsTexts::CannotWrite(reason));
+    }
+    if (!file.commit())
+        return ErrorOf(name, SettingsTexts::CannotWrite(file.errorString()));
+    return std::nullopt;
+}
+
 } // namespace
 
 bool SettingsFileExists(const QString& folder, const QString& name)
@@ -115,20 +142,7 @@ Loaded<CommSettings> ReadCommSet(const QString& folder)
 std::optional<SettingsError> SaveCommSet(const QString& folder, const CommSettings& settings)
 {
     const EncodedRecord encoded = EncodeRecord({qint64(settings.PortNumber), qint64(settings.BaudRate)});
-    QSaveFile file(PathOf(folder, CommSetFile));
-    file.setDirectWriteFallback(true);
-    // Unbuffered: with Qt's write buffer a write refused at commit (full disk,
-    // file size limit) still let commit() report success over an empty file.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return ErrorOf(CommSetFile, SettingsTexts::CannotWrite(file.errorString()));
-    if (file.write(encoded.bytes) != encoded.bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return ErrorOf(CommSetFile, SettingsTexts::CannotWrite(reason));
-    }
-    if (!file.commit())
-        return ErrorOf(CommSetFile, SettingsTexts::CannotWrite(file.errorString()));
-    return std::nullopt;
+    return ReplaceFile(PathOf(folder, CommSetFile), CommSetFile, encoded.bytes, std::nullopt, InPlace::WhenNoTemporaryFile);
 }
 
 Loaded<ModSettings> ReadModSet(const QString& folder)
@@ -173,6 +187,19 @@ std::optional<SettingsError> AppendStartLoginSet(const QString& folder, const Te
     return AppendTextRecord(folder, StartLoginSetFile, record);
 }
 
+std::optional<SettingsError> SavePortsSet(const QString& folder, const QList<TextRecord>& records)
+{
+    QByteArray bytes;
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        const EncodedRecord encoded = EncodeRecord({records[i].first, records[i].second});
+        if (encoded.problem)
+            return ErrorOf(PortsSetFile, SettingsTexts::CannotWrite(
+                                             SettingsTexts::RecordNotStorable(static_cast<int>(i + 1), *encoded.problem)));
+        bytes += encoded.bytes;
+    }
+    return ReplaceFile(PathOf(folder, PortsSetFile), PortsSetFile, bytes);
+}
+
 std::optional<SettingsError> AppendRecordAtomically(const QString& path, const TextRecord& record)
 {
     const QFileInfo info(path);
@@ -198,17 +225,7 @@ std::optional<SettingsError> AppendRecordAtomically(const QString& path, const T
     if (!bytes.isEmpty() && !bytes.endsWith('\n') && !bytes.endsWith('\r'))
         bytes += "\r\n";
     bytes += encoded.bytes;
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return ErrorOf(name, SettingsTexts::CannotWrite(out.errorString()));
-    if (!out.setPermissions(permissions) || out.write(bytes) != bytes.size()) {
-        const QString reason = out.errorString();
-        out.cancelWriting();
-        return ErrorOf(name, SettingsTexts::CannotWrite(reason));
-    }
-    if (!out.commit())
-        return ErrorOf(name, SettingsTexts::CannotWrite(out.errorString()));
-    return std::nullopt;
+    return ReplaceFile(path, name, bytes, permissions);
 }
 
 std::optional<SettingsError> ForgetStartLoginPassword(const QString& folder, const QString& user,
@@ -249,15 +266,5 @@ std::optional<SettingsError> ForgetStartLoginPassword(const QString& folder, con
     const QByteArray bytes = encoder(text);
     if (encoder.hasError())
         return ErrorOf(StartLoginSetFile, SettingsTexts::CannotWrite(SettingsTexts::RecordNotEncodable));
-    QSaveFile out(PathOf(folder, StartLoginSetFile));
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return ErrorOf(StartLoginSetFile, SettingsTexts::CannotWrite(out.errorString()));
-    if (!out.setPermissions(OwnerOnly) || out.write(bytes) != bytes.size()) {
-        const QString reason = out.errorString();
-        out.cancelWriting();
-        return ErrorOf(StartLoginSetFile, SettingsTexts::CannotWrite(reason));
-    }
-    if (!out.commit())
-        return ErrorOf(StartLoginSetFile, SettingsTexts::CannotWrite(out.errorString()));
-    return std::nullopt;
+    return ReplaceFile(PathOf(folder, StartLoginSetFile), StartLoginSetFile, bytes, OwnerOnly);
 }

@@ -39,6 +39,11 @@ inline QString FieldNotStorable(int field)
 {
     return QStringLiteral("第 %1 个字段含有双引号或换行，本文件无法保存").arg(field);
 }
+// Which of the records to be written cannot be stored, counted from 1.
+inline QString RecordNotStorable(int record, const QString& reason)
+{
+    return QStringLiteral("第 %1 条记录：%2").arg(record).arg(reason);
+}
 inline const QString RecordNotEncodable = QStringLiteral("记录中有系统编码无法保存的字符");
 
 inline const QString Missing = QStringLiteral("文件不存在");
@@ -56,6 +61,7 @@ inline QString CannotWrite(const QString& reason)
 {
     return QStringLiteral("无法写入：%1").arg(reason);
 }
+inline const QString NotAFile = QStringLiteral("同名的不是普通文件");
 inline const QString NotOrdinaryFile = QStringLiteral("无法写入：同名的不是普通文件");
 
 // One line of a record file that was passed over; the others were read.

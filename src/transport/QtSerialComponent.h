@@ -1,5 +1,7 @@
 #pragma once
 
+#include "transport/DrainWatch.h"
+#include "transport/LineMoments.h"
 #include "transport/LineSettings.h"
 #include "transport/SerialComponent.h"
 
@@ -8,6 +10,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 
 // The serial component on QSerialPort. "COM<n>" is resolved through ports.set
 // of the application folder when the port is opened. Nothing here blocks:
@@ -37,17 +40,36 @@ public:
 
     // The device the port was last opened on.
     QString DeviceName() const { return device_; }
+    // The line's moments since the last discard of waiting input.
+    LineMoments Moments() const;
+
+    // Tells an operator why COM<number> could not be opened, from the port's
+    // own error; what OpenRefusal() then reads.
+    using RefusalExplainer =
+        std::function<QString(std::int16_t number, QSerialPort::SerialPortError error, const QString& text)>;
+    void SetRefusalExplainer(RefusalExplainer explainer) { explainer_ = std::move(explainer); }
+    QString OpenRefusal() const override { return refusal_; }
+
+signals:
+    // The port was opened or closed, or its device went away.
+    void PortOpenChanged();
+    // The device of the open port went away and the port is closed now.
+    void Vanished();
 
 private:
     void OnError(QSerialPort::SerialPortError error);
     void CloseVanished();
     CommStatus Open();
+    CommStatus Close();
     bool Apply(const LineSettings& settings);
     void TakeWhatArrived();
+    void StampArrival();
 
     QString appFolder_;
     QSerialPort serial_;
     QString device_;
+    RefusalExplainer explainer_;
+    QString refusal_;
     std::int16_t portNumber_ = 1;
     QString settingsText_ = QStringLiteral("9600,N,8,1");
     LineSettings lineSettings_;
@@ -55,4 +77,6 @@ private:
     int rThreshold_ = 0;
     bool vanished_ = false;
     bool closeQueued_ = false;
+    LineMoments moments_;
+    DrainWatch drain_;
 };

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "acquisition/Acquisition.h"
+#include "devices/DeviceDiscovery.h"
+#include "devices/ReconnectWatcher.h"
 #include "exchange/ExchangeGate.h"
 #include "exchange/TickDelay.h"
 #include "parameters/ChannelParameters.h"
@@ -8,6 +10,7 @@
 #include "transport/QtSerialComponent.h"
 #include "ui/MainWindowControls.h"
 #include "ui/MainWindowViews.h"
+#include "ui/status/LineDiagnostics.h"
 
 #include <QString>
 #include <QWidget>
@@ -32,14 +35,24 @@ public:
     // Returns why it stopped; the window must then not be shown.
     std::optional<QString> Load();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     // Tests and benchmarks look inside through it (tests/support/frmMainProbe.h).
     friend class frmMainProbe;
 
     void Combo1_Click();
     void cmdCom_Click();
+    void PlaceStatusBar();
     void Connect();
     void ShowPortDevice();
+    // Opens the window "串口映射" beside this one; on OK the new map is in
+    // force at once: a port whose device changed is reopened on the new one.
+    void ShowPortMap();
+    void PortMapAccepted(const QString& deviceBefore);
+    void PortVanished();
+    void DeviceAppeared();
     std::optional<int> SelectedPortIndex() const;
     std::optional<std::int32_t> SelectedBaudRate() const;
 
@@ -52,10 +65,13 @@ private:
     ParameterGridView parameterGrid_;
     StartUpBoxesView startUpBoxes_;
     QtSerialComponent MSComm1_;
+    LineDiagnostics diagnostics_; // the status bar below the client area, and the traffic log
     MonotonicTickCounter ticks_;
     const Delay delay_ = [this](std::int32_t ms) { TickDelay(ms, ticks_); }; // every exchange waits here
     ExchangeGate gate_;
     Acquisition acquisition_;
     ChannelParameters channels_;
     ParameterBatch batch_;
+    DiscoveryFolders discovery_;
+    ReconnectWatcher reconnect_;
 };

@@ -46,6 +46,7 @@ private slots:
     void reopenSelectsOpensAndRearms();
     void reopenPortHeldElsewhere();
     void reopenPortThatStaysOpen();
+    void reopenAddsTheReasonOfARefusedOpening();
     void reopenRunsInsertedStepsBeforeOpening();
 
     void saveWritesCommSet_data();
@@ -108,24 +109,14 @@ void TestPortOperations::reopenSelectsOpensAndRearms_data()
     QTest::addColumn<QStringList>("expected");
     QTest::addColumn<int>("portAfter");
 
-    QTest::newRow("COM7 from closed") << false << std::optional<int>(6) << QString()
-                                      << Lines("CommPort=7|PortOpen=true|RThreshold=1|InputMode=1") << 7;
-    QTest::newRow("COM7 from COM4") << true << std::optional<int>(6) << QString()
-                                    << Lines(
-                                           "PortOpen=false|CommPort=7|PortOpen=true|RThreshold=1|InputMode=1")
-                                    << 7;
-    QTest::newRow("the open port again")
-        << true << std::optional<int>(3) << QString()
-        << Lines("PortOpen=false|CommPort=4|PortOpen=true|RThreshold=1|InputMode=1") << 4;
-    QTest::newRow("nothing selected") << true << std::optional<int>() << QString()
-                                      << Lines("PortOpen=false|PortOpen=true|RThreshold=1|InputMode=1") << 4;
-    QTest::newRow("number refused") << true << std::optional<int>(6) << QStringLiteral("CommPort")
-                                    << Lines(
-                                           "PortOpen=false|CommPort=7|PortOpen=true|RThreshold=1|InputMode=1")
-                                    << 4;
-    QTest::newRow("re-arming refused")
-        << true << std::optional<int>(6) << QStringLiteral("RThreshold")
-        << Lines("PortOpen=false|CommPort=7|PortOpen=true|RThreshold=1|InputMode=1") << 7;
+    // clang-format off
+    QTest::newRow("COM7 from closed") << false << std::optional<int>(6) << QString() << Lines("CommPort=7|PortOpen=true|RThreshold=1|InputMode=1") << 7;
+    QTest::newRow("COM7 from COM4") << true << std::optional<int>(6) << QString() << Lines("PortOpen=false|CommPort=7|PortOpen=true|RThreshold=1|InputMode=1") << 7;
+    QTest::newRow("the open port again") << true << std::optional<int>(3) << QString() << Lines("PortOpen=false|CommPort=4|PortOpen=true|RThreshold=1|InputMode=1") << 4;
+    QTest::newRow("nothing selected") << true << std::optional<int>() << QString() << Lines("PortOpen=false|PortOpen=true|RThreshold=1|InputMode=1") << 4;
+    QTest::newRow("number refused") << true << std::optional<int>(6) << QStringLiteral("CommPort") << Lines("PortOpen=false|CommPort=7|PortOpen=true|RThreshold=1|InputMode=1") << 4;
+    QTest::newRow("re-arming refused") << true << std::optional<int>(6) << QStringLiteral("RThreshold") << Lines("PortOpen=false|CommPort=7|PortOpen=true|RThreshold=1|InputMode=1") << 7;
+    // clang-format on
 }
 
 void TestPortOperations::reopenSelectsOpensAndRearms()
@@ -173,6 +164,26 @@ void TestPortOperations::reopenPortThatStaysOpen()
     QCOMPARE(port.port, 4);
 }
 
+// The specified text stays the first line; the reason comes on its own lines,
+// and only for an opening: a port that would not close has none.
+void TestPortOperations::reopenAddsTheReasonOfARefusedOpening()
+{
+    FakeSerialComponent port = OpenOn4();
+    port.unopenable.insert(7);
+    port.refusal = QStringLiteral("/dev/ttyUSB0：不是串口设备\nports.set 无法完整读取：record 2: ends before field 2");
+    RecordingMessageBoxes boxes;
+    QVERIFY(!ReopenPort(port, boxes, 6));
+    const RecordedMessage withReason{InUse.prompt + u'\n' + port.refusal, InUse.title, InUse.icon};
+    QCOMPARE(boxes.shown, QList<RecordedMessage>{withReason});
+
+    FakeSerialComponent stuck = OpenOn4();
+    stuck.stickOpen = true;
+    stuck.refusal = QStringLiteral("/dev/ttyUSB0：另一个程序正占用该串口");
+    boxes.shown.clear();
+    QVERIFY(!ReopenPort(stuck, boxes, 6));
+    QCOMPARE(boxes.shown, QList<RecordedMessage>{InUse});
+}
+
 void TestPortOperations::reopenRunsInsertedStepsBeforeOpening()
 {
     FakeSerialComponent port = OpenOn4();
@@ -189,17 +200,13 @@ void TestPortOperations::saveWritesCommSet_data()
     QTest::addColumn<int>("savedPort");
     QTest::addColumn<int>("savedSpeed");
 
-    QTest::newRow("COM3 at 19200") << std::optional<int>(2) << std::optional<std::int32_t>(19200) << QString()
-                                   << 3 << 19200;
-    QTest::newRow("no speed selected saves 9600")
-        << std::optional<int>(2) << std::optional<std::int32_t>() << QString() << 3 << 9600;
-    QTest::newRow("38400") << std::optional<int>(6) << std::optional<std::int32_t>(38400) << QString() << 7
-                           << 38400;
-    QTest::newRow("preset text keeps the component's port")
-        << std::optional<int>() << std::optional<std::int32_t>(9600) << QString() << 4 << 9600;
-    QTest::newRow("refused number keeps the component's port")
-        << std::optional<int>(6) << std::optional<std::int32_t>(9600) << QStringLiteral("CommPort") << 4
-        << 9600;
+    // clang-format off
+    QTest::newRow("COM3 at 19200") << std::optional<int>(2) << std::optional<std::int32_t>(19200) << QString() << 3 << 19200;
+    QTest::newRow("no speed selected saves 9600") << std::optional<int>(2) << std::optional<std::int32_t>() << QString() << 3 << 9600;
+    QTest::newRow("38400") << std::optional<int>(6) << std::optional<std::int32_t>(38400) << QString() << 7 << 38400;
+    QTest::newRow("preset text keeps the component's port") << std::optional<int>() << std::optional<std::int32_t>(9600) << QString() << 4 << 9600;
+    QTest::newRow("refused number keeps the component's port") << std::optional<int>(6) << std::optional<std::int32_t>(9600) << QStringLiteral("CommPort") << 4 << 9600;
+    // clang-format on
 }
 
 void TestPortOperations::saveWritesCommSet()

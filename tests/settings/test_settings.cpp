@@ -130,69 +130,38 @@ private slots:
         QTest::addColumn<Records>("records");
         QTest::addColumn<QString>("problem");
         const Records two{{"u1", "p1"}, {"u2", "p2"}};
+        // clang-format off
         QTest::newRow("two records") << QByteArray("\"u1\",\"p1\"\r\n\"u2\",\"p2\"\r\n") << two << "";
-        QTest::newRow("comma inside quotes")
-            << QByteArray("\"a,b\",\"c,,d\"\r\n") << Records{{"a,b", "c,,d"}} << "";
+        QTest::newRow("comma inside quotes") << QByteArray("\"a,b\",\"c,,d\"\r\n") << Records{{"a,b", "c,,d"}} << "";
         QTest::newRow("last line without CR LF") << QByteArray("\"u1\",\"p1\"\r\n\"u2\",\"p2\"") << two << "";
         QTest::newRow("LF line ends") << QByteArray("\"u1\",\"p1\"\n\"u2\",\"p2\"\n") << two << "";
-        QTest::newRow("fields across line ends")
-            << QByteArray("\"u1\"\r\n\"p1\"\r\n\"u2\",\"p2\"\r\n") << two << "";
+        QTest::newRow("fields across line ends") << QByteArray("\"u1\"\r\n\"p1\"\r\n\"u2\",\"p2\"\r\n") << two << "";
         QTest::newRow("one record on one line") << QByteArray("\"u1\",\"p1\",\"u2\",\"p2\"\r\n") << two << "";
-        QTest::newRow("blanks around fields")
-            << QByteArray("  u1  ,\t\"p1\" \r\n \"u2\" , p2\t\r\n") << two << "";
-        QTest::newRow("blanks inside quotes kept")
-            << QByteArray("\" u1 \",\"\"\r\n") << Records{{" u1 ", ""}} << "";
+        QTest::newRow("blanks around fields") << QByteArray("  u1  ,\t\"p1\" \r\n \"u2\" , p2\t\r\n") << two << "";
+        QTest::newRow("blanks inside quotes kept") << QByteArray("\" u1 \",\"\"\r\n") << Records{{" u1 ", ""}} << "";
         QTest::newRow("empty texts") << QByteArray("\"\",\"\"\r\n") << Records{{"", ""}} << "";
         QTest::newRow("comma before line end") << QByteArray("\"u1\",\r\n") << Records{{"u1", ""}} << "";
         QTest::newRow("empty file") << QByteArray() << Records{} << "";
         // Lines empty or of blanks are not there; a record that cannot be read
         // is passed over, named by its line, and the reading goes on.
-        QTest::newRow("trailing empty line")
-            << QByteArray("\"u1\",\"p1\"\r\n\"u2\",\"p2\"\r\n\r\n") << two << "";
-        QTest::newRow("blank line between")
-            << QByteArray("\"u1\",\"p1\"\r\n\r\n\"u2\",\"p2\"\r\n") << two << "";
-        QTest::newRow("line of blanks between")
-            << QByteArray("\"u1\",\"p1\"\r\n \t \r\n\"u2\",\"p2\"\r\n") << two << "";
-        QTest::newRow("line of blanks at the end")
-            << QByteArray("\"u1\",\"p1\"\r\n\"u2\",\"p2\"\r\n   ") << two << "";
-        QTest::newRow("blank lines first")
-            << QByteArray("\r\n\n  \r\n\"u1\",\"p1\"\n\"u2\",\"p2\"") << two << "";
-        QTest::newRow("blank lines of every line end")
-            << QByteArray("\"u1\",\"p1\"\r\r\n\n\r\"u2\",\"p2\"\r\n") << two << "";
-        QTest::newRow("blank line inside a record")
-            << QByteArray("\"u1\"\r\n\r\n\"p1\"\r\n\"u2\",\"p2\"\r\n") << two << "";
+        QTest::newRow("trailing empty line") << QByteArray("\"u1\",\"p1\"\r\n\"u2\",\"p2\"\r\n\r\n") << two << "";
+        QTest::newRow("blank line between") << QByteArray("\"u1\",\"p1\"\r\n\r\n\"u2\",\"p2\"\r\n") << two << "";
+        QTest::newRow("line of blanks between") << QByteArray("\"u1\",\"p1\"\r\n \t \r\n\"u2\",\"p2\"\r\n") << two << "";
+        QTest::newRow("line of blanks at the end") << QByteArray("\"u1\",\"p1\"\r\n\"u2\",\"p2\"\r\n   ") << two << "";
+        QTest::newRow("blank lines first") << QByteArray("\r\n\n  \r\n\"u1\",\"p1\"\n\"u2\",\"p2\"") << two << "";
+        QTest::newRow("blank lines of every line end") << QByteArray("\"u1\",\"p1\"\r\r\n\n\r\"u2\",\"p2\"\r\n") << two << "";
+        QTest::newRow("blank line inside a record") << QByteArray("\"u1\"\r\n\r\n\"p1\"\r\n\"u2\",\"p2\"\r\n") << two << "";
         QTest::newRow("only blank lines") << QByteArray("\r\n  \r\n\t") << Records{} << "";
-        QTest::newRow("odd number of fields")
-            << QByteArray("\"u1\",\"p1\"\r\n\"u2\"\r\n") << Records{{"u1", "p1"}}
-            << "第 2 行的记录无法读取，已跳过（第 2 个字段之前文件已结束）";
-        QTest::newRow("quote left open, later records read")
-            << QByteArray("\"u1\",\"p1\r\n\"u2\",\"p2\"\r\n") << Records{{"u2", "p2"}}
-            << "第 1 行的记录无法读取，已跳过（第 1 行第 2 个字段缺少右引号）";
-        QTest::newRow("stray quote in the middle")
-            << QByteArray("\"u1\",\"p1\"\r\n\"u2\"x,\"p2\"\r\n\"u3\",\"p3\"\r\n")
-            << Records{{"u1", "p1"}, {"u3", "p3"}}
-            << "第 2 行的记录无法读取，已跳过（第 2 行第 1 个字段的右引号后还有文字）";
-        QTest::newRow("fault in the second line of a record")
-            << QByteArray("\"u1\"\r\n\"p1\r\n\"u2\",\"p2\"\r\n") << Records{{"u2", "p2"}}
-            << "第 1 行的记录无法读取，已跳过（第 2 行第 2 个字段缺少右引号）";
-        QTest::newRow("two faulty lines, one message")
-            << QByteArray("\"a\r\n\"u1\",\"p1\"\r\n\r\n\"b\"c\r\n") << Records{{"u1", "p1"}}
-            << "第 1 行的记录无法读取，已跳过（第 1 行第 1 个字段缺少右引号）\n"
-               "第 4 行的记录无法读取，已跳过（第 4 行第 1 个字段的右引号后还有文字）";
-        QTest::newRow("seven faulty lines, five named")
-            << QByteArray("\"1\r\n\"2\r\n\"3\r\n\"4\r\n\"5\r\n\"6\r\n\"u1\",\"p1\"\r\n\"7\r\n")
-            << Records{{"u1", "p1"}}
-            << "第 1 行的记录无法读取，已跳过（第 1 行第 1 个字段缺少右引号）\n"
-               "第 2 行的记录无法读取，已跳过（第 2 行第 1 个字段缺少右引号）\n"
-               "第 3 行的记录无法读取，已跳过（第 3 行第 1 个字段缺少右引号）\n"
-               "第 4 行的记录无法读取，已跳过（第 4 行第 1 个字段缺少右引号）\n"
-               "第 5 行的记录无法读取，已跳过（第 5 行第 1 个字段缺少右引号）\n"
-               "另有 2 条记录无法读取，也已跳过";
-        QTest::newRow("not text in the system encoding")
-            << QByteArray("\"u\xff\",\"p\"\r\n") << Records{} << "含有不是系统编码文字的字节";
+        QTest::newRow("odd number of fields") << QByteArray("\"u1\",\"p1\"\r\n\"u2\"\r\n") << Records{{"u1", "p1"}} << "第 2 行的记录无法读取，已跳过（第 2 个字段之前文件已结束）";
+        QTest::newRow("quote left open, later records read") << QByteArray("\"u1\",\"p1\r\n\"u2\",\"p2\"\r\n") << Records{{"u2", "p2"}} << "第 1 行的记录无法读取，已跳过（第 1 行第 2 个字段缺少右引号）";
+        QTest::newRow("stray quote in the middle") << QByteArray("\"u1\",\"p1\"\r\n\"u2\"x,\"p2\"\r\n\"u3\",\"p3\"\r\n") << Records{{"u1", "p1"}, {"u3", "p3"}} << "第 2 行的记录无法读取，已跳过（第 2 行第 1 个字段的右引号后还有文字）";
+        QTest::newRow("fault in the second line of a record") << QByteArray("\"u1\"\r\n\"p1\r\n\"u2\",\"p2\"\r\n") << Records{{"u2", "p2"}} << "第 1 行的记录无法读取，已跳过（第 2 行第 2 个字段缺少右引号）";
+        QTest::newRow("two faulty lines, one message") << QByteArray("\"a\r\n\"u1\",\"p1\"\r\n\r\n\"b\"c\r\n") << Records{{"u1", "p1"}} << "第 1 行的记录无法读取，已跳过（第 1 行第 1 个字段缺少右引号）\n" "第 4 行的记录无法读取，已跳过（第 4 行第 1 个字段的右引号后还有文字）";
+        QTest::newRow("seven faulty lines, five named") << QByteArray("\"1\r\n\"2\r\n\"3\r\n\"4\r\n\"5\r\n\"6\r\n\"u1\",\"p1\"\r\n\"7\r\n") << Records{{"u1", "p1"}} << "第 1 行的记录无法读取，已跳过（第 1 行第 1 个字段缺少右引号）\n" "第 2 行的记录无法读取，已跳过（第 2 行第 1 个字段缺少右引号）\n" "第 3 行的记录无法读取，已跳过（第 3 行第 1 个字段缺少右引号）\n" "第 4 行的记录无法读取，已跳过（第 4 行第 1 个字段缺少右引号）\n" "第 5 行的记录无法读取，已跳过（第 5 行第 1 个字段缺少右引号）\n" "另有 2 条记录无法读取，也已跳过";
+        QTest::newRow("not text in the system encoding") << QByteArray("\"u\xff\",\"p\"\r\n") << Records{} << "含有不是系统编码文字的字节";
         // The decoder must not hold back the first byte of a character that never ends.
-        QTest::newRow("character cut short at the end")
-            << QByteArray("\"admin\",secr\xd7") << Records{} << "含有不是系统编码文字的字节";
+        QTest::newRow("character cut short at the end") << QByteArray("\"admin\",secr\xd7") << Records{} << "含有不是系统编码文字的字节";
+        // clang-format on
     }
     void readRecords()
     {
@@ -235,6 +204,7 @@ private slots:
         QTest::addColumn<int>("port");
         QTest::addColumn<int>("baud");
         QTest::addColumn<QString>("problem");
+        // clang-format off
         QTest::newRow("as written") << QByteArray("4,9600\r\n") << 4 << 9600 << "";
         QTest::newRow("no CR LF") << QByteArray("25,38400") << 25 << 38400 << "";
         QTest::newRow("blanks") << QByteArray("  4 ,\t9600  \r\n") << 4 << 9600 << "";
@@ -246,21 +216,17 @@ private slots:
         QTest::newRow("empty") << QByteArray() << 0 << 0 << "第 1 个字段之前文件已结束";
         QTest::newRow("short") << QByteArray("4\r\n") << 0 << 0 << "第 2 个字段之前文件已结束";
         QTest::newRow("short, no line end") << QByteArray("4") << 0 << 0 << "第 2 个字段之前文件已结束";
-        QTest::newRow("70000 port") << QByteArray("70000,9600\r\n") << 0 << 0
-                                    << "第 1 个字段超出 16 位整数的范围：70000";
-        QTest::newRow("-32769 port") << QByteArray("-32769,9600\r\n") << 0 << 0
-                                     << "第 1 个字段超出 16 位整数的范围：-32769";
-        QTest::newRow("speed over 32 bits")
-            << QByteArray("4,2147483648\r\n") << 0 << 0 << "第 2 个字段超出 32 位整数的范围：2147483648";
-        QTest::newRow("huge number") << QByteArray("4,99999999999999999999999\r\n") << 0 << 0
-                                     << "第 2 个字段超出 32 位整数的范围：99999999999999999999999";
+        QTest::newRow("70000 port") << QByteArray("70000,9600\r\n") << 0 << 0 << "第 1 个字段超出 16 位整数的范围：70000";
+        QTest::newRow("-32769 port") << QByteArray("-32769,9600\r\n") << 0 << 0 << "第 1 个字段超出 16 位整数的范围：-32769";
+        QTest::newRow("speed over 32 bits") << QByteArray("4,2147483648\r\n") << 0 << 0 << "第 2 个字段超出 32 位整数的范围：2147483648";
+        QTest::newRow("huge number") << QByteArray("4,99999999999999999999999\r\n") << 0 << 0 << "第 2 个字段超出 32 位整数的范围：99999999999999999999999";
         QTest::newRow("not a number") << QByteArray("abc,9600\r\n") << 0 << 0 << "第 1 个字段不是整数：“abc”";
         QTest::newRow("fraction") << QByteArray("4,96.5\r\n") << 0 << 0 << "第 2 个字段不是整数：“96.5”";
         QTest::newRow("plus sign") << QByteArray("+4,9600\r\n") << 0 << 0 << "第 1 个字段不是整数：“+4”";
         QTest::newRow("empty field") << QByteArray("4,\r\n") << 0 << 0 << "第 2 个字段不是整数：“”";
         QTest::newRow("blank first line") << QByteArray("\r\n4,9600\r\n") << 0 << 0 << "第 1 行是空行";
-        QTest::newRow("blank line between fields")
-            << QByteArray("4\r\n\r\n9600\r\n") << 0 << 0 << "第 2 行是空行";
+        QTest::newRow("blank line between fields") << QByteArray("4\r\n\r\n9600\r\n") << 0 << 0 << "第 2 行是空行";
+        // clang-format on
     }
     void readCommSet()
     {
@@ -299,14 +265,13 @@ private slots:
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QList<int>>("fields");
         QTest::addColumn<QString>("problem");
+        // clang-format off
         QTest::newRow("1,5,8,2") << QByteArray("1,5,8,2\r\n") << QList<int>{1, 5, 8, 2} << "";
         QTest::newRow("one field a line") << QByteArray("1\r\n5\r\n8\r\n2") << QList<int>{1, 5, 8, 2} << "";
-        QTest::newRow("three fields")
-            << QByteArray("1,5,8\r\n") << QList<int>{} << "第 4 个字段之前文件已结束";
-        QTest::newRow("station too large")
-            << QByteArray("1,70000,8,2\r\n") << QList<int>{} << "第 2 个字段超出 16 位整数的范围：70000";
-        QTest::newRow("length not a number")
-            << QByteArray("1,5,x8,2\r\n") << QList<int>{} << "第 3 个字段不是整数：“x8”";
+        QTest::newRow("three fields") << QByteArray("1,5,8\r\n") << QList<int>{} << "第 4 个字段之前文件已结束";
+        QTest::newRow("station too large") << QByteArray("1,70000,8,2\r\n") << QList<int>{} << "第 2 个字段超出 16 位整数的范围：70000";
+        QTest::newRow("length not a number") << QByteArray("1,5,x8,2\r\n") << QList<int>{} << "第 3 个字段不是整数：“x8”";
+        // clang-format on
     }
     void readModSet()
     {
@@ -331,10 +296,11 @@ private slots:
         QTest::addColumn<int>("port");
         QTest::addColumn<int>("baud");
         QTest::addColumn<QByteArray>("after");
+        // clang-format off
         QTest::newRow("new file") << QByteArray() << 4 << 9600 << QByteArray("4,9600\r\n");
-        QTest::newRow("replaces a longer file")
-            << QByteArray("25,115200\r\n1,2\r\nrest\r\n") << 4 << 9600 << QByteArray("4,9600\r\n");
+        QTest::newRow("replaces a longer file") << QByteArray("25,115200\r\n1,2\r\nrest\r\n") << 4 << 9600 << QByteArray("4,9600\r\n");
         QTest::newRow("negative") << QByteArray("4,9600\r\n") << -3 << 19200 << QByteArray("-3,19200\r\n");
+        // clang-format on
     }
     void saveCommSet()
     {
@@ -394,6 +360,79 @@ private slots:
             QCOMPARE(ReadBytes(Path(CommSetFile)), old);
             QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{CommSetFile});
         }
+    }
+
+    void savePortsSet_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<Records>("records");
+        QTest::addColumn<QByteArray>("after");
+        QTest::newRow("new file, one record")
+            << QByteArray() << Records{{"COM7", "/dev/serial/by-id/usb-A-if00-port0"}}
+            << QByteArray("\"COM7\",\"/dev/serial/by-id/usb-A-if00-port0\"\r\n");
+        QTest::newRow("replaces a longer file in the given order")
+            << QByteArray("\"COM1\",\"/dev/a\"\r\n\"COM2\",\"/dev/b\"\r\n\"COM3\",\"/dev/c\"\r\n")
+            << Records{{"COM3", "/dev/c"}, {"COM1", "/dev/x"}}
+            << QByteArray("\"COM3\",\"/dev/c\"\r\n\"COM1\",\"/dev/x\"\r\n");
+        QTest::newRow("no records leaves an empty file")
+            << QByteArray("\"COM1\",\"/dev/a\"\r\n") << Records{} << QByteArray();
+        QTest::newRow("path with blanks and commas")
+            << QByteArray() << Records{{"COM25", "/tmp/a b,c/dev"}}
+            << QByteArray("\"COM25\",\"/tmp/a b,c/dev\"\r\n");
+    }
+    void savePortsSet()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(Records, records);
+        QFETCH(QByteArray, after);
+        if (!before.isEmpty())
+            WriteBytes(Path(PortsSetFile), before);
+        const auto error = SavePortsSet(dir_.path(), records);
+        QVERIFY2(!error, error ? qPrintable(error->Message()) : "");
+        QCOMPARE(ReadBytes(Path(PortsSetFile)), after);
+        QCOMPARE(QDir(dir_.path()).entryList(QDir::Files), QStringList{PortsSetFile});
+        const RecordList list = ReadPortsSet(dir_.path());
+        QVERIFY(!list.error);
+        QCOMPARE(list.records, records);
+    }
+
+    void savePortsSetRefusals_data()
+    {
+        QTest::addColumn<Records>("records");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("quote in the device of record 2")
+            << Records{{"COM1", "/dev/a"}, {"COM2", "/dev/\"b"}}
+            << "无法写入：第 2 条记录：第 2 个字段含有双引号或换行，本文件无法保存";
+        QTest::newRow("line break in the name")
+            << Records{{"COM\n1", "/dev/a"}}
+            << "无法写入：第 1 条记录：第 1 个字段含有双引号或换行，本文件无法保存";
+    }
+    void savePortsSetRefusals()
+    {
+        QFETCH(Records, records);
+        QFETCH(QString, problem);
+        const QByteArray old("\"COM4\",\"/dev/old\"\r\n");
+        WriteBytes(Path(PortsSetFile), old);
+        const auto error = SavePortsSet(dir_.path(), records);
+        QVERIFY(error);
+        QCOMPARE(error->file, PortsSetFile);
+        QCOMPARE(error->problem, problem);
+        QCOMPARE(ReadBytes(Path(PortsSetFile)), old);
+    }
+
+    void savePortsSetOnFullDiskKeepsTheOldFile()
+    {
+        const QByteArray old("\"COM4\",\"/dev/old\"\r\n");
+        WriteBytes(Path(PortsSetFile), old);
+        std::optional<SettingsError> error;
+        {
+            FullDisk full;
+            error = SavePortsSet(dir_.path(), {{"COM7", "/dev/new"}});
+        }
+        QVERIFY(error);
+        QVERIFY2(error->problem.startsWith(QStringLiteral("无法写入：")), qPrintable(error->problem));
+        QCOMPARE(ReadBytes(Path(PortsSetFile)), old);
+        QCOMPARE(QDir(dir_.path()).entryList(QDir::Files), QStringList{PortsSetFile});
     }
 
     // Shared installs: comm.set may be written, its folder may not.

@@ -97,10 +97,11 @@ inline bool NamesObject(const QString& text)
     return name.match(text).hasMatch();
 }
 
-// Prose in English: two words in a row, or one lower-case word alone.
+// Prose in English: two words in a row, or one lower-case word alone; format
+// codes such as "dd HH" are no words.
 inline bool IsEnglish(const QString& text)
 {
-    static const QRegularExpression words(QStringLiteral("[A-Za-z]{2,}[ \\t]+[A-Za-z]{2,}"));
+    static const QRegularExpression words(QStringLiteral("\\b[A-Za-z][a-z]+[ \\t]+[A-Za-z][a-z]+\\b"));
     static const QRegularExpression word(QStringLiteral("^[a-z]{4,}$"));
     return !HasChinese(text) && (words.match(text).hasMatch() || word.match(text).hasMatch());
 }

@@ -57,6 +57,8 @@ private slots:
         QTest::newRow("full-width colon only") << "%1：%2" << true << false << false;
         QTest::newRow("Chinese with a file name") << "comm.set：文件不存在" << true << false << false;
         QTest::newRow("a port name") << "COM%1" << false << false << false;
+        QTest::newRow("a date format") << "yyyy-MM-dd HH:mm:ss.zzz" << false << false << false;
+        QTest::newRow("capitalised prose") << "Save successfully" << false << false << true;
     }
     void checks()
     {

@@ -1,14 +1,15 @@
+#include "CpuTime.h"
 #include "transport/LineSettings.h"
 #include "transport/QtSerialComponent.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <cerrno>
-#include <ctime>
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -45,7 +46,7 @@ public:
     }
 
     // What the console wrote, waiting up to timeout for count bytes.
-    QByteArray Receive(int count, int timeoutMs = 2000) const
+    QByteArray Receive(qsizetype count, int timeoutMs = 2000) const
     {
         QByteArray got;
         QElapsedTimer clock;
@@ -88,11 +89,11 @@ QString Record(const QString& name, const QString& device)
 
 // Polls InBufferCount without handling any event, as an exchange that has not
 // yet returned to the event loop would see it.
-int WaitForWaiting(QtSerialComponent& port, int count)
+qsizetype WaitForWaiting(QtSerialComponent& port, qsizetype count)
 {
     QElapsedTimer clock;
     clock.start();
-    int waiting = 0;
+    qsizetype waiting = 0;
     while (clock.elapsed() < 2000) {
         waiting = port.InBufferCount().value;
         if (waiting >= count)
@@ -100,11 +101,6 @@ int WaitForWaiting(QtSerialComponent& port, int count)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return waiting;
-}
-
-double CpuMilliseconds()
-{
-    return 1000.0 * static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
 }
 
 } // namespace
@@ -133,6 +129,7 @@ private slots:
     void missingDeviceFailsToOpen();
     void closedPortRefusesTransfers();
     void vanishedDeviceClosesPort();
+    void refusedOpeningIsExplained();
 
 private:
     QtSerialComponent* OpenOnPty();
@@ -178,16 +175,13 @@ void TestSerialPty::parseLineSettings_data()
     QTest::addColumn<int>("parity");
     QTest::addColumn<int>("dataBits");
     QTest::addColumn<int>("stopBits");
-    QTest::newRow("9600,N,8,1") << "9600,N,8,1" << 9600 << int(QSerialPort::NoParity) << 8
-                                << int(QSerialPort::OneStop);
-    QTest::newRow("lower case") << "19200,e,7,2" << 19200 << int(QSerialPort::EvenParity) << 7
-                                << int(QSerialPort::TwoStop);
-    QTest::newRow("blanks") << " 38400 , O , 5 , 1.5 " << 38400 << int(QSerialPort::OddParity) << 5
-                            << int(QSerialPort::OneAndHalfStop);
-    QTest::newRow("mark") << "1200,M,6,1" << 1200 << int(QSerialPort::MarkParity) << 6
-                          << int(QSerialPort::OneStop);
-    QTest::newRow("space") << "115200,s,8,1" << 115200 << int(QSerialPort::SpaceParity) << 8
-                           << int(QSerialPort::OneStop);
+    // clang-format off
+    QTest::newRow("9600,N,8,1") << "9600,N,8,1" << 9600 << int(QSerialPort::NoParity) << 8 << int(QSerialPort::OneStop);
+    QTest::newRow("lower case") << "19200,e,7,2" << 19200 << int(QSerialPort::EvenParity) << 7 << int(QSerialPort::TwoStop);
+    QTest::newRow("blanks") << " 38400 , O , 5 , 1.5 " << 38400 << int(QSerialPort::OddParity) << 5 << int(QSerialPort::OneAndHalfStop);
+    QTest::newRow("mark") << "1200,M,6,1" << 1200 << int(QSerialPort::MarkParity) << 6 << int(QSerialPort::OneStop);
+    QTest::newRow("space") << "115200,s,8,1" << 115200 << int(QSerialPort::SpaceParity) << 8 << int(QSerialPort::OneStop);
+    // clang-format on
 }
 
 void TestSerialPty::parseLineSettings()
@@ -250,7 +244,7 @@ void TestSerialPty::arrivedBytesSeenWithoutEvents()
     QVERIFY(port);
     const QByteArray reply = QByteArray::fromHex("0203040001000279F2");
     QVERIFY(pty_->Send(reply));
-    QCOMPARE(WaitForWaiting(*port, reply.size()), reply.size());
+    QCOMPARE(WaitForWaiting(*port, static_cast<int>(reply.size())), reply.size());
     const CommValue<QByteArray> input = port->Input();
     QVERIFY(input.ok());
     QCOMPARE(input.value, reply);
@@ -297,7 +291,7 @@ void TestSerialPty::outputReachesDevice()
     QVERIFY(port);
     const QByteArray request = QByteArray::fromHex("0203000000104435");
     QVERIFY(port->SetOutput(request).ok());
-    QCOMPARE(pty_->Receive(request.size()), request);
+    QCOMPARE(pty_->Receive(static_cast<int>(request.size())), request);
     QVERIFY(port->SetOutBufferCount(0).ok());
 }
 
@@ -376,13 +370,15 @@ void TestSerialPty::vanishedDeviceClosesPort()
 {
     QtSerialComponent* port = OpenOnPty();
     QVERIFY(port);
+    QSignalSpy vanished(port, &QtSerialComponent::Vanished);
     pty_->Close();
     QTRY_VERIFY_WITH_TIMEOUT(!port->PortOpen(), 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(vanished.count(), 1, 2000);
 
     // Nothing keeps the event loop busy afterwards.
-    const double cpuBefore = CpuMilliseconds();
+    const double cpuBefore = ProcessCpuMilliseconds();
     QTest::qWait(300);
-    const double cpu = CpuMilliseconds() - cpuBefore;
+    const double cpu = ProcessCpuMilliseconds() - cpuBefore;
     QVERIFY2(cpu < 100.0,
              qPrintable(QStringLiteral("%1 ms of CPU in 300 ms after the device went").arg(cpu)));
 
@@ -390,6 +386,33 @@ void TestSerialPty::vanishedDeviceClosesPort()
     QVERIFY(!port->Input().ok());
     QVERIFY(!port->SetOutput("x").ok());
     QVERIFY(port->SetCommPort(1).ok()); // the port counts as closed
+}
+
+// The explainer hears the number and the port's own error of each refused
+// opening; a later good opening, or closing, leaves nothing to explain.
+void TestSerialPty::refusedOpeningIsExplained()
+{
+    QList<std::pair<int, QSerialPort::SerialPortError>> asked;
+    port_->SetRefusalExplainer([&asked](std::int16_t number, QSerialPort::SerialPortError error, const QString&) {
+        asked.append({number, error});
+        return QStringLiteral("reason %1").arg(number);
+    });
+    QVERIFY(WritePortsSet(folder_->path(), Record(QStringLiteral("COM9"), pty_->slavePath()) +
+                                               Record(QStringLiteral("COM8"), QStringLiteral("/dev/vx-no-such-device"))));
+    QVERIFY(port_->SetCommPort(8).ok());
+    QVERIFY(!port_->SetPortOpen(true).ok());
+    QCOMPARE(port_->OpenRefusal(), QStringLiteral("reason 8"));
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked[0].first, 8);
+    QCOMPARE(asked[0].second, QSerialPort::DeviceNotFoundError);
+
+    QVERIFY(port_->SetCommPort(9).ok());
+    QVERIFY(port_->SetPortOpen(true).ok());
+    QVERIFY(port_->OpenRefusal().isEmpty());
+    QCOMPARE(asked.size(), 1);
+    // Opening an open port is refused, but that is no refusal of the device.
+    QVERIFY(!port_->SetPortOpen(true).ok());
+    QCOMPARE(asked.size(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestSerialPty)

@@ -21,6 +21,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <cstddef>
 #include <memory>
 
 Q_DECLARE_METATYPE(Lamp)
@@ -80,6 +81,35 @@ bool InkAt(const QImage& image, int x, int y)
     return qGray(image.pixel(x, y)) < 128;
 }
 
+// Adds to faults each named child of container that leaves it, and each pair
+// of its named children other than captions that cover each other. outside is
+// the one control placed outside its container on purpose.
+void CheckChildPlaces(const QWidget* container, const QWidget* outside, QStringList& faults)
+{
+    const auto ours = [](const QWidget* w) {
+        return !w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_"));
+    };
+    if (!ours(container) || qobject_cast<const QTabWidget*>(container))
+        return;
+    QList<const QWidget*> named;
+    for (const QWidget* w : container->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (ours(w) && w != outside)
+            named << w;
+    }
+    for (qsizetype i = 0; i < named.size(); ++i) {
+        const QWidget* w = named[i];
+        if (!container->rect().contains(w->geometry()))
+            faults << w->objectName() + QStringLiteral(" leaves ") + container->objectName();
+        for (qsizetype j = i + 1; j < named.size(); ++j) {
+            const QWidget* other = named[j];
+            if (qobject_cast<const QLabel*>(w) || qobject_cast<const QLabel*>(other))
+                continue;
+            if (w->geometry().intersects(other->geometry()))
+                faults << w->objectName() + QStringLiteral(" covers ") + other->objectName();
+        }
+    }
+}
+
 } // namespace
 
 class TestUi : public QObject {
@@ -119,8 +149,9 @@ private slots:
         QTest::addColumn<QRect>("place");
         auto row = [](const QByteArray& name, const char* kind, const char* container, const QString& caption,
                       QRect place, const QStringList& entries = {}) {
-            QTest::newRow(name.constData())
-                << QString::fromLatin1(kind) << QString::fromLatin1(container) << caption << entries << place;
+            // clang-format off
+            QTest::newRow(name.constData()) << QString::fromLatin1(kind) << QString::fromLatin1(container) << caption << entries << place;
+            // clang-format on
         };
         auto u = [](const char* text) { return QString::fromUtf8(text); };
 
@@ -259,7 +290,7 @@ private slots:
     {
         auto check = [](const char* name, const auto& array, QList<int> present) {
             for (int k = 0; k < int(array.size()); ++k) {
-                const QObject* element = array[k];
+                const QObject* element = array[static_cast<std::size_t>(k)];
                 if (present.contains(k)) {
                     QVERIFY2(element != nullptr, name);
                     QCOMPARE(element->objectName(), QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(k));
@@ -291,8 +322,9 @@ private slots:
         check("CmdWrite", c.CmdWrite, channels);
         check("Label4", c.Label4, {0});
         check("Label9", c.Label9, {0, 2});
-        for (int k = 0; k < 4; ++k)
-            QCOMPARE(c.lblUnit[UnitLabelOfChannel[k]]->parentWidget(), c.Picture3[k]);
+        for (std::size_t k = 0; k < c.Picture3.size(); ++k)
+            QCOMPARE(c.lblUnit[static_cast<std::size_t>(UnitLabelOfChannel[k])]->parentWidget(),
+                     c.Picture3[k]);
         QCOMPARE(c.Combo1, Named<QComboBox>(QStringLiteral("Combo1")));
         QCOMPARE(c.txtState, Named<QPlainTextEdit>(QStringLiteral("txtState")));
         QCOMPARE(c.imgConnected, Named<QLabel>(QStringLiteral("imgConnected")));
@@ -332,7 +364,7 @@ private slots:
         for (QLineEdit* reading : c.txtValue1)
             QCOMPARE(reading->text(), QStringLiteral("0"));
         for (int element : UnitLabelOfChannel)
-            QCOMPARE(c.lblUnit[element]->text(), QStringLiteral("%"));
+            QCOMPARE(c.lblUnit[static_cast<std::size_t>(element)]->text(), QStringLiteral("%"));
         QCOMPARE(c.lblCounter->text(), QStringLiteral("0"));
         QCOMPARE(Text(c.txtCommand), QString());
         QCOMPARE(Text(c.txtState), QString());
@@ -411,6 +443,24 @@ private slots:
         }
     }
 
+    // The places that matter beyond each control's own: every control lies in
+    // full within its container, and no box, list, button or frame covers
+    // another one of its container. Captions may reach over their neighbours'
+    // places, as drawn; their ink is checked where it matters (the legend).
+    void controlsNeitherLeaveNorCoverEachOther()
+    {
+        QStringList faults;
+        for (int page = 0; page < c.SSTab1->count(); ++page) {
+            c.SSTab1->setCurrentIndex(page);
+            for (QWidget* container : window->findChildren<QWidget*>()) {
+                if (container->isVisible())
+                    CheckChildPlaces(container, c.cmdReadAllpage, faults);
+            }
+        }
+        faults.removeDuplicates();
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral(", "))));
+    }
+
     void commandFrameSeenOnEveryPage()
     {
         for (int i = 0; i < 3; ++i) {
@@ -427,7 +477,7 @@ private slots:
     void tileLooks()
     {
         const QColor tile(192, 192, 255);
-        for (int k = 0; k < 4; ++k) {
+        for (std::size_t k = 0; k < c.Picture3.size(); ++k) {
             QVERIFY(c.Picture3[k]->autoFillBackground());
             QCOMPARE(c.Picture3[k]->palette().color(c.Picture3[k]->backgroundRole()), tile);
             QLabel* caption = c.Label14[k];
@@ -441,7 +491,7 @@ private slots:
             QCOMPARE(reading->font().pointSizeF(), 14.25);
             QVERIFY(!reading->font().bold());
             QCOMPARE(reading->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
-            QLabel* unit = c.lblUnit[UnitLabelOfChannel[k]];
+            QLabel* unit = c.lblUnit[static_cast<std::size_t>(UnitLabelOfChannel[k])];
             QCOMPARE(unit->font().pointSizeF(), 14.25);
             QCOMPARE(unit->font().family(), QStringLiteral("宋体"));
             QCOMPARE(unit->palette().color(unit->backgroundRole()), tile);
@@ -457,7 +507,7 @@ private slots:
     {
         for (QLabel* lamp : {c.imgNotConnected, c.ImgYellow, c.imgConnected})
             QCOMPARE(lamp->toolTip(), QStringLiteral("数据采集通讯状态指示"));
-        for (int k = 0; k < 4; ++k) {
+        for (std::size_t k = 0; k < c.txtVoltageA.size(); ++k) {
             QCOMPARE(c.txtVoltageA[k]->toolTip(), QStringLiteral("值范围：1-60000"));
             QCOMPARE(c.txtVoltageB[k]->toolTip(), QString());
         }
@@ -586,13 +636,11 @@ private slots:
         QTest::addColumn<QString>("prompt");
         QTest::addColumn<QString>("title");
         QTest::addColumn<int>("expectedIcon");
-        QTest::newRow("warning") << MessageIcon::Warning
-                                 << QStringLiteral("Selected serial port has been used by other devices!")
-                                 << QStringLiteral("System Information") << int(QMessageBox::Warning);
-        QTest::newRow("no icon") << MessageIcon::None << QStringLiteral("Save successfully")
-                                 << QStringLiteral("System Prompted") << int(QMessageBox::NoIcon);
-        QTest::newRow("markup shown as written") << MessageIcon::None << QStringLiteral("<b>值</b> & 1")
-                                                 << QStringLiteral("提示") << int(QMessageBox::NoIcon);
+        // clang-format off
+        QTest::newRow("warning") << MessageIcon::Warning << QStringLiteral("Selected serial port has been used by other devices!") << QStringLiteral("System Information") << int(QMessageBox::Warning);
+        QTest::newRow("no icon") << MessageIcon::None << QStringLiteral("Save successfully") << QStringLiteral("System Prompted") << int(QMessageBox::NoIcon);
+        QTest::newRow("markup shown as written") << MessageIcon::None << QStringLiteral("<b>值</b> & 1") << QStringLiteral("提示") << int(QMessageBox::NoIcon);
+        // clang-format on
     }
     void messageBox()
     {

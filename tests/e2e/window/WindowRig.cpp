@@ -1,19 +1,12 @@
 #include "WindowRig.h"
+#include "TestFiles.h"
 #include "WireBytes.h"
 
-#include <QFile>
+#include <QLineEdit>
 #include <QLocale>
 #include <QtTest>
 
-namespace {
-
-bool WriteFile(const QString& path, const QByteArray& content)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
-}
-
-} // namespace
+#include <cstddef>
 
 bool WindowRig::StartInstrument(const QStringList& simArgs, const QByteArray& comm, const QByteArray& modset,
                                 int comNumber)
@@ -57,6 +50,28 @@ QList<QByteArray> WindowRig::Requests() const
     for (const SimEvent& event : RequestEvents())
         requests << event.bytes;
     return requests;
+}
+
+std::array<QLineEdit*, 7> ParameterRow(MainWindowControls& c, int Index)
+{
+    const auto k = static_cast<std::size_t>(Index);
+    return {c.txtVoltageA.at(k), c.txtVoltageB.at(k), c.txtVoltageH.at(k), c.txtVoltageL.at(k),
+            c.txtDisplayH.at(k), c.txtDisplayL.at(k), c.txtUnit.at(k)};
+}
+
+QStringList ParameterRowTexts(MainWindowControls& c, int Index)
+{
+    QStringList texts;
+    for (const QLineEdit* box : ParameterRow(c, Index))
+        texts << box->text();
+    return texts;
+}
+
+void SetParameterRow(MainWindowControls& c, int Index, const QStringList& texts)
+{
+    const auto boxes = ParameterRow(c, Index);
+    for (std::size_t offset = 0; offset < boxes.size(); ++offset)
+        boxes[offset]->setText(texts.value(static_cast<qsizetype>(offset)));
 }
 
 QString Reading(const char* text)
