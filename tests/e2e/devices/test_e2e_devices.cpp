@@ -126,6 +126,13 @@ private slots:
         QCOMPARE(list->itemData(3, Qt::ToolTipRole).toString(),
                  "COM4: " + rig.app.filePath("plain") + "（存在，但不是串口设备）");
         QCOMPARE(list->toolTip(), list->itemData(8, Qt::ToolTipRole).toString());
+
+        // A device that appears later is told when the list next opens.
+        WriteFile(rig.app.filePath("gone"), "x");
+        list->showPopup();
+        QCOMPARE(list->itemData(2, Qt::ToolTipRole).toString(),
+                 "COM3: " + rig.app.filePath("gone") + "（存在，但不是串口设备）");
+        list->hidePopup();
     }
 
     // The specified warning stays the first line; the reason follows on its own.
