@@ -66,19 +66,24 @@ def fail(text):
 
 
 def task_cpu_ns(pid):
-    """CPU time of every live thread of pid, in nanoseconds (schedstat)."""
-    total = 0
+    """CPU time of each live thread of pid, in nanoseconds (schedstat), by thread id."""
+    times = {}
     try:
         tasks = os.listdir(f"/proc/{pid}/task")
     except FileNotFoundError:
-        return 0
+        return times
     for tid in tasks:
         try:
             with open(f"/proc/{pid}/task/{tid}/schedstat") as f:
-                total += int(f.read().split()[0])
+                times[tid] = int(f.read().split()[0])
         except (FileNotFoundError, ProcessLookupError):
             pass
-    return total
+    return times
+
+
+def cpu_between(before, after):
+    """Nanoseconds spent between two samples; a thread that ended meanwhile is not counted."""
+    return sum(ns - before.get(tid, 0) for tid, ns in after.items())
 
 
 def status_kb(pid, field):
@@ -211,8 +216,8 @@ def console_environment(display_name, runtime):
     return env
 
 
-def start_console(folder, env):
-    return subprocess.Popen([os.path.join(folder, "vx2810-console")], cwd=folder, env=env,
+def start_console(folder, env, wrap=()):
+    return subprocess.Popen([*wrap, os.path.join(folder, "vx2810-console")], cwd=folder, env=env,
                             stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
 
 
@@ -267,6 +272,9 @@ def main():
     parser.add_argument("--idle", type=int, default=20)
     parser.add_argument("--starts", type=int, default=5)
     parser.add_argument("--interval", type=int, default=1000, help="the preset of txtTimerSet(0)")
+    parser.add_argument("--wrap", default="",
+                        help="command put before the logged-in console, e.g. a profiler (slows it down)")
+    parser.add_argument("--window-timeout", type=float, default=10, help="seconds to wait for a window")
     args = parser.parse_args()
     build = os.path.abspath(args.build)
     for program in ("src/app/vx2810-console", "src/login/vx2810-passwd", "sim/vx2810-sim"):
@@ -301,22 +309,23 @@ def main():
             screen.drain()
             started = time.monotonic()
             console = start_console(folder, env)
-            window, mapped = screen.wait_mapped(10)
+            window, mapped = screen.wait_mapped(args.window_timeout)
             if window is None:
                 fail("the login dialog never appeared")
             starts.append((mapped - started) * 1e3)
             end(console)
             console = None
-        print(f"startup_to_login_mapped_ms: {statistics.median(starts):.1f}")
-        print(f"startup_runs_ms: {' '.join(f'{s:.1f}' for s in starts)}")
+        if starts:
+            print(f"startup_to_login_mapped_ms: {statistics.median(starts):.1f}")
+            print(f"startup_runs_ms: {' '.join(f'{s:.1f}' for s in starts)}")
 
         # Log in.
         screen.drain()
-        console = start_console(folder, env)
-        dialog, _ = screen.wait_mapped(10)
+        console = start_console(folder, env, args.wrap.split())
+        dialog, _ = screen.wait_mapped(args.window_timeout)
         if dialog is None:
             fail("the login dialog never appeared")
-        time.sleep(0.5)
+        time.sleep(0.5 if not args.wrap else 5)
         screen.click(dialog, PASSWORD_BOX)
         screen.type_text(PASSWORD)
         time.sleep(0.2)
@@ -324,11 +333,11 @@ def main():
         screen.key("Return")
         screen.d.sync()
         entered = time.monotonic()
-        main_window, mapped = screen.wait_mapped(10, exclude=(dialog.id,))
+        main_window, mapped = screen.wait_mapped(args.window_timeout, exclude=(dialog.id,))
         if main_window is None:
             fail("the main window never appeared after the login")
         print(f"login_to_main_mapped_ms: {(mapped - entered) * 1e3:.1f}")
-        time.sleep(2)
+        time.sleep(2 if not args.wrap else 10)
         device = os.path.realpath(link)
         holds_port = any(os.path.realpath(os.path.join(f"/proc/{console.pid}/fd", fd)) == device
                          for fd in os.listdir(f"/proc/{console.pid}/fd"))
@@ -342,7 +351,7 @@ def main():
         cpu0, t0 = task_cpu_ns(console.pid), time.monotonic()
         time.sleep(args.idle)
         cpu1, t1 = task_cpu_ns(console.pid), time.monotonic()
-        print(f"idle_cpu_percent: {(cpu1 - cpu0) / 1e9 / (t1 - t0) * 100:.4f}")
+        print(f"idle_cpu_percent: {cpu_between(cpu0, cpu1) / 1e9 / (t1 - t0) * 100:.4f}")
         print(f"idle_rss_mb: {status_kb(console.pid, 'VmRSS') / 1024:.1f}")
 
         # Cycling at the preset interval.
@@ -368,14 +377,14 @@ def main():
         polls = len(requests)
         gaps = [(b - a) / 1e3 for a, b in zip(requests, requests[1:])]
         deviations = [g - args.interval for g in gaps]
-        print(f"cpu_per_poll_ms: {(cpu1 - cpu0) / 1e6 / polls:.3f}")
+        print(f"cpu_per_poll_ms: {cpu_between(cpu0, cpu1) / 1e6 / polls:.3f}")
         print(f"rss_after_polling_mb: {rss / 1024:.1f}")
         print(f"period_p99_abs_dev_ms: {percentile([abs(d) for d in deviations], 99):.2f}")
         print(f"polls: {polls}")
         print(f"first_request_after_click_ms: {requests[0] / 1e3 - clicked * 1e3:.1f}")
         print(f"period_min_ms: {min(gaps):.2f}")
         print(f"period_max_ms: {max(gaps):.2f}")
-        print(f"xvfb_cpu_per_poll_ms: {(x_cpu1 - x_cpu0) / 1e6 / polls:.3f}")
+        print(f"xvfb_cpu_per_poll_ms: {cpu_between(x_cpu0, x_cpu1) / 1e6 / polls:.3f}")
         for key in ("Rss", "Pss", "Pss_Anon", "Pss_File", "Pss_Shmem", "Anonymous"):
             if key in rollup:
                 print(f"memory_{key.lower()}_mb: {rollup[key] / 1024:.1f}")

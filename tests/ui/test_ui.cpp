@@ -371,18 +371,23 @@ private slots:
     void timers_data()
     {
         QTest::addColumn<int>("interval");
-        QTest::newRow("Timer1") << 600;
-        QTest::newRow("Timer2") << 3000;
-        QTest::newRow("Timer5") << 0;
+        // The batch and the cyclic poll keep their periods to the millisecond; a
+        // coarse timer may fire 5 % early or late.
+        QTest::addColumn<Qt::TimerType>("type");
+        QTest::newRow("Timer1") << 600 << Qt::PreciseTimer;
+        QTest::newRow("Timer2") << 3000 << Qt::PreciseTimer;
+        QTest::newRow("Timer5") << 0 << Qt::PreciseTimer;
     }
     void timers()
     {
         QFETCH(int, interval);
+        QFETCH(Qt::TimerType, type);
         const QList<QTimer*> found = window->findChildren<QTimer*>(
             QString::fromLatin1(QTest::currentDataTag()), Qt::FindDirectChildrenOnly);
         QCOMPARE(found.size(), 1);
         QTimer* timer = found.first();
         QCOMPARE(timer->interval(), interval);
+        QCOMPARE(timer->timerType(), type);
         QVERIFY(!timer->isActive());
         QVERIFY(!timer->isSingleShot());
         QTest::qWait(50);
