@@ -144,7 +144,15 @@ class Screen:
     """An X connection that sees top-level windows being mapped and plays input."""
 
     def __init__(self, name):
-        self.d = xdisplay.Display(name)
+        deadline = time.monotonic() + 5
+        while True:
+            try:
+                self.d = xdisplay.Display(name)
+                break
+            except Exception as error:  # the server may still be setting up its socket
+                if time.monotonic() > deadline:
+                    fail(f"cannot connect to the X server {name}: {error}")
+                time.sleep(0.1)
         self.root = self.d.screen().root
         self.root.change_attributes(event_mask=X.SubstructureNotifyMask)
         self.d.sync()
@@ -274,6 +282,9 @@ def main():
     parser.add_argument("--interval", type=int, default=1000, help="the preset of txtTimerSet(0)")
     parser.add_argument("--wrap", default="",
                         help="command put before the logged-in console, e.g. a profiler (slows it down)")
+    parser.add_argument("--around-cycling", nargs=2, metavar=("BEFORE", "AFTER"),
+                        help="commands run just before and after the cycling run, {pid} the console's "
+                             "(e.g. callgrind_control -i on {pid})")
     parser.add_argument("--window-timeout", type=float, default=10, help="seconds to wait for a window")
     args = parser.parse_args()
     build = os.path.abspath(args.build)
@@ -356,6 +367,8 @@ def main():
 
         # Cycling at the preset interval.
         before = len(read_requests(sim_log))
+        if args.around_cycling:
+            subprocess.run(args.around_cycling[0].format(pid=console.pid), shell=True, check=False)
         x_cpu0 = task_cpu_ns(server.process.pid)
         cpu0 = task_cpu_ns(console.pid)
         clicked = screen.click(main_window, CYCLE_BUTTON)
@@ -367,6 +380,8 @@ def main():
         time.sleep(args.seconds - 2.5)
         cpu1 = task_cpu_ns(console.pid)
         x_cpu1 = task_cpu_ns(server.process.pid)
+        if args.around_cycling:
+            subprocess.run(args.around_cycling[1].format(pid=console.pid), shell=True, check=False)
         rss = status_kb(console.pid, "VmRSS")
         rollup = smaps_rollup(console.pid)
         mappings = rss_by_mapping(console.pid)

@@ -15,7 +15,12 @@ void ClassicFrame::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     const QFontMetrics metrics(font());
-    const QRect border = rect().adjusted(0, metrics.height() / 2, -1, -1);
+    // A frame placed wider than its window (Frame1) draws its border at the
+    // window's edge, so that the border is seen all round.
+    QRect shown = rect();
+    if (const QWidget* parent = parentWidget())
+        shown &= parent->rect().translated(-pos());
+    const QRect border = shown.adjusted(0, metrics.height() / 2, -1, -1);
     // Etched line: a dark rectangle with a light one a pixel to the lower right.
     painter.setPen(palette().color(QPalette::Light));
     painter.drawRect(border.adjusted(1, 1, 0, 0));
