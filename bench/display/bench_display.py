@@ -104,7 +104,7 @@ def smaps_rollup(pid):
     return figures
 
 
-def rss_by_mapping(pid, top=8):
+def rss_by_mapping(pid, top=14):
     """The mappings holding most of the resident set, summed by file."""
     sizes = {}
     name = None
@@ -285,6 +285,9 @@ def main():
     parser.add_argument("--around-cycling", nargs=2, metavar=("BEFORE", "AFTER"),
                         help="commands run just before and after the cycling run, {pid} the console's "
                              "(e.g. callgrind_control -i on {pid})")
+    parser.add_argument("--env", action="append", default=[], metavar="NAME=VALUE",
+                        help="an environment variable for the console, to try a setting")
+    parser.add_argument("--starts-only", action="store_true", help="measure the start-up only")
     parser.add_argument("--window-timeout", type=float, default=10, help="seconds to wait for a window")
     args = parser.parse_args()
     build = os.path.abspath(args.build)
@@ -312,6 +315,7 @@ def main():
         prepare_folder(folder, build, link)
         screen = Screen(server.name)
         env = console_environment(server.name, runtime)
+        env.update(item.split("=", 1) for item in args.env)
         print(f"bench_display: Xvfb {server.name}, xcb, {args.seconds} s cycling at {args.interval} ms")
 
         # Start-up: process start to the login dialog being mapped.
@@ -329,6 +333,8 @@ def main():
         if starts:
             print(f"startup_to_login_mapped_ms: {statistics.median(starts):.1f}")
             print(f"startup_runs_ms: {' '.join(f'{s:.1f}' for s in starts)}")
+        if args.starts_only:
+            return
 
         # Log in.
         screen.drain()

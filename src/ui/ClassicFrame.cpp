@@ -1,5 +1,6 @@
 #include "ui/ClassicFrame.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 
 namespace {
@@ -11,7 +12,7 @@ constexpr int CaptionPadding = 2;
 
 ClassicFrame::ClassicFrame(const QString& caption, QWidget* parent) : QGroupBox(caption, parent) {}
 
-void ClassicFrame::paintEvent(QPaintEvent*)
+void ClassicFrame::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     const QFontMetrics metrics(font());
@@ -27,6 +28,10 @@ void ClassicFrame::paintEvent(QPaintEvent*)
     painter.setPen(palette().color(QPalette::Mid));
     painter.drawRect(border.adjusted(0, 0, -1, -1));
 
+    // A box inside the frame that changes repaints the frame beneath it too;
+    // the caption is laid out only when its band is part of the repaint.
+    if (event->rect().top() >= metrics.height())
+        return;
     const QRect caption(CaptionLeft, 0, metrics.horizontalAdvance(title()) + 2 * CaptionPadding,
                         metrics.height());
     painter.fillRect(caption, palette().color(QPalette::Window));
