@@ -3,6 +3,7 @@
 #include "login/frmLogin.h"
 #include "shared/Module1.h"
 #include "ui/Fonts.h"
+#include "ui/FrameCacheStyle.h"
 #include "ui/QtMessageBoxes.h"
 #include "ui/frmMain.h"
 
@@ -15,6 +16,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     RegisterFontSubstitutes();
+    QApplication::setStyle(new FrameCacheStyle); // the application owns it
 
     // The console keeps its files beside its executable, wherever it is copied to.
     const QString appFolder = QCoreApplication::applicationDirPath();
