@@ -5,6 +5,7 @@
 #include "startup/StartUp.h"
 #include "transport/PortNames.h"
 #include "ui/WindowPlacement.h"
+#include "ui/status/StatusBar.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -14,13 +15,17 @@
 
 frmMain::frmMain(PortSettings& port, MessageBoxes& boxes, QString appFolder, QWidget* parent)
     : QWidget(parent), port_(port), boxes_(boxes), appFolder_(std::move(appFolder)),
-      c_(BuildMainWindowControls(this)), frameBoxes_(c_), acquisitionPage_(c_), parameterGrid_(c_),
-      startUpBoxes_(c_), MSComm1_(appFolder_),
+      c_(BuildMainWindowControls(this)),
+      frameBoxes_(c_, [this](const QByteArray& request,
+                             const QByteArray& reply) { diagnostics_.Exchanged(request, reply); }),
+      acquisitionPage_(c_), parameterGrid_(c_), startUpBoxes_(c_), MSComm1_(appFolder_),
+      diagnostics_(this, MSComm1_, c_.txtState, boxes_),
       acquisition_(MSComm1_, frameBoxes_, acquisitionPage_, gate_, *c_.Timer2, delay_, QLocale::system()),
       channels_(MSComm1_, frameBoxes_, parameterGrid_, boxes_, gate_, delay_, QLocale::system()),
       batch_(channels_, gate_, *c_.Timer1)
 {
     setObjectName(QStringLiteral("frmMain"));
+    PlaceStatusBar();
     Connect();
 }
 
@@ -33,6 +38,15 @@ std::optional<QString> frmMain::Load()
     if (!stopped)
         CentreOnScreen(this);
     return stopped;
+}
+
+// The specified client area keeps its size and every place in it; the window
+// grows downwards by the bar's height.
+void frmMain::PlaceStatusBar()
+{
+    const QSize client = size();
+    diagnostics_.Bar()->setGeometry(0, client.height(), client.width(), StatusBar::BarHeight);
+    setFixedSize(client.width(), client.height() + StatusBar::BarHeight);
 }
 
 void frmMain::Connect()

@@ -8,6 +8,7 @@
 #include "transport/QtSerialComponent.h"
 #include "ui/MainWindowControls.h"
 #include "ui/MainWindowViews.h"
+#include "ui/status/LineDiagnostics.h"
 
 #include <QString>
 #include <QWidget>
@@ -38,6 +39,7 @@ private:
 
     void Combo1_Click();
     void cmdCom_Click();
+    void PlaceStatusBar();
     void Connect();
     void ShowPortDevice();
     std::optional<int> SelectedPortIndex() const;
@@ -52,6 +54,7 @@ private:
     ParameterGridView parameterGrid_;
     StartUpBoxesView startUpBoxes_;
     QtSerialComponent MSComm1_;
+    LineDiagnostics diagnostics_; // the status bar below the client area, and the traffic log
     MonotonicTickCounter ticks_;
     const Delay delay_ = [this](std::int32_t ms) { TickDelay(ms, ticks_); }; // every exchange waits here
     ExchangeGate gate_;

@@ -43,6 +43,21 @@ struct Rig {
     }
 };
 
+// What each exchange does, in order, when the instrument answers at once.
+const char* const PollTimeline =
+    "txtState=|txtCommand=|Lamp=Yellow|InputLen=0|InBufferCount=0|InputMode=1|RThreshold=37|"
+    "Output=02 03 00 00 00 10 44 35|txtCommand=02 03 00 00 00 10 44 35 |Wait=100|Lamp=Connected|"
+    "Wait=100|AfterWait|InBufferCount?|Input?|txtState= 02 03 00 0C";
+const char* const ReadTimeline =
+    "txtState=|txtCommand=|Lamp=Yellow|InputLen=0|InBufferCount=0|InputMode=1|RThreshold=19|"
+    "Output=02 03 00 31 00 07 55 F4|txtCommand=02 03 00 31 00 07 55 F4 |Wait=200|"
+    "AfterWait|InBufferCount?|Input?|txtState= 02 03 00 0C";
+const char* const WriteTimeline =
+    "txtState=|txtCommand=|Lamp=Yellow|InputLen=0|InBufferCount=0|InputMode=1|"
+    "Output=02 10 00 31 00 07 0E 27 10 00 64 07 D0 13 88 00 00 00 64 00 04 BF 3B|"
+    "txtCommand=02 10 00 31 00 07 0E 27 10 00 64 07 D0 13 88 00 00 00 64 00 04 BF 3B |"
+    "Wait=200|AfterWait|InBufferCount?|Input?";
+
 QStringList Lines(const char* text)
 {
     return QString::fromUtf8(text).split(QLatin1Char('|'));
@@ -68,6 +83,8 @@ private slots:
     void lateReplyDiscardedByNextExchange();
     void refusedInputLeavesReplyEmpty();
     void portClosedDuringWait();
+    void toldOfEveryRequestThatWentOut_data();
+    void toldOfEveryRequestThatWentOut();
 };
 
 void TestExchange::stepsInOrder_data()
@@ -78,25 +95,11 @@ void TestExchange::stepsInOrder_data()
     QTest::addColumn<QStringList>("expected");
     QTest::addColumn<QString>("stateText");
 
-    QTest::newRow("measurement poll")
-        << ExchangeKind::MeasurementPoll << PollRequest << 37
-        << Lines("txtState=|txtCommand=|Lamp=Yellow|InputLen=0|InBufferCount=0|InputMode=1|RThreshold=37|"
-                 "Output=02 03 00 00 00 10 44 35|txtCommand=02 03 00 00 00 10 44 35 |Wait=100|Lamp=Connected|"
-                 "Wait=100|AfterWait|InBufferCount?|Input?|txtState= 02 03 00 0C")
-        << QStringLiteral(" 02 03 00 0C");
-    QTest::newRow("parameter read")
-        << ExchangeKind::ParameterRead << ReadRequest << 19
-        << Lines("txtState=|txtCommand=|Lamp=Yellow|InputLen=0|InBufferCount=0|InputMode=1|RThreshold=19|"
-                 "Output=02 03 00 31 00 07 55 F4|txtCommand=02 03 00 31 00 07 55 F4 |Wait=200|"
-                 "AfterWait|InBufferCount?|Input?|txtState= 02 03 00 0C")
-        << QStringLiteral(" 02 03 00 0C");
-    QTest::newRow("parameter write")
-        << ExchangeKind::ParameterWrite << WriteRequest << 0
-        << Lines("txtState=|txtCommand=|Lamp=Yellow|InputLen=0|InBufferCount=0|InputMode=1|"
-                 "Output=02 10 00 31 00 07 0E 27 10 00 64 07 D0 13 88 00 00 00 64 00 04 BF 3B|"
-                 "txtCommand=02 10 00 31 00 07 0E 27 10 00 64 07 D0 13 88 00 00 00 64 00 04 BF 3B |"
-                 "Wait=200|AfterWait|InBufferCount?|Input?")
-        << QString();
+    // clang-format off
+    QTest::newRow("measurement poll") << ExchangeKind::MeasurementPoll << PollRequest << 37 << Lines(PollTimeline) << QStringLiteral(" 02 03 00 0C");
+    QTest::newRow("parameter read") << ExchangeKind::ParameterRead << ReadRequest << 19 << Lines(ReadTimeline) << QStringLiteral(" 02 03 00 0C");
+    QTest::newRow("parameter write") << ExchangeKind::ParameterWrite << WriteRequest << 0 << Lines(WriteTimeline) << QString();
+    // clang-format on
 }
 
 void TestExchange::stepsInOrder()
@@ -300,3 +303,48 @@ void TestExchange::portClosedDuringWait()
 
 QTEST_GUILESS_MAIN(TestExchange)
 #include "test_exchange.moc"
+
+void TestExchange::toldOfEveryRequestThatWentOut_data()
+{
+    QTest::addColumn<ExchangeKind>("kind");
+    QTest::addColumn<QString>("refused"); // empty: nothing refused
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<bool>("told");
+    QTest::addColumn<QByteArray>("reply"); // what the view is told arrived
+
+    const auto poll = ExchangeKind::MeasurementPoll;
+    const auto write = ExchangeKind::ParameterWrite;
+    QTest::newRow("poll answered") << poll << QString() << false << true << Reply;
+    QTest::newRow("read answered") << ExchangeKind::ParameterRead << QString() << false << true << Reply;
+    QTest::newRow("write answered") << write << QString() << false << true << Reply;
+    QTest::newRow("poll, port closed") << poll << QString() << true << false << QByteArray();
+    QTest::newRow("write, port closed") << write << QString() << true << false << QByteArray();
+    // The poll passes a refused Output over, but nothing went out.
+    QTest::newRow("poll, Output refused") << poll << "Output" << false << false << QByteArray();
+    QTest::newRow("write, Output refused") << write << "Output" << false << false << QByteArray();
+    QTest::newRow("poll, discard refused") << poll << "InBufferCount" << false << true << Reply;
+    QTest::newRow("write, discard refused") << write << "InBufferCount" << false << false << QByteArray();
+    QTest::newRow("poll, Input refused") << poll << "Input" << false << true << QByteArray();
+    QTest::newRow("write, Input refused") << write << "Input" << false << true << QByteArray();
+}
+
+// The line diagnostics hear of each request that went out, once, at the end.
+void TestExchange::toldOfEveryRequestThatWentOut()
+{
+    QFETCH(ExchangeKind, kind);
+    QFETCH(QString, refused);
+    QFETCH(bool, closed);
+    QFETCH(bool, told);
+    QFETCH(QByteArray, reply);
+    Rig rig;
+    rig.port.open = !closed;
+    if (!refused.isEmpty())
+        rig.port.refuse.insert(refused);
+    rig.port.onOutput = [&rig](const QByteArray&) { rig.port.Arrive(Reply); };
+    const QByteArray request = kind == ExchangeKind::ParameterWrite ? WriteRequest : PollRequest;
+    rig.Run(kind, request, 37);
+    QList<std::pair<QByteArray, QByteArray>> expected;
+    if (told)
+        expected.append({request, reply});
+    QCOMPARE(rig.view.exchanges, expected);
+}
