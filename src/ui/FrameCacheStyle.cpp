@@ -1,7 +1,14 @@
 #include "ui/FrameCacheStyle.h"
 
+#include <QHashFunctions>
 #include <QPainter>
 #include <QStyleOptionFrame>
+
+size_t qHash(const FrameCacheStyle::PanelKey& key, size_t seed)
+{
+    return qHashMulti(seed, key.size.width(), key.size.height(), key.state, key.palette, key.lineWidth,
+                      key.midLineWidth, key.features, key.ratio);
+}
 
 FrameCacheStyle::FrameCacheStyle() : QProxyStyle(QString()) {}
 
@@ -18,15 +25,13 @@ void FrameCacheStyle::drawPrimitive(PrimitiveElement element, const QStyleOption
         return;
     }
     const qreal ratio = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
-    const QString key = QStringLiteral("%1x%2 %3 %4 %5 %6 %7 %8")
-                            .arg(option->rect.width())
-                            .arg(option->rect.height())
-                            .arg(int(option->state))
-                            .arg(option->palette.cacheKey())
-                            .arg(frame->lineWidth)
-                            .arg(frame->midLineWidth)
-                            .arg(int(frame->features))
-                            .arg(ratio);
+    const PanelKey key{option->rect.size(),
+                       int(option->state),
+                       option->palette.cacheKey(),
+                       frame->lineWidth,
+                       frame->midLineWidth,
+                       int(frame->features),
+                       ratio};
     auto panel = panels_.constFind(key);
     if (panel == panels_.constEnd()) {
         QPixmap drawn(option->rect.size() * ratio);

@@ -15,8 +15,22 @@ public:
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget = nullptr) const override;
 
+    // What a panel's pixels depend on.
+    struct PanelKey {
+        QSize size;
+        int state = 0;
+        qint64 palette = 0; // QPalette::cacheKey
+        int lineWidth = 0;
+        int midLineWidth = 0;
+        int features = 0;
+        qreal ratio = 1;
+        friend bool operator==(const PanelKey&, const PanelKey&) = default;
+    };
+
 private:
     static constexpr qsizetype MaximumPanels = 64; // a few sizes, each focused or not
 
-    mutable QHash<QString, QPixmap> panels_;
+    mutable QHash<PanelKey, QPixmap> panels_;
 };
+
+size_t qHash(const FrameCacheStyle::PanelKey& key, size_t seed = 0);

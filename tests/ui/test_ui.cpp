@@ -547,8 +547,8 @@ private slots:
     // height; lines are an em apart, or a little more where ink would meet.
     void legendShowsOneCodeALine()
     {
-        const QList<PlacedWord> words = SetInClassicLines(c.Label10->text(), c.Label10->font(),
-                                                          c.Label10->width(), c.Label10->height());
+        const QList<PlacedWord> words =
+            SetInClassicLines(c.Label10->text(), c.Label10->font(), c.Label10->width(), c.Label10->height());
         const QStringList codes{QStringLiteral("0-温度"), QStringLiteral("1-湿度"), QStringLiteral("2-lux"),
                                 QStringLiteral("3-ppm"),  QStringLiteral("4-V"),    QStringLiteral("5-mA")};
         QCOMPARE(words.size(), codes.size());
@@ -577,8 +577,8 @@ private slots:
     // row without ink.
     void legendLinesDoNotTouch()
     {
-        const QList<PlacedWord> words = SetInClassicLines(c.Label10->text(), c.Label10->font(),
-                                                          c.Label10->width(), c.Label10->height());
+        const QList<PlacedWord> words =
+            SetInClassicLines(c.Label10->text(), c.Label10->font(), c.Label10->width(), c.Label10->height());
         QCOMPARE(words.size(), 6);
         c.SSTab1->setCurrentWidget(c.pageParameters);
         const QImage legend = c.Label10->grab().toImage();

@@ -175,7 +175,8 @@ private slots:
             QTest::qWait(300); // the poll ends
         }
         QVERIFY2(bestLateness <= 5, qPrintable(QStringLiteral("%1 ms late").arg(bestLateness)));
-        QVERIFY2(bestRequestDelay <= 2, qPrintable(QStringLiteral("%1 ms after the tick").arg(bestRequestDelay)));
+        QVERIFY2(bestRequestDelay <= 2,
+                 qPrintable(QStringLiteral("%1 ms after the tick").arg(bestRequestDelay)));
     }
 
     void theCounterClimbsWhileCycling()
