@@ -85,6 +85,15 @@ seeds = {
         "cut_character": b'"admin",secr\xd7',
         "loose_text": b' ab"c , "d" \r\n',
     },
+    "fuzz_port_map": {
+        "two_ports": bytes([2, 0, 7, 1, 1]) + b'"COM1","/dev/ttyUSB0"\r\n"COM2","/dev/pts/3"\r\n',
+        "move_device": bytes([1, 2, 9]) + b'"COM3","/dev/a"\r\n"COM4","/dev/a"\r\n',
+        "duplicates": bytes([1, 0, 7]) + b'" com7","/dev/a"\r\n"COM7","/dev/b"\r\n',
+        "unlisted": bytes([2, 0, 26, 0, 0]) + b'"COM30","/dev/a"\r\n"LPT1","/dev/b"\r\n',
+        "quote_inside": bytes([1, 0, 5]) + b'COM5,/dev/a"b\r\n',
+        "broken": bytes([0]) + b'"COM1","/dev/a\r\n',
+        "empty": b"",
+    },
     "fuzz_verdict": {
         # flags: 1 copy station, 2 copy function, 4 exception bit, 8 mend the check value, high nibble discarded bytes
         "poll_good": bytes([0, 8]) + framed("02 03 00 00 00 04") + poll4,
@@ -109,6 +118,16 @@ seeds = {
         "write": exchange(WRITE | NO_REFUSAL, request=write_request, reply=write_echo),
         "write_refused": exchange(WRITE | REFUSE_OUTPUT, request=write_request, reply=write_echo),
         "closed": exchange(ACQUISITION | NO_REFUSAL | 4, reply=poll4, count=4),
+    },
+    "fuzz_command_line": {
+        # first byte: probe answers (bits 0-1 chosen folder, 2-3 executable folder, 4 installed)
+        "nothing": bytes([0x1C]),
+        "folder": bytes([3]) + b"--folder\0/data/vx",
+        "folder_equals": bytes([0x13]) + b"--folder=bench/../vx",
+        "missing_value": bytes([3]) + b"--folder",
+        "twice": bytes([3]) + b"--folder\0/a\0--folder=/b",
+        "unknown": bytes([3]) + b"--fast",
+        "not_writable": bytes([2]) + b"--folder\0/ro",
     },
 }
 

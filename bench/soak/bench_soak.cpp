@@ -149,7 +149,7 @@ int main(int argc, char** argv)
     };
 
     QTimer reports;
-    reports.setInterval(reportEvery * 1000);
+    reports.setInterval(std::chrono::seconds(reportEvery));
     QObject::connect(&reports, &QTimer::timeout, [&] {
         elapsed += reportEvery;
         const long kb = report("at");

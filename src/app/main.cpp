@@ -1,4 +1,5 @@
 // The console: the login dialog first; a good login starts and shows the main window.
+#include "appfolder/AppFolder.h"
 #include "login/KeychainSecretStore.h"
 #include "login/frmLogin.h"
 #include "shared/Module1.h"
@@ -18,10 +19,16 @@ int main(int argc, char** argv)
     RegisterFontSubstitutes();
     QApplication::setStyle(new FrameCacheStyle); // the application owns it
 
-    // The console keeps its files beside its executable, wherever it is copied to.
-    const QString appFolder = QCoreApplication::applicationDirPath();
     Module1 module;
     QtMessageBoxes boxes;
+    // Beside the executable for a portable copy, else per user or as --folder says.
+    const FolderChoice folder = ResolveAppFolder(QCoreApplication::arguments().mid(1),
+                                                 QCoreApplication::applicationDirPath(), SystemEnvironment());
+    if (folder.error) {
+        boxes.Show(*folder.error, QStringLiteral("提示"), MessageIcon::Warning);
+        return 2;
+    }
+    const QString appFolder = folder.path;
     KeychainSecretStore secrets;
     std::unique_ptr<frmMain> main;
 

@@ -9,10 +9,14 @@ namespace {
 constexpr int PortListEntries = 25; // "COM1".."COM25"
 constexpr std::int32_t DefaultBaudRate = 9600;
 
-void ShowInUseWarning(MessageBoxes& boxes)
+// The specified text stays the first line; what the component knows of the
+// reason follows on lines of its own.
+void ShowInUseWarning(MessageBoxes& boxes, const QString& reason = {})
 {
-    boxes.Show(QStringLiteral("Selected serial port has been used by other devices!"),
-               QStringLiteral("System Information"), MessageIcon::Warning);
+    QString prompt = QStringLiteral("Selected serial port has been used by other devices!");
+    if (!reason.isEmpty())
+        prompt += u'\n' + reason;
+    boxes.Show(prompt, QStringLiteral("System Information"), MessageIcon::Warning);
 }
 
 } // namespace
@@ -65,7 +69,7 @@ bool ReopenPort(SerialComponent& MSComm1, MessageBoxes& boxes, std::optional<int
     }
     MSComm1.SetPortOpen(true);
     if (!MSComm1.PortOpen()) {
-        ShowInUseWarning(boxes);
+        ShowInUseWarning(boxes, MSComm1.OpenRefusal());
         return false;
     }
     OpenOnComm(MSComm1);

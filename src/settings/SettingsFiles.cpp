@@ -74,6 +74,24 @@ std::optional<SettingsError> AppendTextRecord(const QString& folder, const QStri
     return std::nullopt;
 }
 
+// Replaces the file whole: a crash or full disk leaves the old text or the new one.
+std::optional<SettingsError> ReplaceFile(const QString& folder, const QString& name, const QByteArray& bytes)
+{
+    QSaveFile file(PathOf(folder, name));
+    // Unbuffered: with Qt's write buffer a write refused at commit (full disk,
+    // file size limit) still let commit() report success over an empty file.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return ErrorOf(name, QStringLiteral("cannot be written: %1").arg(file.errorString()));
+    if (file.write(bytes) != bytes.size()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return ErrorOf(name, QStringLiteral("cannot be written: %1").arg(reason));
+    }
+    if (!file.commit())
+        return ErrorOf(name, QStringLiteral("cannot be written: %1").arg(file.errorString()));
+    return std::nullopt;
+}
+
 } // namespace
 
 bool SettingsFileExists(const QString& folder, const QString& name)
@@ -98,19 +116,7 @@ Loaded<CommSettings> ReadCommSet(const QString& folder)
 std::optional<SettingsError> SaveCommSet(const QString& folder, const CommSettings& settings)
 {
     const EncodedRecord encoded = EncodeRecord({qint64(settings.PortNumber), qint64(settings.BaudRate)});
-    QSaveFile file(PathOf(folder, CommSetFile));
-    // Unbuffered: with Qt's write buffer a write refused at commit (full disk,
-    // file size limit) still let commit() report success over an empty file.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return ErrorOf(CommSetFile, QStringLiteral("cannot be written: %1").arg(file.errorString()));
-    if (file.write(encoded.bytes) != encoded.bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return ErrorOf(CommSetFile, QStringLiteral("cannot be written: %1").arg(reason));
-    }
-    if (!file.commit())
-        return ErrorOf(CommSetFile, QStringLiteral("cannot be written: %1").arg(file.errorString()));
-    return std::nullopt;
+    return ReplaceFile(folder, CommSetFile, encoded.bytes);
 }
 
 Loaded<ModSettings> ReadModSet(const QString& folder)
@@ -153,4 +159,17 @@ std::optional<SettingsError> AppendLoginSet(const QString& folder, const TextRec
 std::optional<SettingsError> AppendStartLoginSet(const QString& folder, const TextRecord& record)
 {
     return AppendTextRecord(folder, StartLoginSetFile, record);
+}
+
+std::optional<SettingsError> SavePortsSet(const QString& folder, const QList<TextRecord>& records)
+{
+    QByteArray bytes;
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        const EncodedRecord encoded = EncodeRecord({records[i].first, records[i].second});
+        if (encoded.problem)
+            return ErrorOf(PortsSetFile,
+                           QStringLiteral("cannot be written: record %1: %2").arg(i + 1).arg(*encoded.problem));
+        bytes += encoded.bytes;
+    }
+    return ReplaceFile(folder, PortsSetFile, bytes);
 }

@@ -64,6 +64,9 @@ Loaded<ModSettings> ReadModSet(const QString& folder);
 RecordList ReadLoginSet(const QString& folder);
 RecordList ReadStartLoginSet(const QString& folder);
 RecordList ReadPortsSet(const QString& folder);
+// Replaces ports.set atomically with these records, in this order. Nothing is
+// written when one of them cannot be stored.
+std::optional<SettingsError> SavePortsSet(const QString& folder, const QList<TextRecord>& records);
 
 // Appends one record, creating the file when missing.
 std::optional<SettingsError> AppendLoginSet(const QString& folder, const TextRecord& record);

@@ -58,10 +58,11 @@ void QtSerialComponent::OnError(QSerialPort::SerialPortError error)
 void QtSerialComponent::CloseVanished()
 {
     closeQueued_ = false;
-    if (vanished_ && serial_.isOpen()) {
-        serial_.close();
-        emit PortOpenChanged();
-    }
+    if (!vanished_ || !serial_.isOpen())
+        return;
+    serial_.close();
+    emit PortOpenChanged();
+    emit Vanished();
 }
 
 bool QtSerialComponent::PortOpen() const
@@ -125,15 +126,23 @@ CommStatus QtSerialComponent::Open()
         return CommStatus::Refused(QStringLiteral("port already open"));
     if (serial_.isOpen())
         serial_.close();
+    refusal_.clear();
+    const auto explain = [this](QSerialPort::SerialPortError error, const QString& text) {
+        if (explainer_)
+            refusal_ = explainer_(portNumber_, error, text);
+    };
     const PortDevice target = ResolvePort(portNumber_, appFolder_);
     const QString note = target.problem ? QStringLiteral(" (%1)").arg(target.problem->Message()) : QString();
-    if (target.device.isEmpty())
+    if (target.device.isEmpty()) {
+        explain(QSerialPort::DeviceNotFoundError, {});
         return CommStatus::Refused(QStringLiteral("no device for COM%1").arg(portNumber_) + note);
+    }
     device_ = target.device;
     serial_.setPortName(device_);
     Apply(lineSettings_);
     vanished_ = false;
     if (!serial_.open(QIODevice::ReadWrite)) {
+        explain(serial_.error(), serial_.errorString());
         return CommStatus::Refused(
             QStringLiteral("%1 cannot be opened: %2").arg(target.device, serial_.errorString()) + note);
     }

@@ -1,17 +1,29 @@
 #include "ui/frmMain.h"
 
+#include "devices/PortState.h"
 #include "portpanel/PortOperations.h"
 #include "shared/Module1.h"
 #include "startup/StartUp.h"
 #include "transport/PortNames.h"
 #include "ui/WindowPlacement.h"
+#include "ui/portmap/PortMapDialog.h"
+#include "texts/DevicesTexts.h"
 #include "ui/status/StatusBar.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QEvent>
 #include <QPushButton>
 #include <QTimer>
 
 #include <cstddef>
+
+namespace {
+
+// How long the status bar tells of a port reopened by itself.
+constexpr int ReopenedMessageMs = 10000;
+
+} // namespace
 
 frmMain::frmMain(PortSettings& port, MessageBoxes& boxes, QString appFolder, QWidget* parent)
     : QWidget(parent), port_(port), boxes_(boxes), appFolder_(std::move(appFolder)),
@@ -26,6 +38,10 @@ frmMain::frmMain(PortSettings& port, MessageBoxes& boxes, QString appFolder, QWi
 {
     setObjectName(QStringLiteral("frmMain"));
     PlaceStatusBar();
+    MSComm1_.SetRefusalExplainer([this](std::int16_t number, QSerialPort::SerialPortError error,
+                                        const QString& text) {
+        return RefusedOpenLines(number, appFolder_, error, text);
+    });
     Connect();
 }
 
@@ -68,6 +84,20 @@ void frmMain::Connect()
     connect(c_.cmdReadAll, &QPushButton::clicked, this, [this] { batch_.cmdReadAll_Click(); });
     connect(c_.cmdWriteAll, &QPushButton::clicked, this, [this] { batch_.cmdWriteAll_Click(); });
     connect(c_.cmdSetAsOne, &QPushButton::clicked, this, [this] { channels_.cmdSetAsOne_Click(); });
+    QPushButton* portMap = diagnostics_.Bar()->AddButton(DevicesTexts::PortMapTitle);
+    portMap->setObjectName(QStringLiteral("cmdPortMap"));
+    connect(portMap, &QPushButton::clicked, this, [this] { ShowPortMap(); });
+    connect(&MSComm1_, &QtSerialComponent::Vanished, this, [this] { PortVanished(); });
+    connect(&reconnect_, &ReconnectWatcher::Appeared, this, [this] { DeviceAppeared(); });
+    // The entries' tooltips are brought up to date each time the list opens.
+    c_.Combo1->view()->installEventFilter(this);
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == c_.Combo1->view() && event->type() == QEvent::Show)
+        ShowPortDevice();
+    return QWidget::eventFilter(watched, event);
 }
 
 // The port switch waits for a running exchange rather than pulling the port
@@ -75,6 +105,7 @@ void frmMain::Connect()
 void frmMain::Combo1_Click()
 {
     gate_.RunClick(QStringLiteral("Combo1"), [this] {
+        reconnect_.Stop();
         ReopenPort(MSComm1_, boxes_, SelectedPortIndex());
         ShowPortDevice();
     });
@@ -83,6 +114,7 @@ void frmMain::Combo1_Click()
 void frmMain::cmdCom_Click()
 {
     gate_.RunClick(QStringLiteral("cmdCom"), [this] {
+        reconnect_.Stop();
         SavePortSettings(MSComm1_, port_, boxes_, SelectedPortIndex(), SelectedBaudRate(), appFolder_);
         ShowPortDevice();
     });
@@ -106,7 +138,54 @@ std::optional<std::int32_t> frmMain::SelectedBaudRate() const
 
 void frmMain::ShowPortDevice()
 {
-    c_.Combo1->setToolTip(QStringLiteral("COM%1: %2")
-                              .arg(MSComm1_.CommPort())
-                              .arg(DeviceForPort(MSComm1_.CommPort(), appFolder_)));
+    for (int index = 0; index < c_.Combo1->count(); ++index)
+        c_.Combo1->setItemData(index, PortListTooltip(index + 1, appFolder_), Qt::ToolTipRole);
+    c_.Combo1->setToolTip(PortListTooltip(MSComm1_.CommPort(), appFolder_));
+}
+
+void frmMain::ShowPortMap()
+{
+    const QString before = DeviceForPort(MSComm1_.CommPort(), appFolder_);
+    auto* dialog = new PortMapDialog(appFolder_, discovery_, SystemReportedPorts, boxes_, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::accepted, this, [this, before] { PortMapAccepted(before); });
+    dialog->open();
+}
+
+void frmMain::PortMapAccepted(const QString& deviceBefore)
+{
+    ShowPortDevice();
+    if (DeviceForPort(MSComm1_.CommPort(), appFolder_) == deviceBefore)
+        return;
+    // The port in use now has another device: switch to it as a selection of
+    // the same entry would, without waiting for a restart.
+    gate_.RunClick(QStringLiteral("PortMap"), [this] {
+        reconnect_.Stop();
+        ReopenPort(MSComm1_, boxes_, std::nullopt);
+        ShowPortDevice();
+    });
+}
+
+// The lamp turns red on the next exchange as for any closed port; meanwhile
+// the device's folder is watched for its return.
+void frmMain::PortVanished()
+{
+    reconnect_.Watch(MSComm1_.DeviceName());
+}
+
+// Reopened with the number, speed and settings the component still holds.
+void frmMain::DeviceAppeared()
+{
+    gate_.RunClick(QStringLiteral("Reconnect"), [this] {
+        if (!reconnect_.Waiting() || MSComm1_.PortOpen())
+            return;
+        MSComm1_.SetPortOpen(true);
+        if (!MSComm1_.PortOpen())
+            return;
+        reconnect_.Stop();
+        OpenOnComm(MSComm1_);
+        ShowPortDevice();
+        diagnostics_.Bar()->ShowMessage(
+            DevicesTexts::PortReopened(MSComm1_.CommPort(), MSComm1_.DeviceName()), ReopenedMessageMs);
+    });
 }

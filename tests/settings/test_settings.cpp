@@ -300,6 +300,81 @@ private slots:
         }
     }
 
+    void savePortsSet_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<Records>("records");
+        QTest::addColumn<QByteArray>("after");
+        QTest::newRow("new file, one record")
+            << QByteArray() << Records{{"COM7", "/dev/serial/by-id/usb-A-if00-port0"}}
+            << QByteArray("\"COM7\",\"/dev/serial/by-id/usb-A-if00-port0\"\r\n");
+        QTest::newRow("replaces a longer file in the given order")
+            << QByteArray("\"COM1\",\"/dev/a\"\r\n\"COM2\",\"/dev/b\"\r\n\"COM3\",\"/dev/c\"\r\n")
+            << Records{{"COM3", "/dev/c"}, {"COM1", "/dev/x"}}
+            << QByteArray("\"COM3\",\"/dev/c\"\r\n\"COM1\",\"/dev/x\"\r\n");
+        QTest::newRow("no records leaves an empty file")
+            << QByteArray("\"COM1\",\"/dev/a\"\r\n") << Records{} << QByteArray();
+        QTest::newRow("path with blanks and commas")
+            << QByteArray() << Records{{"COM25", "/tmp/a b,c/dev"}}
+            << QByteArray("\"COM25\",\"/tmp/a b,c/dev\"\r\n");
+    }
+    void savePortsSet()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(Records, records);
+        QFETCH(QByteArray, after);
+        if (!before.isEmpty())
+            WriteBytes(Path(PortsSetFile), before);
+        const auto error = SavePortsSet(dir_.path(), records);
+        QVERIFY2(!error, error ? qPrintable(error->Message()) : "");
+        QCOMPARE(ReadBytes(Path(PortsSetFile)), after);
+        QCOMPARE(QDir(dir_.path()).entryList(QDir::Files), QStringList{PortsSetFile});
+        const RecordList list = ReadPortsSet(dir_.path());
+        QVERIFY(!list.error);
+        QCOMPARE(list.records, records);
+    }
+
+    void savePortsSetRefusals_data()
+    {
+        QTest::addColumn<Records>("records");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("quote in the device of record 2")
+            << Records{{"COM1", "/dev/a"}, {"COM2", "/dev/\"b"}}
+            << "cannot be written: record 2: field 2 holds a double quote or a line break, which this "
+               "file cannot store";
+        QTest::newRow("line break in the name")
+            << Records{{"COM\n1", "/dev/a"}}
+            << "cannot be written: record 1: field 1 holds a double quote or a line break, which this "
+               "file cannot store";
+    }
+    void savePortsSetRefusals()
+    {
+        QFETCH(Records, records);
+        QFETCH(QString, problem);
+        const QByteArray old("\"COM4\",\"/dev/old\"\r\n");
+        WriteBytes(Path(PortsSetFile), old);
+        const auto error = SavePortsSet(dir_.path(), records);
+        QVERIFY(error);
+        QCOMPARE(error->file, PortsSetFile);
+        QCOMPARE(error->problem, problem);
+        QCOMPARE(ReadBytes(Path(PortsSetFile)), old);
+    }
+
+    void savePortsSetOnFullDiskKeepsTheOldFile()
+    {
+        const QByteArray old("\"COM4\",\"/dev/old\"\r\n");
+        WriteBytes(Path(PortsSetFile), old);
+        std::optional<SettingsError> error;
+        {
+            FullDisk full;
+            error = SavePortsSet(dir_.path(), {{"COM7", "/dev/new"}});
+        }
+        QVERIFY(error);
+        QVERIFY2(error->problem.startsWith("cannot be written: "), qPrintable(error->problem));
+        QCOMPARE(ReadBytes(Path(PortsSetFile)), old);
+        QCOMPARE(QDir(dir_.path()).entryList(QDir::Files), QStringList{PortsSetFile});
+    }
+
     void appendTwiceKeepsOrder()
     {
         QVERIFY(!SettingsFileExists(dir_.path(), StartLoginSetFile));

@@ -77,6 +77,8 @@ bool SimProcess::Start(const QStringList& extraArgs, QString* error)
 
 QString SimProcess::DevicePath() const
 {
+    if (!linkPath_.isEmpty())
+        return linkPath_;
     return dir_.filePath(QStringLiteral("ttyVX"));
 }
 

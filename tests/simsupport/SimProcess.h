@@ -34,6 +34,9 @@ public:
     // plus extraArgs, and waits up to 5 s until it serves.
     bool Start(const QStringList& extraArgs, QString* error = nullptr);
 
+    // Keeps the link at path instead of in the instrument's own folder, so a
+    // second instrument can take the link path of a first one. Before Start.
+    void SetLinkPath(const QString& path) { linkPath_ = path; }
     QString DevicePath() const;                      // the link to the device
     QString SlavePath() const { return slavePath_; } // the device itself, /dev/pts/N
     QString LogPath() const;
@@ -61,6 +64,7 @@ private:
     QTemporaryDir dir_;
     QProcess process_;
     QString slavePath_;
+    QString linkPath_;
 };
 
 // Writes ports.set into an application folder: "COM<n>","<device>" CR LF.

@@ -21,6 +21,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <cstddef>
 #include <memory>
 
 Q_DECLARE_METATYPE(Lamp)
@@ -289,7 +290,7 @@ private slots:
     {
         auto check = [](const char* name, const auto& array, QList<int> present) {
             for (int k = 0; k < int(array.size()); ++k) {
-                const QObject* element = array[k];
+                const QObject* element = array[static_cast<std::size_t>(k)];
                 if (present.contains(k)) {
                     QVERIFY2(element != nullptr, name);
                     QCOMPARE(element->objectName(), QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(k));
@@ -321,8 +322,9 @@ private slots:
         check("CmdWrite", c.CmdWrite, channels);
         check("Label4", c.Label4, {0});
         check("Label9", c.Label9, {0, 2});
-        for (int k = 0; k < 4; ++k)
-            QCOMPARE(c.lblUnit[UnitLabelOfChannel[k]]->parentWidget(), c.Picture3[k]);
+        for (std::size_t k = 0; k < c.Picture3.size(); ++k)
+            QCOMPARE(c.lblUnit[static_cast<std::size_t>(UnitLabelOfChannel[k])]->parentWidget(),
+                     c.Picture3[k]);
         QCOMPARE(c.Combo1, Named<QComboBox>(QStringLiteral("Combo1")));
         QCOMPARE(c.txtState, Named<QPlainTextEdit>(QStringLiteral("txtState")));
         QCOMPARE(c.imgConnected, Named<QLabel>(QStringLiteral("imgConnected")));
@@ -362,7 +364,7 @@ private slots:
         for (QLineEdit* reading : c.txtValue1)
             QCOMPARE(reading->text(), QStringLiteral("0"));
         for (int element : UnitLabelOfChannel)
-            QCOMPARE(c.lblUnit[element]->text(), QStringLiteral("%"));
+            QCOMPARE(c.lblUnit[static_cast<std::size_t>(element)]->text(), QStringLiteral("%"));
         QCOMPARE(c.lblCounter->text(), QStringLiteral("0"));
         QCOMPARE(Text(c.txtCommand), QString());
         QCOMPARE(Text(c.txtState), QString());
@@ -480,7 +482,7 @@ private slots:
     void tileLooks()
     {
         const QColor tile(192, 192, 255);
-        for (int k = 0; k < 4; ++k) {
+        for (std::size_t k = 0; k < c.Picture3.size(); ++k) {
             QVERIFY(c.Picture3[k]->autoFillBackground());
             QCOMPARE(c.Picture3[k]->palette().color(c.Picture3[k]->backgroundRole()), tile);
             QLabel* caption = c.Label14[k];
@@ -494,7 +496,7 @@ private slots:
             QCOMPARE(reading->font().pointSizeF(), 14.25);
             QVERIFY(!reading->font().bold());
             QCOMPARE(reading->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
-            QLabel* unit = c.lblUnit[UnitLabelOfChannel[k]];
+            QLabel* unit = c.lblUnit[static_cast<std::size_t>(UnitLabelOfChannel[k])];
             QCOMPARE(unit->font().pointSizeF(), 14.25);
             QCOMPARE(unit->font().family(), QStringLiteral("宋体"));
             QCOMPARE(unit->palette().color(unit->backgroundRole()), tile);
@@ -510,7 +512,7 @@ private slots:
     {
         for (QLabel* lamp : {c.imgNotConnected, c.ImgYellow, c.imgConnected})
             QCOMPARE(lamp->toolTip(), QStringLiteral("数据采集通讯状态指示"));
-        for (int k = 0; k < 4; ++k) {
+        for (std::size_t k = 0; k < c.txtVoltageA.size(); ++k) {
             QCOMPARE(c.txtVoltageA[k]->toolTip(), QStringLiteral("值范围：1-60000"));
             QCOMPARE(c.txtVoltageB[k]->toolTip(), QString());
         }

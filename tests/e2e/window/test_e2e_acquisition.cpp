@@ -11,6 +11,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 
@@ -52,8 +53,8 @@ private slots:
         QVERIFY(reply.startsWith(" 02 03 20 04 D2 00 05 FF FF FF FE"));
         const QStringList expected = {Reading("12.34"), Reading("00.05"), Reading("00.00"),
                                       Reading("655.34")};
-        for (int k = 0; k < 4; ++k)
-            QCOMPARE(rig.c().txtValue1[k]->text(), expected[k]);
+        for (std::size_t k = 0; k < rig.c().txtValue1.size(); ++k)
+            QCOMPARE(rig.c().txtValue1[k]->text(), expected.at(static_cast<qsizetype>(k)));
         QCOMPARE(rig.c().lblCounter->text(), QStringLiteral("1"));
         QCOMPARE(FrontLamp(rig.c()), Lamp::Connected);
     }

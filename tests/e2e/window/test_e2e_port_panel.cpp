@@ -102,7 +102,9 @@ private slots:
         rig.boxes.shown.clear();
         rig.c().cmdCom->click();
         QCOMPARE(rig.boxes.shown,
-                 (QList<RecordedMessage>{{"Selected serial port has been used by other devices!",
+                 (QList<RecordedMessage>{{"Selected serial port has been used by other devices!\n" +
+                                              rig.app.filePath("none8") +
+                                              "：设备不存在。请检查连接，或在状态栏的“串口映射”中为该串口选择设备",
                                           "System Information", MessageIcon::Warning}}));
         QCOMPARE(CommSet(rig), QByteArray("9,9600\r\n"));
         QVERIFY(!rig.probe().Port().PortOpen());

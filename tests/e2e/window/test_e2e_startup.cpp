@@ -83,8 +83,11 @@ private slots:
         rig.boxes.onShow = [&] { visibleAtWarning = rig.window->isVisible(); };
         QCOMPARE(rig.window->Load(), std::nullopt);
         QCOMPARE(rig.boxes.shown.size(), 1);
-        QCOMPARE(rig.boxes.shown[0], (RecordedMessage{"Selected serial port has been used by other devices!",
-                                                      "System Information", MessageIcon::Warning}));
+        // The specified warning, then the device and the reason on a line of their own.
+        QCOMPARE(rig.boxes.shown[0],
+                 (RecordedMessage{"Selected serial port has been used by other devices!\n" + rig.sim.DevicePath() +
+                                      "：另一个程序正占用该串口",
+                                  "System Information", MessageIcon::Warning}));
         QVERIFY(!visibleAtWarning);
         QVERIFY(!rig.probe().Port().PortOpen());
         rig.window->show();
