@@ -47,6 +47,15 @@ def exchange(flags, request=b"", reply=b"", stale=b"", count=None, reply_length=
     return bytes([flags, len(stale), third, reply_length]) + stale + request + reply
 
 
+
+def requests(flags, *frames):
+    """fuzz_sim_requests: a flags byte, then each request after its length."""
+    return bytes([flags]) + b"".join(bytes([len(f)]) + f for f in frames)
+
+
+poll_request = framed("02 03 00 00 00 10")
+write_last_four = framed("02 10 00 49 00 04 08" + registers(1, 2, 3, 4).hex())
+
 seeds = {
     "fuzz_measurement_reply": {
         "poll4": bytes([4]) + poll4,
@@ -118,6 +127,16 @@ seeds = {
         "write": exchange(WRITE | NO_REFUSAL, request=write_request, reply=write_echo),
         "write_refused": exchange(WRITE | REFUSE_OUTPUT, request=write_request, reply=write_echo),
         "closed": exchange(ACQUISITION | NO_REFUSAL | 4, reply=poll4, count=4),
+    },
+    "fuzz_sim_requests": {
+        "poll": requests(0, poll_request),
+        "write_then_read": requests(0, write_request, read_request, write_last_four, framed("02 04 00 49 00 04")),
+        "wrong_station": requests(1, read_request, write_request),
+        "broadcast_write": requests(0, framed("00 10 00 38 00 01 02 00 2A"), framed("02 03 00 38 00 01")),
+        "refused": requests(0, framed("02 03 00 10 00 01"), framed("02 03 00 00 00 00"),
+                            framed("02 10 00 00 00 01 02 00 05"), framed("02 06 00 31 00 05")),
+        "short": requests(0, framed("02 07"), framed("02 11"), bytes.fromhex("02 03 00 00"),
+                          framed("02 10 00 31 00 01 00")),
     },
     "fuzz_command_line": {
         # first byte: probe answers (bits 0-1 chosen folder, 2-3 executable folder, 4 installed)

@@ -1,5 +1,6 @@
 // The console: the login dialog first; a good login starts and shows the main window.
 #include "appfolder/AppFolder.h"
+#include "lifecycle/QuitOnSignals.h"
 #include "login/KeychainSecretStore.h"
 #include "login/frmLogin.h"
 #include "shared/Module1.h"
@@ -15,6 +16,8 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // SIGTERM, SIGINT and SIGHUP end the console like closing its window.
+    QuitOnSignals quitOnSignals;
     RegisterFontSubstitutes();
 
     Module1 module;
@@ -46,7 +49,7 @@ int main(int argc, char** argv)
     frmLogin login(module.Accounts, module.CurrentUser, boxes, secrets, appFolder,
                    QStringLiteral(VX_INITIAL_ACCOUNT), openMainWindow);
     boxes.SetParent(&login);
-    if (login.exec() != QDialog::Accepted)
+    if (login.exec() != QDialog::Accepted || quitOnSignals.Requested())
         return 0;
     return app.exec();
 }

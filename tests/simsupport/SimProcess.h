@@ -58,6 +58,7 @@ public:
     // SIGTERM, then waits for the instrument to remove its link and end.
     void Stop();
     bool Running() const { return process_.state() != QProcess::NotRunning; }
+    qint64 Pid() const { return process_.processId(); }
     int ExitCode() const { return process_.exitCode(); }
 
 private:
@@ -66,6 +67,10 @@ private:
     QString slavePath_;
     QString linkPath_;
 };
+
+// Makes a child started by process end when this process ends, however it
+// ends (an assertion, a signal), so that no test leaves anything running.
+void EndWithThisProcess(QProcess& process);
 
 // Writes ports.set into an application folder: "COM<n>","<device>" CR LF.
 void WritePortsSet(const QString& folder, int comNumber, const QString& device);
