@@ -5,6 +5,7 @@
 #include "login/frmLogin.h"
 #include "shared/Module1.h"
 #include "ui/Fonts.h"
+#include "ui/FrameCacheStyle.h"
 #include "ui/QtMessageBoxes.h"
 #include "ui/frmMain.h"
 
@@ -19,6 +20,7 @@ int main(int argc, char** argv)
     // SIGTERM, SIGINT and SIGHUP end the console like closing its window.
     QuitOnSignals quitOnSignals;
     RegisterFontSubstitutes();
+    QApplication::setStyle(new FrameCacheStyle); // the application owns it
 
     Module1 module;
     QtMessageBoxes boxes;

@@ -367,18 +367,12 @@ private slots:
         QTest::addColumn<QByteArray>("before");
         QTest::addColumn<Records>("records");
         QTest::addColumn<QByteArray>("after");
-        QTest::newRow("new file, one record")
-            << QByteArray() << Records{{"COM7", "/dev/serial/by-id/usb-A-if00-port0"}}
-            << QByteArray("\"COM7\",\"/dev/serial/by-id/usb-A-if00-port0\"\r\n");
-        QTest::newRow("replaces a longer file in the given order")
-            << QByteArray("\"COM1\",\"/dev/a\"\r\n\"COM2\",\"/dev/b\"\r\n\"COM3\",\"/dev/c\"\r\n")
-            << Records{{"COM3", "/dev/c"}, {"COM1", "/dev/x"}}
-            << QByteArray("\"COM3\",\"/dev/c\"\r\n\"COM1\",\"/dev/x\"\r\n");
-        QTest::newRow("no records leaves an empty file")
-            << QByteArray("\"COM1\",\"/dev/a\"\r\n") << Records{} << QByteArray();
-        QTest::newRow("path with blanks and commas")
-            << QByteArray() << Records{{"COM25", "/tmp/a b,c/dev"}}
-            << QByteArray("\"COM25\",\"/tmp/a b,c/dev\"\r\n");
+        // clang-format off
+        QTest::newRow("new file, one record") << QByteArray() << Records{{"COM7", "/dev/serial/by-id/usb-A-if00-port0"}} << QByteArray("\"COM7\",\"/dev/serial/by-id/usb-A-if00-port0\"\r\n");
+        QTest::newRow("replaces a longer file in the given order") << QByteArray("\"COM1\",\"/dev/a\"\r\n\"COM2\",\"/dev/b\"\r\n\"COM3\",\"/dev/c\"\r\n") << Records{{"COM3", "/dev/c"}, {"COM1", "/dev/x"}} << QByteArray("\"COM3\",\"/dev/c\"\r\n\"COM1\",\"/dev/x\"\r\n");
+        QTest::newRow("no records leaves an empty file") << QByteArray("\"COM1\",\"/dev/a\"\r\n") << Records{} << QByteArray();
+        QTest::newRow("path with blanks and commas") << QByteArray() << Records{{"COM25", "/tmp/a b,c/dev"}} << QByteArray("\"COM25\",\"/tmp/a b,c/dev\"\r\n");
+        // clang-format on
     }
     void savePortsSet()
     {
@@ -400,12 +394,10 @@ private slots:
     {
         QTest::addColumn<Records>("records");
         QTest::addColumn<QString>("problem");
-        QTest::newRow("quote in the device of record 2")
-            << Records{{"COM1", "/dev/a"}, {"COM2", "/dev/\"b"}}
-            << "无法写入：第 2 条记录：第 2 个字段含有双引号或换行，本文件无法保存";
-        QTest::newRow("line break in the name")
-            << Records{{"COM\n1", "/dev/a"}}
-            << "无法写入：第 1 条记录：第 1 个字段含有双引号或换行，本文件无法保存";
+        // clang-format off
+        QTest::newRow("quote in the device of record 2") << Records{{"COM1", "/dev/a"}, {"COM2", "/dev/\"b"}} << "无法写入：第 2 条记录：第 2 个字段含有双引号或换行，本文件无法保存";
+        QTest::newRow("line break in the name") << Records{{"COM\n1", "/dev/a"}} << "无法写入：第 1 条记录：第 1 个字段含有双引号或换行，本文件无法保存";
+        // clang-format on
     }
     void savePortsSetRefusals()
     {
