@@ -46,34 +46,22 @@ private slots:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("folder"); // empty: none
         QTest::addColumn<QString>("error");  // empty: none
-        QTest::newRow("nothing") << QStringList{} << ""
-                                 << "";
-        QTest::newRow("--folder DIR") << QStringList{"--folder", "/data/vx"} << "/data/vx"
-                                      << "";
-        QTest::newRow("--folder=DIR") << QStringList{"--folder=/data/vx"} << "/data/vx"
-                                      << "";
-        QTest::newRow("relative folder") << QStringList{"--folder", "bench"} << "bench"
-                                         << "";
-        QTest::newRow("folder with blanks") << QStringList{"--folder", "/a b/c"} << "/a b/c"
-                                            << "";
-        QTest::newRow("--folder at the end")
-            << QStringList{"--folder"} << "" << FolderTexts::FolderValueMissing();
-        QTest::newRow("--folder empty")
-            << QStringList{"--folder", ""} << "" << FolderTexts::FolderValueMissing();
-        QTest::newRow("--folder= empty")
-            << QStringList{"--folder="} << "" << FolderTexts::FolderValueMissing();
-        QTest::newRow("given twice") << QStringList{"--folder", "/a", "--folder=/b"} << ""
-                                     << FolderTexts::FolderGivenTwice();
-        QTest::newRow("unknown option")
-            << QStringList{"--fast"} << "" << FolderTexts::UnknownArgument("--fast");
-        QTest::newRow("prefix of the option")
-            << QStringList{"--fold", "/a"} << "" << FolderTexts::UnknownArgument("--fold");
-        QTest::newRow("stray word") << QStringList{"/data/vx"} << ""
-                                    << FolderTexts::UnknownArgument("/data/vx");
-        QTest::newRow("stray word after the folder")
-            << QStringList{"--folder", "/a", "b"} << "" << FolderTexts::UnknownArgument("b");
-        QTest::newRow("upper case") << QStringList{"--FOLDER", "/a"} << ""
-                                    << FolderTexts::UnknownArgument("--FOLDER");
+        // clang-format off
+        QTest::newRow("nothing") << QStringList{} << "" << "";
+        QTest::newRow("--folder DIR") << QStringList{"--folder", "/data/vx"} << "/data/vx" << "";
+        QTest::newRow("--folder=DIR") << QStringList{"--folder=/data/vx"} << "/data/vx" << "";
+        QTest::newRow("relative folder") << QStringList{"--folder", "bench"} << "bench" << "";
+        QTest::newRow("folder with blanks") << QStringList{"--folder", "/a b/c"} << "/a b/c" << "";
+        QTest::newRow("--folder at the end") << QStringList{"--folder"} << "" << FolderTexts::FolderValueMissing();
+        QTest::newRow("--folder empty") << QStringList{"--folder", ""} << "" << FolderTexts::FolderValueMissing();
+        QTest::newRow("--folder= empty") << QStringList{"--folder="} << "" << FolderTexts::FolderValueMissing();
+        QTest::newRow("given twice") << QStringList{"--folder", "/a", "--folder=/b"} << "" << FolderTexts::FolderGivenTwice();
+        QTest::newRow("unknown option") << QStringList{"--fast"} << "" << FolderTexts::UnknownArgument("--fast");
+        QTest::newRow("prefix of the option") << QStringList{"--fold", "/a"} << "" << FolderTexts::UnknownArgument("--fold");
+        QTest::newRow("stray word") << QStringList{"/data/vx"} << "" << FolderTexts::UnknownArgument("/data/vx");
+        QTest::newRow("stray word after the folder") << QStringList{"--folder", "/a", "b"} << "" << FolderTexts::UnknownArgument("b");
+        QTest::newRow("upper case") << QStringList{"--FOLDER", "/a"} << "" << FolderTexts::UnknownArgument("--FOLDER");
+        // clang-format on
     }
     void commandLine()
     {
@@ -99,60 +87,25 @@ private slots:
         const auto W = FolderState::Writable;
         const auto RO = FolderState::NotWritable;
         const QString perUser = "/home/op/.local/share/vx2810-console";
-        QTest::newRow("portable, writable") << false << W << "" << W << ""
-                                            << "/home/op"
-                                            << "/opt/vx/bin" << FolderKind::BesideExecutable << "";
-        QTest::newRow("portable, XDG_DATA_HOME set") << false << W << "" << W << "/xdg"
-                                                     << "/home/op"
-                                                     << "/opt/vx/bin" << FolderKind::BesideExecutable << "";
-        QTest::newRow("portable, folder not writable") << false << RO << "" << W << ""
-                                                       << "/home/op" << perUser << FolderKind::PerUser << "";
-        QTest::newRow("installed, XDG_DATA_HOME unset") << true << RO << "" << W << ""
-                                                        << "/home/op" << perUser << FolderKind::PerUser << "";
+        // clang-format off
+        QTest::newRow("portable, writable") << false << W << "" << W << "" << "/home/op" << "/opt/vx/bin" << FolderKind::BesideExecutable << "";
+        QTest::newRow("portable, XDG_DATA_HOME set") << false << W << "" << W << "/xdg" << "/home/op" << "/opt/vx/bin" << FolderKind::BesideExecutable << "";
+        QTest::newRow("portable, folder not writable") << false << RO << "" << W << "" << "/home/op" << perUser << FolderKind::PerUser << "";
+        QTest::newRow("installed, XDG_DATA_HOME unset") << true << RO << "" << W << "" << "/home/op" << perUser << FolderKind::PerUser << "";
         // Root can write /usr/bin: an installed copy is still not portable.
-        QTest::newRow("installed, folder writable")
-            << true << W << "" << W << ""
-            << "/root"
-            << "/root/.local/share/vx2810-console" << FolderKind::PerUser << "";
-        QTest::newRow("installed, XDG_DATA_HOME set")
-            << true << RO << "" << W << "/xdg/data"
-            << "/home/op"
-            << "/xdg/data/vx2810-console" << FolderKind::PerUser << "";
-        QTest::newRow("installed, XDG_DATA_HOME with slash")
-            << true << RO << "" << W << "/xdg/data/"
-            << "/home/op"
-            << "/xdg/data/vx2810-console" << FolderKind::PerUser << "";
-        QTest::newRow("installed, XDG_DATA_HOME relative")
-            << true << RO << "" << W << "data"
-            << "/home/op" << perUser << FolderKind::PerUser << "";
-        QTest::newRow("installed, no HOME") << true << RO << "" << W << ""
-                                            << ""
-                                            << "" << FolderKind::Chosen << FolderTexts::NoHomeFolder();
-        QTest::newRow("installed, no HOME but XDG_DATA_HOME")
-            << true << RO << "" << W << "/xdg"
-            << ""
-            << "/xdg/vx2810-console" << FolderKind::PerUser << "";
-        QTest::newRow("--folder, portable") << false << W << "/bench/a" << W << ""
-                                            << "/home/op"
-                                            << "/bench/a" << FolderKind::Chosen << "";
-        QTest::newRow("--folder, installed") << true << RO << "/bench/a/" << W << "/xdg"
-                                             << "/home/op"
-                                             << "/bench/a" << FolderKind::Chosen << "";
-        QTest::newRow("--folder, no HOME") << true << RO << "/bench/a" << W << ""
-                                           << ""
-                                           << "/bench/a" << FolderKind::Chosen << "";
-        QTest::newRow("--folder missing")
-            << true << RO << "/bench/gone" << FolderState::Missing << ""
-            << "/home/op"
-            << "" << FolderKind::Chosen << FolderTexts::ChosenFolderMissing("/bench/gone");
-        QTest::newRow("--folder not a folder")
-            << false << W << "/bench/comm.set" << FolderState::NotAFolder << ""
-            << "/home/op"
-            << "" << FolderKind::Chosen << FolderTexts::ChosenFolderNotAFolder("/bench/comm.set");
-        QTest::newRow("--folder not writable")
-            << false << W << "/bench/ro" << RO << ""
-            << "/home/op"
-            << "" << FolderKind::Chosen << FolderTexts::ChosenFolderNotWritable("/bench/ro");
+        QTest::newRow("installed, folder writable") << true << W << "" << W << "" << "/root" << "/root/.local/share/vx2810-console" << FolderKind::PerUser << "";
+        QTest::newRow("installed, XDG_DATA_HOME set") << true << RO << "" << W << "/xdg/data" << "/home/op" << "/xdg/data/vx2810-console" << FolderKind::PerUser << "";
+        QTest::newRow("installed, XDG_DATA_HOME with slash") << true << RO << "" << W << "/xdg/data/" << "/home/op" << "/xdg/data/vx2810-console" << FolderKind::PerUser << "";
+        QTest::newRow("installed, XDG_DATA_HOME relative") << true << RO << "" << W << "data" << "/home/op" << perUser << FolderKind::PerUser << "";
+        QTest::newRow("installed, no HOME") << true << RO << "" << W << "" << "" << "" << FolderKind::Chosen << FolderTexts::NoHomeFolder();
+        QTest::newRow("installed, no HOME but XDG_DATA_HOME") << true << RO << "" << W << "/xdg" << "" << "/xdg/vx2810-console" << FolderKind::PerUser << "";
+        QTest::newRow("--folder, portable") << false << W << "/bench/a" << W << "" << "/home/op" << "/bench/a" << FolderKind::Chosen << "";
+        QTest::newRow("--folder, installed") << true << RO << "/bench/a/" << W << "/xdg" << "/home/op" << "/bench/a" << FolderKind::Chosen << "";
+        QTest::newRow("--folder, no HOME") << true << RO << "/bench/a" << W << "" << "" << "/bench/a" << FolderKind::Chosen << "";
+        QTest::newRow("--folder missing") << true << RO << "/bench/gone" << FolderState::Missing << "" << "/home/op" << "" << FolderKind::Chosen << FolderTexts::ChosenFolderMissing("/bench/gone");
+        QTest::newRow("--folder not a folder") << false << W << "/bench/comm.set" << FolderState::NotAFolder << "" << "/home/op" << "" << FolderKind::Chosen << FolderTexts::ChosenFolderNotAFolder("/bench/comm.set");
+        QTest::newRow("--folder not writable") << false << W << "/bench/ro" << RO << "" << "/home/op" << "" << FolderKind::Chosen << FolderTexts::ChosenFolderNotWritable("/bench/ro");
+        // clang-format on
     }
     void choice()
     {
@@ -232,24 +185,14 @@ private slots:
         QTest::addColumn<QString>("markFile");   // an ordinary file made instead, if any
         QTest::addColumn<QString>("executable"); // the executable's folder
         QTest::addColumn<bool>("installed");
-        QTest::newRow("prefix/bin beside prefix/share/vx2810-console") << "usr/bin,usr/share/vx2810-console"
-                                                                       << ""
-                                                                       << "usr/bin" << true;
-        QTest::newRow("bin without the share folder") << "usr/bin,usr/share"
-                                                      << ""
-                                                      << "usr/bin" << false;
-        QTest::newRow("share folder of another program") << "usr/bin,usr/share/other"
-                                                         << ""
-                                                         << "usr/bin" << false;
-        QTest::newRow("mark is a file") << "usr/bin,usr/share"
-                                        << "usr/share/vx2810-console"
-                                        << "usr/bin" << false;
-        QTest::newRow("build folder") << "build/src/app"
-                                      << ""
-                                      << "build/src/app" << false;
-        QTest::newRow("copied into a folder of its own") << "tools/vx,tools/share/vx2810-console"
-                                                         << ""
-                                                         << "tools/vx/bench" << false;
+        // clang-format off
+        QTest::newRow("prefix/bin beside prefix/share/vx2810-console") << "usr/bin,usr/share/vx2810-console" << "" << "usr/bin" << true;
+        QTest::newRow("bin without the share folder") << "usr/bin,usr/share" << "" << "usr/bin" << false;
+        QTest::newRow("share folder of another program") << "usr/bin,usr/share/other" << "" << "usr/bin" << false;
+        QTest::newRow("mark is a file") << "usr/bin,usr/share" << "usr/share/vx2810-console" << "usr/bin" << false;
+        QTest::newRow("build folder") << "build/src/app" << "" << "build/src/app" << false;
+        QTest::newRow("copied into a folder of its own") << "tools/vx,tools/share/vx2810-console" << "" << "tools/vx/bench" << false;
+        // clang-format on
     }
     void installedLayout()
     {
@@ -346,14 +289,13 @@ private slots:
     {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("error");
+        // clang-format off
         QTest::newRow("unknown") << QStringList{"--reset"} << FolderTexts::UnknownArgument("--reset");
         QTest::newRow("no value") << QStringList{"--folder"} << FolderTexts::FolderValueMissing();
-        QTest::newRow("missing folder") << QStringList{"--folder", "/nonexistent/vx"}
-                                        << FolderTexts::ChosenFolderMissing("/nonexistent/vx");
-        QTest::newRow("not a folder") << QStringList{"--folder", "/proc/self/status"}
-                                      << FolderTexts::ChosenFolderNotAFolder("/proc/self/status");
-        QTest::newRow("not writable")
-            << QStringList{"--folder", "/proc"} << FolderTexts::ChosenFolderNotWritable("/proc");
+        QTest::newRow("missing folder") << QStringList{"--folder", "/nonexistent/vx"} << FolderTexts::ChosenFolderMissing("/nonexistent/vx");
+        QTest::newRow("not a folder") << QStringList{"--folder", "/proc/self/status"} << FolderTexts::ChosenFolderNotAFolder("/proc/self/status");
+        QTest::newRow("not writable") << QStringList{"--folder", "/proc"} << FolderTexts::ChosenFolderNotWritable("/proc");
+        // clang-format on
     }
     void aBadCommandLineStopsBeforeAnyFolderIsTouched()
     {

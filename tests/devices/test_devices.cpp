@@ -106,10 +106,12 @@ private slots:
     {
         QTest::addColumn<QString>("devices");
         QTest::addColumn<QString>("byId");
+        // clang-format off
         QTest::newRow("both missing") << "nothing/dev" << "nothing/by-id";
         QTest::newRow("empty") << "empty" << "empty";
         QTest::newRow("a plain file") << "plain" << "plain";
         QTest::newRow("empty names") << "" << "";
+        // clang-format on
     }
     void discoveryOfBadFolders()
     {
@@ -167,25 +169,17 @@ private slots:
         QTest::addColumn<QString>("device");
         QTest::addColumn<bool>("accepted");
         QTest::addColumn<Records>("after");
-        QTest::newRow("into an empty map")
-            << Records{} << 7 << "/x/by-id/a" << true << Records{{"COM7", "/x/by-id/a"}};
-        QTest::newRow("replaces the record in force, in its place, drops unused duplicates")
-            << Records{{"COM1", "/d/1"}, {" com7", "/d/old"}, {"COM2", "/d/2"}, {"COM7", "/d/dup"}} << 7
-            << "/d/new" << true << Records{{"COM1", "/d/1"}, {"COM7", "/d/new"}, {"COM2", "/d/2"}};
-        QTest::newRow("the device leaves its other name")
-            << Records{{"COM3", "/d/a"}, {"COM4", "/d/b"}} << 9 << "/d/a" << true
-            << Records{{"COM4", "/d/b"}, {"COM9", "/d/a"}};
-        QTest::newRow("records that name no port of the list are kept")
-            << Records{{"COM30", "/d/a"}, {"LPT1", "/d/p"}, {"COM0", "/d/z"}} << 1 << "/d/a" << true
-            << Records{{"COM30", "/d/a"}, {"LPT1", "/d/p"}, {"COM0", "/d/z"}, {"COM1", "/d/a"}};
+        // clang-format off
+        QTest::newRow("into an empty map") << Records{} << 7 << "/x/by-id/a" << true << Records{{"COM7", "/x/by-id/a"}};
+        QTest::newRow("replaces the record in force, in its place, drops unused duplicates") << Records{{"COM1", "/d/1"}, {" com7", "/d/old"}, {"COM2", "/d/2"}, {"COM7", "/d/dup"}} << 7 << "/d/new" << true << Records{{"COM1", "/d/1"}, {"COM7", "/d/new"}, {"COM2", "/d/2"}};
+        QTest::newRow("the device leaves its other name") << Records{{"COM3", "/d/a"}, {"COM4", "/d/b"}} << 9 << "/d/a" << true << Records{{"COM4", "/d/b"}, {"COM9", "/d/a"}};
+        QTest::newRow("records that name no port of the list are kept") << Records{{"COM30", "/d/a"}, {"LPT1", "/d/p"}, {"COM0", "/d/z"}} << 1 << "/d/a" << true << Records{{"COM30", "/d/a"}, {"LPT1", "/d/p"}, {"COM0", "/d/z"}, {"COM1", "/d/a"}};
         QTest::newRow("COM0 refused") << Records{} << 0 << "/d/a" << false << Records{};
         QTest::newRow("COM26 refused") << Records{} << 26 << "/d/a" << false << Records{};
-        QTest::newRow("empty device refused")
-            << Records{{"COM1", "/d/a"}} << 1 << "" << false << Records{{"COM1", "/d/a"}};
-        QTest::newRow("device with a quote refused")
-            << Records{{"COM1", "/d/a"}} << 1 << "/d/\"a" << false << Records{{"COM1", "/d/a"}};
-        QTest::newRow("device with a line break refused")
-            << Records{} << 2 << "/d/a\r\n\"COM3\",\"/d/b" << false << Records{};
+        QTest::newRow("empty device refused") << Records{{"COM1", "/d/a"}} << 1 << "" << false << Records{{"COM1", "/d/a"}};
+        QTest::newRow("device with a quote refused") << Records{{"COM1", "/d/a"}} << 1 << "/d/\"a" << false << Records{{"COM1", "/d/a"}};
+        QTest::newRow("device with a line break refused") << Records{} << 2 << "/d/a\r\n\"COM3\",\"/d/b" << false << Records{};
+        // clang-format on
     }
     void assign()
     {
@@ -229,16 +223,13 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<Records>("records");
         QTest::addColumn<QString>("error"); // empty: none
+        // clang-format off
         QTest::newRow("missing") << QByteArray() << Records{} << "";
-        QTest::newRow("two records")
-            << QByteArray("\"COM7\",\"/dev/a\"\r\n\"COM1\",\"/dev/b\"\r\n")
-            << Records{{"COM7", "/dev/a"}, {"COM1", "/dev/b"}} << "";
-        QTest::newRow("open quote in record 2")
-            << QByteArray("\"COM7\",\"/dev/a\"\r\n\"COM1\",\"/dev/b\r\n") << Records{{"COM7", "/dev/a"}}
-            << "ports.set: record 2: field 2 has no closing quote at line 2";
-        QTest::newRow("one field") << QByteArray("\"COM7\"\r\n") << Records{} << "ports.set: record 1: ends before field 2";
-        QTest::newRow("not text") << QByteArray("\"COM7\",\"\xff\xfe\"\r\n") << Records{}
-                                  << "ports.set: holds bytes that are not text in the system encoding";
+        QTest::newRow("two records") << QByteArray("\"COM7\",\"/dev/a\"\r\n\"COM1\",\"/dev/b\"\r\n") << Records{{"COM7", "/dev/a"}, {"COM1", "/dev/b"}} << "";
+        QTest::newRow("open quote in record 2") << QByteArray("\"COM7\",\"/dev/a\"\r\n\"COM1\",\"/dev/b\r\n") << Records{{"COM7", "/dev/a"}} << "ports.set：第 2 行的记录无法读取，已跳过（第 2 行第 2 个字段缺少右引号）";
+        QTest::newRow("one field") << QByteArray("\"COM7\"\r\n") << Records{} << "ports.set：第 1 行的记录无法读取，已跳过（第 2 个字段之前文件已结束）";
+        QTest::newRow("not text") << QByteArray("\"COM7\",\"\xff\xfe\"\r\n") << Records{} << "ports.set：含有不是系统编码文字的字节";
+        // clang-format on
     }
     void load()
     {
@@ -259,7 +250,7 @@ private slots:
         std::optional<SettingsError> problem;
         QVERIFY(PortMap::Load(dir_.path(), &problem).Records().isEmpty());
         QVERIFY(problem);
-        QCOMPARE(problem->Message(), QString("ports.set: is not an ordinary file"));
+        QCOMPARE(problem->Message(), QString("ports.set：同名的不是普通文件"));
     }
 
     void savedMapReadsBackExactly()
@@ -282,26 +273,20 @@ private slots:
         const int permission = QSerialPort::PermissionError;
         const int notFound = QSerialPort::DeviceNotFoundError;
         const int unsupported = QSerialPort::UnsupportedOperationError;
+        // clang-format off
         QTest::newRow("missing") << Facts(false, false, 0, 0, false) << notFound << OpenRefusal::Missing;
-        QTest::newRow("access EACCES") << Facts(true, true, EACCES, EACCES, false) << permission
-                                       << OpenRefusal::NoPermission;
-        QTest::newRow("open EPERM") << Facts(true, true, 0, EPERM, false) << permission
-                                    << OpenRefusal::NoPermission;
+        QTest::newRow("access EACCES") << Facts(true, true, EACCES, EACCES, false) << permission << OpenRefusal::NoPermission;
+        QTest::newRow("open EPERM") << Facts(true, true, 0, EPERM, false) << permission << OpenRefusal::NoPermission;
         QTest::newRow("plain file") << Facts(true, false, 0, 0, false) << unsupported << OpenRefusal::NotSerial;
-        QTest::newRow("unreadable plain file")
-            << Facts(true, false, EACCES, 0, false) << permission << OpenRefusal::NoPermission;
+        QTest::newRow("unreadable plain file") << Facts(true, false, EACCES, 0, false) << permission << OpenRefusal::NoPermission;
         QTest::newRow("/dev/null") << Facts(true, true, 0, 0, false) << unsupported << OpenRefusal::NotSerial;
-        QTest::newRow("EBUSY (exclusive)") << Facts(true, true, 0, EBUSY, false) << permission
-                                           << OpenRefusal::Busy;
-        QTest::newRow("lock file of another program")
-            << Facts(true, true, 0, 0, true) << permission << OpenRefusal::Busy;
-        QTest::newRow("UART without hardware")
-            << Facts(true, true, 0, EIO, false) << int(QSerialPort::OpenError) << OpenRefusal::Missing;
+        QTest::newRow("EBUSY (exclusive)") << Facts(true, true, 0, EBUSY, false) << permission << OpenRefusal::Busy;
+        QTest::newRow("lock file of another program") << Facts(true, true, 0, 0, true) << permission << OpenRefusal::Busy;
+        QTest::newRow("UART without hardware") << Facts(true, true, 0, EIO, false) << int(QSerialPort::OpenError) << OpenRefusal::Missing;
         QTest::newRow("ENXIO") << Facts(true, true, 0, ENXIO, false) << notFound << OpenRefusal::Missing;
-        QTest::newRow("terminal, unknown port error")
-            << Facts(true, true, 0, 0, true) << unsupported << OpenRefusal::Other;
-        QTest::newRow("odd errno") << Facts(true, true, 0, EINVAL, false) << int(QSerialPort::UnknownError)
-                                   << OpenRefusal::Other;
+        QTest::newRow("terminal, unknown port error") << Facts(true, true, 0, 0, true) << unsupported << OpenRefusal::Other;
+        QTest::newRow("odd errno") << Facts(true, true, 0, EINVAL, false) << int(QSerialPort::UnknownError) << OpenRefusal::Other;
+        // clang-format on
     }
     void classify()
     {
@@ -363,14 +348,13 @@ private slots:
     {
         QTest::addColumn<OpenRefusal>("refusal");
         QTest::addColumn<QString>("line");
-        QTest::newRow("missing") << OpenRefusal::Missing
-                                 << "/dev/ttyUSB0：设备不存在。请检查连接，或在状态栏的“串口映射”中为该串口选择设备";
-        QTest::newRow("permission")
-            << OpenRefusal::NoPermission
-            << "/dev/ttyUSB0：当前用户无权打开。把当前用户加入 dialout 组：sudo usermod -aG dialout operator，然后重新登录";
+        // clang-format off
+        QTest::newRow("missing") << OpenRefusal::Missing << "/dev/ttyUSB0：设备不存在。请检查连接，或在状态栏的“串口映射”中为该串口选择设备";
+        QTest::newRow("permission") << OpenRefusal::NoPermission << "/dev/ttyUSB0：当前用户无权打开。把当前用户加入 dialout 组：sudo usermod -aG dialout operator，然后重新登录";
         QTest::newRow("not serial") << OpenRefusal::NotSerial << "/dev/ttyUSB0：不是串口设备";
         QTest::newRow("busy") << OpenRefusal::Busy << "/dev/ttyUSB0：另一个程序正占用该串口";
         QTest::newRow("other") << OpenRefusal::Other << "/dev/ttyUSB0：无法打开（Input/output error）";
+        // clang-format on
     }
     void refusalLines()
     {
@@ -383,19 +367,16 @@ private slots:
     void portState_data()
     {
         QTest::addColumn<QString>("kind");
-        QTest::addColumn<QString>("tooltip");   // %1: the device
-        QTest::addColumn<QString>("refusal");   // %1: the device
-        QTest::newRow("pseudo-terminal") << "pty" << "COM7: %1（存在，可以打开）"
-                                         << "%1：另一个程序正占用该串口";
-        QTest::newRow("missing") << "missing" << "COM7: %1（不存在）"
-                                 << "%1：设备不存在。请检查连接，或在状态栏的“串口映射”中为该串口选择设备";
+        QTest::addColumn<QString>("tooltip"); // %1: the device
+        QTest::addColumn<QString>("refusal"); // %1: the device
+        // clang-format off
+        QTest::newRow("pseudo-terminal") << "pty" << "COM7: %1（存在，可以打开）" << "%1：另一个程序正占用该串口";
+        QTest::newRow("missing") << "missing" << "COM7: %1（不存在）" << "%1：设备不存在。请检查连接，或在状态栏的“串口映射”中为该串口选择设备";
         QTest::newRow("/dev/null") << "null" << "COM7: %1（存在，可以打开）" << "%1：不是串口设备";
         QTest::newRow("plain file") << "file" << "COM7: %1（存在，但不是串口设备）" << "%1：不是串口设备";
-        QTest::newRow("denied") << "denied" << "COM7: %1（存在，当前用户无权打开）"
-                                << "%1：当前用户无权打开。把当前用户加入 dialout 组：sudo usermod -aG dialout tester，然后重新登录";
-        QTest::newRow("ports.set cut short after COM7")
-            << "broken" << "COM7: %1（存在，可以打开；ports.set 无法完整读取：record 2: ends before field 2）"
-            << "%1：另一个程序正占用该串口\nports.set 无法完整读取：record 2: ends before field 2";
+        QTest::newRow("denied") << "denied" << "COM7: %1（存在，当前用户无权打开）" << "%1：当前用户无权打开。把当前用户加入 dialout 组：sudo usermod -aG dialout tester，然后重新登录";
+        QTest::newRow("ports.set cut short after COM7") << "broken" << "COM7: %1（存在，可以打开；ports.set 无法完整读取：第 2 行的记录无法读取，已跳过（第 2 个字段之前文件已结束））" << "%1：另一个程序正占用该串口\nports.set 无法完整读取：第 2 行的记录无法读取，已跳过（第 2 个字段之前文件已结束）";
+        // clang-format on
     }
     void portState()
     {
@@ -439,10 +420,7 @@ private slots:
                  refusal.arg(device));
     }
 
-    void currentUserIsNamed()
-    {
-        QVERIFY(!CurrentUserName().isEmpty());
-    }
+    void currentUserIsNamed() { QVERIFY(!CurrentUserName().isEmpty()); }
 
     // The link's folder, and the folder above it, do not exist when the watch
     // starts, as when udev removed an empty by-id folder.

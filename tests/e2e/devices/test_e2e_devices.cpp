@@ -114,15 +114,16 @@ private slots:
         WindowRig rig;
         QVERIFY(rig.StartInstrument({}, "9,9600\r\n"));
         WriteFile(rig.app.filePath("plain"), "x");
-        WriteFile(rig.app.filePath("ports.set"), "\"COM9\",\"" + rig.sim.DevicePath().toLocal8Bit() +
-                                                     "\"\r\n\"COM3\",\"" +
-                                                     rig.app.filePath("gone").toLocal8Bit() + "\"\r\n\"COM4\",\"" +
-                                                     rig.app.filePath("plain").toLocal8Bit() + "\"\r\n");
+        WriteFile(rig.app.filePath("ports.set"),
+                  "\"COM9\",\"" + rig.sim.DevicePath().toLocal8Bit() + "\"\r\n\"COM3\",\"" +
+                      rig.app.filePath("gone").toLocal8Bit() + "\"\r\n\"COM4\",\"" +
+                      rig.app.filePath("plain").toLocal8Bit() + "\"\r\n");
         QVERIFY(rig.Load());
         QComboBox* list = rig.c().Combo1;
         QCOMPARE(list->itemData(8, Qt::ToolTipRole).toString(),
                  "COM9: " + rig.sim.DevicePath() + "（存在，可以打开）");
-        QCOMPARE(list->itemData(2, Qt::ToolTipRole).toString(), "COM3: " + rig.app.filePath("gone") + "（不存在）");
+        QCOMPARE(list->itemData(2, Qt::ToolTipRole).toString(),
+                 "COM3: " + rig.app.filePath("gone") + "（不存在）");
         QCOMPARE(list->itemData(3, Qt::ToolTipRole).toString(),
                  "COM4: " + rig.app.filePath("plain") + "（存在，但不是串口设备）");
         QCOMPARE(list->toolTip(), list->itemData(8, Qt::ToolTipRole).toString());
@@ -140,13 +141,12 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("line"); // %1: the device
-        QTest::newRow("missing device")
-            << "missing" << "%1：设备不存在。请检查连接，或在状态栏的“串口映射”中为该串口选择设备";
-        QTest::newRow("mode 000 as a normal user")
-            << "mode000"
-            << "%1：当前用户无权打开。把当前用户加入 dialout 组：sudo usermod -aG dialout %2，然后重新登录";
+        // clang-format off
+        QTest::newRow("missing device") << "missing" << "%1：设备不存在。请检查连接，或在状态栏的“串口映射”中为该串口选择设备";
+        QTest::newRow("mode 000 as a normal user") << "mode000" << "%1：当前用户无权打开。把当前用户加入 dialout 组：sudo usermod -aG dialout %2，然后重新登录";
         QTest::newRow("/dev/null") << "null" << "%1：不是串口设备";
         QTest::newRow("busy port") << "busy" << "%1：另一个程序正占用该串口";
+        // clang-format on
     }
     void refusedOpeningSaysWhy()
     {
@@ -190,7 +190,8 @@ private slots:
         QCOMPARE(::chmod(QFile::encodeName(rig.sim.SlavePath()).constData(), 0), 0);
         QVERIFY(rig.Load());
         QCOMPARE(rig.boxes.shown,
-                 Warning(rig.sim.DevicePath() + "：当前用户无权打开。把当前用户加入 dialout 组：sudo usermod -aG dialout " +
+                 Warning(rig.sim.DevicePath() +
+                         "：当前用户无权打开。把当前用户加入 dialout 组：sudo usermod -aG dialout " +
                          CurrentUserName() + "，然后重新登录"));
         rig.c().comDoOnce->click();
         QTest::qWait(200);
@@ -208,7 +209,7 @@ private slots:
         QVERIFY(rig.Load());
         QCOMPARE(rig.boxes.shown,
                  Warning(gone + "：设备不存在。请检查连接，或在状态栏的“串口映射”中为该串口选择设备\n"
-                         "ports.set 无法完整读取：record 2: field 1 has no closing quote at line 2"));
+                                "ports.set 无法完整读取：第 2 行的记录无法读取，已跳过（第 2 行第 1 个字段缺少右引号）"));
     }
 
     // The instrument's link goes in the middle of cyclic polling, then an
