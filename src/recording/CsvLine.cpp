@@ -29,10 +29,9 @@ QByteArray CsvHeader()
 
 QString IsoLocalTime(const QDateTime& time)
 {
-    const QDateTime local = time.toLocalTime();
-    const int offset = local.offsetFromUtc();
+    const int offset = time.offsetFromUtc();
     const int minutes = std::abs(offset) / 60;
-    return local.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")) +
+    return time.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")) +
            QStringLiteral("%1%2:%3")
                .arg(offset < 0 ? QLatin1Char('-') : QLatin1Char('+'))
                .arg(minutes / 60, 2, 10, QLatin1Char('0'))

@@ -15,6 +15,6 @@ QByteArray CsvHeader();
 // that did not arrive leaves its two cells empty.
 QByteArray CsvLine(const PollSample& sample);
 
-// Local time in ISO 8601 with milliseconds and the offset from UTC:
-// 2026-12-31T10:15:00.250+08:00.
+// A time in ISO 8601 with milliseconds and its offset from UTC, in the time's
+// own zone (local time for a poll): 2026-12-31T10:15:00.250+08:00.
 QString IsoLocalTime(const QDateTime& time);

@@ -10,7 +10,7 @@ QString RecordsFolder(const QString& appFolder)
 QString RecordFileName(const QDateTime& started, int attempt)
 {
     const QString stem =
-        QStringLiteral("readings-") + started.toLocalTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+        QStringLiteral("readings-") + started.toString(QStringLiteral("yyyyMMdd-HHmmss"));
     if (attempt <= 1)
         return stem + QStringLiteral(".csv");
     return stem + QStringLiteral("-%1.csv").arg(attempt);

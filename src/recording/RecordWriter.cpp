@@ -12,10 +12,10 @@ constexpr int NameAttempts = 100;
 
 } // namespace
 
-RecordWriter::RecordWriter(QString folder, SinkFactory sinks, FailureHandler failed, FileHandler started,
-                           WriterLimits limits)
-    : folder_(std::move(folder)), sinks_(std::move(sinks)), failed_(std::move(failed)),
-      started_(std::move(started)), limits_(limits), shownPath_(folder_)
+RecordWriter::RecordWriter(QString folder, QDateTime started, SinkFactory sinks, FailureHandler failed,
+                           FileHandler fileStarted, WriterLimits limits)
+    : folder_(std::move(folder)), started_(std::move(started)), sinks_(std::move(sinks)),
+      failed_(std::move(failed)), fileStarted_(std::move(fileStarted)), limits_(limits), shownPath_(folder_)
 {
     thread_ = std::thread([this] { Run(); });
 }
@@ -109,9 +109,12 @@ void RecordWriter::Run()
 bool RecordWriter::WriteOne(const PollSample& sample)
 {
     const QByteArray line = CsvLine(sample);
-    const QDate day = sample.time.toLocalTime().date();
-    if (!sink_ || day != fileDate_ || sink_->Size() + line.size() > limits_.maxFileBytes) {
-        if (!StartFile(sample.time))
+    const QDate day = sample.time.date();
+    if (!sink_) {
+        if (!StartFile(started_, day))
+            return false;
+    } else if (day != fileDate_ || sink_->Size() + line.size() > limits_.maxFileBytes) {
+        if (!StartFile(sample.time, day))
             return false;
     }
     const WriteResult written = sink_->Append(line);
@@ -123,7 +126,7 @@ bool RecordWriter::WriteOne(const PollSample& sample)
     return true;
 }
 
-bool RecordWriter::StartFile(const QDateTime& time)
+bool RecordWriter::StartFile(const QDateTime& named, const QDate& day)
 {
     if (sink_) {
         const WriteResult synced = dirty_ ? sink_->Sync() : WriteResult{};
@@ -138,7 +141,7 @@ bool RecordWriter::StartFile(const QDateTime& time)
     }
     WriteResult created;
     for (int attempt = 1; attempt <= NameAttempts; ++attempt) {
-        const QString name = RecordFileName(time, attempt);
+        const QString name = RecordFileName(named, attempt);
         path_ = QDir(folder_).filePath(name);
         created = sink_->Create(folder_, name);
         if (created.problem != WriteProblem::Exists)
@@ -152,15 +155,15 @@ bool RecordWriter::StartFile(const QDateTime& time)
         const std::lock_guard lock(mutex_);
         shownPath_ = path_;
     }
-    fileDate_ = time.toLocalTime().date();
+    fileDate_ = day;
     const WriteResult header = sink_->Append(CsvHeader());
     if (!header) {
         Fail({path_, header});
         return false;
     }
     dirty_ = true;
-    if (started_)
-        started_(path_);
+    if (fileStarted_)
+        fileStarted_(path_);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "recording/RecordSink.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 
 #include <chrono>
@@ -37,14 +38,15 @@ using FileHandler = std::function<void(const QString& path)>;
 // Writes polls into readings files on a thread of its own, so that a slow or
 // full disk never holds up a poll: Enqueue only puts the poll in a bounded
 // queue. Lines are written as they come (a reader tailing the file sees them
-// at once) and made durable once a second. A file is created at the first
-// poll, with its header, and a new one starts at local midnight and before
-// a file would pass maxFileBytes. The first failed write ends writing: the
+// at once) and made durable once a second. The first file, named by the
+// moment recording started, is created at the first poll with its header;
+// a new one, named by its first poll, starts at local midnight and before a
+// file would pass maxFileBytes. The first failed write ends writing: the
 // file is left ending with its last whole line and nothing more is written.
 class RecordWriter {
 public:
-    RecordWriter(QString folder, SinkFactory sinks, FailureHandler failed, FileHandler started = {},
-                 WriterLimits limits = {});
+    RecordWriter(QString folder, QDateTime started, SinkFactory sinks, FailureHandler failed,
+                 FileHandler fileStarted = {}, WriterLimits limits = {});
     // Writes what is queued, makes it durable and waits for the thread.
     ~RecordWriter();
     RecordWriter(const RecordWriter&) = delete;
@@ -60,13 +62,14 @@ public:
 private:
     void Run();
     bool WriteOne(const PollSample& sample);
-    bool StartFile(const QDateTime& time);
+    bool StartFile(const QDateTime& named, const QDate& day);
     void Fail(RecordFailure failure);
 
     const QString folder_;
+    const QDateTime started_;
     const SinkFactory sinks_;
     const FailureHandler failed_;
-    const FileHandler started_;
+    const FileHandler fileStarted_;
     const WriterLimits limits_;
 
     mutable std::mutex mutex_;

@@ -15,8 +15,8 @@ constexpr int ReapEveryMs = 200;
 
 } // namespace
 
-Recorder::Recorder(QString folder, SinkFactory sinks, WriterLimits limits, QObject* parent)
-    : QObject(parent), folder_(std::move(folder)), sinks_(std::move(sinks)), limits_(limits)
+Recorder::Recorder(QString folder, SinkFactory sinks, WriterLimits limits, Clock clock, QObject* parent)
+    : QObject(parent), folder_(std::move(folder)), sinks_(std::move(sinks)), limits_(limits), clock_(std::move(clock))
 {
 }
 
@@ -34,7 +34,7 @@ void Recorder::Start()
     file_.clear();
     // Reports come from the writer's thread; they are handled here on the window thread.
     writer_ = std::make_unique<RecordWriter>(
-        folder_, sinks_,
+        folder_, clock_(), sinks_,
         [this, generation](const RecordFailure& failure) {
             QMetaObject::invokeMethod(
                 this,

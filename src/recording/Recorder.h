@@ -18,9 +18,11 @@ class Recorder : public QObject {
     Q_OBJECT
 
 public:
-    // folder: where the readings files go (RecordsFolder of the settings folder).
+    using Clock = std::function<QDateTime()>;
+    // folder: where the readings files go (RecordsFolder of the settings folder);
+    // clock: the local time, which names the file of a recording.
     explicit Recorder(QString folder, SinkFactory sinks = MakeFileSink, WriterLimits limits = {},
-                      QObject* parent = nullptr);
+                      Clock clock = &QDateTime::currentDateTime, QObject* parent = nullptr);
     // Waits until every poll handed over is written.
     ~Recorder() override;
 
@@ -47,6 +49,7 @@ private:
     const QString folder_;
     const SinkFactory sinks_;
     const WriterLimits limits_;
+    const Clock clock_;
     std::unique_ptr<RecordWriter> writer_;
     // Writers asked to finish whose threads may still be writing: joined only
     // once done, so that stopping never waits for the disk.
