@@ -79,11 +79,13 @@ QList<QPointF> TrendSeries(const TrendStore& store, int channel, std::int64_t fr
         return series;
     }
     series.reserve(4 * static_cast<qsizetype>(columns));
-    const double width = static_cast<double>(to - from + 1) / columns;
+    // Integer column arithmetic: every point falls in the column it starts, so the loop always advances.
+    const std::int64_t span = to - from + 1;
+    const std::int64_t n = columns;
     std::size_t i = begin;
     while (i < end) {
-        const auto column = static_cast<std::int64_t>(static_cast<double>(store.At(i).ms - from) / width);
-        const auto columnEnd = from + static_cast<std::int64_t>(static_cast<double>(column + 1) * width);
+        const std::int64_t column = (store.At(i).ms - from) * n / span;
+        const std::int64_t columnEnd = from + ((column + 1) * span + n - 1) / n;
         std::size_t first = end;
         std::size_t last = end;
         std::size_t low = end;
