@@ -14,13 +14,14 @@ public:
     PollTexts PollBoxTexts() const override { return {}; }
     QString DataLengthText() const override { return dataLength; }
     QString TimerSetText() const override { return {}; }
-    QString CounterText() const override { return {}; }
-    void SetCounterText(const QString&) override {}
+    QString counter; // lblCounter
+    QString CounterText() const override { return counter; }
+    void SetCounterText(const QString& text) override { counter = text; }
     void SetReading(int k, const QString& text) override
     {
         tiles.at(k) = text;
         ++readingsSet;
     }
-    void MarkInvalid(const QString&, const QString&) override {}
-    void ClearMark(const QString&) override {}
+    void MarkInvalid(AcquisitionBox, const QString&) override {}
+    void ClearMark(AcquisitionBox) override {}
 };

@@ -20,9 +20,8 @@
 #include "acquisition/Acquisition.h"
 #include "acquisition/DoData.h"
 #include "codec/Frames.h"
-#include "link/Exchange.h"
-#include "link/ExchangeGate.h"
-#include "shared/Module1.h"
+#include "exchange/Exchange.h"
+#include "exchange/ExchangeGate.h"
 
 #include <QTimer>
 
@@ -149,9 +148,8 @@ std::uint8_t PollStation(const Script& s)
 // The 8-byte read request of the poll, built apart from the acquisition.
 QByteArray PollRequest(const Script& s)
 {
-    Module1 module;
     const QByteArray request =
-        BuildReadRequest(module, PollStation(s), 3, std::uint8_t(s.replyLength), s.registerCount);
+        BuildReadRequest(PollStation(s), 3, std::uint8_t(s.replyLength), s.registerCount);
     VX_CHECK(request.size() == 8);
     return request;
 }
@@ -200,19 +198,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Expected e = Expect(profile, s, atOutput, duringWait);
 
     std::vector<QByteArray> interpreted;
+    int afterWaits = 0;
     if (s.path == Path::Acquisition) {
         // The poll as the console runs it: request built from the boxes' values,
         // reply decoded into the tiles with the count box read after the wait.
-        Module1 module;
         ExchangeGate gate;
         QTimer timer;
         tiles.dataLength = QString::number(s.registerCount);
-        Acquisition acquisition(port, module, view, tiles, gate, timer, delay, QLocale::c());
+        Acquisition acquisition(port, view, tiles, gate, timer, delay, QLocale::c());
         acquisition.ReadModule(PollStation(s), 3, std::uint8_t(s.replyLength), s.registerCount, 0);
     } else {
-        const Interpreter interpret = [&](const QByteArray& reply) { interpreted.push_back(reply); };
+        ExchangeSteps steps;
+        steps.afterWait = [&] { ++afterWaits; };
+        steps.interpret = [&](const QByteArray& reply) { interpreted.push_back(reply); };
         const ExchangeOutcome outcome =
-            RunExchange(profile, s.request, s.replyLength, port, view, delay, interpret);
+            RunExchange(profile, s.request, s.replyLength, port, view, delay, steps);
         VX_CHECK(outcome.portOpen == !s.closed);
         VX_CHECK(outcome.sent == e.sent);
         VX_CHECK(StepsOf(outcome.failures) == e.failedSteps);
@@ -245,7 +245,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Waits, lamp and counter.
     VX_CHECK(delays == (e.waited ? (profile.secondWait > 0 ? 2 : 1) : 0));
-    VX_CHECK(view.counter == (profile.advancesCounter && e.waited ? 1 : 0));
+    // The caller's step after the waits runs once when the exchange got that far: the poll's counter.
+    if (s.path == Path::Acquisition)
+        VX_CHECK(tiles.counter == (e.waited ? QStringLiteral("1") : QString()));
+    else
+        VX_CHECK(afterWaits == (e.waited ? 1 : 0));
     if (s.closed)
         VX_CHECK(view.lamp ==
                  (profile.lampOnClosedPort ? std::optional<Lamp>(Lamp::NotConnected) : std::nullopt));
@@ -265,19 +269,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                              ReplyRegister(reinterpret_cast<const unsigned char*>(e.reply.constData()), k),
                              QLocale::c()));
         }
-        // The decoder shows the reply's text itself when it holds readings, before the exchange does.
-        QStringList states = {QString()};
-        if (e.interpreted && e.reply.size() >= 6)
-            states.append(ExpectedHex(e.reply));
-        if (e.interpreted)
-            states.append(ExpectedHex(e.reply));
-        VX_CHECK(view.stateTexts == states);
     } else {
         VX_CHECK(tiles.readingsSet == 0);
-        QStringList states = {QString()};
-        if (e.interpreted && profile.showsReply)
-            states.append(ExpectedHex(e.reply));
-        VX_CHECK(view.stateTexts == states);
     }
+    // txtState: emptied, then the reply's text once, by the exchange alone.
+    QStringList states = {QString()};
+    if (e.interpreted && profile.showsReply)
+        states.append(ExpectedHex(e.reply));
+    VX_CHECK(view.stateTexts == states);
     return 0;
 }

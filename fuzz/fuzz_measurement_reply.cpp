@@ -5,7 +5,6 @@
 #include "TileRecorder.h"
 
 #include "acquisition/DoData.h"
-#include "link/Exchange.h"
 
 #include <algorithm>
 #include <array>
@@ -21,15 +20,6 @@ const std::array<QLocale, 3>& Locales()
                                                    QLocale(QLocale::Arabic, QLocale::Egypt)};
     return locales;
 }
-
-class StateRecorder : public ExchangeView {
-public:
-    QStringList states;
-    void SetCommandText(const QString&) override { VX_CHECK(false); }
-    void SetStateText(const QString& text) override { states.append(text); }
-    void BringToFront(Lamp) override { VX_CHECK(false); }
-    void AdvanceCounter() override { VX_CHECK(false); }
-};
 
 } // namespace
 
@@ -60,14 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // One locale per input is enough here; the text costs an allocation per byte.
     const std::size_t shownIn = size % Locales().size();
     TileRecorder tiles;
-    StateRecorder exchangeView;
-    ShowData(reply, count, Locales()[shownIn], tiles, exchangeView);
-    if (n < 6) {
-        VX_CHECK(exchangeView.states.isEmpty());
-    } else {
-        VX_CHECK(exchangeView.states == QStringList{ExpectedHex(reply)});
-        VX_CHECK(exchangeView.states.front().size() == 3 * n);
-    }
+    ShowData(reply, count, Locales()[shownIn], tiles);
     const Readings& readings = decoded[shownIn];
     VX_CHECK(tiles.tiles == readings);
     VX_CHECK(tiles.readingsSet ==

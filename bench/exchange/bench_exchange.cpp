@@ -5,11 +5,11 @@
 #include "RecordingExchangeView.h"
 #include "RecordingMessageBoxes.h"
 #include "SimProcess.h"
-#include "link/Exchange.h"
-#include "link/PortOperations.h"
-#include "link/QtSerialComponent.h"
-#include "link/TickDelay.h"
+#include "exchange/Exchange.h"
+#include "exchange/TickDelay.h"
+#include "portpanel/PortOperations.h"
 #include "shared/Module1.h"
+#include "transport/QtSerialComponent.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -62,11 +62,11 @@ int main(int argc, char** argv)
     QTemporaryDir folder;
     WritePortsSet(folder.path(), 9, sim.DevicePath());
     QtSerialComponent port(folder.path());
-    Module1 module;
-    module.PortNumber = 9;
-    module.BaudRate = 9600;
+    PortSettings inForce;
+    inForce.PortNumber = 9;
+    inForce.BaudRate = 9600;
     RecordingMessageBoxes boxes;
-    if (!ConfigurePort(port, module).ok() || !ReopenPort(port, boxes, 8)) {
+    if (!ConfigurePort(port, inForce).ok() || !ReopenPort(port, boxes, 8)) {
         std::fprintf(stderr, "bench_exchange: cannot open %s\n", qPrintable(sim.DevicePath()));
         return 1;
     }

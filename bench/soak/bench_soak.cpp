@@ -3,6 +3,7 @@
 // done and CPU per poll as it goes. Usage: bench_soak [seconds]
 
 #include "SimProcess.h"
+#include "frmMainProbe.h"
 #include "shared/MessageBoxes.h"
 #include "shared/Module1.h"
 #include "ui/Fonts.h"
@@ -116,13 +117,13 @@ int main(int argc, char** argv)
     }
     Module1 module;
     PrintedMessageBoxes boxes;
-    frmMain window(module, boxes, folder.path());
+    frmMain window(module.Port, boxes, folder.path());
     if (const std::optional<QString> stopped = window.Load()) {
         std::fprintf(stderr, "bench_soak: start-up stopped: %s\n", qPrintable(*stopped));
         return 1;
     }
     window.show();
-    MainWindowControls& c = window.Controls();
+    MainWindowControls& c = frmMainProbe(window).Controls();
 
     long polls = 0; // requests the window sent, counted as each goes out
     QObject::connect(c.txtCommand, &QLineEdit::textChanged, [&polls](const QString& text) {

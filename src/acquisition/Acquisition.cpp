@@ -1,26 +1,24 @@
 #include "acquisition/Acquisition.h"
 
 #include "acquisition/AcquisitionView.h"
-#include "acquisition/BoxNumbers.h"
 #include "acquisition/DoData.h"
+#include "boxes/BoxNumbers.h"
 #include "codec/Frames.h"
-#include "link/Exchange.h"
-#include "link/ExchangeGate.h"
+#include "exchange/Exchange.h"
+#include "exchange/ExchangeGate.h"
 
 #include <QTimer>
 
 namespace {
 
-const QString IntervalBox = QStringLiteral("txtTimerSet(0)");
 constexpr std::int32_t CounterLimit = 65535;
 
 } // namespace
 
-Acquisition::Acquisition(SerialComponent& MSComm1, Module1& module, ExchangeView& exchangeView,
-                         AcquisitionView& view, ExchangeGate& gate, QTimer& Timer2, Delay delay,
-                         QLocale locale)
-    : MSComm1_(MSComm1), module_(module), exchangeView_(exchangeView), view_(view), gate_(gate),
-      Timer2_(Timer2), delay_(std::move(delay)), locale_(std::move(locale)), cycling_(Timer2.isActive())
+Acquisition::Acquisition(SerialComponent& MSComm1, ExchangeView& exchangeView, AcquisitionView& view,
+                         ExchangeGate& gate, QTimer& Timer2, Delay delay, QLocale locale)
+    : MSComm1_(MSComm1), exchangeView_(exchangeView), view_(view), gate_(gate), Timer2_(Timer2),
+      delay_(std::move(delay)), locale_(std::move(locale)), cycling_(Timer2.isActive())
 {
     tick_ = QObject::connect(&Timer2_, &QTimer::timeout, &Timer2_, [this] { Timer2_Timer(); });
 }
@@ -33,18 +31,19 @@ Acquisition::~Acquisition()
 void Acquisition::ReadModule(std::uint8_t Station, std::uint8_t FunctionCode, std::uint8_t AddressLow,
                              std::uint8_t RegisterCount, std::uint8_t AddressHigh)
 {
-    const QByteArray request =
-        BuildReadRequest(module_, Station, FunctionCode,
-                         static_cast<std::uint16_t>(AddressHigh << 8 | AddressLow), RegisterCount);
+    const QByteArray request = BuildReadRequest(
+        Station, FunctionCode, static_cast<std::uint16_t>(AddressHigh << 8 | AddressLow), RegisterCount);
     // The count box is read again after the wait: the operator may have edited it meanwhile.
-    const auto interpret = [this](const QByteArray& reply) {
+    ExchangeSteps steps;
+    steps.afterWait = [this] { AdvanceCounter(); };
+    steps.interpret = [this](const QByteArray& reply) {
         const BoxNumber count = WholeBoxNumber(view_.DataLengthText(), locale_, Rounding::HalvesToEven, 0,
                                                255, QStringLiteral("数据长度"));
         if (count.value)
-            ShowData(reply, static_cast<std::uint8_t>(*count.value), locale_, view_, exchangeView_);
+            ShowData(reply, static_cast<std::uint8_t>(*count.value), locale_, view_);
     };
     RunExchange(ProfileFor(ExchangeKind::MeasurementPoll), request, ReadReplyLength(RegisterCount), MSComm1_,
-                exchangeView_, delay_, interpret);
+                exchangeView_, delay_, steps);
 }
 
 void Acquisition::comDoOnce_Click()
@@ -61,10 +60,10 @@ void Acquisition::cmdOneM_Click()
     const BoxNumber interval = WholeBoxNumber(view_.TimerSetText(), locale_, Rounding::HalvesToEven, 0, 65535,
                                               QStringLiteral("定时(ms)"));
     if (!interval.value) {
-        Mark(IntervalBox, interval.reason);
+        Mark(AcquisitionBox::TimerSet, interval.reason);
         return;
     }
-    Unmark(IntervalBox);
+    Unmark(AcquisitionBox::TimerSet);
     Timer2_.setInterval(*interval.value);
     if (*interval.value == 0)
         Timer2_.stop();
@@ -98,12 +97,11 @@ void Acquisition::Timer2_Timer()
 std::optional<PollSettings> Acquisition::TakePollSettingsFromBoxes()
 {
     const PollSettingsResult result = TakePollSettings(view_.PollBoxTexts(), locale_);
-    for (const char* name : PollBoxNames) {
-        const QString objectName = QString::fromLatin1(name);
-        if (!result.settings && objectName == result.problem.objectName)
-            Mark(objectName, result.problem.reason);
+    for (const AcquisitionBox box : PollBoxes) {
+        if (!result.settings && box == result.problem.box)
+            Mark(box, result.problem.reason);
         else
-            Unmark(objectName);
+            Unmark(box);
     }
     return result.settings;
 }
@@ -114,17 +112,23 @@ void Acquisition::Poll(const PollSettings& settings)
                settings.PollCount, 0);
 }
 
-void Acquisition::Mark(const QString& objectName, const QString& reason)
+// lblCounter + 1, counted on from whatever the label shows.
+void Acquisition::AdvanceCounter()
 {
-    const auto shown = marked_.constFind(objectName);
-    if (shown != marked_.constEnd() && *shown == reason)
-        return;
-    marked_.insert(objectName, reason);
-    view_.MarkInvalid(objectName, reason);
+    view_.SetCounterText(QString::number(view_.CounterText().toLongLong() + 1));
 }
 
-void Acquisition::Unmark(const QString& objectName)
+void Acquisition::Mark(AcquisitionBox box, const QString& reason)
 {
-    if (marked_.remove(objectName))
-        view_.ClearMark(objectName);
+    const auto shown = marked_.find(box);
+    if (shown != marked_.end() && shown->second == reason)
+        return;
+    marked_.insert_or_assign(box, reason);
+    view_.MarkInvalid(box, reason);
+}
+
+void Acquisition::Unmark(AcquisitionBox box)
+{
+    if (marked_.erase(box) > 0)
+        view_.ClearMark(box);
 }

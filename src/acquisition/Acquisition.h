@@ -1,14 +1,14 @@
 #pragma once
 
 #include "acquisition/PollSettings.h"
-#include "link/TickDelay.h"
+#include "exchange/TickDelay.h"
 
-#include <QHash>
 #include <QLocale>
 #include <QMetaObject>
 #include <QString>
 
 #include <cstdint>
+#include <map>
 #include <optional>
 
 class AcquisitionView;
@@ -16,7 +16,6 @@ class ExchangeGate;
 class ExchangeView;
 class QTimer;
 class SerialComponent;
-struct Module1;
 
 // The measurement poll and its three buttons and timer. Every reference must
 // outlive this object; frmMain owns them all.
@@ -24,7 +23,7 @@ class Acquisition {
 public:
     // Connects Timer2's timeout to Timer2_Timer. Exchanges wait through delay,
     // numbers are read with locale (QLocale::system() in the console).
-    Acquisition(SerialComponent& MSComm1, Module1& module, ExchangeView& exchangeView, AcquisitionView& view,
+    Acquisition(SerialComponent& MSComm1, ExchangeView& exchangeView, AcquisitionView& view,
                 ExchangeGate& gate, QTimer& Timer2, Delay delay, QLocale locale);
     ~Acquisition();
     Acquisition(const Acquisition&) = delete;
@@ -46,11 +45,11 @@ public:
 private:
     std::optional<PollSettings> TakePollSettingsFromBoxes();
     void Poll(const PollSettings& settings);
-    void Mark(const QString& objectName, const QString& reason);
-    void Unmark(const QString& objectName);
+    void AdvanceCounter();
+    void Mark(AcquisitionBox box, const QString& reason);
+    void Unmark(AcquisitionBox box);
 
     SerialComponent& MSComm1_;
-    Module1& module_;
     ExchangeView& exchangeView_;
     AcquisitionView& view_;
     ExchangeGate& gate_;
@@ -59,5 +58,5 @@ private:
     QLocale locale_;
     QMetaObject::Connection tick_;
     bool cycling_ = false;
-    QHash<QString, QString> marked_; // objectName -> reason shown: the view hears only of changes
+    std::map<AcquisitionBox, QString> marked_; // reason shown on each box: the view hears only of changes
 };

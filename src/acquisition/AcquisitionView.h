@@ -5,7 +5,7 @@
 #include <QString>
 
 // The acquisition page as the poll and its controls use it; frmMain implements
-// it. The frame boxes, lamp and counter advance go through ExchangeView.
+// it. The frame boxes and the lamp go through ExchangeView.
 class AcquisitionView {
 public:
     virtual ~AcquisitionView() = default;
@@ -22,6 +22,6 @@ public:
 
     // A box whose text cannot be used: shown on the box itself, not in a modal
     // box, so that a cyclic poll keeps going while the operator corrects it.
-    virtual void MarkInvalid(const QString& objectName, const QString& reason) = 0;
-    virtual void ClearMark(const QString& objectName) = 0;
+    virtual void MarkInvalid(AcquisitionBox box, const QString& reason) = 0;
+    virtual void ClearMark(AcquisitionBox box) = 0;
 };

@@ -1,10 +1,10 @@
 #include "acquisition/DoData.h"
 
 #include "acquisition/AcquisitionView.h"
-#include "codec/HexText.h"
-#include "link/Exchange.h"
+#include "codec/ReplyRegisters.h"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace {
 
@@ -26,27 +26,22 @@ Readings DoData(const QByteArray& reply, std::uint8_t registerCount, const QLoca
     Readings readings;
     if (reply.size() < ShortestDecodedReply)
         return readings;
-    const int shown = std::min<int>(registerCount, static_cast<int>(readings.size()));
-    for (int k = 0; k < shown; ++k) {
-        const int high = 3 + 2 * k;
-        if (high + 1 >= reply.size())
+    const std::size_t shown = std::min<std::size_t>(registerCount, readings.size());
+    for (std::size_t k = 0; k < shown; ++k) {
+        const std::optional<std::uint16_t> v = RegisterInReply(reply, static_cast<int>(k));
+        if (!v)
             break;
-        const auto v = static_cast<std::uint16_t>(static_cast<std::uint8_t>(reply[high]) << 8 |
-                                                  static_cast<std::uint8_t>(reply[high + 1]));
-        readings[k] = ReadingText(v, locale);
+        readings[k] = ReadingText(*v, locale);
     }
     return readings;
 }
 
 void ShowData(const QByteArray& reply, std::uint8_t registerCount, const QLocale& locale,
-              AcquisitionView& view, ExchangeView& exchangeView)
+              AcquisitionView& view)
 {
-    if (reply.size() < ShortestDecodedReply)
-        return;
-    exchangeView.SetStateText(ShowHex(reply));
     const Readings readings = DoData(reply, registerCount, locale);
-    for (int k = 0; k < static_cast<int>(readings.size()); ++k) {
+    for (std::size_t k = 0; k < readings.size(); ++k) {
         if (readings[k])
-            view.SetReading(k, *readings[k]);
+            view.SetReading(static_cast<int>(k), *readings[k]);
     }
 }

@@ -9,7 +9,6 @@
 #include <optional>
 
 class AcquisitionView;
-class ExchangeView;
 
 // Readings for the four tiles; none where the tile keeps its text.
 using Readings = std::array<std::optional<QString>, 4>;
@@ -24,6 +23,6 @@ QString ReadingText(std::uint16_t v, const QLocale& locale);
 // neither does a register whose two bytes did not both arrive.
 Readings DoData(const QByteArray& reply, std::uint8_t registerCount, const QLocale& locale);
 
-// Shows a decoded reply: its hex text in txtState and the readings in their tiles.
+// Shows a decoded reply's readings in their tiles; the exchange shows its text.
 void ShowData(const QByteArray& reply, std::uint8_t registerCount, const QLocale& locale,
-              AcquisitionView& view, ExchangeView& exchangeView);
+              AcquisitionView& view);

@@ -1,6 +1,6 @@
 #include "acquisition/PollSettings.h"
 
-#include "acquisition/BoxNumbers.h"
+#include "boxes/BoxNumbers.h"
 
 PollSettingsResult TakePollSettings(const PollTexts& texts, const QLocale& locale)
 {
@@ -23,7 +23,7 @@ PollSettingsResult TakePollSettings(const PollTexts& texts, const QLocale& local
         const BoxNumber number =
             WholeBoxNumber(field.text, locale, Rounding::Down, field.low, 255, field.caption);
         if (!number.value)
-            return {std::nullopt, {QString::fromLatin1(PollBoxNames[i]), number.reason}};
+            return {std::nullopt, {PollBoxes[i], number.reason}};
         settings.*field.target = static_cast<std::uint8_t>(*number.value);
     }
     return {settings, {}};

@@ -7,9 +7,19 @@
 #include <cstdint>
 #include <optional>
 
-// objectNames of the four boxes, in the order they are read.
-inline constexpr std::array<const char*, 4> PollBoxNames = {"txtStationID", "txtFunID", "txtStartID",
-                                                            "txtDataLength"};
+// The boxes of the acquisition page that the poll reads; the window maps each
+// to its control.
+enum class AcquisitionBox {
+    StationID,  // txtStationID
+    FunID,      // txtFunID
+    StartID,    // txtStartID
+    DataLength, // txtDataLength
+    TimerSet,   // txtTimerSet(0)
+};
+
+// The four boxes of the Modbus frame, in the order they are read.
+inline constexpr std::array<AcquisitionBox, 4> PollBoxes = {
+    AcquisitionBox::StationID, AcquisitionBox::FunID, AcquisitionBox::StartID, AcquisitionBox::DataLength};
 
 // Texts of the four boxes of the Modbus frame on the acquisition page.
 struct PollTexts {
@@ -26,9 +36,9 @@ struct PollSettings {
     std::uint8_t PollCount = 0;
 };
 
-// A box that cannot be used, named by its objectName, with a text for the operator.
+// A box that cannot be used, with a text for the operator.
 struct BoxProblem {
-    QString objectName;
+    AcquisitionBox box = AcquisitionBox::StationID;
     QString reason;
 };
 

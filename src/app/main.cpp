@@ -25,7 +25,7 @@ int main(int argc, char** argv)
 
     auto openMainWindow = [&]() -> bool {
         // Start-up runs while the login dialog is still the window in front.
-        auto window = std::make_unique<frmMain>(module, boxes, appFolder);
+        auto window = std::make_unique<frmMain>(module.Port, boxes, appFolder);
         if (const std::optional<QString> stopped = window->Load()) {
             boxes.Show(*stopped, QStringLiteral("提示"), MessageIcon::Warning);
             return false;
@@ -36,7 +36,8 @@ int main(int argc, char** argv)
         return true;
     };
 
-    frmLogin login(module, boxes, secrets, appFolder, QStringLiteral(VX_INITIAL_ACCOUNT), openMainWindow);
+    frmLogin login(module.Accounts, module.CurrentUser, boxes, secrets, appFolder,
+                   QStringLiteral(VX_INITIAL_ACCOUNT), openMainWindow);
     boxes.SetParent(&login);
     if (login.exec() != QDialog::Accepted)
         return 0;

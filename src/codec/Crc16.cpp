@@ -1,7 +1,5 @@
 #include "codec/Crc16.h"
 
-#include "shared/Module1.h"
-
 std::uint16_t Crc16Value(const QByteArray& Buffer, std::int16_t LastIndex)
 {
     std::uint16_t crc = 0xFFFF;
@@ -18,9 +16,9 @@ std::uint16_t Crc16Value(const QByteArray& Buffer, std::int16_t LastIndex)
     return crc;
 }
 
-void Crc16(const QByteArray& Buffer, std::int16_t LastIndex, Module1& module)
+void Crc16(const QByteArray& Buffer, std::int16_t LastIndex, CheckRegisters& check)
 {
     const std::uint16_t crc = Crc16Value(Buffer, LastIndex);
-    module.CrcLow = crc & 0xFF;
-    module.CrcHigh = static_cast<std::uint8_t>(crc >> 8);
+    check.CrcLow = crc & 0xFF;
+    check.CrcHigh = static_cast<std::uint8_t>(crc >> 8);
 }

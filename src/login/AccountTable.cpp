@@ -1,14 +1,16 @@
 #include "login/AccountTable.h"
 
 #include <algorithm>
+#include <cstddef>
 
-int LoadAccountTable(Module1& module, const QList<TextRecord>& records)
+int LoadAccountTable(AccountTable& table, const QList<TextRecord>& records)
 {
-    const int held = static_cast<int>(std::min<qsizetype>(records.size(), Module1::AccountSlots));
-    for (int i = 0; i < Module1::AccountSlots; ++i) {
-        module.AccountNames[i] = i < held ? records[i].first : QString();
-        module.AccountPasswords[i] = i < held ? records[i].second : QString();
+    const qsizetype held = std::min<qsizetype>(records.size(), AccountTable::AccountSlots);
+    for (qsizetype i = 0; i < AccountTable::AccountSlots; ++i) {
+        const auto slot = static_cast<std::size_t>(i);
+        table.AccountNames[slot] = i < held ? records[i].first : QString();
+        table.AccountPasswords[slot] = i < held ? records[i].second : QString();
     }
-    module.AccountCount = held;
-    return static_cast<int>(records.size()) - held;
+    table.AccountCount = static_cast<int>(held);
+    return static_cast<int>(records.size() - held);
 }

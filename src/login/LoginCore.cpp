@@ -2,6 +2,7 @@
 
 #include "login/AccountTable.h"
 
+#include <cstddef>
 #include <exception>
 
 namespace {
@@ -19,9 +20,9 @@ bool CreateWhenMissing(const QString& folder, const QString& name, const TextRec
     return !error;
 }
 
-bool Fail(Module1& module, MessageBoxes& boxes)
+bool Fail(QString& CurrentUser, MessageBoxes& boxes)
 {
-    module.CurrentUser.clear();
+    CurrentUser.clear();
     boxes.Show(LoginText::Failed, LoginText::NoticeTitle, MessageIcon::Warning);
     return false;
 }
@@ -35,7 +36,7 @@ RememberedLogin RememberedFrom(const TextRecord& record, SecretStore& store)
     return {record.first, store.Read(record.first).value_or(QString())};
 }
 
-DialogStartResult StartLoginDialog(Module1& module, SecretStore& store, const QString& appFolder,
+DialogStartResult StartLoginDialog(AccountTable& table, SecretStore& store, const QString& appFolder,
                                    const QString& initialAccount, HashCost cost)
 {
     DialogStartResult result;
@@ -68,19 +69,20 @@ DialogStartResult StartLoginDialog(Module1& module, SecretStore& store, const QS
         if (accounts.error)
             result.problems.append(*accounts.error);
     }
-    const int leftOut = LoadAccountTable(module, accounts.records);
+    const int leftOut = LoadAccountTable(table, accounts.records);
     if (leftOut > 0)
         result.problems.append(
             {LoginSetFile, QStringLiteral("holds more than %1 accounts; the last %2 are not used")
-                               .arg(Module1::AccountSlots)
+                               .arg(AccountTable::AccountSlots)
                                .arg(leftOut)});
     return result;
 }
 
-bool TryLogin(Module1& module, MessageBoxes& boxes, SecretStore& store, const QString& appFolder,
-              const LoginAttempt& attempt, const std::function<bool()>& openMainWindow)
+bool TryLogin(const AccountTable& accounts, QString& CurrentUser, MessageBoxes& boxes, SecretStore& store,
+              const QString& appFolder, const LoginAttempt& attempt,
+              const std::function<bool()>& openMainWindow)
 {
-    module.CurrentUser.clear();
+    CurrentUser.clear();
     try {
         if (attempt.userName.isEmpty()) {
             boxes.Show(LoginText::EmptyName, LoginText::ErrorTitle, MessageIcon::Warning);
@@ -89,19 +91,19 @@ bool TryLogin(Module1& module, MessageBoxes& boxes, SecretStore& store, const QS
         // A storage that failed once is not asked again for the same login's
         // further matches, each of which could wait out the timeout.
         QString storeProblem;
-        for (int i = 0; i < Module1::AccountSlots; ++i) {
-            if (module.AccountNames[i] != attempt.userName ||
-                !PasswordMatches(module.AccountPasswords[i], attempt.password))
+        for (std::size_t i = 0; i < std::size_t{AccountTable::AccountSlots}; ++i) {
+            if (accounts.AccountNames[i] != attempt.userName ||
+                !PasswordMatches(accounts.AccountPasswords[i], attempt.password))
                 continue;
-            module.CurrentUser = module.AccountNames[i];
+            CurrentUser = accounts.AccountNames[i];
             if (!attempt.remember)
                 continue;
-            if (AppendStartLoginSet(appFolder, {module.CurrentUser, QString()}))
-                return Fail(module, boxes);
+            if (AppendStartLoginSet(appFolder, {CurrentUser, QString()}))
+                return Fail(CurrentUser, boxes);
             if (storeProblem.isEmpty())
-                storeProblem = store.Write(module.CurrentUser, attempt.password);
+                storeProblem = store.Write(CurrentUser, attempt.password);
         }
-        if (module.CurrentUser.isEmpty()) {
+        if (CurrentUser.isEmpty()) {
             boxes.Show(LoginText::WrongCredentials, LoginText::ErrorTitle, MessageIcon::Warning);
             return false;
         }
@@ -111,9 +113,9 @@ bool TryLogin(Module1& module, MessageBoxes& boxes, SecretStore& store, const QS
             boxes.Show(QStringLiteral("The password could not be remembered: %1").arg(storeProblem),
                        LoginText::NoticeTitle, MessageIcon::Warning);
         if (!openMainWindow())
-            return Fail(module, boxes);
+            return Fail(CurrentUser, boxes);
         return true;
     } catch (const std::exception&) {
-        return Fail(module, boxes);
+        return Fail(CurrentUser, boxes);
     }
 }

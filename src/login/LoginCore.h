@@ -36,7 +36,7 @@ struct DialogStartResult {
 // and startlogin.set (one record of two empty texts) when missing, takes the
 // last startlogin.set record as the remembered login and loads the account
 // table from login.set.
-DialogStartResult StartLoginDialog(Module1& module, SecretStore& store, const QString& appFolder,
+DialogStartResult StartLoginDialog(AccountTable& accounts, SecretStore& store, const QString& appFolder,
                                    const QString& initialAccount, HashCost cost = HashCost::Interactive);
 
 // The remembered login's password: the record's own field when filled (the
@@ -49,9 +49,9 @@ struct LoginAttempt {
     bool remember = false;
 };
 
-// The login action. openMainWindow runs the main window's start-up and shows
-// it, returning false when start-up stopped. Returns true when the main window
-// is up and the dialog is to close; every other outcome has been shown through
-// boxes.
-bool TryLogin(Module1& module, MessageBoxes& boxes, SecretStore& store, const QString& appFolder,
-              const LoginAttempt& attempt, const std::function<bool()>& openMainWindow);
+// The login action; CurrentUser is the name logged in, empty when none. openMainWindow runs the main window's
+// start-up and shows it, returning false when start-up stopped. Returns true when the main window is up and
+// the dialog is to close; every other outcome has been shown through boxes.
+bool TryLogin(const AccountTable& accounts, QString& CurrentUser, MessageBoxes& boxes, SecretStore& store,
+              const QString& appFolder, const LoginAttempt& attempt,
+              const std::function<bool()>& openMainWindow);

@@ -3,6 +3,7 @@
 #include "login/LoginCore.h"
 #include "shared/MessageBoxes.h"
 #include "shared/Module1.h"
+#include "widgets/Twips.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -17,16 +18,10 @@
 
 namespace {
 
-// Places are drawn in twips: 15 to a device-independent pixel.
-constexpr int Px(int twips)
-{
-    return (2 * twips + 15) / 30;
-}
-
 template <class W> W* Place(W* widget, const char* name, int left, int top, int width, int height)
 {
     widget->setObjectName(QLatin1StringView(name));
-    widget->setGeometry(Px(left), Px(top), Px(width), Px(height));
+    widget->setGeometry(::Place(left, top, width, height));
     return widget;
 }
 
@@ -60,16 +55,17 @@ bool IsEnter(const QEvent* event)
 
 } // namespace
 
-frmLogin::frmLogin(Module1& module, MessageBoxes& boxes, SecretStore& store, QString appFolder,
-                   QString initialAccount, std::function<bool()> openMainWindow, QWidget* parent)
+frmLogin::frmLogin(AccountTable& accounts, QString& CurrentUser, MessageBoxes& boxes, SecretStore& store,
+                   QString appFolder, QString initialAccount, std::function<bool()> openMainWindow,
+                   QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint),
-      module_(module), boxes_(boxes), store_(store), appFolder_(std::move(appFolder)),
-      openMainWindow_(std::move(openMainWindow))
+      accounts_(accounts), CurrentUser_(CurrentUser), boxes_(boxes), store_(store),
+      appFolder_(std::move(appFolder)), openMainWindow_(std::move(openMainWindow))
 {
     BuildControls();
 
-    const DialogStartResult start = StartLoginDialog(module_, store_, appFolder_, initialAccount);
+    const DialogStartResult start = StartLoginDialog(accounts_, store_, appFolder_, initialAccount);
     for (const SettingsError& problem : start.problems)
         boxes_.Show(problem.Message(), LoginText::NoticeTitle, MessageIcon::Warning);
     txtUserName->setText(start.remembered.userName);
@@ -145,7 +141,8 @@ void frmLogin::TryLogin()
         return;
     loginRunning_ = true;
     const LoginAttempt attempt{txtUserName->text(), txtPassword->text(), Check1->isChecked()};
-    const bool loggedIn = ::TryLogin(module_, boxes_, store_, appFolder_, attempt, openMainWindow_);
+    const bool loggedIn =
+        ::TryLogin(accounts_, CurrentUser_, boxes_, store_, appFolder_, attempt, openMainWindow_);
     loginRunning_ = false;
     if (loggedIn)
         accept();

@@ -13,7 +13,7 @@ class QLineEdit;
 class QPushButton;
 class MessageBoxes;
 class SecretStore;
-struct Module1;
+struct AccountTable;
 
 // The login dialog, the first window of every run. Dialog start (creating the
 // two login files, the prefill, the account table) runs in the constructor,
@@ -26,8 +26,9 @@ class frmLogin : public QDialog {
     Q_OBJECT
 
 public:
-    frmLogin(Module1& module, MessageBoxes& boxes, SecretStore& store, QString appFolder,
-             QString initialAccount, std::function<bool()> openMainWindow, QWidget* parent = nullptr);
+    frmLogin(AccountTable& accounts, QString& CurrentUser, MessageBoxes& boxes, SecretStore& store,
+             QString appFolder, QString initialAccount, std::function<bool()> openMainWindow,
+             QWidget* parent = nullptr);
 
     void TryLogin();
 
@@ -50,7 +51,8 @@ protected:
 private:
     void BuildControls();
 
-    Module1& module_;
+    AccountTable& accounts_;
+    QString& CurrentUser_;
     MessageBoxes& boxes_;
     SecretStore& store_;
     QString appFolder_;

@@ -1,9 +1,9 @@
 #include "parameters/ChannelParameters.h"
 
-#include "acquisition/BoxNumbers.h"
+#include "boxes/BoxNumbers.h"
 #include "codec/Frames.h"
-#include "link/Exchange.h"
-#include "link/ExchangeGate.h"
+#include "exchange/Exchange.h"
+#include "exchange/ExchangeGate.h"
 #include "parameters/ParameterView.h"
 #include "parameters/RangeChecks.h"
 #include "parameters/RegisterMap.h"
@@ -13,26 +13,20 @@
 #include <QStringList>
 
 #include <cassert>
+#include <cstddef>
 
 namespace {
 
 constexpr std::uint8_t ReadHoldingRegisters = 3;
 // The write profile leaves RThreshold alone; this is only the length of the echo.
 constexpr int WriteEchoLength = 8;
-
-void AppendWord(QByteArray& data, std::uint16_t value)
-{
-    data.append(static_cast<char>(value >> 8));
-    data.append(static_cast<char>(value & 0xFF));
-}
-
 } // namespace
 
-ChannelParameters::ChannelParameters(SerialComponent& MSComm1, Module1& module, ExchangeView& exchangeView,
+ChannelParameters::ChannelParameters(SerialComponent& MSComm1, ExchangeView& exchangeView,
                                      ParameterView& view, MessageBoxes& boxes, ExchangeGate& gate,
                                      Delay delay, QLocale locale)
-    : MSComm1_(MSComm1), module_(module), exchangeView_(exchangeView), view_(view), boxes_(boxes),
-      gate_(gate), delay_(std::move(delay)), locale_(std::move(locale))
+    : MSComm1_(MSComm1), exchangeView_(exchangeView), view_(view), boxes_(boxes), gate_(gate),
+      delay_(std::move(delay)), locale_(std::move(locale))
 {
 }
 
@@ -64,17 +58,18 @@ void ChannelParameters::ReadChannel(int Index)
         Warn(QStringLiteral("未发送读参数命令。"), problem);
         return;
     }
-    const QByteArray request = BuildReadRequest(module_, *station, ReadHoldingRegisters,
-                                                ChannelFirstRegister(Index), RegistersPerChannel);
-    const auto fillRow = [this, Index](const QByteArray& reply) {
+    const QByteArray request =
+        BuildReadRequest(*station, ReadHoldingRegisters, ChannelFirstRegister(Index), RegistersPerChannel);
+    ExchangeSteps steps;
+    steps.interpret = [this, Index](const QByteArray& reply) {
         const auto texts = ParameterReplyTexts(reply);
-        for (int offset = 0; offset < RegistersPerChannel; ++offset) {
+        for (std::size_t offset = 0; offset < texts.size(); ++offset) {
             if (texts[offset])
-                view_.SetParameterText(offset, Index, *texts[offset]);
+                view_.SetParameterText(static_cast<int>(offset), Index, *texts[offset]);
         }
     };
     RunExchange(ProfileFor(ExchangeKind::ParameterRead), request, ReadReplyLength(RegistersPerChannel),
-                MSComm1_, exchangeView_, delay_, fillRow);
+                MSComm1_, exchangeView_, delay_, steps);
 }
 
 void ChannelParameters::WriteChannel(int Index)
@@ -99,7 +94,7 @@ void ChannelParameters::WriteChannel(int Index)
         else
             problems << QStringLiteral("%1（%2）：%3")
                             .arg(ParameterBoxName(offset, Index),
-                                 QString::fromUtf8(RegisterMap[offset].caption), encoded.reason);
+                                 QString::fromUtf8(RegisterAt(offset).caption), encoded.reason);
     }
     if (!problems.isEmpty()) {
         Warn(QStringLiteral("未发送写参数命令。"), problems.join(QLatin1Char('\n')));
@@ -112,7 +107,7 @@ void ChannelParameters::WriteChannel(int Index)
 QString ChannelParameters::WriteRegisters(std::uint8_t Station, std::uint16_t Start, std::uint16_t Count,
                                           const QByteArray& Data)
 {
-    const QByteArray request = BuildWriteRequest(module_, Station, Start, Count, Data);
+    const QByteArray request = BuildWriteRequest(Station, Start, Count, Data);
     return RunExchange(ProfileFor(ExchangeKind::ParameterWrite), request, WriteEchoLength, MSComm1_,
                        exchangeView_, delay_)
         .receivedText;

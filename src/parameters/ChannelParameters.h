@@ -1,6 +1,6 @@
 #pragma once
 
-#include "link/TickDelay.h"
+#include "exchange/TickDelay.h"
 
 #include <QByteArray>
 #include <QLocale>
@@ -14,15 +14,13 @@ class ExchangeView;
 class MessageBoxes;
 class ParameterView;
 class SerialComponent;
-struct Module1;
 
 // Reading and writing one channel's row of the parameter grid. Every reference
 // must outlive this object; frmMain owns them all.
 class ChannelParameters {
 public:
-    ChannelParameters(SerialComponent& MSComm1, Module1& module, ExchangeView& exchangeView,
-                      ParameterView& view, MessageBoxes& boxes, ExchangeGate& gate, Delay delay,
-                      QLocale locale);
+    ChannelParameters(SerialComponent& MSComm1, ExchangeView& exchangeView, ParameterView& view,
+                      MessageBoxes& boxes, ExchangeGate& gate, Delay delay, QLocale locale);
 
     // "读参数" and "写参数" of row Index (0..3); a click during a running
     // exchange is queued and runs right after it.
@@ -47,7 +45,6 @@ private:
     void Warn(const QString& notSent, const QString& problems);
 
     SerialComponent& MSComm1_;
-    Module1& module_;
     ExchangeView& exchangeView_;
     ParameterView& view_;
     MessageBoxes& boxes_;

@@ -1,6 +1,6 @@
 #include "parameters/ParameterBatch.h"
 
-#include "link/ExchangeGate.h"
+#include "exchange/ExchangeGate.h"
 #include "parameters/ChannelParameters.h"
 #include "parameters/RegisterMap.h"
 

@@ -1,6 +1,6 @@
 #include "parameters/RangeChecks.h"
 
-#include "acquisition/BoxNumbers.h"
+#include "boxes/BoxNumbers.h"
 
 bool FailsRangeCheck(const RangeCheck& check, const QString& text, const QLocale& locale)
 {

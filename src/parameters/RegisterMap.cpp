@@ -1,17 +1,18 @@
 #include "parameters/RegisterMap.h"
 
-#include "acquisition/BoxNumbers.h"
+#include "boxes/BoxNumbers.h"
+#include "codec/ReplyRegisters.h"
 
 #include <cmath>
 
 QString ParameterBoxName(int offset, int Index)
 {
-    return QStringLiteral("%1(%2)").arg(QLatin1String(RegisterMap[offset].box)).arg(Index);
+    return QStringLiteral("%1(%2)").arg(QLatin1String(RegisterAt(offset).box)).arg(Index);
 }
 
 std::optional<QString> RegisterText(int offset, std::uint16_t v)
 {
-    switch (RegisterMap[offset].read) {
+    switch (RegisterAt(offset).read) {
     case ReadRule::Unsigned15:
         if (v > 32767)
             return std::nullopt;
@@ -28,7 +29,7 @@ EncodedRegister EncodeRegister(int offset, const QString& text, const QLocale& l
     if (!number)
         return {std::nullopt, QStringLiteral("不是数字")};
     double x = *number;
-    if (RegisterMap[offset].write == WriteRule::NegativePlus65535 && x < 0)
+    if (RegisterAt(offset).write == WriteRule::NegativePlus65535 && x < 0)
         x += 65535;
     // std::nearbyint rounds halves to the even neighbour in the default rounding mode.
     const double w = std::nearbyint(x);
@@ -42,13 +43,12 @@ std::array<std::optional<QString>, RegistersPerChannel> ParameterReplyTexts(cons
     std::array<std::optional<QString>, RegistersPerChannel> texts;
     if (reply.size() < 2 || reply[1] != 3)
         return texts;
-    for (int k = 0; k < RegistersPerChannel; ++k) {
-        const int high = 3 + 2 * k;
-        if (high + 1 >= reply.size())
+    for (std::size_t k = 0; k < texts.size(); ++k) {
+        const int offset = static_cast<int>(k);
+        const std::optional<std::uint16_t> v = RegisterInReply(reply, offset);
+        if (!v)
             break;
-        const auto v = static_cast<std::uint16_t>(static_cast<std::uint8_t>(reply[high]) << 8 |
-                                                  static_cast<std::uint8_t>(reply[high + 1]));
-        texts[k] = RegisterText(k, v);
+        texts[k] = RegisterText(offset, *v);
     }
     return texts;
 }

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 
@@ -48,6 +49,12 @@ inline constexpr std::array<RegisterEntry, RegistersPerChannel> RegisterMap = {{
     {"txtDisplayL", "显示最大值", ReadRule::Signed35000, WriteRule::NegativePlus65535},
     {"txtUnit", "显示单位", ReadRule::Signed35000, WriteRule::Plain},
 }};
+
+// The entry of offset 0..6.
+constexpr const RegisterEntry& RegisterAt(int offset)
+{
+    return RegisterMap[static_cast<std::size_t>(offset)];
+}
 
 // objectName of one box of the grid: "txtDisplayL(0)".
 QString ParameterBoxName(int offset, int Index);

@@ -5,23 +5,25 @@
 #include <array>
 #include <cstdint>
 
-// The console's shared state. One object, owned by the application and passed
-// by reference to whatever needs it.
-struct Module1 {
-    static constexpr int AccountSlots = 101;
-
-    // Last check value computed by Crc16; only the frame builders read them,
-    // right after their own call.
-    std::int32_t CrcLow = 0;
-    std::uint8_t CrcHigh = 0;
-
-    // Serial settings in force: read from comm.set at start-up, replaced by a save.
+// Serial settings in force: read from comm.set at start-up, replaced by a save.
+struct PortSettings {
     std::int16_t PortNumber = 0;
     std::int32_t BaudRate = 0;
+};
 
-    // Account table, filled from login.set by the login dialog.
+// Account table, filled from login.set by the login dialog.
+struct AccountTable {
+    static constexpr int AccountSlots = 101;
     std::array<QString, AccountSlots> AccountNames;
     std::array<QString, AccountSlots> AccountPasswords;
     int AccountCount = 0;
+};
+
+// The console's shared state. One object, owned by the application; each
+// room is handed only the part it uses. The check value of Crc16 is no part
+// of it: each frame builder keeps its own (codec/Crc16.h).
+struct Module1 {
+    PortSettings Port;
+    AccountTable Accounts;
     QString CurrentUser;
 };

@@ -1,17 +1,17 @@
 #include "startup/StartUp.h"
 
-#include "link/PortOperations.h"
+#include "portpanel/PortOperations.h"
 #include "settings/SettingsFiles.h"
 #include "shared/Module1.h"
 
-std::optional<QString> RunStartUp(const QString& appFolder, Module1& module, SerialComponent& MSComm1,
-                                  MessageBoxes& boxes, StartUpView& view)
+std::optional<QString> RunStartUp(const QString& appFolder, PortSettings& portSettings,
+                                  SerialComponent& MSComm1, MessageBoxes& boxes, StartUpView& view)
 {
     const Loaded<CommSettings> comm = ReadCommSet(appFolder);
     if (!comm.ok())
         return comm.error ? comm.error->Message() : CommSetFile;
-    module.PortNumber = comm.value->PortNumber;
-    module.BaudRate = comm.value->BaudRate;
+    portSettings.PortNumber = comm.value->PortNumber;
+    portSettings.BaudRate = comm.value->BaudRate;
 
     const Loaded<ModSettings> mod = ReadModSet(appFolder);
     if (!mod.ok())
@@ -20,23 +20,24 @@ std::optional<QString> RunStartUp(const QString& appFolder, Module1& module, Ser
     view.SetStationText(QString::number(mod.value->StationAddress));
     view.SetDataLengthText(QString::number(mod.value->DataLength));
 
-    if (const CommStatus configured = ConfigurePort(MSComm1, module); !configured.ok())
+    if (const CommStatus configured = ConfigurePort(MSComm1, portSettings); !configured.ok())
         return QStringLiteral("the serial port cannot be configured as COM%1 at %2: %3")
-            .arg(module.PortNumber)
-            .arg(module.BaudRate)
+            .arg(portSettings.PortNumber)
+            .arg(portSettings.BaudRate)
             .arg(configured.error);
 
     const QStringList bauds = view.BaudEntries();
     for (int i = 0; i < bauds.size(); ++i) {
         bool number = false;
         const qlonglong value = bauds[i].toLongLong(&number);
-        if (number && value == module.BaudRate) {
+        if (number && value == portSettings.BaudRate) {
             view.SelectBaudEntry(i);
             break;
         }
     }
 
-    const int port = view.PortEntries().indexOf(QStringLiteral("COM%1").arg(module.PortNumber));
+    const int port =
+        static_cast<int>(view.PortEntries().indexOf(QStringLiteral("COM%1").arg(portSettings.PortNumber)));
     if (port >= 0) {
         view.SelectPortEntry(port);
         ReopenPort(MSComm1, boxes, port);

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-struct Module1;
+struct PortSettings;
 class MessageBoxes;
 class SerialComponent;
 
@@ -27,5 +27,5 @@ public:
 // file that cannot be used, or a setting the serial component refuses); a port
 // that cannot be opened is not a stop: the in-use warning is shown and the
 // window comes up with the port closed.
-std::optional<QString> RunStartUp(const QString& appFolder, Module1& module, SerialComponent& MSComm1,
-                                  MessageBoxes& boxes, StartUpView& view);
+std::optional<QString> RunStartUp(const QString& appFolder, PortSettings& portSettings,
+                                  SerialComponent& MSComm1, MessageBoxes& boxes, StartUpView& view);

@@ -1,7 +1,7 @@
 #include "ui/ControlFactory.h"
 
 #include "ui/ClassicFrame.h"
-#include "ui/Twips.h"
+#include "widgets/Twips.h"
 
 #include <QComboBox>
 #include <QFrame>

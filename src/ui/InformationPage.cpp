@@ -1,6 +1,6 @@
 #include "ui/ControlFactory.h"
 #include "ui/Pages.h"
-#include "ui/Twips.h"
+#include "widgets/Twips.h"
 
 #include <QLabel>
 #include <QPixmap>

@@ -3,7 +3,7 @@
 #include "shared/ApplicationTitle.h"
 #include "ui/ControlFactory.h"
 #include "ui/Pages.h"
-#include "ui/Twips.h"
+#include "widgets/Twips.h"
 
 #include <QFont>
 #include <QFrame>

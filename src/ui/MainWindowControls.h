@@ -1,6 +1,6 @@
 #pragma once
 
-#include "link/Exchange.h"
+#include "exchange/ExchangeView.h"
 
 #include <array>
 

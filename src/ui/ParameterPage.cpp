@@ -1,7 +1,7 @@
 #include "ui/ControlFactory.h"
 #include "ui/LegendLabel.h"
 #include "ui/Pages.h"
-#include "ui/Twips.h"
+#include "widgets/Twips.h"
 
 #include <QGroupBox>
 #include <QLabel>

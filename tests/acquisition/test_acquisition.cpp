@@ -1,8 +1,7 @@
 #include "WireBytes.h"
 #include "acquisition/Acquisition.h"
 #include "codec/HexText.h"
-#include "link/ExchangeGate.h"
-#include "shared/Module1.h"
+#include "exchange/ExchangeGate.h"
 
 #include "AcquisitionPage.h"
 #include "FakeSerialComponent.h"
@@ -24,14 +23,12 @@ const QByteArray SixteenRegisters = Hex("02 03 20 00 64 00 C8 01 2C 01 90 01 F4 
 struct Rig {
     FakeSerialComponent port;
     AcquisitionPage page;
-    Module1 module;
     ExchangeGate gate;
     QTimer Timer2;
     QList<int> waits;
     std::function<void(int)> onDelay;
     QStringList trace;
     Acquisition acquisition{port,
-                            module,
                             page,
                             page,
                             gate,
@@ -141,16 +138,16 @@ private slots:
             QVERIFY(rig.page.stateTexts.isEmpty());
             QVERIFY(!rig.page.lamp);
             QCOMPARE(rig.page.counter, 0);
-            QVERIFY(rig.page.marks.contains(QStringLiteral("txtStartID")));
+            QVERIFY(rig.page.Marked(AcquisitionBox::StartID));
             return;
         }
         QCOMPARE(rig.port.written, QList<QByteArray>{request});
         QCOMPARE(rig.port.rThreshold, rThreshold);
-        QVERIFY(rig.page.marks.isEmpty());
+        QVERIFY(rig.page.marks.empty());
     }
 
     // The whole poll in order: frame boxes emptied, lamp, request, the two waits
-    // with the green lamp between, counter, decoding, then the reply text.
+    // with the green lamp between, counter, decoding, then the reply text, written once.
     void pollOrder()
     {
         Rig rig(Hex("02 03 04 04 D2 00 05 00 00"));
@@ -159,7 +156,8 @@ private slots:
         const QString reply = QStringLiteral(" 02 03 04 04 D2 00 05 00 00");
         QCOMPARE(rig.trace, (QStringList{"txtState=", "txtCommand=", "Lamp=Yellow",
                                          "txtCommand=02 03 00 00 00 02 C4 38 ", "wait 100", "Lamp=Connected",
-                                         "wait 100", "Counter", "txtState=" + reply, "txtState=" + reply}));
+                                         "wait 100", "lblCounter=1", "txtValue1(0)=12.34",
+                                         "txtValue1(1)=00.05", "txtState=" + reply}));
         QCOMPARE(rig.port.log, (QStringList{"InputLen=0", "InBufferCount=0", "InputMode=1", "RThreshold=9",
                                             "Output=02 03 00 00 00 02 C4 38", "InBufferCount?", "Input?"}));
         QCOMPARE(rig.Readings(), (QStringList{"12.34", "00.05", "0", "0"}));
@@ -248,13 +246,13 @@ private slots:
             // The timer keeps its interval and state; the box tells why.
             QCOMPARE(rig.Timer2.interval(), 250);
             QVERIFY(rig.Timer2.isActive());
-            QVERIFY(rig.page.marks.contains(QStringLiteral("txtTimerSet(0)")));
+            QVERIFY(rig.page.Marked(AcquisitionBox::TimerSet));
             return;
         }
         QCOMPARE(rig.Timer2.interval(), interval);
         // Interval 0 is on without ticking: a QTimer at 0 would fire on every turn of the loop.
         QCOMPARE(rig.Timer2.isActive(), interval != 0);
-        QVERIFY(rig.page.marks.isEmpty());
+        QVERIFY(rig.page.marks.empty());
     }
 
     void invalidIntervalWhileStopped()
@@ -267,7 +265,7 @@ private slots:
         rig.page.timerSet = QStringLiteral("100");
         rig.acquisition.cmdOneM_Click();
         QVERIFY(rig.Timer2.isActive());
-        QVERIFY(rig.page.marks.isEmpty());
+        QVERIFY(rig.page.marks.empty());
     }
 
     void stop()
@@ -340,18 +338,20 @@ private slots:
         QVERIFY(rig.page.commandTexts.isEmpty());
         QVERIFY(!rig.page.lamp);
         QCOMPARE(rig.page.counter, 65536);
-        QCOMPARE(rig.page.marks.keys(), QStringList{"txtStationID"});
+        QCOMPARE(rig.page.marks.size(), std::size_t{1});
+        QVERIFY(rig.page.Marked(AcquisitionBox::StationID));
         QCOMPARE(rig.page.markCalls, 1);
         QVERIFY(rig.Timer2.isActive());
 
         rig.page.texts.station = QStringLiteral("2");
         rig.page.texts.count = QStringLiteral("-1");
         rig.acquisition.Timer2_Timer();
-        QCOMPARE(rig.page.marks.keys(), QStringList{"txtDataLength"});
+        QCOMPARE(rig.page.marks.size(), std::size_t{1});
+        QVERIFY(rig.page.Marked(AcquisitionBox::DataLength));
 
         rig.page.texts.count = QStringLiteral("16");
         rig.acquisition.Timer2_Timer();
-        QVERIFY(rig.page.marks.isEmpty());
+        QVERIFY(rig.page.marks.empty());
         QCOMPARE(rig.port.written.size(), 1);
         QCOMPARE(rig.page.counter, 1);
     }

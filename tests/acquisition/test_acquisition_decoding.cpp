@@ -34,6 +34,24 @@ QStringList List(const char* text)
     return QString::fromUtf8(text).split(QLatin1Char(' '));
 }
 
+// The control behind each box, as the window names it.
+QString BoxName(AcquisitionBox box)
+{
+    switch (box) {
+    case AcquisitionBox::StationID:
+        return QStringLiteral("txtStationID");
+    case AcquisitionBox::FunID:
+        return QStringLiteral("txtFunID");
+    case AcquisitionBox::StartID:
+        return QStringLiteral("txtStartID");
+    case AcquisitionBox::DataLength:
+        return QStringLiteral("txtDataLength");
+    case AcquisitionBox::TimerSet:
+        break;
+    }
+    return QStringLiteral("txtTimerSet(0)");
+}
+
 } // namespace
 
 class TestAcquisitionDecoding : public QObject {
@@ -128,7 +146,7 @@ private slots:
             TakePollSettings({station, function, start, count}, QLocale(locale));
         if (settings.isEmpty()) {
             QVERIFY(!result.settings);
-            QCOMPARE(result.problem.objectName, badBox);
+            QCOMPARE(BoxName(result.problem.box), badBox);
             QVERIFY(!result.problem.reason.isEmpty());
             return;
         }
@@ -182,22 +200,19 @@ private slots:
     void showData_data()
     {
         QTest::addColumn<QByteArray>("reply");
-        QTest::addColumn<QStringList>("stateTexts");
         QTest::addColumn<QStringList>("readings");
-        QTest::newRow("short reply changes nothing")
-            << Hex("02 83 02 C0 F1") << QStringList{} << List("0 0 0 0");
+        QTest::newRow("short reply changes nothing") << Hex("02 83 02 C0 F1") << List("0 0 0 0");
         QTest::newRow("decoded reply shown")
-            << Hex("02 03 04 04 D2 00 05 00 00") << QStringList{" 02 03 04 04 D2 00 05 00 00"}
-            << List("12.34 00.05 00.00 0");
+            << Hex("02 03 04 04 D2 00 05 00 00") << List("12.34 00.05 00.00 0");
     }
     void showData()
     {
         QFETCH(QByteArray, reply);
-        QFETCH(QStringList, stateTexts);
         QFETCH(QStringList, readings);
         AcquisitionPage page;
-        ShowData(reply, 4, QLocale::c(), page, page);
-        QCOMPARE(page.stateTexts, stateTexts);
+        ShowData(reply, 4, QLocale::c(), page);
+        // The reply's text is the exchange's to show, never the decoder's.
+        QVERIFY(page.stateTexts.isEmpty());
         QCOMPARE(QStringList(page.readings.begin(), page.readings.end()), readings);
     }
 };

@@ -2,7 +2,7 @@
 #include "codec/Crc16.h"
 #include "codec/Frames.h"
 #include "codec/HexText.h"
-#include "shared/Module1.h"
+#include "codec/ReplyRegisters.h"
 
 #include <QtTest>
 
@@ -30,16 +30,16 @@ private slots:
         QFETCH(int, lastIndex);
         QFETCH(int, crcLow);
         QFETCH(int, crcHigh);
-        Module1 module;
-        module.CrcLow = 0x12;
-        module.CrcHigh = 0x34;
-        Crc16(payload, static_cast<std::int16_t>(lastIndex), module);
-        QCOMPARE(module.CrcLow, crcLow);
-        QCOMPARE(int(module.CrcHigh), crcHigh);
+        CheckRegisters check;
+        check.CrcLow = 0x12;
+        check.CrcHigh = 0x34;
+        Crc16(payload, static_cast<std::int16_t>(lastIndex), check);
+        QCOMPARE(check.CrcLow, crcLow);
+        QCOMPARE(int(check.CrcHigh), crcHigh);
         // A second call over the same bytes gives the same result: no state carries over.
-        Crc16(payload, static_cast<std::int16_t>(lastIndex), module);
-        QCOMPARE(module.CrcLow, crcLow);
-        QCOMPARE(int(module.CrcHigh), crcHigh);
+        Crc16(payload, static_cast<std::int16_t>(lastIndex), check);
+        QCOMPARE(check.CrcLow, crcLow);
+        QCOMPARE(int(check.CrcHigh), crcHigh);
         QCOMPARE(Crc16Value(payload, static_cast<std::int16_t>(lastIndex)),
                  std::uint16_t(crcHigh << 8 | crcLow));
     }
@@ -70,12 +70,18 @@ private slots:
         QFETCH(int, address);
         QFETCH(int, count);
         QFETCH(QByteArray, frame);
-        Module1 module;
-        const QByteArray built = BuildReadRequest(module, std::uint8_t(station), std::uint8_t(function),
-                                                  std::uint16_t(address), std::uint16_t(count));
+        const auto build = [&] {
+            return BuildReadRequest(std::uint8_t(station), std::uint8_t(function), std::uint16_t(address),
+                                    std::uint16_t(count));
+        };
+        const QByteArray built = build();
         QCOMPARE(built.toHex(' '), frame.toHex(' '));
-        QCOMPARE(module.CrcLow, int(std::uint8_t(frame[6])));
-        QCOMPARE(int(module.CrcHigh), int(std::uint8_t(frame[7])));
+        // A function of its fields alone: the same fields give the same frame again.
+        QCOMPARE(build(), built);
+        CheckRegisters check;
+        Crc16(built, 5, check);
+        QCOMPARE(check.CrcLow, int(std::uint8_t(frame[6])));
+        QCOMPARE(int(check.CrcHigh), int(std::uint8_t(frame[7])));
     }
 
     void writeRequest_data()
@@ -95,10 +101,51 @@ private slots:
         QFETCH(int, start);
         QFETCH(QByteArray, data);
         QFETCH(QByteArray, frame);
-        Module1 module;
-        const QByteArray built = BuildWriteRequest(module, 2, std::uint16_t(start), 7, data);
+        const QByteArray built = BuildWriteRequest(2, std::uint16_t(start), 7, data);
         QCOMPARE(built.size(), 9 + 2 * 7);
         QCOMPARE(built.toHex(' '), frame.toHex(' '));
+        QCOMPARE(BuildWriteRequest(2, std::uint16_t(start), 7, data), built);
+    }
+
+    void appendWord_data()
+    {
+        QTest::addColumn<int>("value");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("zero") << 0 << Hex("00 00");
+        QTest::newRow("high byte first") << 0x1234 << Hex("12 34");
+        QTest::newRow("largest") << 0xFFFF << Hex("FF FF");
+    }
+    void appendWord()
+    {
+        QFETCH(int, value);
+        QFETCH(QByteArray, bytes);
+        QByteArray frame = Hex("AA");
+        AppendWord(frame, std::uint16_t(value));
+        QCOMPARE(frame, Hex("AA") + bytes);
+    }
+
+    // -1: the register's two bytes did not both arrive.
+    void registerInReply_data()
+    {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<int>("k");
+        QTest::addColumn<int>("value");
+        QTest::newRow("first") << Hex("02 03 04 04 D2 00 05") << 0 << 0x04D2;
+        QTest::newRow("second") << Hex("02 03 04 04 D2 00 05") << 1 << 5;
+        QTest::newRow("high byte only") << Hex("02 03 04 04 D2 00") << 1 << -1;
+        QTest::newRow("past the end") << Hex("02 03 04 04 D2 00 05") << 2 << -1;
+        QTest::newRow("header only") << Hex("02 03 04") << 0 << -1;
+        QTest::newRow("empty") << QByteArray() << 0 << -1;
+        QTest::newRow("byte count not looked at") << Hex("02 03 00 FF FE") << 0 << 0xFFFE;
+        QTest::newRow("negative index") << Hex("02 03 04 04 D2 00 05") << -1 << -1;
+    }
+    void registerInReply()
+    {
+        QFETCH(QByteArray, reply);
+        QFETCH(int, k);
+        QFETCH(int, value);
+        const std::optional<std::uint16_t> v = RegisterInReply(reply, k);
+        QCOMPARE(v ? int(*v) : -1, value);
     }
 
     void formatHex_data()

@@ -38,15 +38,16 @@ private:
 
         Run(const LoginFolder& folder, FakeSecretStore& store)
         {
-            start = StartLoginDialog(module, store, folder.path(), Initial, HashCost::Minimal);
+            start = StartLoginDialog(module.Accounts, store, folder.path(), Initial, HashCost::Minimal);
         }
         bool Login(const LoginFolder& folder, FakeSecretStore& store, const QString& name,
                    const QString& password, bool remember = false)
         {
-            return TryLogin(module, boxes, store, folder.path(), {name, password, remember}, [this] {
-                ++mainWindowOpened;
-                return mainWindowStarts;
-            });
+            return TryLogin(module.Accounts, module.CurrentUser, boxes, store, folder.path(),
+                            {name, password, remember}, [this] {
+                                ++mainWindowOpened;
+                                return mainWindowStarts;
+                            });
         }
     };
 
@@ -67,7 +68,7 @@ private slots:
         QCOMPARE(run.start.remembered.userName, QString());
         QCOMPARE(run.start.remembered.password, QString());
         QVERIFY(store.reads.isEmpty()); // nothing to look up for the empty record
-        QCOMPARE(run.module.AccountCount, 1);
+        QCOMPARE(run.module.Accounts.AccountCount, 1);
 
         QVERIFY(run.Login(folder, store, Initial, Initial));
         QCOMPARE(run.mainWindowOpened, 1);
@@ -336,9 +337,9 @@ private slots:
             loginSet += Rec(QStringLiteral("user%1").arg(i), QStringLiteral("pw%1").arg(i));
         QVERIFY(folder.Write(LoginSetFile, loginSet));
         Run run(folder, store);
-        QCOMPARE(run.module.AccountCount, 101);
-        QCOMPARE(run.module.AccountNames[100], QString("user100"));
-        QCOMPARE(run.module.AccountPasswords[100], QString("pw100"));
+        QCOMPARE(run.module.Accounts.AccountCount, 101);
+        QCOMPARE(run.module.Accounts.AccountNames[100], QString("user100"));
+        QCOMPARE(run.module.Accounts.AccountPasswords[100], QString("pw100"));
         if (records > 101) {
             QCOMPARE(run.start.problems.size(), 1);
             QCOMPARE(run.start.problems[0].Message(),
@@ -360,7 +361,7 @@ private slots:
         Run run(folder, store);
         QCOMPARE(run.start.problems.size(), 1);
         QCOMPARE(run.start.problems[0].Message(), QStringLiteral("login.set: record 3: ends before field 2"));
-        QCOMPARE(run.module.AccountCount, 2);
+        QCOMPARE(run.module.Accounts.AccountCount, 2);
         QVERIFY(run.Login(folder, store, "b", "2"));
         QCOMPARE(folder.Read(LoginSetFile), Rec("a", "1") + Rec("b", "2") + "\"c\"\r\n");
     }
@@ -375,7 +376,7 @@ private slots:
         QCOMPARE(run.start.problems.size(), 2);
         QCOMPARE(run.start.problems[0].file, LoginSetFile);
         QCOMPARE(run.start.problems[1].file, StartLoginSetFile);
-        QCOMPARE(run.module.AccountCount, 0);
+        QCOMPARE(run.module.Accounts.AccountCount, 0);
         QVERIFY(!run.Login(folder, store, Initial, Initial));
         QCOMPARE(run.boxes.shown.last().prompt, LoginText::WrongCredentials);
     }
@@ -383,13 +384,13 @@ private slots:
     void reloadEmptiesOldSlots()
     {
         Module1 module;
-        module.AccountNames.fill("stale");
-        module.AccountPasswords.fill("stale");
-        QCOMPARE(LoadAccountTable(module, {{"a", "1"}}), 0);
-        QCOMPARE(module.AccountCount, 1);
-        QCOMPARE(module.AccountNames[0], QString("a"));
-        QCOMPARE(module.AccountNames[1], QString());
-        QCOMPARE(module.AccountPasswords[100], QString());
+        module.Accounts.AccountNames.fill("stale");
+        module.Accounts.AccountPasswords.fill("stale");
+        QCOMPARE(LoadAccountTable(module.Accounts, {{"a", "1"}}), 0);
+        QCOMPARE(module.Accounts.AccountCount, 1);
+        QCOMPARE(module.Accounts.AccountNames[0], QString("a"));
+        QCOMPARE(module.Accounts.AccountNames[1], QString());
+        QCOMPARE(module.Accounts.AccountPasswords[100], QString());
     }
 
     void hashStrings()

@@ -41,11 +41,11 @@ struct Harness {
     }
     frmLogin& Open()
     {
-        dialog =
-            std::make_unique<frmLogin>(module, boxes, store, folder.path(), QStringLiteral("tulpe"), [this] {
-                ++mainWindowOpened;
-                return mainWindowStarts;
-            });
+        dialog = std::make_unique<frmLogin>(module.Accounts, module.CurrentUser, boxes, store, folder.path(),
+                                            QStringLiteral("tulpe"), [this] {
+                                                ++mainWindowOpened;
+                                                return mainWindowStarts;
+                                            });
         dialog->show();
         dialog->activateWindow();
         return *dialog;

@@ -49,7 +49,8 @@ int ChildRun(const QStringList& args)
     Module1 module;
     RecordingMessageBoxes boxes;
     KeychainSecretStore store;
-    frmLogin dialog(module, boxes, store, args[1], QStringLiteral("tulpe"), [] { return true; });
+    frmLogin dialog(module.Accounts, module.CurrentUser, boxes, store, args[1], QStringLiteral("tulpe"),
+                    [] { return true; });
     QTextStream out(stdout);
     out << "name=" << dialog.txtUserName->text() << "\npassword=" << dialog.txtPassword->text() << "\n";
     if (args.size() >= 4) {

@@ -1,9 +1,8 @@
 #pragma once
 
 #include "WireBytes.h"
-#include "link/ExchangeGate.h"
+#include "exchange/ExchangeGate.h"
 #include "parameters/ChannelParameters.h"
-#include "shared/Module1.h"
 
 #include "FakeSerialComponent.h"
 #include "ParameterPage.h"
@@ -20,12 +19,10 @@ struct ParameterRig {
     FakeSerialComponent port;
     ParameterPage page;
     RecordingMessageBoxes boxes;
-    Module1 module;
     ExchangeGate gate;
     QList<int> waits;
     std::function<void(int)> onDelay;
     ChannelParameters channels{port,
-                               module,
                                page,
                                page,
                                boxes,

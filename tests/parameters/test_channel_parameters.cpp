@@ -64,7 +64,6 @@ private slots:
         QCOMPARE(rig.port.rThreshold, 19);
         QCOMPARE(rig.waits, QList<int>{200});
         QCOMPARE(rig.page.lamp, std::optional<Lamp>(Lamp::Yellow));
-        QCOMPARE(rig.page.counter, 0);
         QCOMPARE(rig.page.command, QString::fromLatin1(request.toHex(' ').toUpper() + ' '));
         for (int row = 0; row < ChannelCount; ++row)
             QCOMPARE(rig.page.Row(row), row == index ? Defaults : QStringList(7, "0"));

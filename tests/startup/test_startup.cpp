@@ -99,12 +99,12 @@ private slots:
         QTemporaryDir folder;
         WriteFile(folder.path(), "comm.set", comm);
         WriteFile(folder.path(), "ModSet.set", modset);
-        Module1 module;
+        PortSettings inForce;
         FakeSerialComponent port;
         RecordingMessageBoxes boxes;
         StubView view;
 
-        QCOMPARE(RunStartUp(folder.path(), module, port, boxes, view), std::nullopt);
+        QCOMPARE(RunStartUp(folder.path(), inForce, port, boxes, view), std::nullopt);
 
         QCOMPARE(view.portSelected, portSelected);
         QCOMPARE(view.baudSelected, baudSelected);
@@ -112,7 +112,7 @@ private slots:
         QCOMPARE(view.dataLength, dataLength);
         QCOMPARE(port.open, open);
         QCOMPARE(port.settings, settings);
-        QCOMPARE(port.port, module.PortNumber);
+        QCOMPARE(port.port, inForce.PortNumber);
         // The port list's action runs exactly once for a matching entry and never without one.
         QCOMPARE(CountOf(port.log, "PortOpen=true"), portSelected >= 0 ? 1 : 0);
         QVERIFY(boxes.shown.isEmpty());
@@ -123,13 +123,13 @@ private slots:
         QTemporaryDir folder;
         WriteFile(folder.path(), "comm.set", "4,9600\r\n");
         WriteFile(folder.path(), "ModSet.set", "1,2,16,0\r\n");
-        Module1 module;
+        PortSettings inForce;
         FakeSerialComponent port;
         port.unopenable.insert(4);
         RecordingMessageBoxes boxes;
         StubView view;
 
-        QCOMPARE(RunStartUp(folder.path(), module, port, boxes, view), std::nullopt);
+        QCOMPARE(RunStartUp(folder.path(), inForce, port, boxes, view), std::nullopt);
         QCOMPARE(boxes.shown.size(), 1);
         QCOMPARE(boxes.shown[0].prompt,
                  QStringLiteral("Selected serial port has been used by other devices!"));
@@ -174,14 +174,14 @@ private slots:
             WriteFile(folder.path(), "comm.set", comm);
         if (!modset.isEmpty())
             WriteFile(folder.path(), "ModSet.set", modset);
-        Module1 module;
+        PortSettings inForce;
         FakeSerialComponent port;
         if (!refused.isEmpty())
             port.refuse.insert(refused);
         RecordingMessageBoxes boxes;
         StubView view;
 
-        const std::optional<QString> stopped = RunStartUp(folder.path(), module, port, boxes, view);
+        const std::optional<QString> stopped = RunStartUp(folder.path(), inForce, port, boxes, view);
         QVERIFY(stopped.has_value());
         QVERIFY2(stopped->contains(named), qPrintable(*stopped));
         QVERIFY(!port.open);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "link/SerialComponent.h"
+#include "transport/SerialComponent.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "link/Exchange.h"
+#include "exchange/Exchange.h"
 
 #include <QString>
 #include <QStringList>
@@ -8,7 +8,7 @@
 #include <optional>
 
 // Records what an exchange shows. When trace is set, every call is also
-// appended to it ("txtCommand=...", "txtState=...", "Lamp=Yellow", "Counter"),
+// appended to it ("txtCommand=...", "txtState=...", "Lamp=Yellow"),
 // so that a test can check the order against the serial component's log.
 class RecordingExchangeView : public ExchangeView {
 public:
@@ -17,7 +17,6 @@ public:
     QStringList commandTexts; // every text written to txtCommand, in order
     QStringList stateTexts;   // every text written to txtState, in order
     std::optional<Lamp> lamp;
-    int counter = 0;
     QStringList* trace = nullptr;
 
     static QString LampName(Lamp value)
@@ -50,13 +49,8 @@ public:
         lamp = value;
         Trace(QStringLiteral("Lamp=") + LampName(value));
     }
-    void AdvanceCounter() override
-    {
-        ++counter;
-        Trace(QStringLiteral("Counter"));
-    }
 
-private:
+protected:
     void Trace(const QString& entry)
     {
         if (trace)

@@ -178,7 +178,7 @@ private slots:
         bool killedDuringWait = false;
         if (vanishes) {
             QTimer::singleShot(killAfterMs, rig.window.get(), [&] {
-                killedDuringWait = rig.window->Gate().Busy();
+                killedDuringWait = rig.probe().Gate().Busy();
                 rig.sim.Kill();
             });
         }
@@ -207,7 +207,7 @@ private slots:
         if (vanishes) {
             // The port is found closed: nothing goes out, the boxes are emptied.
             Click(c, operation);
-            QVERIFY(!rig.window->Port().PortOpen());
+            QVERIFY(!rig.probe().Port().PortOpen());
             QVERIFY(c.txtCommand->text().isEmpty());
             QVERIFY(Text(c.txtState).isEmpty());
             QCOMPARE(c.lblCounter->text(), QString::fromLatin1(isPoll ? "1" : "0"));

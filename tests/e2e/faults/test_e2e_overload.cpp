@@ -51,7 +51,7 @@ public:
 
     void Click(QPushButton* button)
     {
-        Add(Entry::Kind::Click, button->objectName(), rig_.window->Gate().Busy());
+        Add(Entry::Kind::Click, button->objectName(), rig_.probe().Gate().Busy());
         button->click();
     }
 
@@ -62,7 +62,7 @@ protected:
     {
         if (event->type() == QEvent::Timer)
             Add(watched == rig_.c().Timer2 ? Entry::Kind::PollTick : Entry::Kind::BatchTick, QString(),
-                rig_.window->Gate().Busy());
+                rig_.probe().Gate().Busy());
         return false;
     }
 
@@ -226,18 +226,18 @@ private slots:
         // Reads by the batch, writes by clicks.
         const qint64 readBatchMs = RunPhase(rig, journal, c.cmdReadAll, c.CmdWrite, random, 2000);
         QVERIFY2(!c.Timer1->isActive(), "the read batch did not end within 20 s");
-        QCOMPARE(rig.window->Batch().BatchChannel(), std::int16_t(4));
+        QCOMPARE(rig.probe().Batch().BatchChannel(), std::int16_t(4));
         const int split = int(journal.entries.size());
         // Writes by the batch, reads by clicks.
         const qint64 writeBatchMs = RunPhase(rig, journal, c.cmdWriteAll, c.cmdRead, random, 2000);
         QVERIFY2(!c.Timer1->isActive(), "the write batch did not end within 20 s");
-        QCOMPARE(rig.window->Batch().BatchChannel(), std::int16_t(4));
+        QCOMPARE(rig.probe().Batch().BatchChannel(), std::int16_t(4));
 
         c.cmdStopOnce->click();
         QTest::qWait(400);
         probe.stop();
-        QVERIFY(!rig.window->Gate().Busy());
-        QVERIFY(!rig.window->Cycling());
+        QVERIFY(!rig.probe().Gate().Busy());
+        QVERIFY(!rig.probe().Cycling());
 
         const QList<Entry> entries = journal.entries;
         QStringList readBatch;

@@ -29,7 +29,7 @@ bool WindowRig::StartInstrument(const QStringList& simArgs, const QByteArray& co
 
 bool WindowRig::Load()
 {
-    window = std::make_unique<frmMain>(module, boxes, app.path());
+    window = std::make_unique<frmMain>(module.Port, boxes, app.path());
     if (window->Load())
         return false;
     window->show();

@@ -3,6 +3,7 @@
 #include "RecordingMessageBoxes.h"
 #include "SimProcess.h"
 #include "WireBytes.h"
+#include "frmMainProbe.h"
 #include "shared/Module1.h"
 #include "ui/frmMain.h"
 
@@ -30,7 +31,8 @@ struct WindowRig {
     bool Start(const QStringList& simArgs = {}, const QByteArray& comm = "9,9600\r\n",
                const QByteArray& modset = "1,2,16,0\r\n", int comNumber = 9);
 
-    MainWindowControls& c() { return window->Controls(); }
+    MainWindowControls& c() { return probe().Controls(); }
+    frmMainProbe probe() { return frmMainProbe(*window); }
     // Every request that reached the instrument, in order.
     QList<QByteArray> Requests() const;
     QList<SimEvent> RequestEvents() const;

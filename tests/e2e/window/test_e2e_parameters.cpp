@@ -105,7 +105,7 @@ private slots:
             const auto gap = (reads[i].micros - reads[i - 1].micros) / 1000;
             QVERIFY2(gap > 450 && gap < 900, qPrintable(QString::number(gap)));
         }
-        QCOMPARE(rig.window->Batch().BatchChannel(), std::int16_t(4));
+        QCOMPARE(rig.probe().Batch().BatchChannel(), std::int16_t(4));
     }
 
     void closedPortPassesFourTicksWithNothingSent()
@@ -115,7 +115,7 @@ private slots:
         SetRow(rig.c(), 2, {"1", "2", "3", "4", "5", "6", "7"});
         rig.c().cmdReadAll->click();
         QTRY_VERIFY_WITH_TIMEOUT(!rig.c().Timer1->isActive(), 6000);
-        QCOMPARE(rig.window->Batch().BatchChannel(), std::int16_t(4));
+        QCOMPARE(rig.probe().Batch().BatchChannel(), std::int16_t(4));
         QVERIFY(rig.Requests().isEmpty());
         QVERIFY(rig.c().txtCommand->text().isEmpty());
         QVERIFY(Text(rig.c().txtState).isEmpty());
@@ -153,7 +153,7 @@ private slots:
             QCOMPARE(quint8(writes[Index][3]), quint8(49 + 7 * Index));
         }
         QCOMPARE(Hex("07 CF"), writes[1].mid(7, 2)); // 1999 written as typed
-        QCOMPARE(rig.window->Batch().BatchChannel(), std::int16_t(4));
+        QCOMPARE(rig.probe().Batch().BatchChannel(), std::int16_t(4));
     }
 
     void copyRowOneToTheOthers()

@@ -50,10 +50,10 @@ private slots:
         QVERIFY(rig.Load());
         QCOMPARE(rig.boxes.shown.size(), 1); // COM3 cannot be opened
         rig.boxes.shown.clear();
-        QVERIFY(!rig.window->Port().PortOpen());
+        QVERIFY(!rig.probe().Port().PortOpen());
         Choose(rig.c().Combo1, "COM9");
-        QVERIFY(rig.window->Port().PortOpen());
-        QCOMPARE(rig.window->Port().CommPort(), std::int16_t(9));
+        QVERIFY(rig.probe().Port().PortOpen());
+        QCOMPARE(rig.probe().Port().CommPort(), std::int16_t(9));
         QCOMPARE(CommSet(rig), QByteArray("3,9600\r\n"));
         QVERIFY(rig.c().Combo1->toolTip().contains(rig.sim.DevicePath()));
         rig.c().comDoOnce->click();
@@ -84,8 +84,8 @@ private slots:
         rig.c().cmdCom->click();
 
         QCOMPARE(CommSet(rig), saved);
-        QCOMPARE(rig.window->Port().Settings(), settings);
-        QVERIFY(rig.window->Port().PortOpen());
+        QCOMPARE(rig.probe().Port().Settings(), settings);
+        QVERIFY(rig.probe().Port().PortOpen());
         QCOMPARE(rig.boxes.shown,
                  (QList<RecordedMessage>{{"Save successfully", "System Prompted", MessageIcon::None}}));
         rig.c().comDoOnce->click();
@@ -105,7 +105,7 @@ private slots:
                  (QList<RecordedMessage>{{"Selected serial port has been used by other devices!",
                                           "System Information", MessageIcon::Warning}}));
         QCOMPARE(CommSet(rig), QByteArray("9,9600\r\n"));
-        QVERIFY(!rig.window->Port().PortOpen());
+        QVERIFY(!rig.probe().Port().PortOpen());
     }
 };
 

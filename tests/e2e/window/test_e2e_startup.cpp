@@ -1,6 +1,6 @@
 #include "WindowRig.h"
 
-#include "link/QtSerialComponent.h"
+#include "transport/QtSerialComponent.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -68,9 +68,9 @@ private slots:
         QCOMPARE(rig.c().Combo1->currentIndex(), portIndex);
         QCOMPARE(rig.c().Combo2->currentText(), baudShown);
         QCOMPARE(rig.c().Combo2->currentIndex(), baudIndex);
-        QCOMPARE(rig.window->Port().PortOpen(), open);
-        QCOMPARE(rig.window->Port().CommPort(), std::int16_t(comm.split(',')[0].toInt()));
-        QCOMPARE(rig.window->Port().Settings(), settings);
+        QCOMPARE(rig.probe().Port().PortOpen(), open);
+        QCOMPARE(rig.probe().Port().CommPort(), std::int16_t(comm.split(',')[0].toInt()));
+        QCOMPARE(rig.probe().Port().Settings(), settings);
         QCOMPARE(rig.c().txtStationID->text(), station);
         QCOMPARE(rig.c().txtDataLength->text(), length);
         QVERIFY(rig.boxes.shown.isEmpty());
@@ -91,7 +91,7 @@ private slots:
         QVERIFY(other.SetCommPort(9).ok());
         QVERIFY(other.SetPortOpen(true).ok());
 
-        rig.window = std::make_unique<frmMain>(rig.module, rig.boxes, rig.app.path());
+        rig.window = std::make_unique<frmMain>(rig.module.Port, rig.boxes, rig.app.path());
         bool visibleAtWarning = true;
         rig.boxes.onShow = [&] { visibleAtWarning = rig.window->isVisible(); };
         QCOMPARE(rig.window->Load(), std::nullopt);
@@ -99,7 +99,7 @@ private slots:
         QCOMPARE(rig.boxes.shown[0], (RecordedMessage{"Selected serial port has been used by other devices!",
                                                       "System Information", MessageIcon::Warning}));
         QVERIFY(!visibleAtWarning);
-        QVERIFY(!rig.window->Port().PortOpen());
+        QVERIFY(!rig.probe().Port().PortOpen());
         rig.window->show();
         QVERIFY(rig.window->isVisible());
     }
@@ -121,7 +121,7 @@ private slots:
         QVERIFY(rig.StartInstrument({}, comm, modset));
         QVERIFY(!rig.Load());
         QVERIFY(!rig.window->isVisible());
-        QVERIFY(!rig.window->Port().PortOpen());
+        QVERIFY(!rig.probe().Port().PortOpen());
     }
 };
 

@@ -1,0 +1,49 @@
+#include "exchange/TickDelay.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <chrono>
+#include <thread>
+
+MonotonicTickCounter::MonotonicTickCounter(std::uint32_t offset) : offset_(offset) {}
+
+std::uint32_t MonotonicTickCounter::GetTickCount() const
+{
+    const auto since = std::chrono::steady_clock::now().time_since_epoch();
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(since).count();
+    // Truncation to 32 bits is the wrap-around of the classic tick count.
+    return static_cast<std::uint32_t>(static_cast<std::uint64_t>(ms)) + offset_;
+}
+
+namespace {
+
+// Lets the event loop sleep until the deadline; events arriving meanwhile are
+// handled at once. A precise timer keeps the overshoot within a millisecond or so.
+void SleepHandlingEvents(std::int64_t milliseconds)
+{
+    if (!QCoreApplication::instance()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+        return;
+    }
+    QEventLoop loop;
+    QTimer::singleShot(std::chrono::milliseconds(milliseconds), Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+} // namespace
+
+void TickDelay(std::int32_t Milliseconds, const TickCounter& ticks)
+{
+    const std::uint32_t start = ticks.GetTickCount();
+    for (;;) {
+        QCoreApplication::processEvents();
+        // Unsigned difference: a wrap of the counter during the wait changes nothing.
+        const std::uint32_t elapsed = ticks.GetTickCount() - start;
+        const std::int64_t remaining = std::int64_t{Milliseconds} - std::int64_t{elapsed};
+        if (remaining <= 0)
+            return;
+        SleepHandlingEvents(remaining);
+    }
+}

@@ -1,0 +1,204 @@
+#include "transport/QtSerialComponent.h"
+
+#include "transport/PortNames.h"
+
+#include <utility>
+
+namespace {
+
+// Bounds one look at the system buffer; each round moves one chunk.
+constexpr int MaxReadRounds = 64;
+
+CommStatus NotOpen()
+{
+    return CommStatus::Refused(QStringLiteral("port is not open"));
+}
+
+} // namespace
+
+QtSerialComponent::QtSerialComponent(QString appFolder, QObject* parent)
+    : QObject(parent), appFolder_(std::move(appFolder))
+{
+    connect(&serial_, &QSerialPort::errorOccurred, this, &QtSerialComponent::OnError);
+}
+
+void QtSerialComponent::OnError(QSerialPort::SerialPortError error)
+{
+    if (error != QSerialPort::ReadError && error != QSerialPort::ResourceError)
+        return;
+    // A device that went away raises these in a tight loop while the port
+    // still counts as open. Closing from inside the port's own notification
+    // is unsafe, so mark it gone now and close on the next turn of the loop.
+    vanished_ = true;
+    if (!closeQueued_) {
+        closeQueued_ = true;
+        QMetaObject::invokeMethod(this, &QtSerialComponent::CloseVanished, Qt::QueuedConnection);
+    }
+}
+
+void QtSerialComponent::CloseVanished()
+{
+    closeQueued_ = false;
+    if (vanished_ && serial_.isOpen())
+        serial_.close();
+}
+
+bool QtSerialComponent::PortOpen() const
+{
+    return serial_.isOpen() && !vanished_;
+}
+
+CommStatus QtSerialComponent::SetCommPort(std::int16_t number)
+{
+    if (PortOpen())
+        return CommStatus::Refused(QStringLiteral("port already open"));
+    if (number < 1)
+        return CommStatus::Refused(QStringLiteral("invalid port number %1").arg(number));
+    portNumber_ = number;
+    return CommStatus::Accepted();
+}
+
+bool QtSerialComponent::Apply(const LineSettings& settings)
+{
+    return serial_.setBaudRate(settings.baudRate) && serial_.setParity(settings.parity) &&
+           serial_.setDataBits(settings.dataBits) && serial_.setStopBits(settings.stopBits);
+}
+
+CommStatus QtSerialComponent::SetSettings(const QString& settings)
+{
+    const std::optional<LineSettings> parsed = ParseLineSettings(settings);
+    if (!parsed)
+        return CommStatus::Refused(QStringLiteral("invalid settings text \"%1\"").arg(settings));
+    if (PortOpen() && !Apply(*parsed)) {
+        const QString why = serial_.errorString();
+        Apply(lineSettings_);
+        return CommStatus::Refused(
+            QStringLiteral("settings %1 not accepted by the port: %2").arg(settings, why));
+    }
+    lineSettings_ = *parsed;
+    settingsText_ = settings;
+    return CommStatus::Accepted();
+}
+
+CommStatus QtSerialComponent::SetPortOpen(bool open)
+{
+    if (open)
+        return Open();
+    if (serial_.isOpen())
+        serial_.close();
+    if (serial_.isOpen())
+        return CommStatus::Refused(QStringLiteral("port could not be closed"));
+    return CommStatus::Accepted();
+}
+
+CommStatus QtSerialComponent::Open()
+{
+    if (PortOpen())
+        return CommStatus::Refused(QStringLiteral("port already open"));
+    if (serial_.isOpen())
+        serial_.close();
+    const PortDevice target = ResolvePort(portNumber_, appFolder_);
+    const QString note = target.problem ? QStringLiteral(" (%1)").arg(target.problem->Message()) : QString();
+    if (target.device.isEmpty())
+        return CommStatus::Refused(QStringLiteral("no device for COM%1").arg(portNumber_) + note);
+    device_ = target.device;
+    serial_.setPortName(device_);
+    Apply(lineSettings_);
+    vanished_ = false;
+    if (!serial_.open(QIODevice::ReadWrite)) {
+        return CommStatus::Refused(
+            QStringLiteral("%1 cannot be opened: %2").arg(target.device, serial_.errorString()) + note);
+    }
+    return CommStatus::Accepted();
+}
+
+CommStatus QtSerialComponent::SetInputMode(int mode)
+{
+    // Binary and text mode hand over the same bytes: the mode is only checked.
+    if (mode != 0 && mode != 1)
+        return CommStatus::Refused(QStringLiteral("invalid input mode %1").arg(mode));
+    return CommStatus::Accepted();
+}
+
+CommStatus QtSerialComponent::SetInputLen(int length)
+{
+    if (length < 0)
+        return CommStatus::Refused(QStringLiteral("invalid input length %1").arg(length));
+    inputLen_ = length;
+    return CommStatus::Accepted();
+}
+
+void QtSerialComponent::TakeWhatArrived()
+{
+    // Bytes the system holds reach the port's buffer only when their
+    // notification is handled; a zero wait moves them over without one.
+    for (int round = 0; round < MaxReadRounds && PortOpen(); ++round) {
+        if (!serial_.waitForReadyRead(0))
+            break;
+    }
+}
+
+CommStatus QtSerialComponent::SetInBufferCount(int count)
+{
+    if (count != 0)
+        return CommStatus::Refused(QStringLiteral("only 0 can be written"));
+    if (!PortOpen())
+        return CommStatus::Accepted();
+    if (!serial_.clear(QSerialPort::Input))
+        return CommStatus::Refused(serial_.errorString());
+    return CommStatus::Accepted();
+}
+
+CommValue<int> QtSerialComponent::InBufferCount()
+{
+    TakeWhatArrived();
+    if (!PortOpen())
+        return {0, NotOpen().error};
+    return {static_cast<int>(serial_.bytesAvailable()), {}};
+}
+
+CommStatus QtSerialComponent::SetOutBufferCount(int count)
+{
+    if (count != 0)
+        return CommStatus::Refused(QStringLiteral("only 0 can be written"));
+    if (!PortOpen())
+        return CommStatus::Accepted();
+    if (!serial_.clear(QSerialPort::Output))
+        return CommStatus::Refused(serial_.errorString());
+    return CommStatus::Accepted();
+}
+
+CommStatus QtSerialComponent::SetSThreshold(int threshold)
+{
+    // Every transfer is polled, so the transmit threshold is only checked.
+    if (threshold < 0)
+        return CommStatus::Refused(QStringLiteral("invalid threshold %1").arg(threshold));
+    return CommStatus::Accepted();
+}
+
+CommStatus QtSerialComponent::SetRThreshold(int threshold)
+{
+    if (threshold < 0)
+        return CommStatus::Refused(QStringLiteral("invalid threshold %1").arg(threshold));
+    rThreshold_ = threshold;
+    return CommStatus::Accepted();
+}
+
+CommStatus QtSerialComponent::SetOutput(const QByteArray& bytes)
+{
+    if (!PortOpen())
+        return NotOpen();
+    if (serial_.write(bytes) != bytes.size())
+        return CommStatus::Refused(serial_.errorString());
+    // Hand the bytes to the system now rather than on the next event.
+    serial_.flush();
+    return CommStatus::Accepted();
+}
+
+CommValue<QByteArray> QtSerialComponent::Input()
+{
+    TakeWhatArrived();
+    if (!PortOpen())
+        return {{}, NotOpen().error};
+    return {inputLen_ > 0 ? serial_.read(inputLen_) : serial_.readAll(), {}};
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "transport/LineSettings.h"
+#include "transport/SerialComponent.h"
+
+#include <QObject>
+#include <QSerialPort>
+#include <QString>
+
+#include <cstdint>
+
+// The serial component on QSerialPort. "COM<n>" is resolved through ports.set
+// of the application folder when the port is opened. Nothing here blocks:
+// reads and writes take and give what the system holds at that moment.
+class QtSerialComponent : public QObject, public SerialComponent {
+    Q_OBJECT
+
+public:
+    explicit QtSerialComponent(QString appFolder, QObject* parent = nullptr);
+
+    CommStatus SetCommPort(std::int16_t number) override;
+    std::int16_t CommPort() const override { return portNumber_; }
+    CommStatus SetSettings(const QString& settings) override;
+    QString Settings() const override { return settingsText_; }
+    bool PortOpen() const override;
+    CommStatus SetPortOpen(bool open) override;
+    CommStatus SetInputMode(int mode) override;
+    CommStatus SetInputLen(int length) override;
+    CommStatus SetInBufferCount(int count) override;
+    CommValue<int> InBufferCount() override;
+    CommStatus SetOutBufferCount(int count) override;
+    CommStatus SetSThreshold(int threshold) override;
+    CommStatus SetRThreshold(int threshold) override;
+    int RThreshold() const override { return rThreshold_; }
+    CommStatus SetOutput(const QByteArray& bytes) override;
+    CommValue<QByteArray> Input() override;
+
+    // The device the port was last opened on.
+    QString DeviceName() const { return device_; }
+
+private:
+    void OnError(QSerialPort::SerialPortError error);
+    void CloseVanished();
+    CommStatus Open();
+    bool Apply(const LineSettings& settings);
+    void TakeWhatArrived();
+
+    QString appFolder_;
+    QSerialPort serial_;
+    QString device_;
+    std::int16_t portNumber_ = 1;
+    QString settingsText_ = QStringLiteral("9600,N,8,1");
+    LineSettings lineSettings_;
+    int inputLen_ = 0;
+    int rThreshold_ = 0;
+    bool vanished_ = false;
+    bool closeQueued_ = false;
+};

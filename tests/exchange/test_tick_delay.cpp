@@ -1,0 +1,105 @@
+#include "exchange/TickDelay.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
+#include <QtTest>
+
+#include <ctime>
+
+namespace {
+
+// A counter that reads `ahead` milliseconds before the 32-bit wrap right now.
+MonotonicTickCounter CounterBeforeWrap(std::uint32_t ahead)
+{
+    const std::uint32_t now = MonotonicTickCounter().GetTickCount();
+    return MonotonicTickCounter(0u - ahead - now);
+}
+
+double CpuMilliseconds()
+{
+    return 1000.0 * static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
+}
+
+} // namespace
+
+class TestTickDelay : public QObject {
+    Q_OBJECT
+
+private slots:
+    void shortWaitProcessesEventsOnce_data();
+    void shortWaitProcessesEventsOnce();
+    void waitLastsAtLeastItsLength();
+    void wrapNeitherEndsNorLengthensWait();
+    void eventsHandledWhileWaiting();
+    void doesNotSpin();
+};
+
+void TestTickDelay::shortWaitProcessesEventsOnce_data()
+{
+    QTest::addColumn<int>("milliseconds");
+    QTest::newRow("zero") << 0;
+    QTest::newRow("negative") << -5;
+    QTest::newRow("most negative") << std::numeric_limits<std::int32_t>::min();
+}
+
+void TestTickDelay::shortWaitProcessesEventsOnce()
+{
+    QFETCH(int, milliseconds);
+    int handled = 0;
+    QMetaObject::invokeMethod(
+        this, [&handled] { ++handled; }, Qt::QueuedConnection);
+    QElapsedTimer clock;
+    clock.start();
+    TickDelay(milliseconds, MonotonicTickCounter());
+    QCOMPARE(handled, 1);
+    QVERIFY2(clock.elapsed() < 1000, "a wait of no length must return at once");
+}
+
+void TestTickDelay::waitLastsAtLeastItsLength()
+{
+    const MonotonicTickCounter ticks;
+    const std::uint32_t start = ticks.GetTickCount();
+    TickDelay(100, ticks);
+    const std::uint32_t elapsed = ticks.GetTickCount() - start;
+    QVERIFY2(elapsed >= 100, qPrintable(QString::number(elapsed)));
+    QVERIFY2(elapsed < 5000, qPrintable(QString::number(elapsed)));
+}
+
+void TestTickDelay::wrapNeitherEndsNorLengthensWait()
+{
+    const MonotonicTickCounter ticks = CounterBeforeWrap(16);
+    const std::uint32_t start = ticks.GetTickCount();
+    QElapsedTimer clock;
+    clock.start();
+    TickDelay(100, ticks);
+    const qint64 lasted = clock.elapsed();
+    QVERIFY2(ticks.GetTickCount() < start, "the counter should have wrapped during the wait");
+    // Tick counts are whole milliseconds, so the wait can be a fraction shorter.
+    QVERIFY2(lasted >= 99, qPrintable(QString::number(lasted)));
+    QVERIFY2(lasted < 5000, qPrintable(QString::number(lasted)));
+}
+
+void TestTickDelay::eventsHandledWhileWaiting()
+{
+    QElapsedTimer clock;
+    qint64 handledAt = -1;
+    QTimer::singleShot(20, this, [&] { handledAt = clock.elapsed(); });
+    clock.start();
+    TickDelay(600, MonotonicTickCounter());
+    QVERIFY(handledAt >= 0);
+    QVERIFY2(handledAt < 400, qPrintable(QString::number(handledAt)));
+}
+
+void TestTickDelay::doesNotSpin()
+{
+    const double cpuBefore = CpuMilliseconds();
+    QElapsedTimer clock;
+    clock.start();
+    TickDelay(300, MonotonicTickCounter());
+    const double cpu = CpuMilliseconds() - cpuBefore;
+    QVERIFY(clock.elapsed() >= 299);
+    QVERIFY2(cpu < 100.0, qPrintable(QStringLiteral("%1 ms of CPU for a 300 ms wait").arg(cpu)));
+}
+
+QTEST_GUILESS_MAIN(TestTickDelay)
+#include "test_tick_delay.moc"

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "ui/frmMain.h"
+
+// What tests and benchmarks look at inside the main window, beyond its controls' objectNames.
+class frmMainProbe {
+public:
+    explicit frmMainProbe(frmMain& window) : window_(window) {}
+
+    MainWindowControls& Controls() const { return window_.c_; }
+    SerialComponent& Port() const { return window_.MSComm1_; }
+    const ExchangeGate& Gate() const { return window_.gate_; }
+    const ParameterBatch& Batch() const { return window_.batch_; }
+    bool Cycling() const { return window_.acquisition_.Cycling(); }
+
+private:
+    frmMain& window_;
+};
