@@ -7,6 +7,7 @@
 #include "ui/WindowPlacement.h"
 
 #include <QComboBox>
+#include <QDateTime>
 #include <QPushButton>
 #include <QTimer>
 
@@ -18,10 +19,11 @@ frmMain::frmMain(PortSettings& port, MessageBoxes& boxes, QString appFolder, QWi
       startUpBoxes_(c_), MSComm1_(appFolder_),
       acquisition_(MSComm1_, frameBoxes_, acquisitionPage_, gate_, *c_.Timer2, delay_, QLocale::system()),
       channels_(MSComm1_, frameBoxes_, parameterGrid_, boxes_, gate_, delay_, QLocale::system()),
-      batch_(channels_, gate_, *c_.Timer1)
+      batch_(channels_, gate_, *c_.Timer1), recording_(appFolder_, boxes_, gate_, this)
 {
     setObjectName(QStringLiteral("frmMain"));
     Connect();
+    acquisition_.SetPollListener([this](const PollDone& done) { Polled(done); });
 }
 
 frmMain::~frmMain() = default;
@@ -88,6 +90,16 @@ std::optional<std::int32_t> frmMain::SelectedBaudRate() const
     if (c_.Combo2->findText(c_.Combo2->currentText(), Qt::MatchExactly) < 0)
         return std::nullopt;
     return c_.Combo2->currentText().toInt();
+}
+
+// Each poll on an open port goes to the recorder and the trend, stamped with the local time.
+void frmMain::Polled(const PollDone& done)
+{
+    PollSample sample;
+    sample.time = QDateTime::currentDateTime();
+    sample.station = done.station;
+    sample.registers = done.registers;
+    recording_.Polled(sample);
 }
 
 void frmMain::ShowPortDevice()

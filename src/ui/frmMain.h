@@ -8,6 +8,7 @@
 #include "transport/QtSerialComponent.h"
 #include "ui/MainWindowControls.h"
 #include "ui/MainWindowViews.h"
+#include "ui/recording/RecordingControls.h"
 
 #include <QString>
 #include <QWidget>
@@ -42,6 +43,7 @@ private:
     void ShowPortDevice();
     std::optional<int> SelectedPortIndex() const;
     std::optional<std::int32_t> SelectedBaudRate() const;
+    void Polled(const PollDone& done);
 
     PortSettings& port_;
     MessageBoxes& boxes_;
@@ -58,4 +60,5 @@ private:
     Acquisition acquisition_;
     ChannelParameters channels_;
     ParameterBatch batch_;
+    RecordingControls recording_;
 };
