@@ -2,6 +2,7 @@
 // virtual instrument and prints wall and CPU time per exchange, and how far
 // TickDelay(100) overshoots.
 
+#include "CpuTime.h"
 #include "RecordingExchangeView.h"
 #include "RecordingMessageBoxes.h"
 #include "SimProcess.h"
@@ -17,7 +18,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -25,14 +25,6 @@ namespace {
 constexpr int Exchanges = 50;
 constexpr int Waits = 100;
 constexpr int PollReplyLength = 37;
-
-double CpuMilliseconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
-           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
-}
 
 double NowMilliseconds()
 {
@@ -80,7 +72,7 @@ int main(int argc, char** argv)
     RunExchange(profile, request, PollReplyLength, port, view, delay); // warm-up
 
     int complete = 0;
-    const double cpuStart = CpuMilliseconds();
+    const double cpuStart = ProcessCpuMilliseconds();
     const double wallStart = NowMilliseconds();
     for (int i = 0; i < Exchanges; ++i) {
         RecordingExchangeView pollView;
@@ -88,16 +80,16 @@ int main(int argc, char** argv)
         complete += outcome.reply.size() == PollReplyLength ? 1 : 0;
     }
     const double wall = (NowMilliseconds() - wallStart) / Exchanges;
-    const double cpu = (CpuMilliseconds() - cpuStart) / Exchanges;
+    const double cpu = (ProcessCpuMilliseconds() - cpuStart) / Exchanges;
 
     std::vector<double> overshoot;
-    const double waitCpuStart = CpuMilliseconds();
+    const double waitCpuStart = ProcessCpuMilliseconds();
     for (int i = 0; i < Waits; ++i) {
         const double start = NowMilliseconds();
         TickDelay(100, ticks);
         overshoot.push_back(NowMilliseconds() - start - 100.0);
     }
-    const double waitCpu = (CpuMilliseconds() - waitCpuStart) / Waits;
+    const double waitCpu = (ProcessCpuMilliseconds() - waitCpuStart) / Waits;
 
     std::printf("measurement exchanges:     %d (%d with the whole %d-byte reply)\n", Exchanges, complete,
                 PollReplyLength);

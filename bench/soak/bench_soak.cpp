@@ -2,7 +2,9 @@
 // given number of seconds (default an hour) and prints resident memory, polls
 // done and CPU per poll as it goes. Usage: bench_soak [seconds]
 
+#include "CpuTime.h"
 #include "SimProcess.h"
+#include "TestFiles.h"
 #include "frmMainProbe.h"
 #include "shared/MessageBoxes.h"
 #include "shared/Module1.h"
@@ -20,7 +22,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <sys/resource.h>
 
 namespace {
 
@@ -50,20 +51,6 @@ long ResidentKb()
             return line.mid(6).trimmed().split(' ').first().toLong();
     }
     return -1;
-}
-
-double CpuMilliseconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
-           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
-}
-
-bool WriteFile(const QString& path, const QByteArray& content)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
 }
 
 bool ParseSeconds(int argc, char** argv, long& seconds)
@@ -144,7 +131,7 @@ int main(int argc, char** argv)
     c.comDoOnce->click();
     QCoreApplication::processEvents();
     const long startKb = ResidentKb();
-    const double startCpu = CpuMilliseconds();
+    const double startCpu = ProcessCpuMilliseconds();
     const long startPolls = polls;
     long firstReportKb = -1;
     long elapsed = 0;
@@ -152,7 +139,7 @@ int main(int argc, char** argv)
 
     const auto report = [&](const char* when) {
         const long kb = ResidentKb();
-        const double cpu = CpuMilliseconds() - startCpu;
+        const double cpu = ProcessCpuMilliseconds() - startCpu;
         const long done = polls - startPolls;
         std::printf("%s %6ld s: VmRSS %ld kB (%+ld kB since start), polls %ld, CPU %.0f ms, %.3f ms a poll\n",
                     when, elapsed, kb, kb - startKb, done, cpu, done ? cpu / double(done) : 0.0);

@@ -1,6 +1,6 @@
+#include "FrameTexts.h"
 #include "WireBytes.h"
 #include "acquisition/Acquisition.h"
-#include "codec/HexText.h"
 #include "exchange/ExchangeGate.h"
 
 #include "AcquisitionPage.h"
@@ -65,55 +65,21 @@ private slots:
         QTest::addColumn<QByteArray>("request"); // empty: nothing is sent
         QTest::addColumn<int>("rThreshold");
         QTest::addColumn<int>("tilesSet"); // tiles filled from the 16-register reply
-        QTest::newRow("presets") << "2"
-                                 << "3"
-                                 << "1"
-                                 << "16" << Hex("02 03 00 00 00 10 44 35") << 37 << 4;
-        QTest::newRow("start 40 count 4") << "2"
-                                          << "3"
-                                          << "40"
-                                          << "4" << Hex("02 03 00 27 00 04 F4 31") << 13 << 4;
-        QTest::newRow("start 2") << "2"
-                                 << "3"
-                                 << "2"
-                                 << "16" << Hex("02 03 00 01 00 10 15 F5") << 37 << 4;
-        QTest::newRow("station 1 count 1") << "1"
-                                           << "3"
-                                           << "1"
-                                           << "1" << Hex("01 03 00 00 00 01 84 0A") << 7 << 1;
-        QTest::newRow("function 4") << "2"
-                                    << "4"
-                                    << "1"
-                                    << "16" << Hex("02 04 00 00 00 10 F1 F5") << 37 << 4;
-        QTest::newRow("all 255") << "255"
-                                 << "3"
-                                 << "255"
-                                 << "255" << Hex("FF 03 00 FE 00 FF 71 A4") << 515 << 4;
-        QTest::newRow("start 1.9 is address 0") << "2"
-                                                << "3"
-                                                << "1.9"
-                                                << "16" << Hex("02 03 00 00 00 10 44 35") << 37 << 4;
-        QTest::newRow("start 0 sends nothing") << "2"
-                                               << "3"
-                                               << "0"
-                                               << "16" << QByteArray() << 0 << 0;
+        // clang-format off
+        QTest::newRow("presets") << "2" << "3" << "1" << "16" << Hex("02 03 00 00 00 10 44 35") << 37 << 4;
+        QTest::newRow("start 40 count 4") << "2" << "3" << "40" << "4" << Hex("02 03 00 27 00 04 F4 31") << 13 << 4;
+        QTest::newRow("start 2") << "2" << "3" << "2" << "16" << Hex("02 03 00 01 00 10 15 F5") << 37 << 4;
+        QTest::newRow("station 1 count 1") << "1" << "3" << "1" << "1" << Hex("01 03 00 00 00 01 84 0A") << 7 << 1;
+        QTest::newRow("function 4") << "2" << "4" << "1" << "16" << Hex("02 04 00 00 00 10 F1 F5") << 37 << 4;
+        QTest::newRow("all 255") << "255" << "3" << "255" << "255" << Hex("FF 03 00 FE 00 FF 71 A4") << 515 << 4;
+        QTest::newRow("start 1.9 is address 0") << "2" << "3" << "1.9" << "16" << Hex("02 03 00 00 00 10 44 35") << 37 << 4;
+        QTest::newRow("start 0 sends nothing") << "2" << "3" << "0" << "16" << QByteArray() << 0 << 0;
         // The request rounds the count down, the decoding rounds it to the nearest, halves to even.
-        QTest::newRow("count 16.7") << "2"
-                                    << "3"
-                                    << "1"
-                                    << "16.7" << Hex("02 03 00 00 00 10 44 35") << 37 << 4;
-        QTest::newRow("count 1.7 decodes 2") << "2"
-                                             << "3"
-                                             << "1"
-                                             << "1.7" << Hex("02 03 00 00 00 01 84 39") << 7 << 2;
-        QTest::newRow("count 2.5 decodes 2") << "2"
-                                             << "3"
-                                             << "1"
-                                             << "2.5" << Hex("02 03 00 00 00 02 C4 38") << 9 << 2;
-        QTest::newRow("count 3.5 decodes 4") << "2"
-                                             << "3"
-                                             << "1"
-                                             << "3.5" << Hex("02 03 00 00 00 03 05 F8") << 11 << 4;
+        QTest::newRow("count 16.7") << "2" << "3" << "1" << "16.7" << Hex("02 03 00 00 00 10 44 35") << 37 << 4;
+        QTest::newRow("count 1.7 decodes 2") << "2" << "3" << "1" << "1.7" << Hex("02 03 00 00 00 01 84 39") << 7 << 2;
+        QTest::newRow("count 2.5 decodes 2") << "2" << "3" << "1" << "2.5" << Hex("02 03 00 00 00 02 C4 38") << 9 << 2;
+        QTest::newRow("count 3.5 decodes 4") << "2" << "3" << "1" << "3.5" << Hex("02 03 00 00 00 03 05 F8") << 11 << 4;
+        // clang-format on
     }
     void singlePollRequest()
     {
@@ -209,7 +175,7 @@ private slots:
         rig.acquisition.comDoOnce_Click();
         QCOMPARE(rig.port.written, QList<QByteArray>{Hex("02 03 00 00 00 10 44 35")});
         QCOMPARE(rig.Readings(), readings);
-        QCOMPARE(rig.page.state, ShowHex(SixteenRegisters));
+        QCOMPARE(rig.page.state, ReceivedText(SixteenRegisters));
     }
 
     void interval_data()

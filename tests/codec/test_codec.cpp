@@ -89,12 +89,10 @@ private slots:
         QTest::addColumn<int>("start");
         QTest::addColumn<QByteArray>("data");
         QTest::addColumn<QByteArray>("frame");
-        QTest::newRow("channel 0")
-            << 49 << Hex("27 10 00 64 07 D0 13 88 00 00 00 64 00 04")
-            << Hex("02 10 00 31 00 07 0E 27 10 00 64 07 D0 13 88 00 00 00 64 00 04 BF 3B");
-        QTest::newRow("channel 1 negatives")
-            << 56 << Hex("27 10 00 00 00 00 FF FE FF 9B 01 F4 00 00")
-            << Hex("02 10 00 38 00 07 0E 27 10 00 00 00 00 FF FE FF 9B 01 F4 00 00 C3 90");
+        // clang-format off
+        QTest::newRow("channel 0") << 49 << Hex("27 10 00 64 07 D0 13 88 00 00 00 64 00 04") << Hex("02 10 00 31 00 07 0E 27 10 00 64 07 D0 13 88 00 00 00 64 00 04 BF 3B");
+        QTest::newRow("channel 1 negatives") << 56 << Hex("27 10 00 00 00 00 FF FE FF 9B 01 F4 00 00") << Hex("02 10 00 38 00 07 0E 27 10 00 00 00 00 FF FE FF 9B 01 F4 00 00 C3 90");
+        // clang-format on
     }
     void writeRequest()
     {
@@ -169,14 +167,12 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("sent");
         QTest::addColumn<QString>("received");
-        QTest::newRow("poll request") << Hex("02 03 00 00 00 10 44 35") << "02 03 00 00 00 10 44 35 "
-                                      << " 02 03 00 00 00 10 44 35";
-        QTest::newRow("three bytes") << Hex("02 03 00") << "02 03 00 "
-                                     << " 02 03 00";
-        QTest::newRow("0A to 0F") << Hex("0A 0B 0C 0D 0E 0F") << "0A 0B 0C 0D 0E 0F "
-                                  << " 0A 0B 0C 0D 0E 0F";
-        QTest::newRow("nothing") << QByteArray() << ""
-                                 << "";
+        // clang-format off
+        QTest::newRow("poll request") << Hex("02 03 00 00 00 10 44 35") << "02 03 00 00 00 10 44 35 " << " 02 03 00 00 00 10 44 35";
+        QTest::newRow("three bytes") << Hex("02 03 00") << "02 03 00 " << " 02 03 00";
+        QTest::newRow("0A to 0F") << Hex("0A 0B 0C 0D 0E 0F") << "0A 0B 0C 0D 0E 0F " << " 0A 0B 0C 0D 0E 0F";
+        QTest::newRow("nothing") << QByteArray() << "" << "";
+        // clang-format on
     }
     void frameTexts()
     {

@@ -43,6 +43,21 @@ struct Rig {
     }
 };
 
+// What each exchange does, in order, when the instrument answers at once.
+const char* const PollTimeline =
+    "txtState=|txtCommand=|Lamp=Yellow|InputLen=0|InBufferCount=0|InputMode=1|RThreshold=37|"
+    "Output=02 03 00 00 00 10 44 35|txtCommand=02 03 00 00 00 10 44 35 |Wait=100|Lamp=Connected|"
+    "Wait=100|AfterWait|InBufferCount?|Input?|txtState= 02 03 00 0C";
+const char* const ReadTimeline =
+    "txtState=|txtCommand=|Lamp=Yellow|InputLen=0|InBufferCount=0|InputMode=1|RThreshold=19|"
+    "Output=02 03 00 31 00 07 55 F4|txtCommand=02 03 00 31 00 07 55 F4 |Wait=200|"
+    "AfterWait|InBufferCount?|Input?|txtState= 02 03 00 0C";
+const char* const WriteTimeline =
+    "txtState=|txtCommand=|Lamp=Yellow|InputLen=0|InBufferCount=0|InputMode=1|"
+    "Output=02 10 00 31 00 07 0E 27 10 00 64 07 D0 13 88 00 00 00 64 00 04 BF 3B|"
+    "txtCommand=02 10 00 31 00 07 0E 27 10 00 64 07 D0 13 88 00 00 00 64 00 04 BF 3B |"
+    "Wait=200|AfterWait|InBufferCount?|Input?";
+
 QStringList Lines(const char* text)
 {
     return QString::fromUtf8(text).split(QLatin1Char('|'));
@@ -78,25 +93,11 @@ void TestExchange::stepsInOrder_data()
     QTest::addColumn<QStringList>("expected");
     QTest::addColumn<QString>("stateText");
 
-    QTest::newRow("measurement poll")
-        << ExchangeKind::MeasurementPoll << PollRequest << 37
-        << Lines("txtState=|txtCommand=|Lamp=Yellow|InputLen=0|InBufferCount=0|InputMode=1|RThreshold=37|"
-                 "Output=02 03 00 00 00 10 44 35|txtCommand=02 03 00 00 00 10 44 35 |Wait=100|Lamp=Connected|"
-                 "Wait=100|AfterWait|InBufferCount?|Input?|txtState= 02 03 00 0C")
-        << QStringLiteral(" 02 03 00 0C");
-    QTest::newRow("parameter read")
-        << ExchangeKind::ParameterRead << ReadRequest << 19
-        << Lines("txtState=|txtCommand=|Lamp=Yellow|InputLen=0|InBufferCount=0|InputMode=1|RThreshold=19|"
-                 "Output=02 03 00 31 00 07 55 F4|txtCommand=02 03 00 31 00 07 55 F4 |Wait=200|"
-                 "AfterWait|InBufferCount?|Input?|txtState= 02 03 00 0C")
-        << QStringLiteral(" 02 03 00 0C");
-    QTest::newRow("parameter write")
-        << ExchangeKind::ParameterWrite << WriteRequest << 0
-        << Lines("txtState=|txtCommand=|Lamp=Yellow|InputLen=0|InBufferCount=0|InputMode=1|"
-                 "Output=02 10 00 31 00 07 0E 27 10 00 64 07 D0 13 88 00 00 00 64 00 04 BF 3B|"
-                 "txtCommand=02 10 00 31 00 07 0E 27 10 00 64 07 D0 13 88 00 00 00 64 00 04 BF 3B |"
-                 "Wait=200|AfterWait|InBufferCount?|Input?")
-        << QString();
+    // clang-format off
+    QTest::newRow("measurement poll") << ExchangeKind::MeasurementPoll << PollRequest << 37 << Lines(PollTimeline) << QStringLiteral(" 02 03 00 0C");
+    QTest::newRow("parameter read") << ExchangeKind::ParameterRead << ReadRequest << 19 << Lines(ReadTimeline) << QStringLiteral(" 02 03 00 0C");
+    QTest::newRow("parameter write") << ExchangeKind::ParameterWrite << WriteRequest << 0 << Lines(WriteTimeline) << QString();
+    // clang-format on
 }
 
 void TestExchange::stepsInOrder()

@@ -1,10 +1,9 @@
+#include "CpuTime.h"
 #include "exchange/TickDelay.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
 #include <QtTest>
-
-#include <ctime>
 
 namespace {
 
@@ -13,11 +12,6 @@ MonotonicTickCounter CounterBeforeWrap(std::uint32_t ahead)
 {
     const std::uint32_t now = MonotonicTickCounter().GetTickCount();
     return MonotonicTickCounter(0u - ahead - now);
-}
-
-double CpuMilliseconds()
-{
-    return 1000.0 * static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
 }
 
 } // namespace
@@ -92,11 +86,11 @@ void TestTickDelay::eventsHandledWhileWaiting()
 
 void TestTickDelay::doesNotSpin()
 {
-    const double cpuBefore = CpuMilliseconds();
+    const double cpuBefore = ProcessCpuMilliseconds();
     QElapsedTimer clock;
     clock.start();
     TickDelay(300, MonotonicTickCounter());
-    const double cpu = CpuMilliseconds() - cpuBefore;
+    const double cpu = ProcessCpuMilliseconds() - cpuBefore;
     QVERIFY(clock.elapsed() >= 299);
     QVERIFY2(cpu < 100.0, qPrintable(QStringLiteral("%1 ms of CPU for a 300 ms wait").arg(cpu)));
 }

@@ -93,26 +93,18 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("prompt");
-        QTest::newRow("empty name") << ""
-                                    << "secret" << LoginText::EmptyName;
-        QTest::newRow("empty name and password") << ""
-                                                 << "" << LoginText::EmptyName;
-        QTest::newRow("name differs in case") << "Operator"
-                                              << "secret" << LoginText::WrongCredentials;
-        QTest::newRow("name of blanks is not empty") << "   "
-                                                     << "secret" << LoginText::WrongCredentials;
-        QTest::newRow("trailing blank") << "operator "
-                                        << "secret" << LoginText::WrongCredentials;
-        QTest::newRow("wrong password against a hash") << "operator"
-                                                       << "Secret" << LoginText::WrongCredentials;
-        QTest::newRow("wrong clear password") << "clear"
-                                              << "PLAIN" << LoginText::WrongCredentials;
-        QTest::newRow("password of another account") << "operator"
-                                                     << "plain" << LoginText::WrongCredentials;
-        QTest::newRow("the hash itself as password") << "operator"
-                                                     << "<hash>" << LoginText::WrongCredentials;
-        QTest::newRow("empty password") << "operator"
-                                        << "" << LoginText::WrongCredentials;
+        // clang-format off
+        QTest::newRow("empty name") << "" << "secret" << LoginText::EmptyName;
+        QTest::newRow("empty name and password") << "" << "" << LoginText::EmptyName;
+        QTest::newRow("name differs in case") << "Operator" << "secret" << LoginText::WrongCredentials;
+        QTest::newRow("name of blanks is not empty") << "   " << "secret" << LoginText::WrongCredentials;
+        QTest::newRow("trailing blank") << "operator " << "secret" << LoginText::WrongCredentials;
+        QTest::newRow("wrong password against a hash") << "operator" << "Secret" << LoginText::WrongCredentials;
+        QTest::newRow("wrong clear password") << "clear" << "PLAIN" << LoginText::WrongCredentials;
+        QTest::newRow("password of another account") << "operator" << "plain" << LoginText::WrongCredentials;
+        QTest::newRow("the hash itself as password") << "operator" << "<hash>" << LoginText::WrongCredentials;
+        QTest::newRow("empty password") << "operator" << "" << LoginText::WrongCredentials;
+        // clang-format on
     }
     void rejected()
     {
@@ -139,19 +131,14 @@ private slots:
         QTest::addColumn<QByteArray>("loginSet");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("password");
-        QTest::newRow("hashed password") << Rec("operator", MinHash("secret")) << "operator"
-                                         << "secret";
-        QTest::newRow("clear password") << Rec("operator", "secret") << "operator"
-                                        << "secret";
-        QTest::newRow("name of blanks") << Rec("  ", "x") << "  "
-                                        << "x";
-        QTest::newRow("empty clear password") << Rec("guest", "") << "guest"
-                                              << "";
-        QTest::newRow("hashed Chinese password") << Rec("操作员", MinHash("密码")) << "操作员"
-                                                 << "密码";
-        QTest::newRow("match after a wrong slot")
-            << Rec("operator", "other") + Rec("operator", "secret") << "operator"
-            << "secret";
+        // clang-format off
+        QTest::newRow("hashed password") << Rec("operator", MinHash("secret")) << "operator" << "secret";
+        QTest::newRow("clear password") << Rec("operator", "secret") << "operator" << "secret";
+        QTest::newRow("name of blanks") << Rec("  ", "x") << "  " << "x";
+        QTest::newRow("empty clear password") << Rec("guest", "") << "guest" << "";
+        QTest::newRow("hashed Chinese password") << Rec("操作员", MinHash("密码")) << "操作员" << "密码";
+        QTest::newRow("match after a wrong slot") << Rec("operator", "other") + Rec("operator", "secret") << "operator" << "secret";
+        // clang-format on
     }
     void accepted()
     {
@@ -229,21 +216,14 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("password");
         QTest::addColumn<QStringList>("reads");
-        QTest::newRow("older form gives both from the file")
-            << Rec("", "") + Rec("alice", "") + Rec("carol", "c-old") << "carol"
-            << "c-old" << QStringList{};
-        QTest::newRow("older form wins over the store") << Rec("alice", "old") << "alice"
-                                                        << "old" << QStringList{};
-        QTest::newRow("name from file, password from store")
-            << Rec("carol", "x") + Rec("alice", "") << "alice"
-            << "a-stored" << QStringList{"alice"};
-        QTest::newRow("nothing stored for the name") << Rec("dave", "") << "dave"
-                                                     << "" << QStringList{"dave"};
-        QTest::newRow("last record without CR LF")
-            << Rec("", "") + QByteArray("\"carol\",\"c-old\"") << "carol"
-            << "c-old" << QStringList{};
-        QTest::newRow("empty record asks nothing") << Rec("alice", "") + Rec("", "") << ""
-                                                   << "" << QStringList{};
+        // clang-format off
+        QTest::newRow("older form gives both from the file") << Rec("", "") + Rec("alice", "") + Rec("carol", "c-old") << "carol" << "c-old" << QStringList{};
+        QTest::newRow("older form wins over the store") << Rec("alice", "old") << "alice" << "old" << QStringList{};
+        QTest::newRow("name from file, password from store") << Rec("carol", "x") + Rec("alice", "") << "alice" << "a-stored" << QStringList{"alice"};
+        QTest::newRow("nothing stored for the name") << Rec("dave", "") << "dave" << "" << QStringList{"dave"};
+        QTest::newRow("last record without CR LF") << Rec("", "") + QByteArray("\"carol\",\"c-old\"") << "carol" << "c-old" << QStringList{};
+        QTest::newRow("empty record asks nothing") << Rec("alice", "") + Rec("", "") << "" << "" << QStringList{};
+        // clang-format on
     }
     void prefill()
     {

@@ -74,36 +74,18 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QRect>("place");
         // Twips divided by 15.
-        QTest::newRow("Picture3") << "Picture3"
-                                  << ""
-                                  << "" << QRect(0, 0, 441, 241);
-        QTest::newRow("Label1") << "Label1"
-                                << "Picture3"
-                                << "QL4600 temperature acquisition software" << QRect(16, 16, 393, 25);
-        QTest::newRow("Picture1") << "Picture1"
-                                  << "Picture3"
-                                  << "" << QRect(16, 48, 369, 177);
-        QTest::newRow("lblLabels(0)") << "lblLabels(0)"
-                                      << "Picture1"
-                                      << "User Name(&U):" << QRect(72, 32, 96, 18);
-        QTest::newRow("txtUserName") << "txtUserName"
-                                     << "Picture1"
-                                     << "" << QRect(184, 24, 107, 23);
-        QTest::newRow("lblLabels(1)") << "lblLabels(1)"
-                                      << "Picture1"
-                                      << "PassWord(&P):" << QRect(72, 64, 64, 18);
-        QTest::newRow("txtPassword") << "txtPassword"
-                                     << "Picture1"
-                                     << "" << QRect(184, 64, 107, 23);
-        QTest::newRow("Check1") << "Check1"
-                                << "Picture1"
-                                << "Remember username and password" << QRect(72, 96, 233, 17);
-        QTest::newRow("cmdOK") << "cmdOK"
-                               << "Picture1"
-                               << "Login" << QRect(136, 136, 76, 26);
-        QTest::newRow("cmdCancel") << "cmdCancel"
-                                   << "Picture1"
-                                   << "Cancle" << QRect(224, 136, 76, 26);
+        // clang-format off
+        QTest::newRow("Picture3") << "Picture3" << "" << "" << QRect(0, 0, 441, 241);
+        QTest::newRow("Label1") << "Label1" << "Picture3" << "QL4600 temperature acquisition software" << QRect(16, 16, 393, 25);
+        QTest::newRow("Picture1") << "Picture1" << "Picture3" << "" << QRect(16, 48, 369, 177);
+        QTest::newRow("lblLabels(0)") << "lblLabels(0)" << "Picture1" << "User Name(&U):" << QRect(72, 32, 96, 18);
+        QTest::newRow("txtUserName") << "txtUserName" << "Picture1" << "" << QRect(184, 24, 107, 23);
+        QTest::newRow("lblLabels(1)") << "lblLabels(1)" << "Picture1" << "PassWord(&P):" << QRect(72, 64, 64, 18);
+        QTest::newRow("txtPassword") << "txtPassword" << "Picture1" << "" << QRect(184, 64, 107, 23);
+        QTest::newRow("Check1") << "Check1" << "Picture1" << "Remember username and password" << QRect(72, 96, 233, 17);
+        QTest::newRow("cmdOK") << "cmdOK" << "Picture1" << "Login" << QRect(136, 136, 76, 26);
+        QTest::newRow("cmdCancel") << "cmdCancel" << "Picture1" << "Cancle" << QRect(224, 136, 76, 26);
+        // clang-format on
     }
     void controls()
     {

@@ -57,12 +57,13 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("input");
         QTest::addColumn<QString>("password");
+        // clang-format off
         QTest::newRow("plain") << "operator" << QByteArray("s3cret\n") << "s3cret";
         QTest::newRow("no line end") << "operator" << QByteArray("s3cret") << "s3cret";
         QTest::newRow("CR LF") << "operator" << QByteArray("s3cret\r\n") << "s3cret";
         QTest::newRow("only the first line") << "operator" << QByteArray("one\ntwo\n") << "one";
-        QTest::newRow("comma in name, Chinese password")
-            << "张三,1" << QString("密码 x").toUtf8() << "密码 x";
+        QTest::newRow("comma in name, Chinese password") << "张三,1" << QString("密码 x").toUtf8() << "密码 x";
+        // clang-format on
     }
     void piped()
     {

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <array>
+#include <cstddef>
 
 // The parameter grid of frmMain and the station box, as the tests see them,
 // with the frame boxes and lamp of RecordingExchangeView.
@@ -23,22 +24,29 @@ public:
     }
 
     QString StationText() const override { return station; }
-    QString ParameterText(int offset, int Index) const override { return grid.at(offset).at(Index); }
-    void SetParameterText(int offset, int Index, const QString& text) override
-    {
-        grid.at(offset).at(Index) = text;
-    }
+    QString ParameterText(int offset, int Index) const override { return Box(offset, Index); }
+    void SetParameterText(int offset, int Index, const QString& text) override { Box(offset, Index) = text; }
 
     QStringList Row(int Index) const
     {
         QStringList row;
         for (const auto& column : grid)
-            row << column.at(Index);
+            row << column.at(static_cast<std::size_t>(Index));
         return row;
     }
     void SetRow(int Index, const QStringList& texts)
     {
         for (int offset = 0; offset < RegistersPerChannel; ++offset)
-            grid.at(offset).at(Index) = texts.value(offset);
+            Box(offset, Index) = texts.value(offset);
+    }
+
+private:
+    const QString& Box(int offset, int Index) const
+    {
+        return grid.at(static_cast<std::size_t>(offset)).at(static_cast<std::size_t>(Index));
+    }
+    QString& Box(int offset, int Index)
+    {
+        return grid.at(static_cast<std::size_t>(offset)).at(static_cast<std::size_t>(Index));
     }
 };

@@ -1,5 +1,5 @@
+#include "FrameTexts.h"
 #include "codec/Crc16.h"
-#include "codec/HexText.h"
 #include "parameters/RangeChecks.h"
 #include "shared/ApplicationTitle.h"
 
@@ -29,9 +29,17 @@ bool CheckValueRight(const QByteArray& frame)
            static_cast<std::uint8_t>(frame[frame.size() - 1]) == crc >> 8;
 }
 
+// The four range warnings, as the operator reads them, in the order of the checks.
+const QStringList RangeTexts = {
+    QStringLiteral("电压系数范围为2000-20000，对应系数为0.2-2，您设置的系数不在范围内"),
+    QStringLiteral("电压系数范围为0-1000，  您设置的参数不在范围内"),
+    QStringLiteral("电压系数范围为0-2000，  您设置的参数不在范围内"),
+    QStringLiteral("电压系数范围为0-60000，  您设置的参数不在范围内"),
+};
+
 RecordedMessage RangeMessage(int check)
 {
-    return {QString::fromUtf8(RangeChecks.at(check).message), ApplicationTitle, MessageIcon::None};
+    return {RangeTexts.at(check), QStringLiteral("VX2810-4多功能电压采集仪-Halvorix"), MessageIcon::None};
 }
 
 } // namespace
@@ -64,7 +72,7 @@ private slots:
         QCOMPARE(rig.port.rThreshold, 19);
         QCOMPARE(rig.waits, QList<int>{200});
         QCOMPARE(rig.page.lamp, std::optional<Lamp>(Lamp::Yellow));
-        QCOMPARE(rig.page.command, QString::fromLatin1(request.toHex(' ').toUpper() + ' '));
+        QCOMPARE(rig.page.command, SentText(request));
         for (int row = 0; row < ChannelCount; ++row)
             QCOMPARE(rig.page.Row(row), row == index ? Defaults : QStringList(7, "0"));
         QVERIFY(rig.boxes.shown.isEmpty());
@@ -74,22 +82,17 @@ private slots:
     {
         QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<QStringList>("row");
+        // clang-format off
         QTest::newRow("full reply") << FullReply << Defaults;
-        QTest::newRow("13 bytes fill offsets 0..4")
-            << FullReply.left(13) << QStringList{"10000", "100", "2000", "5000", "0", "f", "g"};
+        QTest::newRow("13 bytes fill offsets 0..4") << FullReply.left(13) << QStringList{"10000", "100", "2000", "5000", "0", "f", "g"};
         QTest::newRow("ends inside offset 0") << FullReply.left(4) << Old;
-        QTest::newRow("signed and unsigned rules")
-            << Hex("02 03 0E 80 00 7F FF FF FF FF FE 88 B8 88 B7 FF FF 00 00")
-            << QStringList{"a", "32767", "c", "-1", "-30535", "34999", "0"};
-        QTest::newRow("wrong check value, other station")
-            << Hex("09 03 0E 00 01 00 02 00 03 00 04 00 05 00 06 "
-                   "00 07 00 00")
-            << QStringList{"1", "2", "3", "4", "5", "6", "7"};
+        QTest::newRow("signed and unsigned rules") << Hex("02 03 0E 80 00 7F FF FF FF FF FE 88 B8 88 B7 FF FF 00 00") << QStringList{"a", "32767", "c", "-1", "-30535", "34999", "0"};
+        QTest::newRow("wrong check value, other station") << Hex("09 03 0E 00 01 00 02 00 03 00 04 00 05 00 06 00 07 00 00") << QStringList{"1", "2", "3", "4", "5", "6", "7"};
         QTest::newRow("exception reply 0x83") << Hex("02 83 02 C0 F1") << Old;
-        QTest::newRow("function 4 is not used")
-            << Hex("02 04 0E 27 10 00 64 07 D0 13 88 00 00 00 64 00 04 00 00") << Old;
+        QTest::newRow("function 4 is not used") << Hex("02 04 0E 27 10 00 64 07 D0 13 88 00 00 00 64 00 04 00 00") << Old;
         QTest::newRow("one byte") << Hex("02") << Old;
         QTest::newRow("no reply") << QByteArray() << Old;
+        // clang-format on
     }
     void readFill()
     {
@@ -99,7 +102,7 @@ private slots:
         rig.page.SetRow(0, Old);
         rig.channels.cmdRead_Click(0);
         QCOMPARE(rig.page.Row(0), row);
-        QCOMPARE(rig.page.state, ShowHex(reply));
+        QCOMPARE(rig.page.state, ReceivedText(reply));
         QVERIFY(rig.boxes.shown.isEmpty());
     }
 
@@ -157,11 +160,10 @@ private slots:
         QTest::addColumn<int>("index");
         QTest::addColumn<QStringList>("row");
         QTest::addColumn<QByteArray>("request");
-        QTest::newRow("channel 0")
-            << 0 << Defaults << Hex("02 10 00 31 00 07 0E 27 10 00 64 07 D0 13 88 00 00 00 64 00 04 BF 3B");
-        QTest::newRow("channel 1, negatives")
-            << 1 << QStringList{"10000", "0", "0", "-1", "-100", "500", "0"}
-            << Hex("02 10 00 38 00 07 0E 27 10 00 00 00 00 FF FE FF 9B 01 F4 00 00 C3 90");
+        // clang-format off
+        QTest::newRow("channel 0") << 0 << Defaults << Hex("02 10 00 31 00 07 0E 27 10 00 64 07 D0 13 88 00 00 00 64 00 04 BF 3B");
+        QTest::newRow("channel 1, negatives") << 1 << QStringList{"10000", "0", "0", "-1", "-100", "500", "0"} << Hex("02 10 00 38 00 07 0E 27 10 00 00 00 00 FF FE FF 9B 01 F4 00 00 C3 90");
+        // clang-format on
     }
     void writeFrame()
     {
@@ -172,8 +174,8 @@ private slots:
         rig.page.SetRow(index, row);
         rig.channels.CmdWrite_Click(index);
         QCOMPARE(rig.port.written, QList<QByteArray>{request});
-        QCOMPARE(rig.page.command, QString::fromLatin1(request.toHex(' ').toUpper() + ' '));
-        QCOMPARE(rig.page.state, ShowHex(request.left(6) + Hex("D0 37")));
+        QCOMPARE(rig.page.command, SentText(request));
+        QCOMPARE(rig.page.state, ReceivedText(request.left(6) + Hex("D0 37")));
         QCOMPARE(rig.waits, QList<int>{200});
         QCOMPARE(rig.page.lamp, std::optional<Lamp>(Lamp::Yellow));
         QVERIFY(rig.boxes.shown.isEmpty());
@@ -208,13 +210,13 @@ private slots:
         QTest::addColumn<QList<int>>("messages"); // range checks that warn, in order
         QTest::addColumn<int>("stored");          // register value written; -1: nothing sent
         QTest::addColumn<QString>("refusedBox");  // named in the warning when nothing is sent
+        // clang-format off
         QTest::newRow("coefficient 1999") << 0 << "1999" << QList<int>{0} << 0x07CF << "";
         QTest::newRow("coefficient 2000") << 0 << "2000" << QList<int>{} << 2000 << "";
         QTest::newRow("coefficient 20000") << 0 << "20000" << QList<int>{} << 20000 << "";
         QTest::newRow("coefficient 20001") << 0 << "20001" << QList<int>{0} << 20001 << "";
         QTest::newRow("coefficient -5") << 0 << "-5" << QList<int>{0} << -1 << "txtVoltageA(0)";
-        QTest::newRow("coefficient letters: no check")
-            << 0 << "abc" << QList<int>{} << -1 << "txtVoltageA(0)";
+        QTest::newRow("coefficient letters: no check") << 0 << "abc" << QList<int>{} << -1 << "txtVoltageA(0)";
         QTest::newRow("calibration 1000") << 1 << "1000" << QList<int>{} << 1000 << "";
         QTest::newRow("calibration 1001") << 1 << "1001" << QList<int>{1} << 1001 << "";
         QTest::newRow("calibration -5") << 1 << "-5" << QList<int>{} << -1 << "txtVoltageB(0)";
@@ -226,6 +228,7 @@ private slots:
         QTest::newRow("display maximum 70000") << 5 << "70000" << QList<int>{} << -1 << "txtDisplayL(0)";
         QTest::newRow("unit 2.5") << 6 << "2.5" << QList<int>{} << 2 << "";
         QTest::newRow("unit 3.5") << 6 << "3.5" << QList<int>{} << 4 << "";
+        // clang-format on
     }
     void rangeChecks()
     {
@@ -236,7 +239,7 @@ private slots:
         QFETCH(QString, refusedBox);
         ParameterRig rig;
         rig.page.SetRow(0, Defaults);
-        rig.page.grid[offset][0] = text;
+        rig.page.SetParameterText(offset, 0, text);
         QList<qsizetype> sentWhenShown;
         rig.boxes.onShow = [&] { sentWhenShown << rig.port.written.size(); };
         rig.channels.CmdWrite_Click(0);
@@ -276,11 +279,9 @@ private slots:
 
     void messagesExact()
     {
-        QCOMPARE(RangeMessage(0).prompt,
-                 QStringLiteral("电压系数范围为2000-20000，对应系数为0.2-2，您设置的系数不在范围内"));
-        QCOMPARE(RangeMessage(1).prompt, QStringLiteral("电压系数范围为0-1000，  您设置的参数不在范围内"));
-        QCOMPARE(RangeMessage(2).prompt, QStringLiteral("电压系数范围为0-2000，  您设置的参数不在范围内"));
-        QCOMPARE(RangeMessage(3).prompt, QStringLiteral("电压系数范围为0-60000，  您设置的参数不在范围内"));
+        QCOMPARE(qsizetype(RangeChecks.size()), RangeTexts.size());
+        for (std::size_t check = 0; check < RangeChecks.size(); ++check)
+            QCOMPARE(QString::fromUtf8(RangeChecks[check].message), RangeTexts.at(qsizetype(check)));
         QCOMPARE(ApplicationTitle, QStringLiteral("VX2810-4多功能电压采集仪-Halvorix"));
     }
 

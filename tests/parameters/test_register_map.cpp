@@ -52,46 +52,28 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("locale");
         QTest::addColumn<int>("w"); // -1: cannot be encoded
-        QTest::newRow("coefficient 1999") << 0 << "1999"
-                                          << "C" << 0x07CF;
-        QTest::newRow("offset 0: 65535") << 0 << "65535"
-                                         << "C" << 65535;
-        QTest::newRow("offset 0: 65535.5 rounds to 65536") << 0 << "65535.5"
-                                                           << "C" << -1;
-        QTest::newRow("offset 0: -0.4 rounds to 0") << 0 << "-0.4"
-                                                    << "C" << 0;
-        QTest::newRow("offset 0: -1") << 0 << "-1"
-                                      << "C" << -1;
-        QTest::newRow("offset 1: -5") << 1 << "-5"
-                                      << "C" << -1;
-        QTest::newRow("offset 2: letters") << 2 << "abc"
-                                           << "C" << -1;
-        QTest::newRow("offset 2: empty") << 2 << ""
-                                         << "C" << -1;
-        QTest::newRow("offset 3: 60000") << 3 << "60000"
-                                         << "C" << 0xEA60;
-        QTest::newRow("offset 3: -1") << 3 << "-1"
-                                      << "C" << 0xFFFE;
-        QTest::newRow("offset 3: -65535") << 3 << "-65535"
-                                          << "C" << 0;
-        QTest::newRow("offset 3: -65536") << 3 << "-65536"
-                                          << "C" << -1;
-        QTest::newRow("offset 4: 35000 - 65535") << 4 << "-30535"
-                                                 << "C" << 35000;
-        QTest::newRow("offset 4: -100") << 4 << "-100"
-                                        << "C" << 0xFF9B;
-        QTest::newRow("offset 5: 70000") << 5 << "70000"
-                                         << "C" << -1;
-        QTest::newRow("offset 5: -0.5 is 65534.5, even 65534") << 5 << "-0.5"
-                                                               << "C" << 65534;
-        QTest::newRow("unit 2.5") << 6 << "2.5"
-                                  << "C" << 2;
-        QTest::newRow("unit 3.5") << 6 << "3.5"
-                                  << "C" << 4;
-        QTest::newRow("unit -1: no offset") << 6 << "-1"
-                                            << "C" << -1;
-        QTest::newRow("decimal comma") << 6 << "3,5"
-                                       << "de_DE" << 4;
+        // clang-format off
+        QTest::newRow("coefficient 1999") << 0 << "1999" << "C" << 0x07CF;
+        QTest::newRow("offset 0: 65535") << 0 << "65535" << "C" << 65535;
+        QTest::newRow("offset 0: 65535.5 rounds to 65536") << 0 << "65535.5" << "C" << -1;
+        QTest::newRow("offset 0: -0.4 rounds to 0") << 0 << "-0.4" << "C" << 0;
+        QTest::newRow("offset 0: -1") << 0 << "-1" << "C" << -1;
+        QTest::newRow("offset 1: -5") << 1 << "-5" << "C" << -1;
+        QTest::newRow("offset 2: letters") << 2 << "abc" << "C" << -1;
+        QTest::newRow("offset 2: empty") << 2 << "" << "C" << -1;
+        QTest::newRow("offset 3: 60000") << 3 << "60000" << "C" << 0xEA60;
+        QTest::newRow("offset 3: -1") << 3 << "-1" << "C" << 0xFFFE;
+        QTest::newRow("offset 3: -65535") << 3 << "-65535" << "C" << 0;
+        QTest::newRow("offset 3: -65536") << 3 << "-65536" << "C" << -1;
+        QTest::newRow("offset 4: 35000 - 65535") << 4 << "-30535" << "C" << 35000;
+        QTest::newRow("offset 4: -100") << 4 << "-100" << "C" << 0xFF9B;
+        QTest::newRow("offset 5: 70000") << 5 << "70000" << "C" << -1;
+        QTest::newRow("offset 5: -0.5 is 65534.5, even 65534") << 5 << "-0.5" << "C" << 65534;
+        QTest::newRow("unit 2.5") << 6 << "2.5" << "C" << 2;
+        QTest::newRow("unit 3.5") << 6 << "3.5" << "C" << 4;
+        QTest::newRow("unit -1: no offset") << 6 << "-1" << "C" << -1;
+        QTest::newRow("decimal comma") << 6 << "3,5" << "de_DE" << 4;
+        // clang-format on
     }
     void encode()
     {

@@ -108,24 +108,14 @@ void TestPortOperations::reopenSelectsOpensAndRearms_data()
     QTest::addColumn<QStringList>("expected");
     QTest::addColumn<int>("portAfter");
 
-    QTest::newRow("COM7 from closed") << false << std::optional<int>(6) << QString()
-                                      << Lines("CommPort=7|PortOpen=true|RThreshold=1|InputMode=1") << 7;
-    QTest::newRow("COM7 from COM4") << true << std::optional<int>(6) << QString()
-                                    << Lines(
-                                           "PortOpen=false|CommPort=7|PortOpen=true|RThreshold=1|InputMode=1")
-                                    << 7;
-    QTest::newRow("the open port again")
-        << true << std::optional<int>(3) << QString()
-        << Lines("PortOpen=false|CommPort=4|PortOpen=true|RThreshold=1|InputMode=1") << 4;
-    QTest::newRow("nothing selected") << true << std::optional<int>() << QString()
-                                      << Lines("PortOpen=false|PortOpen=true|RThreshold=1|InputMode=1") << 4;
-    QTest::newRow("number refused") << true << std::optional<int>(6) << QStringLiteral("CommPort")
-                                    << Lines(
-                                           "PortOpen=false|CommPort=7|PortOpen=true|RThreshold=1|InputMode=1")
-                                    << 4;
-    QTest::newRow("re-arming refused")
-        << true << std::optional<int>(6) << QStringLiteral("RThreshold")
-        << Lines("PortOpen=false|CommPort=7|PortOpen=true|RThreshold=1|InputMode=1") << 7;
+    // clang-format off
+    QTest::newRow("COM7 from closed") << false << std::optional<int>(6) << QString() << Lines("CommPort=7|PortOpen=true|RThreshold=1|InputMode=1") << 7;
+    QTest::newRow("COM7 from COM4") << true << std::optional<int>(6) << QString() << Lines("PortOpen=false|CommPort=7|PortOpen=true|RThreshold=1|InputMode=1") << 7;
+    QTest::newRow("the open port again") << true << std::optional<int>(3) << QString() << Lines("PortOpen=false|CommPort=4|PortOpen=true|RThreshold=1|InputMode=1") << 4;
+    QTest::newRow("nothing selected") << true << std::optional<int>() << QString() << Lines("PortOpen=false|PortOpen=true|RThreshold=1|InputMode=1") << 4;
+    QTest::newRow("number refused") << true << std::optional<int>(6) << QStringLiteral("CommPort") << Lines("PortOpen=false|CommPort=7|PortOpen=true|RThreshold=1|InputMode=1") << 4;
+    QTest::newRow("re-arming refused") << true << std::optional<int>(6) << QStringLiteral("RThreshold") << Lines("PortOpen=false|CommPort=7|PortOpen=true|RThreshold=1|InputMode=1") << 7;
+    // clang-format on
 }
 
 void TestPortOperations::reopenSelectsOpensAndRearms()
@@ -189,17 +179,13 @@ void TestPortOperations::saveWritesCommSet_data()
     QTest::addColumn<int>("savedPort");
     QTest::addColumn<int>("savedSpeed");
 
-    QTest::newRow("COM3 at 19200") << std::optional<int>(2) << std::optional<std::int32_t>(19200) << QString()
-                                   << 3 << 19200;
-    QTest::newRow("no speed selected saves 9600")
-        << std::optional<int>(2) << std::optional<std::int32_t>() << QString() << 3 << 9600;
-    QTest::newRow("38400") << std::optional<int>(6) << std::optional<std::int32_t>(38400) << QString() << 7
-                           << 38400;
-    QTest::newRow("preset text keeps the component's port")
-        << std::optional<int>() << std::optional<std::int32_t>(9600) << QString() << 4 << 9600;
-    QTest::newRow("refused number keeps the component's port")
-        << std::optional<int>(6) << std::optional<std::int32_t>(9600) << QStringLiteral("CommPort") << 4
-        << 9600;
+    // clang-format off
+    QTest::newRow("COM3 at 19200") << std::optional<int>(2) << std::optional<std::int32_t>(19200) << QString() << 3 << 19200;
+    QTest::newRow("no speed selected saves 9600") << std::optional<int>(2) << std::optional<std::int32_t>() << QString() << 3 << 9600;
+    QTest::newRow("38400") << std::optional<int>(6) << std::optional<std::int32_t>(38400) << QString() << 7 << 38400;
+    QTest::newRow("preset text keeps the component's port") << std::optional<int>() << std::optional<std::int32_t>(9600) << QString() << 4 << 9600;
+    QTest::newRow("refused number keeps the component's port") << std::optional<int>(6) << std::optional<std::int32_t>(9600) << QStringLiteral("CommPort") << 4 << 9600;
+    // clang-format on
 }
 
 void TestPortOperations::saveWritesCommSet()

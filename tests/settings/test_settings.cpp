@@ -79,39 +79,27 @@ private slots:
         QTest::addColumn<Records>("records");
         QTest::addColumn<QString>("problem");
         const Records two{{"u1", "p1"}, {"u2", "p2"}};
+        // clang-format off
         QTest::newRow("two records") << QByteArray("\"u1\",\"p1\"\r\n\"u2\",\"p2\"\r\n") << two << "";
-        QTest::newRow("comma inside quotes")
-            << QByteArray("\"a,b\",\"c,,d\"\r\n") << Records{{"a,b", "c,,d"}} << "";
+        QTest::newRow("comma inside quotes") << QByteArray("\"a,b\",\"c,,d\"\r\n") << Records{{"a,b", "c,,d"}} << "";
         QTest::newRow("last line without CR LF") << QByteArray("\"u1\",\"p1\"\r\n\"u2\",\"p2\"") << two << "";
         QTest::newRow("LF line ends") << QByteArray("\"u1\",\"p1\"\n\"u2\",\"p2\"\n") << two << "";
-        QTest::newRow("fields across line ends")
-            << QByteArray("\"u1\"\r\n\"p1\"\r\n\"u2\",\"p2\"\r\n") << two << "";
+        QTest::newRow("fields across line ends") << QByteArray("\"u1\"\r\n\"p1\"\r\n\"u2\",\"p2\"\r\n") << two << "";
         QTest::newRow("one record on one line") << QByteArray("\"u1\",\"p1\",\"u2\",\"p2\"\r\n") << two << "";
-        QTest::newRow("blanks around fields")
-            << QByteArray("  u1  ,\t\"p1\" \r\n \"u2\" , p2\t\r\n") << two << "";
-        QTest::newRow("blanks inside quotes kept")
-            << QByteArray("\" u1 \",\"\"\r\n") << Records{{" u1 ", ""}} << "";
+        QTest::newRow("blanks around fields") << QByteArray("  u1  ,\t\"p1\" \r\n \"u2\" , p2\t\r\n") << two << "";
+        QTest::newRow("blanks inside quotes kept") << QByteArray("\" u1 \",\"\"\r\n") << Records{{" u1 ", ""}} << "";
         QTest::newRow("empty texts") << QByteArray("\"\",\"\"\r\n") << Records{{"", ""}} << "";
         QTest::newRow("comma before line end") << QByteArray("\"u1\",\r\n") << Records{{"u1", ""}} << "";
         QTest::newRow("empty file") << QByteArray() << Records{} << "";
-        QTest::newRow("odd number of fields") << QByteArray("\"u1\",\"p1\"\r\n\"u2\"\r\n")
-                                              << Records{{"u1", "p1"}} << "record 2: ends before field 2";
-        QTest::newRow("blank line between") << QByteArray("\"u1\",\"p1\"\r\n\r\n\"u2\",\"p2\"\r\n")
-                                            << Records{{"u1", "p1"}} << "record 2: blank line at line 2";
-        QTest::newRow("line of blanks at the end")
-            << QByteArray("\"u1\",\"p1\"\r\n\"u2\",\"p2\"\r\n   ") << two << "record 3: blank line at line 3";
-        QTest::newRow("quote left open") << QByteArray("\"u1\",\"p1\r\n\"u2\",\"p2\"\r\n") << Records{}
-                                         << "record 1: field 2 has no closing quote at line 1";
-        QTest::newRow("text after closing quote")
-            << QByteArray("\"u1\",\"p1\"\r\n\"u2\"x,\"p2\"\r\n") << Records{{"u1", "p1"}}
-            << "record 2: text after the closing quote of field 1 at line 2";
-        QTest::newRow("not text in the system encoding")
-            << QByteArray("\"u\xff\",\"p\"\r\n") << Records{}
-            << "holds bytes that are not text in the system encoding";
+        QTest::newRow("odd number of fields") << QByteArray("\"u1\",\"p1\"\r\n\"u2\"\r\n") << Records{{"u1", "p1"}} << "record 2: ends before field 2";
+        QTest::newRow("blank line between") << QByteArray("\"u1\",\"p1\"\r\n\r\n\"u2\",\"p2\"\r\n") << Records{{"u1", "p1"}} << "record 2: blank line at line 2";
+        QTest::newRow("line of blanks at the end") << QByteArray("\"u1\",\"p1\"\r\n\"u2\",\"p2\"\r\n   ") << two << "record 3: blank line at line 3";
+        QTest::newRow("quote left open") << QByteArray("\"u1\",\"p1\r\n\"u2\",\"p2\"\r\n") << Records{} << "record 1: field 2 has no closing quote at line 1";
+        QTest::newRow("text after closing quote") << QByteArray("\"u1\",\"p1\"\r\n\"u2\"x,\"p2\"\r\n") << Records{{"u1", "p1"}} << "record 2: text after the closing quote of field 1 at line 2";
+        QTest::newRow("not text in the system encoding") << QByteArray("\"u\xff\",\"p\"\r\n") << Records{} << "holds bytes that are not text in the system encoding";
         // The decoder must not hold back the first byte of a character that never ends.
-        QTest::newRow("character cut short at the end")
-            << QByteArray("\"admin\",secr\xd7") << Records{}
-            << "holds bytes that are not text in the system encoding";
+        QTest::newRow("character cut short at the end") << QByteArray("\"admin\",secr\xd7") << Records{} << "holds bytes that are not text in the system encoding";
+        // clang-format on
     }
     void readRecords()
     {
@@ -154,6 +142,7 @@ private slots:
         QTest::addColumn<int>("port");
         QTest::addColumn<int>("baud");
         QTest::addColumn<QString>("problem");
+        // clang-format off
         QTest::newRow("as written") << QByteArray("4,9600\r\n") << 4 << 9600 << "";
         QTest::newRow("no CR LF") << QByteArray("25,38400") << 25 << 38400 << "";
         QTest::newRow("blanks") << QByteArray("  4 ,\t9600  \r\n") << 4 << 9600 << "";
@@ -165,25 +154,17 @@ private slots:
         QTest::newRow("empty") << QByteArray() << 0 << 0 << "ends before field 1";
         QTest::newRow("short") << QByteArray("4\r\n") << 0 << 0 << "ends before field 2";
         QTest::newRow("short, no line end") << QByteArray("4") << 0 << 0 << "ends before field 2";
-        QTest::newRow("70000 port") << QByteArray("70000,9600\r\n") << 0 << 0
-                                    << "field 1 is out of range for a 16-bit number: 70000";
-        QTest::newRow("-32769 port") << QByteArray("-32769,9600\r\n") << 0 << 0
-                                     << "field 1 is out of range for a 16-bit number: -32769";
-        QTest::newRow("speed over 32 bits") << QByteArray("4,2147483648\r\n") << 0 << 0
-                                            << "field 2 is out of range for a 32-bit number: 2147483648";
-        QTest::newRow("huge number")
-            << QByteArray("4,99999999999999999999999\r\n") << 0 << 0
-            << "field 2 is out of range for a 32-bit number: 99999999999999999999999";
-        QTest::newRow("not a number")
-            << QByteArray("abc,9600\r\n") << 0 << 0 << "field 1 is not a number: \"abc\"";
-        QTest::newRow("fraction") << QByteArray("4,96.5\r\n") << 0 << 0
-                                  << "field 2 is not a number: \"96.5\"";
-        QTest::newRow("plus sign") << QByteArray("+4,9600\r\n") << 0 << 0
-                                   << "field 1 is not a number: \"+4\"";
+        QTest::newRow("70000 port") << QByteArray("70000,9600\r\n") << 0 << 0 << "field 1 is out of range for a 16-bit number: 70000";
+        QTest::newRow("-32769 port") << QByteArray("-32769,9600\r\n") << 0 << 0 << "field 1 is out of range for a 16-bit number: -32769";
+        QTest::newRow("speed over 32 bits") << QByteArray("4,2147483648\r\n") << 0 << 0 << "field 2 is out of range for a 32-bit number: 2147483648";
+        QTest::newRow("huge number") << QByteArray("4,99999999999999999999999\r\n") << 0 << 0 << "field 2 is out of range for a 32-bit number: 99999999999999999999999";
+        QTest::newRow("not a number") << QByteArray("abc,9600\r\n") << 0 << 0 << "field 1 is not a number: \"abc\"";
+        QTest::newRow("fraction") << QByteArray("4,96.5\r\n") << 0 << 0 << "field 2 is not a number: \"96.5\"";
+        QTest::newRow("plus sign") << QByteArray("+4,9600\r\n") << 0 << 0 << "field 1 is not a number: \"+4\"";
         QTest::newRow("empty field") << QByteArray("4,\r\n") << 0 << 0 << "field 2 is not a number: \"\"";
         QTest::newRow("blank first line") << QByteArray("\r\n4,9600\r\n") << 0 << 0 << "blank line at line 1";
-        QTest::newRow("blank line between fields")
-            << QByteArray("4\r\n\r\n9600\r\n") << 0 << 0 << "blank line at line 2";
+        QTest::newRow("blank line between fields") << QByteArray("4\r\n\r\n9600\r\n") << 0 << 0 << "blank line at line 2";
+        // clang-format on
     }
     void readCommSet()
     {
@@ -222,13 +203,13 @@ private slots:
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QList<int>>("fields");
         QTest::addColumn<QString>("problem");
+        // clang-format off
         QTest::newRow("1,5,8,2") << QByteArray("1,5,8,2\r\n") << QList<int>{1, 5, 8, 2} << "";
         QTest::newRow("one field a line") << QByteArray("1\r\n5\r\n8\r\n2") << QList<int>{1, 5, 8, 2} << "";
         QTest::newRow("three fields") << QByteArray("1,5,8\r\n") << QList<int>{} << "ends before field 4";
-        QTest::newRow("station too large") << QByteArray("1,70000,8,2\r\n") << QList<int>{}
-                                           << "field 2 is out of range for a 16-bit number: 70000";
-        QTest::newRow("length not a number")
-            << QByteArray("1,5,x8,2\r\n") << QList<int>{} << "field 3 is not a number: \"x8\"";
+        QTest::newRow("station too large") << QByteArray("1,70000,8,2\r\n") << QList<int>{} << "field 2 is out of range for a 16-bit number: 70000";
+        QTest::newRow("length not a number") << QByteArray("1,5,x8,2\r\n") << QList<int>{} << "field 3 is not a number: \"x8\"";
+        // clang-format on
     }
     void readModSet()
     {
@@ -253,10 +234,11 @@ private slots:
         QTest::addColumn<int>("port");
         QTest::addColumn<int>("baud");
         QTest::addColumn<QByteArray>("after");
+        // clang-format off
         QTest::newRow("new file") << QByteArray() << 4 << 9600 << QByteArray("4,9600\r\n");
-        QTest::newRow("replaces a longer file")
-            << QByteArray("25,115200\r\n1,2\r\nrest\r\n") << 4 << 9600 << QByteArray("4,9600\r\n");
+        QTest::newRow("replaces a longer file") << QByteArray("25,115200\r\n1,2\r\nrest\r\n") << 4 << 9600 << QByteArray("4,9600\r\n");
         QTest::newRow("negative") << QByteArray("4,9600\r\n") << -3 << 19200 << QByteArray("-3,19200\r\n");
+        // clang-format on
     }
     void saveCommSet()
     {

@@ -121,37 +121,23 @@ private slots:
     {
         QTest::addColumn<QByteArray>("request");
         QTest::addColumn<QByteArray>("reply"); // empty: no reply at all
-        QTest::newRow("measurement poll, function 3")
-            << Hex("02 03 00 00 00 10 44 35")
-            << Hex("02 03 20 04 D2 09 29 0D 80 11 D7 27 10 27 10 27 10 27 10 00 00 00 00 00 00 00 00 00 00 "
-                   "00 D2 "
-                   "09 E2 09 60 19 3B");
-        QTest::newRow("measurement poll, function 4 reads the same map")
-            << Hex("02 04 00 00 00 10 F1 F5")
-            << Hex("02 04 20 04 D2 09 29 0D 80 11 D7 27 10 27 10 27 10 27 10 00 00 00 00 00 00 00 00 00 00 "
-                   "00 D2 "
-                   "09 E2 09 60 18 38");
+        // clang-format off
+        QTest::newRow("measurement poll, function 3") << Hex("02 03 00 00 00 10 44 35") << Hex("02 03 20 04 D2 09 29 0D 80 11 D7 27 10 27 10 27 10 27 10 00 00 00 00 00 00 00 00 00 00 00 D2 09 E2 09 60 19 3B");
+        QTest::newRow("measurement poll, function 4 reads the same map") << Hex("02 04 00 00 00 10 F1 F5") << Hex("02 04 20 04 D2 09 29 0D 80 11 D7 27 10 27 10 27 10 27 10 00 00 00 00 00 00 00 00 00 00 00 D2 09 E2 09 60 18 38");
         QTest::newRow("parameters of channel 0") << readChannel0 << channel0Defaults;
-        QTest::newRow("parameters of channel 0, function 4")
-            << Hex("02 04 00 31 00 07 E0 34")
-            << Hex("02 04 0E 27 10 00 00 00 00 13 88 00 00 03 E8 00 04 8C C2");
-        QTest::newRow("gap after the measurements")
-            << Hex("02 03 00 10 00 01 85 FC") << Hex("02 83 02 30 F1");
-        QTest::newRow("across the end of the measurements")
-            << Hex("02 03 00 0F 00 02 F4 3B") << Hex("02 83 02 30 F1");
-        QTest::newRow("just before the parameters")
-            << Hex("02 03 00 30 00 01 84 36") << Hex("02 83 02 30 F1");
+        QTest::newRow("parameters of channel 0, function 4") << Hex("02 04 00 31 00 07 E0 34") << Hex("02 04 0E 27 10 00 00 00 00 13 88 00 00 03 E8 00 04 8C C2");
+        QTest::newRow("gap after the measurements") << Hex("02 03 00 10 00 01 85 FC") << Hex("02 83 02 30 F1");
+        QTest::newRow("across the end of the measurements") << Hex("02 03 00 0F 00 02 F4 3B") << Hex("02 83 02 30 F1");
+        QTest::newRow("just before the parameters") << Hex("02 03 00 30 00 01 84 36") << Hex("02 83 02 30 F1");
         QTest::newRow("after the parameters") << Hex("02 03 00 4D 00 01 14 2E") << Hex("02 83 02 30 F1");
         QTest::newRow("more than the map") << Hex("02 03 00 00 00 4D 85 CC") << Hex("02 83 02 30 F1");
-        QTest::newRow("write to a measurement register")
-            << Hex("02 10 00 00 00 01 02 00 05 72 A3") << Hex("02 90 02 3D C1");
-        QTest::newRow("write across the end of the parameters")
-            << Hex("02 10 00 4C 00 02 04 00 01 00 02 28 8F") << Hex("02 90 02 3D C1");
+        QTest::newRow("write to a measurement register") << Hex("02 10 00 00 00 01 02 00 05 72 A3") << Hex("02 90 02 3D C1");
+        QTest::newRow("write across the end of the parameters") << Hex("02 10 00 4C 00 02 04 00 01 00 02 28 8F") << Hex("02 90 02 3D C1");
         QTest::newRow("function 6 is not served") << Hex("02 06 00 31 00 05 18 35") << Hex("02 86 01 73 A0");
-        QTest::newRow("count 0 is an illegal value")
-            << Hex("02 03 00 00 00 00 45 F9") << Hex("02 83 03 F1 31");
+        QTest::newRow("count 0 is an illegal value") << Hex("02 03 00 00 00 00 45 F9") << Hex("02 83 03 F1 31");
         QTest::newRow("another station") << Hex("03 03 00 31 00 07 54 25") << QByteArray();
         QTest::newRow("broken check value") << Hex("02 03 00 00 00 10 44 36") << QByteArray();
+        // clang-format on
     }
     void answersRequests()
     {
@@ -185,16 +171,11 @@ private slots:
         QTest::addColumn<QByteArray>("echo"); // empty: none
         QTest::addColumn<QByteArray>("read");
         QTest::addColumn<QByteArray>("reply");
-        QTest::newRow("channel 0")
-            << Hex("02 10 00 31 00 07 0E 27 10 00 64 07 D0 13 88 00 00 00 64 00 04 BF 3B")
-            << Hex("02 10 00 31 00 07 D0 37") << readChannel0
-            << Hex("02 03 0E 27 10 00 64 07 D0 13 88 00 00 00 64 00 04 C8 71");
-        QTest::newRow("last four registers")
-            << Hex("02 10 00 49 00 04 08 00 01 00 02 00 03 00 04 70 9B") << Hex("02 10 00 49 00 04 10 2F")
-            << Hex("02 03 00 49 00 03 D4 2E") << Hex("02 03 06 00 01 00 02 00 03 E9 84");
-        QTest::newRow("broadcast is carried out without a reply")
-            << Hex("00 10 00 38 00 01 02 00 2A 2E A7") << QByteArray() << Hex("02 03 00 38 00 01 05 F4")
-            << Hex("02 03 02 00 2A 7D 9B");
+        // clang-format off
+        QTest::newRow("channel 0") << Hex("02 10 00 31 00 07 0E 27 10 00 64 07 D0 13 88 00 00 00 64 00 04 BF 3B") << Hex("02 10 00 31 00 07 D0 37") << readChannel0 << Hex("02 03 0E 27 10 00 64 07 D0 13 88 00 00 00 64 00 04 C8 71");
+        QTest::newRow("last four registers") << Hex("02 10 00 49 00 04 08 00 01 00 02 00 03 00 04 70 9B") << Hex("02 10 00 49 00 04 10 2F") << Hex("02 03 00 49 00 03 D4 2E") << Hex("02 03 06 00 01 00 02 00 03 E9 84");
+        QTest::newRow("broadcast is carried out without a reply") << Hex("00 10 00 38 00 01 02 00 2A 2E A7") << QByteArray() << Hex("02 03 00 38 00 01 05 F4") << Hex("02 03 02 00 2A 7D 9B");
+        // clang-format on
     }
     void writtenParametersReadBack()
     {
@@ -220,25 +201,19 @@ private slots:
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QString>("control"); // null: no control file
         QTest::addColumn<QByteArray>("reply");
+        // clang-format off
         QTest::newRow("none") << QStringList() << QString("") << channel0Defaults;
         QTest::newRow("silent") << QStringList() << QString("silent\n") << QByteArray();
         QTest::newRow("short 5") << QStringList() << QString("short 5\n") << channel0Defaults.left(5);
         QTest::newRow("short 0") << QStringList() << QString("short 0") << QByteArray();
-        QTest::newRow("bad check value") << QStringList() << QString("bad-crc\n")
-                                         << Hex("02 03 0E 27 10 00 00 00 00 13 88 00 00 03 E8 00 04 31 0F");
-        QTest::newRow("wrong station, good check value")
-            << QStringList() << QString("wrong-station\n")
-            << Hex("03 03 0E 27 10 00 00 00 00 13 88 00 00 03 E8 00 04 9F 60");
-        QTest::newRow("two switches") << QStringList() << QString("bad-crc\r\nshort 18\r\n")
-                                      << Hex("02 03 0E 27 10 00 00 00 00 13 88 00 00 03 E8 00 04 31");
-        QTest::newRow("command line, no control file")
-            << QStringList{"--bad-crc"} << QString()
-            << Hex("02 03 0E 27 10 00 00 00 00 13 88 00 00 03 E8 00 04 31 0F");
+        QTest::newRow("bad check value") << QStringList() << QString("bad-crc\n") << Hex("02 03 0E 27 10 00 00 00 00 13 88 00 00 03 E8 00 04 31 0F");
+        QTest::newRow("wrong station, good check value") << QStringList() << QString("wrong-station\n") << Hex("03 03 0E 27 10 00 00 00 00 13 88 00 00 03 E8 00 04 9F 60");
+        QTest::newRow("two switches") << QStringList() << QString("bad-crc\r\nshort 18\r\n") << Hex("02 03 0E 27 10 00 00 00 00 13 88 00 00 03 E8 00 04 31");
+        QTest::newRow("command line, no control file") << QStringList{"--bad-crc"} << QString() << Hex("02 03 0E 27 10 00 00 00 00 13 88 00 00 03 E8 00 04 31 0F");
         QTest::newRow("command line silent") << QStringList{"--silent"} << QString() << QByteArray();
-        QTest::newRow("an empty control file clears the command line")
-            << QStringList{"--silent", "--short", "3"} << QString("") << channel0Defaults;
-        QTest::newRow("an unreadable line is skipped")
-            << QStringList() << QString("late soon\nshort 5\n") << channel0Defaults.left(5);
+        QTest::newRow("an empty control file clears the command line") << QStringList{"--silent", "--short", "3"} << QString("") << channel0Defaults;
+        QTest::newRow("an unreadable line is skipped") << QStringList() << QString("late soon\nshort 5\n") << channel0Defaults.left(5);
+        // clang-format on
     }
     void faults()
     {
@@ -396,18 +371,19 @@ private slots:
     void refusesBadOptions_data()
     {
         QTest::addColumn<QStringList>("args");
+        // clang-format off
         QTest::newRow("station 0") << QStringList{"--station", "0"};
         QTest::newRow("station 248") << QStringList{"--station", "248"};
         QTest::newRow("station not a number") << QStringList{"--station", "two"};
         QTest::newRow("baud 0") << QStringList{"--baud", "0"};
         QTest::newRow("measure not a number") << QStringList{"--measure", "1,x"};
         QTest::newRow("measure above 65535") << QStringList{"--measure", "65536"};
-        QTest::newRow("measure 17 values")
-            << QStringList{"--measure", "1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17"};
+        QTest::newRow("measure 17 values") << QStringList{"--measure", "1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17"};
         QTest::newRow("late negative") << QStringList{"--late", "-1"};
         QTest::newRow("short empty") << QStringList{"--short", ""};
         QTest::newRow("unknown option") << QStringList{"--loud"};
         QTest::newRow("stray argument") << QStringList{"/dev/ttyS0"};
+        // clang-format on
     }
     void refusesBadOptions()
     {

@@ -2,9 +2,9 @@
 
 #include "FakeSerialComponent.h"
 #include "RecordingMessageBoxes.h"
+#include "TestFiles.h"
 #include "shared/Module1.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -36,13 +36,6 @@ public:
     }
 };
 
-void WriteFile(const QString& folder, const QString& name, const QByteArray& content)
-{
-    QFile file(folder + QLatin1Char('/') + name);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(content);
-}
-
 int CountOf(const QStringList& log, const QString& entry)
 {
     return int(log.count(entry));
@@ -64,26 +57,13 @@ private slots:
         QTest::addColumn<QString>("settings");
         QTest::addColumn<QString>("station");
         QTest::addColumn<QString>("dataLength");
-        QTest::newRow("port 25") << QByteArray("25,9600\r\n") << QByteArray("1,2,16,0\r\n") << 24 << true << 0
-                                 << "9600,N,8,1"
-                                 << "2"
-                                 << "16";
-        QTest::newRow("port 30 has no entry")
-            << QByteArray("30,9600\r\n") << QByteArray("1,2,16,0\r\n") << -1 << false << 0 << "9600,N,8,1"
-            << "2"
-            << "16";
-        QTest::newRow("38400") << QByteArray("4,38400\r\n") << QByteArray("1,2,16,0\r\n") << 3 << true << 2
-                               << "38400,N,8,1"
-                               << "2"
-                               << "16";
-        QTest::newRow("4800 has no entry")
-            << QByteArray("4,4800\r\n") << QByteArray("1,2,16,0\r\n") << 3 << true << -1 << "4800,N,8,1"
-            << "2"
-            << "16";
-        QTest::newRow("ModSet 1,5,8,2")
-            << QByteArray("4,9600\r\n") << QByteArray("1,5,8,2\r\n") << 3 << true << 0 << "9600,N,8,1"
-            << "5"
-            << "8";
+        // clang-format off
+        QTest::newRow("port 25") << QByteArray("25,9600\r\n") << QByteArray("1,2,16,0\r\n") << 24 << true << 0 << "9600,N,8,1" << "2" << "16";
+        QTest::newRow("port 30 has no entry") << QByteArray("30,9600\r\n") << QByteArray("1,2,16,0\r\n") << -1 << false << 0 << "9600,N,8,1" << "2" << "16";
+        QTest::newRow("38400") << QByteArray("4,38400\r\n") << QByteArray("1,2,16,0\r\n") << 3 << true << 2 << "38400,N,8,1" << "2" << "16";
+        QTest::newRow("4800 has no entry") << QByteArray("4,4800\r\n") << QByteArray("1,2,16,0\r\n") << 3 << true << -1 << "4800,N,8,1" << "2" << "16";
+        QTest::newRow("ModSet 1,5,8,2") << QByteArray("4,9600\r\n") << QByteArray("1,5,8,2\r\n") << 3 << true << 0 << "9600,N,8,1" << "5" << "8";
+        // clang-format on
     }
     void settingsInForce()
     {
@@ -97,8 +77,8 @@ private slots:
         QFETCH(QString, dataLength);
 
         QTemporaryDir folder;
-        WriteFile(folder.path(), "comm.set", comm);
-        WriteFile(folder.path(), "ModSet.set", modset);
+        QVERIFY(WriteFile(folder.filePath("comm.set"), comm));
+        QVERIFY(WriteFile(folder.filePath("ModSet.set"), modset));
         PortSettings inForce;
         FakeSerialComponent port;
         RecordingMessageBoxes boxes;
@@ -121,8 +101,8 @@ private slots:
     void portHeldByAnotherProgram()
     {
         QTemporaryDir folder;
-        WriteFile(folder.path(), "comm.set", "4,9600\r\n");
-        WriteFile(folder.path(), "ModSet.set", "1,2,16,0\r\n");
+        QVERIFY(WriteFile(folder.filePath("comm.set"), "4,9600\r\n"));
+        QVERIFY(WriteFile(folder.filePath("ModSet.set"), "1,2,16,0\r\n"));
         PortSettings inForce;
         FakeSerialComponent port;
         port.unopenable.insert(4);
@@ -143,24 +123,15 @@ private slots:
         QTest::addColumn<QByteArray>("modset");
         QTest::addColumn<QString>("refused");
         QTest::addColumn<QString>("named");
-        QTest::newRow("comm.set missing") << QByteArray() << QByteArray("1,2,16,0\r\n") << ""
-                                          << "comm.set";
-        QTest::newRow("comm.set short") << QByteArray("4\r\n") << QByteArray("1,2,16,0\r\n") << ""
-                                        << "comm.set";
-        QTest::newRow("comm.set port too large")
-            << QByteArray("70000,9600\r\n") << QByteArray("1,2,16,0\r\n") << ""
-            << "comm.set";
-        QTest::newRow("ModSet.set missing") << QByteArray("4,9600\r\n") << QByteArray() << ""
-                                            << "ModSet.set";
-        QTest::newRow("ModSet.set not a number")
-            << QByteArray("4,9600\r\n") << QByteArray("1,x,16,0\r\n") << ""
-            << "ModSet.set";
-        QTest::newRow("settings refused")
-            << QByteArray("4,9600\r\n") << QByteArray("1,2,16,0\r\n") << "Settings"
-            << "COM4";
-        QTest::newRow("port number refused")
-            << QByteArray("4,9600\r\n") << QByteArray("1,2,16,0\r\n") << "CommPort"
-            << "COM4";
+        // clang-format off
+        QTest::newRow("comm.set missing") << QByteArray() << QByteArray("1,2,16,0\r\n") << "" << "comm.set";
+        QTest::newRow("comm.set short") << QByteArray("4\r\n") << QByteArray("1,2,16,0\r\n") << "" << "comm.set";
+        QTest::newRow("comm.set port too large") << QByteArray("70000,9600\r\n") << QByteArray("1,2,16,0\r\n") << "" << "comm.set";
+        QTest::newRow("ModSet.set missing") << QByteArray("4,9600\r\n") << QByteArray() << "" << "ModSet.set";
+        QTest::newRow("ModSet.set not a number") << QByteArray("4,9600\r\n") << QByteArray("1,x,16,0\r\n") << "" << "ModSet.set";
+        QTest::newRow("settings refused") << QByteArray("4,9600\r\n") << QByteArray("1,2,16,0\r\n") << "Settings" << "COM4";
+        QTest::newRow("port number refused") << QByteArray("4,9600\r\n") << QByteArray("1,2,16,0\r\n") << "CommPort" << "COM4";
+        // clang-format on
     }
     void stops()
     {
@@ -171,9 +142,9 @@ private slots:
 
         QTemporaryDir folder;
         if (!comm.isEmpty())
-            WriteFile(folder.path(), "comm.set", comm);
+            QVERIFY(WriteFile(folder.filePath("comm.set"), comm));
         if (!modset.isEmpty())
-            WriteFile(folder.path(), "ModSet.set", modset);
+            QVERIFY(WriteFile(folder.filePath("ModSet.set"), modset));
         PortSettings inForce;
         FakeSerialComponent port;
         if (!refused.isEmpty())

@@ -30,18 +30,17 @@ void TestPortNames::device_data()
     QTest::addColumn<int>("number");
     QTest::addColumn<QString>("device");
 
+    // clang-format off
     QTest::newRow("no file, COM1") << QByteArray() << 1 << "/dev/ttyS0";
     QTest::newRow("no file, COM25") << QByteArray() << 25 << "/dev/ttyS24";
     QTest::newRow("record") << QByteArray("\"COM5\",\"/dev/ttyUSB0\"\r\n") << 5 << "/dev/ttyUSB0";
-    QTest::newRow("second record") << QByteArray("\"COM5\",\"/dev/ttyUSB0\"\r\n\"COM9\",\"/dev/pts/7\"\r\n")
-                                   << 9 << "/dev/pts/7";
+    QTest::newRow("second record") << QByteArray("\"COM5\",\"/dev/ttyUSB0\"\r\n\"COM9\",\"/dev/pts/7\"\r\n") << 9 << "/dev/pts/7";
     QTest::newRow("name in lower case") << QByteArray("\"com5\",\"/dev/ttyUSB0\"\r\n") << 5 << "/dev/ttyUSB0";
-    QTest::newRow("no record for the port")
-        << QByteArray("\"COM5\",\"/dev/ttyUSB0\"\r\n") << 6 << "/dev/ttyS5";
+    QTest::newRow("no record for the port") << QByteArray("\"COM5\",\"/dev/ttyUSB0\"\r\n") << 6 << "/dev/ttyS5";
     QTest::newRow("COM15 is not COM1") << QByteArray("\"COM15\",\"/dev/ttyACM0\"\r\n") << 1 << "/dev/ttyS0";
-    QTest::newRow("device with blanks and quotes kept as written")
-        << QByteArray("\"COM2\",\"/tmp/my ports/a;b\"\r\n") << 2 << "/tmp/my ports/a;b";
+    QTest::newRow("device with blanks and quotes kept as written") << QByteArray("\"COM2\",\"/tmp/my ports/a;b\"\r\n") << 2 << "/tmp/my ports/a;b";
     QTest::newRow("port number 0") << QByteArray() << 0 << QString();
+    // clang-format on
 }
 
 void TestPortNames::device()

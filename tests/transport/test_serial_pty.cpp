@@ -1,3 +1,4 @@
+#include "CpuTime.h"
 #include "transport/LineSettings.h"
 #include "transport/QtSerialComponent.h"
 
@@ -8,7 +9,6 @@
 #include <QtTest>
 
 #include <cerrno>
-#include <ctime>
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -102,11 +102,6 @@ int WaitForWaiting(QtSerialComponent& port, int count)
     return waiting;
 }
 
-double CpuMilliseconds()
-{
-    return 1000.0 * static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
-}
-
 } // namespace
 
 class TestSerialPty : public QObject {
@@ -178,16 +173,13 @@ void TestSerialPty::parseLineSettings_data()
     QTest::addColumn<int>("parity");
     QTest::addColumn<int>("dataBits");
     QTest::addColumn<int>("stopBits");
-    QTest::newRow("9600,N,8,1") << "9600,N,8,1" << 9600 << int(QSerialPort::NoParity) << 8
-                                << int(QSerialPort::OneStop);
-    QTest::newRow("lower case") << "19200,e,7,2" << 19200 << int(QSerialPort::EvenParity) << 7
-                                << int(QSerialPort::TwoStop);
-    QTest::newRow("blanks") << " 38400 , O , 5 , 1.5 " << 38400 << int(QSerialPort::OddParity) << 5
-                            << int(QSerialPort::OneAndHalfStop);
-    QTest::newRow("mark") << "1200,M,6,1" << 1200 << int(QSerialPort::MarkParity) << 6
-                          << int(QSerialPort::OneStop);
-    QTest::newRow("space") << "115200,s,8,1" << 115200 << int(QSerialPort::SpaceParity) << 8
-                           << int(QSerialPort::OneStop);
+    // clang-format off
+    QTest::newRow("9600,N,8,1") << "9600,N,8,1" << 9600 << int(QSerialPort::NoParity) << 8 << int(QSerialPort::OneStop);
+    QTest::newRow("lower case") << "19200,e,7,2" << 19200 << int(QSerialPort::EvenParity) << 7 << int(QSerialPort::TwoStop);
+    QTest::newRow("blanks") << " 38400 , O , 5 , 1.5 " << 38400 << int(QSerialPort::OddParity) << 5 << int(QSerialPort::OneAndHalfStop);
+    QTest::newRow("mark") << "1200,M,6,1" << 1200 << int(QSerialPort::MarkParity) << 6 << int(QSerialPort::OneStop);
+    QTest::newRow("space") << "115200,s,8,1" << 115200 << int(QSerialPort::SpaceParity) << 8 << int(QSerialPort::OneStop);
+    // clang-format on
 }
 
 void TestSerialPty::parseLineSettings()
@@ -380,9 +372,9 @@ void TestSerialPty::vanishedDeviceClosesPort()
     QTRY_VERIFY_WITH_TIMEOUT(!port->PortOpen(), 2000);
 
     // Nothing keeps the event loop busy afterwards.
-    const double cpuBefore = CpuMilliseconds();
+    const double cpuBefore = ProcessCpuMilliseconds();
     QTest::qWait(300);
-    const double cpu = CpuMilliseconds() - cpuBefore;
+    const double cpu = ProcessCpuMilliseconds() - cpuBefore;
     QVERIFY2(cpu < 100.0,
              qPrintable(QStringLiteral("%1 ms of CPU in 300 ms after the device went").arg(cpu)));
 

@@ -80,6 +80,35 @@ bool InkAt(const QImage& image, int x, int y)
     return qGray(image.pixel(x, y)) < 128;
 }
 
+// Adds to faults each named child of container that leaves it, and each pair
+// of its named children other than captions that cover each other. outside is
+// the one control placed outside its container on purpose.
+void CheckChildPlaces(const QWidget* container, const QWidget* outside, QStringList& faults)
+{
+    const auto ours = [](const QWidget* w) {
+        return !w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_"));
+    };
+    if (!ours(container) || qobject_cast<const QTabWidget*>(container))
+        return;
+    QList<const QWidget*> named;
+    for (const QWidget* w : container->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (ours(w) && w != outside)
+            named << w;
+    }
+    for (qsizetype i = 0; i < named.size(); ++i) {
+        const QWidget* w = named[i];
+        if (!container->rect().contains(w->geometry()))
+            faults << w->objectName() + QStringLiteral(" leaves ") + container->objectName();
+        for (qsizetype j = i + 1; j < named.size(); ++j) {
+            const QWidget* other = named[j];
+            if (qobject_cast<const QLabel*>(w) || qobject_cast<const QLabel*>(other))
+                continue;
+            if (w->geometry().intersects(other->geometry()))
+                faults << w->objectName() + QStringLiteral(" covers ") + other->objectName();
+        }
+    }
+}
+
 } // namespace
 
 class TestUi : public QObject {
@@ -119,8 +148,9 @@ private slots:
         QTest::addColumn<QRect>("place");
         auto row = [](const QByteArray& name, const char* kind, const char* container, const QString& caption,
                       QRect place, const QStringList& entries = {}) {
-            QTest::newRow(name.constData())
-                << QString::fromLatin1(kind) << QString::fromLatin1(container) << caption << entries << place;
+            // clang-format off
+            QTest::newRow(name.constData()) << QString::fromLatin1(kind) << QString::fromLatin1(container) << caption << entries << place;
+            // clang-format on
         };
         auto u = [](const char* text) { return QString::fromUtf8(text); };
 
@@ -411,6 +441,24 @@ private slots:
         }
     }
 
+    // The places that matter beyond each control's own: every control lies in
+    // full within its container, and no box, list, button or frame covers
+    // another one of its container. Captions may reach over their neighbours'
+    // places, as drawn; their ink is checked where it matters (the legend).
+    void controlsNeitherLeaveNorCoverEachOther()
+    {
+        QStringList faults;
+        for (int page = 0; page < c.SSTab1->count(); ++page) {
+            c.SSTab1->setCurrentIndex(page);
+            for (QWidget* container : window->findChildren<QWidget*>()) {
+                if (container->isVisible())
+                    CheckChildPlaces(container, c.cmdReadAllpage, faults);
+            }
+        }
+        faults.removeDuplicates();
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral(", "))));
+    }
+
     void commandFrameSeenOnEveryPage()
     {
         for (int i = 0; i < 3; ++i) {
@@ -586,13 +634,11 @@ private slots:
         QTest::addColumn<QString>("prompt");
         QTest::addColumn<QString>("title");
         QTest::addColumn<int>("expectedIcon");
-        QTest::newRow("warning") << MessageIcon::Warning
-                                 << QStringLiteral("Selected serial port has been used by other devices!")
-                                 << QStringLiteral("System Information") << int(QMessageBox::Warning);
-        QTest::newRow("no icon") << MessageIcon::None << QStringLiteral("Save successfully")
-                                 << QStringLiteral("System Prompted") << int(QMessageBox::NoIcon);
-        QTest::newRow("markup shown as written") << MessageIcon::None << QStringLiteral("<b>值</b> & 1")
-                                                 << QStringLiteral("提示") << int(QMessageBox::NoIcon);
+        // clang-format off
+        QTest::newRow("warning") << MessageIcon::Warning << QStringLiteral("Selected serial port has been used by other devices!") << QStringLiteral("System Information") << int(QMessageBox::Warning);
+        QTest::newRow("no icon") << MessageIcon::None << QStringLiteral("Save successfully") << QStringLiteral("System Prompted") << int(QMessageBox::NoIcon);
+        QTest::newRow("markup shown as written") << MessageIcon::None << QStringLiteral("<b>值</b> & 1") << QStringLiteral("提示") << int(QMessageBox::NoIcon);
+        // clang-format on
     }
     void messageBox()
     {

@@ -1,3 +1,5 @@
+#include "CpuTime.h"
+#include "FrameTexts.h"
 #include "RecordingExchangeView.h"
 #include "RecordingMessageBoxes.h"
 #include "SimProcess.h"
@@ -14,32 +16,14 @@
 #include <QtTest>
 
 #include <memory>
-#include <sys/resource.h>
 
 namespace {
-
-// The received-frame form, written out here rather than taken from the codec.
-QString Received(const QByteArray& bytes)
-{
-    QString text;
-    for (const char byte : bytes)
-        text += QStringLiteral(" %1").arg(quint8(byte), 2, 16, QLatin1Char('0')).toUpper();
-    return text;
-}
 
 const QByteArray poll = Hex("02 03 00 00 00 10 44 35");
 constexpr int pollReplyLength = 37;
 // The tick count is whole milliseconds, so two waits of 100 can take a little
 // under 200 ms of a finer clock.
 constexpr qint64 twoWaitsNs = 198'000'000;
-
-double CpuMilliseconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
-           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
-}
 
 // The frame boxes and lamp, and the poll's counter as the acquisition moves it:
 // in the step after the waits.
@@ -119,21 +103,13 @@ private slots:
         QTest::addColumn<int>("counter");
         QTest::addColumn<int>("lamp");
         QTest::addColumn<bool>("shown");
-        QTest::newRow("measurement poll")
-            << int(ExchangeKind::MeasurementPoll) << poll << 37 << 37 << 1 << int(Lamp::Connected) << true;
-        QTest::newRow("measurement poll, function 4")
-            << int(ExchangeKind::MeasurementPoll) << Hex("02 04 00 00 00 10 F1 F5") << 37 << 37 << 1
-            << int(Lamp::Connected) << true;
-        QTest::newRow("parameter read, channel 2")
-            << int(ExchangeKind::ParameterRead) << Hex("02 03 00 3F 00 07 34 37") << 19 << 19 << 0
-            << int(Lamp::Yellow) << true;
-        QTest::newRow("parameter write, channel 0")
-            << int(ExchangeKind::ParameterWrite)
-            << Hex("02 10 00 31 00 07 0E 27 10 00 64 07 D0 13 88 00 00 00 64 00 04 BF 3B") << 0 << 8 << 0
-            << int(Lamp::Yellow) << false;
-        QTest::newRow("exception reply")
-            << int(ExchangeKind::MeasurementPoll) << Hex("02 03 00 10 00 01 85 FC") << 7 << 5 << 1
-            << int(Lamp::Connected) << true;
+        // clang-format off
+        QTest::newRow("measurement poll") << int(ExchangeKind::MeasurementPoll) << poll << 37 << 37 << 1 << int(Lamp::Connected) << true;
+        QTest::newRow("measurement poll, function 4") << int(ExchangeKind::MeasurementPoll) << Hex("02 04 00 00 00 10 F1 F5") << 37 << 37 << 1 << int(Lamp::Connected) << true;
+        QTest::newRow("parameter read, channel 2") << int(ExchangeKind::ParameterRead) << Hex("02 03 00 3F 00 07 34 37") << 19 << 19 << 0 << int(Lamp::Yellow) << true;
+        QTest::newRow("parameter write, channel 0") << int(ExchangeKind::ParameterWrite) << Hex("02 10 00 31 00 07 0E 27 10 00 64 07 D0 13 88 00 00 00 64 00 04 BF 3B") << 0 << 8 << 0 << int(Lamp::Yellow) << false;
+        QTest::newRow("exception reply") << int(ExchangeKind::MeasurementPoll) << Hex("02 03 00 10 00 01 85 FC") << 7 << 5 << 1 << int(Lamp::Connected) << true;
+        // clang-format on
     }
     void exchangesTakeTheWholeReply()
     {
@@ -170,9 +146,9 @@ private slots:
         QVERIFY(events[1].micros < end);
         QCOMPARE(outcome.reply.toHex(' '), events[1].bytes.toHex(' '));
         QCOMPARE(outcome.reply.size(), expectedLength);
-        QCOMPARE(outcome.receivedText, Received(outcome.reply));
-        QCOMPARE(view.command, QString::fromLatin1(request.toHex(' ').toUpper() + ' '));
-        QCOMPARE(view.state, shown ? Received(outcome.reply) : QString());
+        QCOMPARE(outcome.receivedText, ReceivedText(outcome.reply));
+        QCOMPARE(view.command, SentText(request));
+        QCOMPARE(view.state, shown ? ReceivedText(outcome.reply) : QString());
         QCOMPARE(view.counter, counter);
         QCOMPARE(int(*view.lamp), lamp);
     }
@@ -205,7 +181,7 @@ private slots:
         QCOMPARE(view.counter, 1);
         QCOMPARE(*view.lamp, Lamp::Connected);
         QCOMPARE(view.command, QStringLiteral("02 03 00 00 00 10 44 35 "));
-        QCOMPARE(view.state, Received(outcome.reply));
+        QCOMPARE(view.state, ReceivedText(outcome.reply));
     }
 
     void lateReplyIsDiscardedByTheNextExchange()
@@ -234,7 +210,7 @@ private slots:
         QCOMPARE(events.size(), 4);
         QCOMPARE(events[2].bytes, poll);
         QCOMPARE(own.reply.toHex(' '), events[3].bytes.toHex(' '));
-        QCOMPARE(second.state, Received(events[3].bytes));
+        QCOMPARE(second.state, ReceivedText(events[3].bytes));
     }
 
     void vanishingDeviceEndsTheExchange()
@@ -244,12 +220,12 @@ private slots:
         sim_->SetFaults("late 5000");
         PollView view;
         QTimer::singleShot(50, [this] { sim_->Kill(); });
-        const double cpuBefore = CpuMilliseconds();
+        const double cpuBefore = ProcessCpuMilliseconds();
         QElapsedTimer clock;
         clock.start();
         const ExchangeOutcome outcome = Poll(view);
         const qint64 elapsed = clock.nsecsElapsed();
-        const double cpu = CpuMilliseconds() - cpuBefore;
+        const double cpu = ProcessCpuMilliseconds() - cpuBefore;
         QVERIFY(!sim_->Running());
         QVERIFY(outcome.sent);
         QCOMPARE(outcome.reply, QByteArray());

@@ -1,3 +1,4 @@
+#include "FrameTexts.h"
 #include "WindowRig.h"
 
 #include "ui/TextBoxes.h"
@@ -32,20 +33,6 @@ const QByteArray pollReply =
     Hex("02 03 20 04 D2 00 05 FF FF FF FE 27 10 27 10 27 10 27 10 00 00 00 00 00 00 00"
         " 00 00 00 00 D2 09 E2 09 60 01 54");
 const QByteArray readReply = Hex("02 03 0E 27 10 00 00 00 00 13 88 00 00 03 E8 00 04 CE F0");
-
-// The received-frame text, written out independently of the console's codec: a blank before each byte.
-QString ReceivedText(const QByteArray& bytes)
-{
-    QString text;
-    for (const char byte : bytes)
-        text += QStringLiteral(" %1").arg(quint8(byte), 2, 16, QLatin1Char('0')).toUpper();
-    return text;
-}
-
-QString SentText(const QByteArray& bytes)
-{
-    return QString::fromLatin1(bytes.toHex(' ').toUpper() + ' ');
-}
 
 std::array<QLineEdit*, 7> Row(MainWindowControls& c, int Index)
 {
@@ -100,58 +87,29 @@ private slots:
         const auto poll = Operation::Poll;
         const auto read = Operation::Read;
         // The poll decodes only registers whose two bytes arrived, and only from 6 bytes on.
-        QTest::newRow("poll silent") << poll << "silent"
-                                     << "1" << -1 << QByteArray() << keptReadings;
-        QTest::newRow("poll late 300") << poll << "late 300"
-                                       << "1" << -1 << QByteArray() << keptReadings;
-        QTest::newRow("poll short 5") << poll << "short 5"
-                                      << "1" << -1 << pollReply.left(5) << keptReadings;
-        QTest::newRow("poll short 8") << poll << "short 8"
-                                      << "1" << -1 << pollReply.left(8)
-                                      << QStringList{goodReadings[0], goodReadings[1], "kept2", "kept3"};
-        QTest::newRow("poll short 20") << poll << "short 20"
-                                       << "1" << -1 << pollReply.left(20) << goodReadings;
-        QTest::newRow("poll bad crc")
-            << poll << "bad-crc"
-            << "1" << -1
-            << Hex("02 03 20 04 D2 00 05 FF FF FF FE 27 10 27 10 27 10 27 10 00 00 00 00 00 00 00"
-                   " 00 00 00 00 D2 09 E2 09 60 FE AB")
-            << goodReadings;
-        QTest::newRow("poll wrong station")
-            << poll << "wrong-station"
-            << "1" << -1
-            << Hex("03 03 20 04 D2 00 05 FF FF FF FE 27 10 27 10 27 10 27 10 00 00 00 00 00 00 00"
-                   " 00 00 00 00 D2 09 E2 09 60 2D 94")
-            << goodReadings;
+        // clang-format off
+        QTest::newRow("poll silent") << poll << "silent" << "1" << -1 << QByteArray() << keptReadings;
+        QTest::newRow("poll late 300") << poll << "late 300" << "1" << -1 << QByteArray() << keptReadings;
+        QTest::newRow("poll short 5") << poll << "short 5" << "1" << -1 << pollReply.left(5) << keptReadings;
+        QTest::newRow("poll short 8") << poll << "short 8" << "1" << -1 << pollReply.left(8) << QStringList{goodReadings[0], goodReadings[1], "kept2", "kept3"};
+        QTest::newRow("poll short 20") << poll << "short 20" << "1" << -1 << pollReply.left(20) << goodReadings;
+        QTest::newRow("poll bad crc") << poll << "bad-crc" << "1" << -1 << Hex("02 03 20 04 D2 00 05 FF FF FF FE 27 10 27 10 27 10 27 10 00 00 00 00 00 00 00 00 00 00 00 D2 09 E2 09 60 FE AB") << goodReadings;
+        QTest::newRow("poll wrong station") << poll << "wrong-station" << "1" << -1 << Hex("03 03 20 04 D2 00 05 FF FF FF FE 27 10 27 10 27 10 27 10 00 00 00 00 00 00 00 00 00 00 00 D2 09 E2 09 60 2D 94") << goodReadings;
         // Address 19 and 16 registers run past the measurement block: illegal data address.
-        QTest::newRow("poll exception") << poll << ""
-                                        << "20" << -1 << Hex("02 83 02 30 F1") << keptReadings;
+        QTest::newRow("poll exception") << poll << "" << "20" << -1 << Hex("02 83 02 30 F1") << keptReadings;
         // The late reply makes sure no byte is on its way when the device goes.
-        QTest::newRow("poll device vanishes") << poll << "late 1000"
-                                              << "1" << 50 << QByteArray() << keptReadings;
+        QTest::newRow("poll device vanishes") << poll << "late 1000" << "1" << 50 << QByteArray() << keptReadings;
 
         // The read fills a box only when byte 1 is 3 and both of its bytes arrived.
-        QTest::newRow("read silent") << read << "silent"
-                                     << "1" << -1 << QByteArray() << keptRow;
-        QTest::newRow("read late 300") << read << "late 300"
-                                       << "1" << -1 << QByteArray() << keptRow;
-        QTest::newRow("read short 1") << read << "short 1"
-                                      << "1" << -1 << readReply.left(1) << keptRow;
-        QTest::newRow("read short 5")
-            << read << "short 5"
-            << "1" << -1 << readReply.left(5)
-            << QStringList{"10000", "kept1", "kept2", "kept3", "kept4", "kept5", "kept6"};
-        QTest::newRow("read short 13") << read << "short 13"
-                                       << "1" << -1 << readReply.left(13)
-                                       << QStringList{"10000", "0", "0", "5000", "0", "kept5", "kept6"};
-        QTest::newRow("read bad crc")
-            << read << "bad-crc"
-            << "1" << -1 << Hex("02 03 0E 27 10 00 00 00 00 13 88 00 00 03 E8 00 04 31 0F") << goodRow;
-        QTest::newRow("read wrong station")
-            << read << "wrong-station"
-            << "1" << -1 << Hex("03 03 0E 27 10 00 00 00 00 13 88 00 00 03 E8 00 04 9F 60") << goodRow;
-        QTest::newRow("read device vanishes") << read << "late 1000"
-                                              << "1" << 50 << QByteArray() << keptRow;
+        QTest::newRow("read silent") << read << "silent" << "1" << -1 << QByteArray() << keptRow;
+        QTest::newRow("read late 300") << read << "late 300" << "1" << -1 << QByteArray() << keptRow;
+        QTest::newRow("read short 1") << read << "short 1" << "1" << -1 << readReply.left(1) << keptRow;
+        QTest::newRow("read short 5") << read << "short 5" << "1" << -1 << readReply.left(5) << QStringList{"10000", "kept1", "kept2", "kept3", "kept4", "kept5", "kept6"};
+        QTest::newRow("read short 13") << read << "short 13" << "1" << -1 << readReply.left(13) << QStringList{"10000", "0", "0", "5000", "0", "kept5", "kept6"};
+        QTest::newRow("read bad crc") << read << "bad-crc" << "1" << -1 << Hex("02 03 0E 27 10 00 00 00 00 13 88 00 00 03 E8 00 04 31 0F") << goodRow;
+        QTest::newRow("read wrong station") << read << "wrong-station" << "1" << -1 << Hex("03 03 0E 27 10 00 00 00 00 13 88 00 00 03 E8 00 04 9F 60") << goodRow;
+        QTest::newRow("read device vanishes") << read << "late 1000" << "1" << 50 << QByteArray() << keptRow;
+        // clang-format on
     }
 
     void faultLeavesTheWindowConsistent()

@@ -1,19 +1,9 @@
 #include "WindowRig.h"
+#include "TestFiles.h"
 #include "WireBytes.h"
 
-#include <QFile>
 #include <QLocale>
 #include <QtTest>
-
-namespace {
-
-bool WriteFile(const QString& path, const QByteArray& content)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
-}
-
-} // namespace
 
 bool WindowRig::StartInstrument(const QStringList& simArgs, const QByteArray& comm, const QByteArray& modset,
                                 int comNumber)

@@ -1,3 +1,4 @@
+#include "FrameTexts.h"
 #include "WindowRig.h"
 
 #include "ui/TextBoxes.h"
@@ -46,42 +47,17 @@ private slots:
         QTest::addColumn<QString>("start");
         QTest::addColumn<QString>("count");
         QTest::addColumn<QByteArray>("request"); // empty: nothing is sent
-        QTest::newRow("start 40 count 4") << "2"
-                                          << "3"
-                                          << "40"
-                                          << "4" << Hex("02 03 00 27 00 04 F4 31");
-        QTest::newRow("start 2") << "2"
-                                 << "3"
-                                 << "2"
-                                 << "16" << Hex("02 03 00 01 00 10 15 F5");
-        QTest::newRow("station 1 count 1") << "1"
-                                           << "3"
-                                           << "1"
-                                           << "1" << Hex("01 03 00 00 00 01 84 0A");
-        QTest::newRow("function 4") << "2"
-                                    << "4"
-                                    << "1"
-                                    << "16" << Hex("02 04 00 00 00 10 F1 F5");
-        QTest::newRow("all 255") << "255"
-                                 << "3"
-                                 << "255"
-                                 << "255" << Hex("FF 03 00 FE 00 FF 71 A4");
-        QTest::newRow("start 1.9") << "2"
-                                   << "3"
-                                   << "1.9"
-                                   << "16" << Hex("02 03 00 00 00 10 44 35");
-        QTest::newRow("start 0") << "2"
-                                 << "3"
-                                 << "0"
-                                 << "16" << QByteArray();
-        QTest::newRow("station 256") << "256"
-                                     << "3"
-                                     << "1"
-                                     << "16" << QByteArray();
-        QTest::newRow("count not a number") << "2"
-                                            << "3"
-                                            << "1"
-                                            << "x" << QByteArray();
+        // clang-format off
+        QTest::newRow("start 40 count 4") << "2" << "3" << "40" << "4" << Hex("02 03 00 27 00 04 F4 31");
+        QTest::newRow("start 2") << "2" << "3" << "2" << "16" << Hex("02 03 00 01 00 10 15 F5");
+        QTest::newRow("station 1 count 1") << "1" << "3" << "1" << "1" << Hex("01 03 00 00 00 01 84 0A");
+        QTest::newRow("function 4") << "2" << "4" << "1" << "16" << Hex("02 04 00 00 00 10 F1 F5");
+        QTest::newRow("all 255") << "255" << "3" << "255" << "255" << Hex("FF 03 00 FE 00 FF 71 A4");
+        QTest::newRow("start 1.9") << "2" << "3" << "1.9" << "16" << Hex("02 03 00 00 00 10 44 35");
+        QTest::newRow("start 0") << "2" << "3" << "0" << "16" << QByteArray();
+        QTest::newRow("station 256") << "256" << "3" << "1" << "16" << QByteArray();
+        QTest::newRow("count not a number") << "2" << "3" << "1" << "x" << QByteArray();
+        // clang-format on
     }
     void requestFromTheBoxes()
     {
@@ -112,7 +88,7 @@ private slots:
             QVERIFY(marked);
             QVERIFY(rig.boxes.shown.isEmpty());
         } else {
-            QCOMPARE(rig.c().txtCommand->text(), QString::fromLatin1(request.toHex(' ').toUpper() + ' '));
+            QCOMPARE(rig.c().txtCommand->text(), SentText(request));
             if (asked <= 247)
                 QCOMPARE(rig.Requests(), QList<QByteArray>{request});
             QCOMPARE(rig.c().lblCounter->text(), QStringLiteral("1"));

@@ -62,12 +62,10 @@ private slots:
         QTest::addColumn<int>("Index");
         QTest::addColumn<QStringList>("values");
         QTest::addColumn<QByteArray>("frame");
-        QTest::newRow("channel 0")
-            << 0 << QStringList{"10000", "100", "2000", "5000", "0", "100", "4"}
-            << Hex("02 10 00 31 00 07 0E 27 10 00 64 07 D0 13 88 00 00 00 64 00 04 BF 3B");
-        QTest::newRow("channel 1 negatives")
-            << 1 << QStringList{"10000", "0", "0", "-1", "-100", "500", "0"}
-            << Hex("02 10 00 38 00 07 0E 27 10 00 00 00 00 FF FE FF 9B 01 F4 00 00 C3 90");
+        // clang-format off
+        QTest::newRow("channel 0") << 0 << QStringList{"10000", "100", "2000", "5000", "0", "100", "4"} << Hex("02 10 00 31 00 07 0E 27 10 00 64 07 D0 13 88 00 00 00 64 00 04 BF 3B");
+        QTest::newRow("channel 1 negatives") << 1 << QStringList{"10000", "0", "0", "-1", "-100", "500", "0"} << Hex("02 10 00 38 00 07 0E 27 10 00 00 00 00 FF FE FF 9B 01 F4 00 00 C3 90");
+        // clang-format on
     }
     void writeGoesOutByteForByteAndReadsBack()
     {

@@ -26,26 +26,13 @@ private slots:
         QTest::addColumn<QString>("settings");
         QTest::addColumn<QString>("station");
         QTest::addColumn<QString>("length");
-        QTest::newRow("port 25") << QByteArray("25,9600\r\n") << QByteArray("1,2,16,0\r\n") << 25 << "COM25"
-                                 << 24 << true << "9600" << 0 << "9600,N,8,1"
-                                 << "2"
-                                 << "16";
-        QTest::newRow("port 30") << QByteArray("30,9600\r\n") << QByteArray("1,2,16,0\r\n") << 30 << "COM4"
-                                 << -1 << false << "9600" << 0 << "9600,N,8,1"
-                                 << "2"
-                                 << "16";
-        QTest::newRow("38400") << QByteArray("9,38400\r\n") << QByteArray("1,2,16,0\r\n") << 9 << "COM9" << 8
-                               << true << "38400" << 2 << "38400,N,8,1"
-                               << "2"
-                               << "16";
-        QTest::newRow("4800") << QByteArray("9,4800\r\n") << QByteArray("1,2,16,0\r\n") << 9 << "COM9" << 8
-                              << true << "9600" << -1 << "4800,N,8,1"
-                              << "2"
-                              << "16";
-        QTest::newRow("ModSet 1,5,8,2") << QByteArray("9,9600\r\n") << QByteArray("1,5,8,2\r\n") << 9
-                                        << "COM9" << 8 << true << "9600" << 0 << "9600,N,8,1"
-                                        << "5"
-                                        << "8";
+        // clang-format off
+        QTest::newRow("port 25") << QByteArray("25,9600\r\n") << QByteArray("1,2,16,0\r\n") << 25 << "COM25" << 24 << true << "9600" << 0 << "9600,N,8,1" << "2" << "16";
+        QTest::newRow("port 30") << QByteArray("30,9600\r\n") << QByteArray("1,2,16,0\r\n") << 30 << "COM4" << -1 << false << "9600" << 0 << "9600,N,8,1" << "2" << "16";
+        QTest::newRow("38400") << QByteArray("9,38400\r\n") << QByteArray("1,2,16,0\r\n") << 9 << "COM9" << 8 << true << "38400" << 2 << "38400,N,8,1" << "2" << "16";
+        QTest::newRow("4800") << QByteArray("9,4800\r\n") << QByteArray("1,2,16,0\r\n") << 9 << "COM9" << 8 << true << "9600" << -1 << "4800,N,8,1" << "2" << "16";
+        QTest::newRow("ModSet 1,5,8,2") << QByteArray("9,9600\r\n") << QByteArray("1,5,8,2\r\n") << 9 << "COM9" << 8 << true << "9600" << 0 << "9600,N,8,1" << "5" << "8";
+        // clang-format on
     }
     void settingsInForce()
     {

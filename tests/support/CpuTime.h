@@ -1,0 +1,12 @@
+#pragma once
+
+#include <ctime>
+
+// CPU time of the whole process so far (every thread, user and system), in
+// milliseconds; the difference of two readings is what the code between cost.
+inline double ProcessCpuMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
