@@ -1,7 +1,6 @@
 #include "recording/TrendStore.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace {
 
@@ -78,38 +77,40 @@ QList<QPointF> TrendSeries(const TrendStore& store, int channel, std::int64_t fr
         }
         return series;
     }
-    series.reserve(4 * static_cast<qsizetype>(columns));
+    series.reserve(2 * static_cast<qsizetype>(columns) + 2);
     // Integer column arithmetic: every point falls in the column it starts, so the loop always advances.
     const std::int64_t span = to - from + 1;
     const std::int64_t n = columns;
     std::size_t i = begin;
+    std::size_t last = begin;
     while (i < end) {
         const std::int64_t column = (store.At(i).ms - from) * n / span;
         const std::int64_t columnEnd = from + ((column + 1) * span + n - 1) / n;
-        std::size_t first = end;
-        std::size_t last = end;
         std::size_t low = end;
         std::size_t high = end;
         for (; i < end && store.At(i).ms < columnEnd; ++i) {
             const std::uint16_t v = store.At(i).values[k];
             if (v == TrendStore::NoValue)
                 continue;
-            if (first == end)
-                first = low = high = i;
-            last = i;
+            if (low == end)
+                low = high = i;
             if (v < store.At(low).values[k])
                 low = i;
             if (v > store.At(high).values[k])
                 high = i;
         }
-        if (first == end)
+        if (low == end)
             continue;
-        std::array<std::size_t, 4> picked{first, std::min(low, high), std::max(low, high), last};
-        std::size_t previous = std::numeric_limits<std::size_t>::max();
-        for (const std::size_t p : picked) {
-            if (p != previous)
-                add(store.At(p), store.At(p).values[k]);
-            previous = p;
+        last = std::max(low, high);
+        add(store.At(std::min(low, high)), store.At(std::min(low, high)).values[k]);
+        if (low != high)
+            add(store.At(last), store.At(last).values[k]);
+    }
+    // The newest poll ends the line, so a trend that follows the polls shows it at its right edge.
+    for (std::size_t j = end; j-- > begin && j > last;) {
+        if (store.At(j).values[k] != TrendStore::NoValue) {
+            add(store.At(j), store.At(j).values[k]);
+            break;
         }
     }
     return series;

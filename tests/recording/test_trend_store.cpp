@@ -132,7 +132,7 @@ private slots:
         }
         const int columns = 200;
         const QList<QPointF> drawn = TrendSeries(store, 1, T0, T0 + 1000 * (polls - 1), columns);
-        QVERIFY(drawn.size() <= 4 * columns);
+        QVERIFY(drawn.size() <= 2 * columns + 1);
         QVERIFY(drawn.size() >= columns);
         const auto [low, high] = std::minmax_element(drawn.begin(), drawn.end(),
                                                      [](QPointF a, QPointF b) { return a.y() < b.y(); });
@@ -140,8 +140,9 @@ private slots:
         QCOMPARE(high->x(), double(T0 + 1000 * 1234));
         QCOMPARE(low->y(), 0.05);
         QVERIFY(std::is_sorted(drawn.begin(), drawn.end(), [](QPointF a, QPointF b) { return a.x() < b.x(); }));
-        QCOMPARE(drawn.first().x(), double(T0));
-        QCOMPARE(drawn.last().x(), double(T0 + 1000 * (polls - 1)));
+        const double column = 1000.0 * polls / columns;
+        QVERIFY(drawn.first().x() < double(T0) + column); // the line starts in the first column
+        QCOMPARE(drawn.last().x(), double(T0 + 1000 * (polls - 1))); // and ends with the newest poll
     }
 };
 

@@ -93,7 +93,7 @@ private slots:
         const int drawn = static_cast<int>(w.Series(0)->count());
         QVERIFY2(drawn <= points && drawn > 0, qPrintable(QString::number(drawn)));
         const int width = static_cast<int>(w.ChartView()->chart()->plotArea().width());
-        QVERIFY(drawn <= std::max(points, 0) && (drawn <= 4 * width || drawn == points));
+        QVERIFY(drawn <= std::max(points, 0) && (drawn <= 2 * width + 1 || drawn == points));
         QCOMPARE(store.Size(), std::size_t{5400}); // what is kept does not change
         // The newest value of each channel is drawn at the right end.
         for (int k = 0; k < 4; ++k)

@@ -17,6 +17,7 @@
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QMouseEvent>
+#include <QPen>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -66,7 +67,12 @@ TrendWindow::TrendWindow(const TrendStore& store, MessageBoxes& boxes, QWidget* 
     for (std::size_t k = 0; k < series_.size(); ++k) {
         auto* line = new QLineSeries;
         line->setName(RecordingTexts::ChannelNames[static_cast<qsizetype>(k)]);
-        line->setColor(ChannelColours[k]);
+        // A one-pixel cosmetic pen takes the raster engine's fast path; the default 2 px pen costs
+        // several times as much a repaint with thousands of points.
+        QPen pen(ChannelColours[k]);
+        pen.setWidth(1);
+        pen.setCosmetic(true);
+        line->setPen(pen);
         chart_->addSeries(line);
         line->attachAxis(timeAxis_);
         line->attachAxis(valueAxis_);
@@ -189,18 +195,22 @@ void TrendWindow::Redraw()
     std::int64_t from = span == std::numeric_limits<std::int64_t>::max() ? oldest : to - span;
     if (to - from < 1000)
         from = to - 1000;
-    const int columns = std::max(1, static_cast<int>(chart_->plotArea().width()));
+    const int columns = chart_->plotArea().isEmpty() ? DefaultColumns
+                                                      : std::max(1, static_cast<int>(chart_->plotArea().width()));
     double low = std::numeric_limits<double>::max();
     double high = std::numeric_limits<double>::lowest();
+    std::array<QList<QPointF>, 4> points;
     for (std::size_t k = 0; k < series_.size(); ++k) {
-        const QList<QPointF> points =
-            TrendSeries(store_, static_cast<int>(k), from, to, chart_->plotArea().isEmpty() ? DefaultColumns : columns);
-        for (const QPointF& p : points) {
+        points[k] = TrendSeries(store_, static_cast<int>(k), from, to, columns);
+        for (const QPointF& p : points[k]) {
             low = std::min(low, p.y());
             high = std::max(high, p.y());
         }
-        series_[k]->replace(points);
     }
+    // Every change of an axis lays out each series anew: the old lines go
+    // first, the axes are set, and only then each new line is laid out once.
+    for (QLineSeries* line : series_)
+        line->clear();
     timeAxis_->setFormat(to - from <= SecondsAxisMs ? QStringLiteral("HH:mm:ss") : QStringLiteral("MM-dd HH:mm"));
     timeAxis_->setRange(QDateTime::fromMSecsSinceEpoch(from), QDateTime::fromMSecsSinceEpoch(to));
     if (!autoScale_->isChecked()) {
@@ -211,6 +221,8 @@ void TrendWindow::Redraw()
         const double margin = std::max(0.05, (high - low) * 0.05);
         valueAxis_->setRange(std::max(0.0, low - margin), high + margin);
     }
+    for (std::size_t k = 0; k < series_.size(); ++k)
+        series_[k]->replace(points[k]);
 }
 
 void TrendWindow::ScaleChanged()
