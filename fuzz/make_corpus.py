@@ -85,6 +85,16 @@ seeds = {
         "cut_character": b'"admin",secr\xd7',
         "loose_text": b' ab"c , "d" \r\n',
     },
+    "fuzz_verdict": {
+        # flags: 1 copy station, 2 copy function, 4 exception bit, 8 mend the check value, high nibble discarded bytes
+        "poll_good": bytes([0, 8]) + framed("02 03 00 00 00 04") + poll4,
+        "poll_exception": bytes([0, 8]) + framed("02 03 00 00 00 04") + exception,
+        "poll_short": bytes([0, 8]) + framed("02 03 00 00 00 04") + poll4[:7],
+        "poll_stale": bytes([0x20, 8]) + framed("02 03 00 00 00 04") + poll4,
+        "write_echo": bytes([0, len(write_request)]) + write_request + write_echo,
+        "mended": bytes([15, 8]) + read_request + parameters[:5],
+        "unknown_function": bytes([11, 8]) + framed("02 41 00 00 00 01") + bytes(6),
+    },
     "fuzz_exchange": {
         "poll": exchange(ACQUISITION | NO_REFUSAL, reply=poll4, count=4),
         "poll_direct": exchange(POLL | NO_REFUSAL, request=framed("02 03 00 00 00 04"), reply=poll4,

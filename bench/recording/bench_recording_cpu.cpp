@@ -17,10 +17,11 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
@@ -36,6 +37,14 @@ public:
         std::printf("message: %s: %s\n", qPrintable(title), qPrintable(prompt));
     }
 };
+
+// Runs the event loop for ms; a loop of processEvents would spin and be measured too.
+void Wait(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
+}
 
 struct Phase {
     long polls = 0;
@@ -98,17 +107,11 @@ int main(int argc, char** argv)
         } else if (recording.Trend()) {
             recording.Trend()->close();
         }
-        QElapsedTimer settle;
-        settle.start();
-        while (settle.elapsed() < 1000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        Wait(1000);
         Phase phase;
         const long startPolls = polls;
         const double startCpu = ProcessCpuMilliseconds();
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < seconds * 1000)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        Wait(static_cast<int>(seconds * 1000));
         phase.cpuMs = ProcessCpuMilliseconds() - startCpu;
         phase.polls = polls - startPolls;
         std::printf("%-28s: %ld polls, CPU %.0f ms, %.3f ms a poll\n",

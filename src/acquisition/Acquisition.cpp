@@ -48,7 +48,7 @@ void Acquisition::ReadModule(std::uint8_t Station, std::uint8_t FunctionCode, st
     const ExchangeOutcome outcome = RunExchange(ProfileFor(ExchangeKind::MeasurementPoll), request,
                                                 ReadReplyLength(RegisterCount), MSComm1_, exchangeView_, delay_, steps);
     if (outcome.portOpen && listener_)
-        listener_({Station, request, outcome.reply, shown});
+        listener_({Station, outcome.sent, request, outcome.reply, shown});
 }
 
 void Acquisition::comDoOnce_Click()

@@ -25,6 +25,7 @@ class SerialComponent;
 // the readings (the recorder and the trend).
 struct PollDone {
     std::uint8_t station = 0;
+    bool sent = false; // the request went out
     QByteArray request;
     QByteArray reply;        // every byte taken after the wait
     TileRegisters registers; // the values the tiles were given; none where a tile kept its text

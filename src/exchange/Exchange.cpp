@@ -95,6 +95,13 @@ ExchangeOutcome RunExchange(const ExchangeProfile& profile, const QByteArray& re
     outcome.sent = output.ok();
     if (!steps.Continue("Output", output.error))
         return outcome;
+    // Whichever way it ends from here, the view hears what became of a
+    // request that went out (a refused one is passed over by the poll).
+    const auto done = [&] {
+        if (outcome.sent)
+            view.ExchangeDone(request, outcome.reply);
+        return outcome;
+    };
     view.SetCommandText(SentFrameText(request));
 
     if (delay)
@@ -107,10 +114,10 @@ ExchangeOutcome RunExchange(const ExchangeProfile& profile, const QByteArray& re
         added.afterWait();
 
     if (!steps.Continue("InBufferCount", port.InBufferCount().error))
-        return outcome;
+        return done();
     const CommValue<QByteArray> input = port.Input();
     if (!steps.Continue("Input", input.error))
-        return outcome;
+        return done();
     if (input.ok())
         outcome.reply = input.value;
 
@@ -119,5 +126,5 @@ ExchangeOutcome RunExchange(const ExchangeProfile& profile, const QByteArray& re
     outcome.receivedText = ShowHex(outcome.reply);
     if (profile.showsReply)
         view.SetStateText(outcome.receivedText);
-    return outcome;
+    return done();
 }

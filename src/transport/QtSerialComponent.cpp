@@ -1,5 +1,6 @@
 #include "transport/QtSerialComponent.h"
 
+#include "shared/MonotonicClock.h"
 #include "transport/PortNames.h"
 
 #include <utility>
@@ -20,6 +21,24 @@ QtSerialComponent::QtSerialComponent(QString appFolder, QObject* parent)
     : QObject(parent), appFolder_(std::move(appFolder))
 {
     connect(&serial_, &QSerialPort::errorOccurred, this, &QtSerialComponent::OnError);
+    connect(&serial_, &QSerialPort::readyRead, this, &QtSerialComponent::StampArrival);
+}
+
+// The port hands over what the system read as soon as the event loop sees
+// it, also during an exchange's wait: this is when the bytes arrived.
+void QtSerialComponent::StampArrival()
+{
+    const std::int64_t now = MonotonicMicros();
+    if (!moments_.firstByte)
+        moments_.firstByte = now;
+    moments_.lastByte = now;
+}
+
+LineMoments QtSerialComponent::Moments() const
+{
+    LineMoments moments = moments_;
+    moments.drained = drain_.Drained();
+    return moments;
 }
 
 void QtSerialComponent::OnError(QSerialPort::SerialPortError error)
@@ -39,8 +58,10 @@ void QtSerialComponent::OnError(QSerialPort::SerialPortError error)
 void QtSerialComponent::CloseVanished()
 {
     closeQueued_ = false;
-    if (vanished_ && serial_.isOpen())
+    if (vanished_ && serial_.isOpen()) {
         serial_.close();
+        emit PortOpenChanged();
+    }
 }
 
 bool QtSerialComponent::PortOpen() const
@@ -82,8 +103,15 @@ CommStatus QtSerialComponent::SetSettings(const QString& settings)
 
 CommStatus QtSerialComponent::SetPortOpen(bool open)
 {
-    if (open)
-        return Open();
+    const bool wasOpen = PortOpen();
+    const CommStatus status = open ? Open() : Close();
+    if (PortOpen() != wasOpen)
+        emit PortOpenChanged();
+    return status;
+}
+
+CommStatus QtSerialComponent::Close()
+{
     if (serial_.isOpen())
         serial_.close();
     if (serial_.isOpen())
@@ -144,6 +172,12 @@ CommStatus QtSerialComponent::SetInBufferCount(int count)
         return CommStatus::Refused(QStringLiteral("only 0 can be written"));
     if (!PortOpen())
         return CommStatus::Accepted();
+    // What is thrown away is kept for the diagnostics: a late reply of the
+    // exchange before.
+    TakeWhatArrived();
+    moments_ = LineMoments{};
+    moments_.discardedAt = MonotonicMicros();
+    moments_.discarded = serial_.readAll();
     if (!serial_.clear(QSerialPort::Input))
         return CommStatus::Refused(serial_.errorString());
     return CommStatus::Accepted();
@@ -192,6 +226,8 @@ CommStatus QtSerialComponent::SetOutput(const QByteArray& bytes)
         return CommStatus::Refused(serial_.errorString());
     // Hand the bytes to the system now rather than on the next event.
     serial_.flush();
+    moments_.written = MonotonicMicros();
+    drain_.Watch(serial_.handle());
     return CommStatus::Accepted();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "transport/DrainWatch.h"
+#include "transport/LineMoments.h"
 #include "transport/LineSettings.h"
 #include "transport/SerialComponent.h"
 
@@ -37,13 +39,21 @@ public:
 
     // The device the port was last opened on.
     QString DeviceName() const { return device_; }
+    // The line's moments since the last discard of waiting input.
+    LineMoments Moments() const;
+
+signals:
+    // The port was opened or closed, or its device went away.
+    void PortOpenChanged();
 
 private:
     void OnError(QSerialPort::SerialPortError error);
     void CloseVanished();
     CommStatus Open();
+    CommStatus Close();
     bool Apply(const LineSettings& settings);
     void TakeWhatArrived();
+    void StampArrival();
 
     QString appFolder_;
     QSerialPort serial_;
@@ -55,4 +65,6 @@ private:
     int rThreshold_ = 0;
     bool vanished_ = false;
     bool closeQueued_ = false;
+    LineMoments moments_;
+    DrainWatch drain_;
 };

@@ -9,7 +9,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <map>
+#include <utility>
 
 class QLineEdit;
 
@@ -18,13 +20,18 @@ class QLineEdit;
 
 class FrameBoxesView final : public ExchangeView {
 public:
-    explicit FrameBoxesView(MainWindowControls& c) : c_(c) {}
+    // exchanged hears of every exchange that sent its request: the line diagnostics.
+    using Exchanged = std::function<void(const QByteArray& request, const QByteArray& reply)>;
+
+    FrameBoxesView(MainWindowControls& c, Exchanged exchanged) : c_(c), exchanged_(std::move(exchanged)) {}
     void SetCommandText(const QString& text) override;
     void SetStateText(const QString& text) override;
     void BringToFront(Lamp lamp) override;
+    void ExchangeDone(const QByteArray& request, const QByteArray& reply) override;
 
 private:
     MainWindowControls& c_;
+    Exchanged exchanged_;
 };
 
 class AcquisitionPageView final : public AcquisitionView {

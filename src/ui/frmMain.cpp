@@ -5,6 +5,9 @@
 #include "startup/StartUp.h"
 #include "transport/PortNames.h"
 #include "ui/WindowPlacement.h"
+#include "diagnostics/Verdict.h"
+#include "texts/RecordingTexts.h"
+#include "ui/status/StatusBar.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -15,13 +18,19 @@
 
 frmMain::frmMain(PortSettings& port, MessageBoxes& boxes, QString appFolder, QWidget* parent)
     : QWidget(parent), port_(port), boxes_(boxes), appFolder_(std::move(appFolder)),
-      c_(BuildMainWindowControls(this)), frameBoxes_(c_), acquisitionPage_(c_), parameterGrid_(c_),
-      startUpBoxes_(c_), MSComm1_(appFolder_),
+      c_(BuildMainWindowControls(this)),
+      frameBoxes_(c_, [this](const QByteArray& request,
+                             const QByteArray& reply) { diagnostics_.Exchanged(request, reply); }),
+      acquisitionPage_(c_), parameterGrid_(c_), startUpBoxes_(c_), MSComm1_(appFolder_),
+      diagnostics_(this, MSComm1_, c_.txtState, boxes_),
       acquisition_(MSComm1_, frameBoxes_, acquisitionPage_, gate_, *c_.Timer2, delay_, QLocale::system()),
       channels_(MSComm1_, frameBoxes_, parameterGrid_, boxes_, gate_, delay_, QLocale::system()),
       batch_(channels_, gate_, *c_.Timer1), recording_(appFolder_, boxes_, gate_, this)
 {
     setObjectName(QStringLiteral("frmMain"));
+    recording_.Attach(diagnostics_.Bar()->AddButton(RecordingTexts::RecordButton, true),
+                      diagnostics_.Bar()->AddButton(RecordingTexts::TrendButton));
+    PlaceStatusBar();
     Connect();
     acquisition_.SetPollListener([this](const PollDone& done) { Polled(done); });
 }
@@ -35,6 +44,15 @@ std::optional<QString> frmMain::Load()
     if (!stopped)
         CentreOnScreen(this);
     return stopped;
+}
+
+// The specified client area keeps its size and every place in it; the window
+// grows downwards by the bar's height.
+void frmMain::PlaceStatusBar()
+{
+    const QSize client = size();
+    diagnostics_.Bar()->setGeometry(0, client.height(), client.width(), StatusBar::BarHeight);
+    setFixedSize(client.width(), client.height() + StatusBar::BarHeight);
 }
 
 void frmMain::Connect()
@@ -92,13 +110,25 @@ std::optional<std::int32_t> frmMain::SelectedBaudRate() const
     return c_.Combo2->currentText().toInt();
 }
 
-// Each poll on an open port goes to the recorder and the trend, stamped with the local time.
+// Each poll on an open port goes to the recorder and the trend, stamped with
+// the local time, with the verdict and response time the diagnostics gave the
+// exchange that has just ended.
 void frmMain::Polled(const PollDone& done)
 {
     PollSample sample;
     sample.time = QDateTime::currentDateTime();
     sample.station = done.station;
     sample.registers = done.registers;
+    const LineMonitor& monitor = diagnostics_.Monitor();
+    if (done.sent && monitor.LastVerdict()) {
+        sample.verdict = DescribeVerdict(*monitor.LastVerdict());
+        const TrafficRing& traffic = monitor.Traffic();
+        if (traffic.Size() > 0) {
+            const TrafficFrame& last = traffic.At(traffic.Next() - 1);
+            if (last.direction == Direction::Received && last.responseMicros)
+                sample.responseMs = static_cast<double>(*last.responseMicros) / 1000.0;
+        }
+    }
     recording_.Polled(sample);
 }
 

@@ -9,6 +9,7 @@
 #include "ui/MainWindowControls.h"
 #include "ui/MainWindowViews.h"
 #include "ui/recording/RecordingControls.h"
+#include "ui/status/LineDiagnostics.h"
 
 #include <QString>
 #include <QWidget>
@@ -39,6 +40,7 @@ private:
 
     void Combo1_Click();
     void cmdCom_Click();
+    void PlaceStatusBar();
     void Connect();
     void ShowPortDevice();
     std::optional<int> SelectedPortIndex() const;
@@ -54,6 +56,7 @@ private:
     ParameterGridView parameterGrid_;
     StartUpBoxesView startUpBoxes_;
     QtSerialComponent MSComm1_;
+    LineDiagnostics diagnostics_; // the status bar below the client area, and the traffic log
     MonotonicTickCounter ticks_;
     const Delay delay_ = [this](std::int32_t ms) { TickDelay(ms, ticks_); }; // every exchange waits here
     ExchangeGate gate_;

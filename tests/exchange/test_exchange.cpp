@@ -83,6 +83,8 @@ private slots:
     void lateReplyDiscardedByNextExchange();
     void refusedInputLeavesReplyEmpty();
     void portClosedDuringWait();
+    void toldOfEveryRequestThatWentOut_data();
+    void toldOfEveryRequestThatWentOut();
 };
 
 void TestExchange::stepsInOrder_data()
@@ -301,3 +303,48 @@ void TestExchange::portClosedDuringWait()
 
 QTEST_GUILESS_MAIN(TestExchange)
 #include "test_exchange.moc"
+
+void TestExchange::toldOfEveryRequestThatWentOut_data()
+{
+    QTest::addColumn<ExchangeKind>("kind");
+    QTest::addColumn<QString>("refused"); // empty: nothing refused
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<bool>("told");
+    QTest::addColumn<QByteArray>("reply"); // what the view is told arrived
+
+    const auto poll = ExchangeKind::MeasurementPoll;
+    const auto write = ExchangeKind::ParameterWrite;
+    QTest::newRow("poll answered") << poll << QString() << false << true << Reply;
+    QTest::newRow("read answered") << ExchangeKind::ParameterRead << QString() << false << true << Reply;
+    QTest::newRow("write answered") << write << QString() << false << true << Reply;
+    QTest::newRow("poll, port closed") << poll << QString() << true << false << QByteArray();
+    QTest::newRow("write, port closed") << write << QString() << true << false << QByteArray();
+    // The poll passes a refused Output over, but nothing went out.
+    QTest::newRow("poll, Output refused") << poll << "Output" << false << false << QByteArray();
+    QTest::newRow("write, Output refused") << write << "Output" << false << false << QByteArray();
+    QTest::newRow("poll, discard refused") << poll << "InBufferCount" << false << true << Reply;
+    QTest::newRow("write, discard refused") << write << "InBufferCount" << false << false << QByteArray();
+    QTest::newRow("poll, Input refused") << poll << "Input" << false << true << QByteArray();
+    QTest::newRow("write, Input refused") << write << "Input" << false << true << QByteArray();
+}
+
+// The line diagnostics hear of each request that went out, once, at the end.
+void TestExchange::toldOfEveryRequestThatWentOut()
+{
+    QFETCH(ExchangeKind, kind);
+    QFETCH(QString, refused);
+    QFETCH(bool, closed);
+    QFETCH(bool, told);
+    QFETCH(QByteArray, reply);
+    Rig rig;
+    rig.port.open = !closed;
+    if (!refused.isEmpty())
+        rig.port.refuse.insert(refused);
+    rig.port.onOutput = [&rig](const QByteArray&) { rig.port.Arrive(Reply); };
+    const QByteArray request = kind == ExchangeKind::ParameterWrite ? WriteRequest : PollRequest;
+    rig.Run(kind, request, 37);
+    QList<std::pair<QByteArray, QByteArray>> expected;
+    if (told)
+        expected.append({request, reply});
+    QCOMPARE(rig.view.exchanges, expected);
+}

@@ -12,6 +12,7 @@ public:
     const ExchangeGate& Gate() const { return window_.gate_; }
     const ParameterBatch& Batch() const { return window_.batch_; }
     bool Cycling() const { return window_.acquisition_.Cycling(); }
+    LineDiagnostics& Diagnostics() const { return window_.diagnostics_; }
     RecordingControls& Recording() const { return window_.recording_; }
 
 private:

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "diagnostics/Verdict.h"
+
+#include <QByteArray>
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+enum class Direction : std::uint8_t { Sent, Received };
+
+// One frame on the line, as the traffic log shows it.
+struct TrafficFrame {
+    std::int64_t wallMs = 0; // local time of the frame, ms since the epoch
+    Direction direction = Direction::Sent;
+    QByteArray bytes;
+    // A reply's verdict; a request carries the exchange's verdict only when no
+    // reply came, so that an unanswered request shows as a fault too.
+    std::optional<Verdict> verdict;
+    bool discarded = false;                     // bytes found waiting before a request and thrown away
+    std::optional<std::int64_t> responseMicros; // a reply's response time
+
+    bool IsFault() const { return discarded || (verdict && ::IsFault(*verdict)); }
+};
+
+// The last frames on the line, in a ring of fixed capacity: memory stays flat
+// however long the console runs. Every frame gets a sequence number, so that
+// a reader can take what came since its last look.
+class TrafficRing {
+public:
+    static constexpr std::size_t DefaultCapacity = 10000;
+
+    explicit TrafficRing(std::size_t capacity = DefaultCapacity);
+
+    void Append(TrafficFrame frame);
+    // Forgets every frame; sequence numbers go on counting.
+    void Clear();
+
+    std::size_t Capacity() const { return slots_.size(); }
+    std::size_t Size() const { return static_cast<std::size_t>(next_ - First()); }
+    // Sequence number of the oldest frame kept, and of the next frame to come.
+    std::uint64_t First() const;
+    std::uint64_t Next() const { return next_; }
+    // Precondition: First() <= sequence < Next().
+    const TrafficFrame& At(std::uint64_t sequence) const;
+
+private:
+    std::vector<TrafficFrame> slots_;
+    std::uint64_t next_ = 0;
+    std::uint64_t clearedBelow_ = 0;
+};

@@ -1,0 +1,91 @@
+#include "ui/status/StatusBar.h"
+
+#include "diagnostics/TrafficCsv.h"
+#include "texts/DiagnosticsTexts.h"
+#include "ui/status/ElidedLabel.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+StatusBar::StatusBar(QWidget* parent) : QFrame(parent)
+{
+    using namespace DiagnosticsTexts;
+    setObjectName(QStringLiteral("StatusBar"));
+    setFrameShape(QFrame::NoFrame);
+    setFixedHeight(BarHeight);
+    layout_ = new QHBoxLayout(this);
+    layout_->setContentsMargins(1, 2, 1, 2);
+    layout_->setSpacing(2);
+
+    lblRequests_ = NewPane(new QLabel(this), QStringLiteral("lblRequests"), Requests(0));
+    lblGood_ = NewPane(new QLabel(this), QStringLiteral("lblGood"), GoodCount(0));
+    lblNoReply_ = NewPane(new QLabel(this), QStringLiteral("lblNoReply"), NoReplyCount(0));
+    lblCheckErrors_ = NewPane(new QLabel(this), QStringLiteral("lblCheckErrors"), CheckErrorCount(0));
+    lblExceptions_ = NewPane(new QLabel(this), QStringLiteral("lblExceptions"), ExceptionCount(0));
+    lblIncomplete_ = NewPane(new QLabel(this), QStringLiteral("lblIncomplete"), IncompleteCount(0));
+    lblOther_ = NewPane(new QLabel(this), QStringLiteral("lblOther"), OtherCount(0));
+    lblOther_->setToolTip(OtherTip);
+    lblResponse_ = NewPane(new QLabel(this), QStringLiteral("lblResponse"), NoResponseYet);
+    // The device takes what room is left, so the buttons keep theirs.
+    lblDevice_ = new ElidedLabel(this);
+    NewPane(lblDevice_, QStringLiteral("lblDevice"), QString());
+    layout_->setStretchFactor(lblDevice_, 1);
+    ShowDevice(QString());
+    cmdResetCounters_ = AddButton(ResetCounters);
+    cmdResetCounters_->setObjectName(QStringLiteral("cmdResetCounters"));
+    cmdTrafficLog_ = AddButton(TrafficLog);
+    cmdTrafficLog_->setObjectName(QStringLiteral("cmdTrafficLog"));
+    ShowCounters(LineCounters{});
+}
+
+QLabel* StatusBar::NewPane(QLabel* pane, const QString& name, const QString& text)
+{
+    pane->setObjectName(name);
+    pane->setText(text);
+    pane->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    pane->setContentsMargins(1, 0, 1, 0);
+    layout_->addWidget(pane);
+    return pane;
+}
+
+QPushButton* StatusBar::AddButton(const QString& caption, bool checkable)
+{
+    auto* button = new QPushButton(caption, this);
+    button->setCheckable(checkable);
+    // As wide as its caption: the bar is shared by the buttons of every addition.
+    button->setFixedSize(button->fontMetrics().horizontalAdvance(caption) + 14, BarHeight - 4);
+    button->setAutoDefault(false);
+    layout_->addWidget(button);
+    return button;
+}
+
+void StatusBar::ShowCounters(const LineCounters& counters)
+{
+    using namespace DiagnosticsTexts;
+    lblRequests_->setText(Requests(counters.requests));
+    lblGood_->setText(GoodCount(counters.good));
+    lblNoReply_->setText(NoReplyCount(counters.noReply));
+    lblNoReply_->setToolTip(NoReplyTip(counters.discards, counters.discardedBytes));
+    lblCheckErrors_->setText(CheckErrorCount(counters.checkErrors));
+    lblExceptions_->setText(ExceptionCount(counters.exceptions));
+    lblIncomplete_->setText(IncompleteCount(counters.incomplete));
+    lblOther_->setText(OtherCount(counters.other));
+}
+
+void StatusBar::ShowResponse(const std::optional<ReplyTimes>& times)
+{
+    using namespace DiagnosticsTexts;
+    if (!times) {
+        lblResponse_->setText(NoResponseYet);
+        lblResponse_->setToolTip(QString());
+        return;
+    }
+    lblResponse_->setText(Response(Milliseconds(times->responseMicros)));
+    lblResponse_->setToolTip(ResponseTip(Milliseconds(times->firstByteMicros)));
+}
+
+void StatusBar::ShowDevice(const QString& device)
+{
+    lblDevice_->SetFullText(device.isEmpty() ? DiagnosticsTexts::PortClosed : device);
+}

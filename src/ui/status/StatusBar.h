@@ -1,0 +1,53 @@
+#pragma once
+
+#include "diagnostics/LineCounters.h"
+#include "diagnostics/LineMonitor.h"
+
+#include <QFrame>
+#include <QString>
+
+#include <optional>
+
+class ElidedLabel;
+class QHBoxLayout;
+class QLabel;
+class QPushButton;
+
+// The bar below the main window's client area: the line counters, the last
+// good reply's response time, the device behind the open port, and the
+// buttons that open the windows of the additions.
+class StatusBar : public QFrame {
+    Q_OBJECT
+
+public:
+    static constexpr int BarHeight = 24; // px; the window grows by this much
+
+    explicit StatusBar(QWidget* parent = nullptr);
+
+    // A button after those already on the bar, in the order they are added.
+    QPushButton* AddButton(const QString& caption, bool checkable = false);
+
+    void ShowCounters(const LineCounters& counters);
+    void ShowResponse(const std::optional<ReplyTimes>& times);
+    // The device behind the open port; empty text: the port is closed.
+    void ShowDevice(const QString& device);
+
+    QPushButton* ResetButton() const { return cmdResetCounters_; }
+    QPushButton* LogButton() const { return cmdTrafficLog_; }
+
+private:
+    QLabel* NewPane(QLabel* pane, const QString& name, const QString& text);
+
+    QHBoxLayout* layout_ = nullptr;
+    QLabel* lblRequests_ = nullptr;
+    QLabel* lblGood_ = nullptr;
+    QLabel* lblNoReply_ = nullptr;
+    QLabel* lblCheckErrors_ = nullptr;
+    QLabel* lblExceptions_ = nullptr;
+    QLabel* lblIncomplete_ = nullptr;
+    QLabel* lblOther_ = nullptr;
+    QLabel* lblResponse_ = nullptr;
+    ElidedLabel* lblDevice_ = nullptr;
+    QPushButton* cmdResetCounters_ = nullptr;
+    QPushButton* cmdTrafficLog_ = nullptr;
+};

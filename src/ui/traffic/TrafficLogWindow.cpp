@@ -1,0 +1,204 @@
+#include "ui/traffic/TrafficLogWindow.h"
+
+#include "diagnostics/LineMonitor.h"
+#include "diagnostics/TrafficCsv.h"
+#include "shared/ApplicationTitle.h"
+#include "shared/MessageBoxes.h"
+#include "texts/DiagnosticsTexts.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDir>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+QTableView* NewTable(QWidget* parent, const QString& name, QAbstractItemModel* model)
+{
+    auto* table = new QTableView(parent);
+    table->setObjectName(name);
+    table->setModel(model);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setWordWrap(false);
+    table->verticalHeader()->hide();
+    // Rows of one height: the view then never measures ten thousand rows.
+    table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 4);
+    table->horizontalHeader()->setStretchLastSection(true);
+    return table;
+}
+
+} // namespace
+
+TrafficLogWindow::TrafficLogWindow(LineMonitor& monitor, MessageBoxes& boxes, QWidget* parent)
+    : QWidget(parent, Qt::Window), monitor_(monitor), boxes_(boxes), model_(monitor.Traffic())
+{
+    setObjectName(QStringLiteral("frmTrafficLog"));
+    setWindowTitle(DiagnosticsTexts::TrafficLog);
+    filter_.setSourceModel(&model_);
+    batch_.setInterval(BatchMs);
+    connect(&batch_, &QTimer::timeout, this, &TrafficLogWindow::Refresh);
+    Build();
+    resize(760, 480);
+}
+
+void TrafficLogWindow::Build()
+{
+    using namespace DiagnosticsTexts;
+    auto* layout = new QVBoxLayout(this);
+    auto* tools = new QHBoxLayout;
+    layout->addLayout(tools);
+
+    cmdPause_ = new QPushButton(Pause, this);
+    cmdPause_->setObjectName(QStringLiteral("cmdPause"));
+    cmdPause_->setCheckable(true);
+    cmdClear_ = new QPushButton(DiagnosticsTexts::Clear, this);
+    cmdClear_->setObjectName(QStringLiteral("cmdClear"));
+    chkFaultsOnly_ = new QCheckBox(ErrorsOnly, this);
+    chkFaultsOnly_->setObjectName(QStringLiteral("chkFaultsOnly"));
+    cmdCopy_ = new QPushButton(CopyRows, this);
+    cmdCopy_->setObjectName(QStringLiteral("cmdCopy"));
+    cmdSave_ = new QPushButton(DiagnosticsTexts::SaveCsv, this);
+    cmdSave_->setObjectName(QStringLiteral("cmdSave"));
+    cmdStations_ = new QPushButton(ByStation, this);
+    cmdStations_->setObjectName(QStringLiteral("cmdStations"));
+    cmdStations_->setCheckable(true);
+    lblRows_ = new QLabel(this);
+    lblRows_->setObjectName(QStringLiteral("lblRows"));
+    for (QWidget* w : std::initializer_list<QWidget*>{cmdPause_, cmdClear_, chkFaultsOnly_, cmdCopy_,
+                                                      cmdSave_, cmdStations_})
+        tools->addWidget(w);
+    tools->addStretch(1);
+    tools->addWidget(lblRows_);
+
+    auto* split = new QSplitter(Qt::Vertical, this);
+    layout->addWidget(split, 1);
+    table_ = NewTable(split, QStringLiteral("tblTraffic"), &filter_);
+    const QFontMetrics metrics = table_->fontMetrics();
+    table_->setColumnWidth(TrafficModel::Time,
+                           metrics.horizontalAdvance(QStringLiteral("00:00:00.000")) + 12);
+    table_->setColumnWidth(TrafficModel::Dir, metrics.horizontalAdvance(ColumnDirection) + 12);
+    table_->setColumnWidth(TrafficModel::Length, metrics.horizontalAdvance(ColumnLength) + 12);
+    table_->setColumnWidth(TrafficModel::Bytes, metrics.horizontalAdvance(QStringLiteral(" 00")) * 16 + 12);
+    table_->setColumnWidth(TrafficModel::VerdictColumn,
+                           metrics.horizontalAdvance(QStringLiteral("异常应答 02：非法数据地址")) + 12);
+    stationTable_ = NewTable(split, QStringLiteral("tblStations"), &stations_);
+    stationTable_->hide();
+
+    auto* copy = new QAction(this);
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    table_->addAction(copy);
+    connect(copy, &QAction::triggered, this, &TrafficLogWindow::CopySelectedRows);
+
+    connect(cmdPause_, &QPushButton::toggled, this, [this](bool paused) {
+        model_.SetPaused(paused);
+        if (!paused)
+            Refresh();
+    });
+    connect(cmdClear_, &QPushButton::clicked, this, &TrafficLogWindow::Clear);
+    connect(chkFaultsOnly_, &QCheckBox::toggled, this, [this](bool on) { filter_.SetFaultsOnly(on); });
+    connect(cmdCopy_, &QPushButton::clicked, this, &TrafficLogWindow::CopySelectedRows);
+    connect(cmdSave_, &QPushButton::clicked, this, &TrafficLogWindow::AskAndSave);
+    connect(cmdStations_, &QPushButton::toggled, stationTable_, &QWidget::setVisible);
+    ShowRowCount();
+}
+
+void TrafficLogWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    Refresh();
+    batch_.start();
+}
+
+void TrafficLogWindow::hideEvent(QHideEvent* event)
+{
+    batch_.stop();
+    QWidget::hideEvent(event);
+}
+
+void TrafficLogWindow::Refresh()
+{
+    const QScrollBar* bar = table_->verticalScrollBar();
+    const bool atEnd = bar->value() == bar->maximum();
+    if (model_.Refresh() > 0) {
+        ShowRowCount();
+        if (atEnd)
+            table_->scrollToBottom();
+    }
+    if (stationTable_->isVisible() || stations_.rowCount() != static_cast<int>(monitor_.Stations().size()))
+        stations_.Show(monitor_.Stations());
+}
+
+void TrafficLogWindow::Clear()
+{
+    monitor_.Traffic().Clear();
+    model_.Clear();
+    ShowRowCount();
+}
+
+void TrafficLogWindow::ShowRowCount()
+{
+    lblRows_->setText(
+        DiagnosticsTexts::RowCount(model_.rowCount(), static_cast<int>(monitor_.Traffic().Capacity())));
+}
+
+QString TrafficLogWindow::SelectedRowsText() const
+{
+    QList<int> rows;
+    for (const QModelIndex& index : table_->selectionModel()->selectedRows())
+        rows.append(filter_.mapToSource(index).row());
+    std::sort(rows.begin(), rows.end());
+    QString text;
+    for (int row : rows)
+        text += model_.RowTexts(row).join(QLatin1Char('\t')) + QLatin1Char('\n');
+    return text;
+}
+
+void TrafficLogWindow::CopySelectedRows()
+{
+    const QString text = SelectedRowsText();
+    if (!text.isEmpty())
+        QGuiApplication::clipboard()->setText(text);
+}
+
+bool TrafficLogWindow::SaveCsv(const QString& path)
+{
+    QSaveFile file(path);
+    bool written = file.open(QIODevice::WriteOnly) && file.write(TrafficCsvHeader()) >= 0;
+    for (int row = 0; written && row < model_.rowCount(); ++row)
+        written = file.write(TrafficCsvRow(model_.Frame(row))) >= 0;
+    if (written && file.commit()) {
+        lblRows_->setText(DiagnosticsTexts::Saved(model_.rowCount(), QDir::toNativeSeparators(path)));
+        return true;
+    }
+    boxes_.Show(DiagnosticsTexts::SaveFailed(QDir::toNativeSeparators(path), file.errorString()),
+                ApplicationTitle, MessageIcon::Warning);
+    return false;
+}
+
+void TrafficLogWindow::AskAndSave()
+{
+    const QString path = QFileDialog::getSaveFileName(
+        this, DiagnosticsTexts::SaveTitle,
+        QDir::home().filePath(DiagnosticsTexts::TrafficLog + QStringLiteral(".csv")),
+        DiagnosticsTexts::CsvFilter);
+    if (!path.isEmpty())
+        SaveCsv(path);
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "ui/traffic/StationModel.h"
+#include "ui/traffic/TrafficModel.h"
+
+#include <QString>
+#include <QTimer>
+#include <QWidget>
+
+class LineMonitor;
+class MessageBoxes;
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QTableView;
+
+// The traffic log, a window of its own: one row per frame on the line, the
+// last frames only. While it is shown it takes new frames in batches, so that
+// an open log costs the poll nothing; closed, it costs nothing at all.
+class TrafficLogWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int BatchMs = 500;
+
+    TrafficLogWindow(LineMonitor& monitor, MessageBoxes& boxes, QWidget* parent = nullptr);
+
+    // Takes the frames that came since the last batch and the station figures.
+    void Refresh();
+    // Every row, in order, as UTF-8 CSV with its header. False with a message when it fails.
+    bool SaveCsv(const QString& path);
+    // The selected rows, tab-separated, one a line, as they are copied.
+    QString SelectedRowsText() const;
+
+    TrafficModel& Model() { return model_; }
+    QTableView* Table() const { return table_; }
+    QTableView* StationTable() const { return stationTable_; }
+    QPushButton* PauseButton() const { return cmdPause_; }
+    QPushButton* ClearButton() const { return cmdClear_; }
+    QCheckBox* FaultsOnlyBox() const { return chkFaultsOnly_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void Build();
+    void Clear();
+    void CopySelectedRows();
+    void AskAndSave();
+    void ShowRowCount();
+
+    LineMonitor& monitor_;
+    MessageBoxes& boxes_;
+    TrafficModel model_;
+    FaultFilter filter_;
+    StationModel stations_;
+    QTimer batch_;
+    QTableView* table_ = nullptr;
+    QTableView* stationTable_ = nullptr;
+    QPushButton* cmdPause_ = nullptr;
+    QPushButton* cmdClear_ = nullptr;
+    QCheckBox* chkFaultsOnly_ = nullptr;
+    QPushButton* cmdCopy_ = nullptr;
+    QPushButton* cmdSave_ = nullptr;
+    QPushButton* cmdStations_ = nullptr;
+    QLabel* lblRows_ = nullptr;
+};

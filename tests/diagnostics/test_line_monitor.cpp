@@ -1,0 +1,262 @@
+#include "WireBytes.h"
+#include "diagnostics/LineMonitor.h"
+#include "diagnostics/TrafficCsv.h"
+
+#include <QtTest>
+
+#include <array>
+
+namespace {
+
+const QByteArray poll = Hex("02 03 00 00 00 10 44 35");
+const QByteArray pollReply =
+    Hex("02 03 20 04 D2 00 05 FF FF FF FE 27 10 27 10 27 10 27 10 00 00 00 00 00 00 00"
+        " 00 00 00 00 D2 09 E2 09 60 01 54");
+const QByteArray badCheck =
+    Hex("02 03 20 04 D2 00 05 FF FF FF FE 27 10 27 10 27 10 27 10 00 00 00 00 00 00 00"
+        " 00 00 00 00 D2 09 E2 09 60 FE AB");
+const QByteArray wrongStation =
+    Hex("03 03 20 04 D2 00 05 FF FF FF FE 27 10 27 10 27 10 27 10 00 00 00 00 00 00 00"
+        " 00 00 00 00 D2 09 E2 09 60 2D 94");
+const QByteArray exception = Hex("02 83 02 30 F1");
+
+// Monotonic 1,000,000 us is wall 1,700,000,000,000 ms.
+constexpr std::int64_t MonotonicNow = 1'000'000;
+constexpr std::int64_t WallNow = 1'700'000'000'000;
+
+LineMonitor FixedMonitor(std::size_t capacity = TrafficRing::DefaultCapacity)
+{
+    return LineMonitor(
+        capacity, [] { return MonotonicNow; }, [] { return WallNow; });
+}
+
+ExchangeRecord Exchange(const QByteArray& request, const QByteArray& reply, ExchangeTiming timing = {})
+{
+    return {request, reply, {}, timing};
+}
+
+// [requests, good, no reply, check errors, exceptions, incomplete, other]
+using Counts = std::array<quint64, 7>;
+
+Counts CountsOf(const LineCounters& c)
+{
+    return {c.requests, c.good, c.noReply, c.checkErrors, c.exceptions, c.incomplete, c.other};
+}
+
+} // namespace
+
+class TestLineMonitor : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Each verdict lands in exactly one counter beside the request count.
+    void counts_data()
+    {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<int>("counter"); // index into Counts
+        QTest::newRow("good") << pollReply << 1;
+        QTest::newRow("no reply") << QByteArray() << 2;
+        QTest::newRow("bad check value") << badCheck << 3;
+        QTest::newRow("exception") << exception << 4;
+        QTest::newRow("short") << pollReply.left(5) << 5;
+        QTest::newRow("other station") << wrongStation << 6;
+        QTest::newRow("extra bytes") << pollReply + Hex("00") << 6;
+        QTest::newRow("other function") << Hex("02 84 02 32 C1") << 6;
+    }
+    void counts()
+    {
+        QFETCH(QByteArray, reply);
+        QFETCH(int, counter);
+        LineMonitor monitor = FixedMonitor();
+        monitor.Record(Exchange(poll, reply));
+        monitor.Record(Exchange(poll, reply));
+        Counts expected{2, 0, 0, 0, 0, 0, 0};
+        expected[static_cast<std::size_t>(counter)] = 2;
+        QCOMPARE(CountsOf(monitor.Counters()), expected);
+        QCOMPARE(monitor.Stations().at(2).requests, quint64(2));
+
+        // The next good exchange counts as good, and the reset takes everything to 0.
+        monitor.Record(Exchange(poll, pollReply));
+        QCOMPARE(monitor.Counters().requests, quint64(3));
+        QCOMPARE(int(monitor.LastVerdict()->kind), int(VerdictKind::Good));
+        monitor.ResetCounters();
+        QCOMPARE(CountsOf(monitor.Counters()), Counts{});
+        QVERIFY(monitor.Stations().empty());
+        QCOMPARE(monitor.Traffic().Size(), std::size_t(reply.isEmpty() ? 4 : 6));
+    }
+
+    void responseTimesFromTheMoments()
+    {
+        LineMonitor monitor = FixedMonitor();
+        ExchangeTiming timing;
+        timing.written = 500'000;
+        timing.requestLeft = 500'100;
+        timing.firstByte = 540'150;
+        timing.lastByte = 547'030;
+        monitor.Record(Exchange(poll, pollReply, timing));
+        QVERIFY(monitor.LastGoodTimes());
+        QCOMPARE(monitor.LastGoodTimes()->responseMicros, std::int64_t(46'930));
+        QCOMPARE(monitor.LastGoodTimes()->firstByteMicros, std::int64_t(40'050));
+
+        const TrafficRing& ring = monitor.Traffic();
+        QCOMPARE(ring.Size(), std::size_t(2));
+        const TrafficFrame& sent = ring.At(0);
+        const TrafficFrame& received = ring.At(1);
+        QCOMPARE(sent.bytes, poll);
+        QVERIFY(!sent.verdict);
+        QCOMPARE(sent.wallMs, WallNow - 500);
+        QCOMPARE(received.bytes, pollReply);
+        QCOMPARE(received.wallMs, WallNow - 452);
+        QCOMPARE(FrameResponse(received), QStringLiteral("46.9"));
+
+        // A fault keeps the last good reply's time; no moments, no time.
+        monitor.Record(Exchange(poll, badCheck, timing));
+        QCOMPARE(monitor.LastGoodTimes()->responseMicros, std::int64_t(46'930));
+        monitor.Record(Exchange(poll, pollReply));
+        QCOMPARE(monitor.LastGoodTimes()->responseMicros, std::int64_t(46'930));
+        QVERIFY(!ring.At(5).responseMicros);
+        monitor.ResetCounters();
+        QVERIFY(!monitor.LastGoodTimes());
+    }
+
+    void unansweredRequestCarriesTheVerdict()
+    {
+        LineMonitor monitor = FixedMonitor();
+        monitor.Record(Exchange(poll, {}));
+        QCOMPARE(monitor.Traffic().Size(), std::size_t(1));
+        const TrafficFrame& sent = monitor.Traffic().At(0);
+        QVERIFY(sent.IsFault());
+        QCOMPARE(FrameVerdict(sent), QStringLiteral("无应答"));
+    }
+
+    void discardedBytesCountedAndLogged()
+    {
+        LineMonitor monitor = FixedMonitor();
+        ExchangeRecord record = Exchange(poll, pollReply);
+        record.discarded = pollReply.left(10);
+        record.timing.discarded = 900'000;
+        monitor.Record(record);
+        record.discarded = pollReply;
+        monitor.Record(record);
+        QCOMPARE(monitor.Counters().discards, quint64(2));
+        QCOMPARE(monitor.Counters().discardedBytes, quint64(47));
+        QCOMPARE(monitor.Counters().good, quint64(2));
+        const TrafficRing& ring = monitor.Traffic();
+        QCOMPARE(ring.Size(), std::size_t(6));
+        QVERIFY(ring.At(0).discarded);
+        QCOMPARE(ring.At(0).direction, Direction::Received);
+        QCOMPARE(ring.At(0).wallMs, WallNow - 100);
+        QVERIFY(ring.At(0).IsFault());
+        QCOMPARE(FrameVerdict(ring.At(0)), QStringLiteral("发送前丢弃的迟到字节：10 字节"));
+        QCOMPARE(ring.At(1).bytes, poll);
+        QVERIFY(!ring.At(2).IsFault());
+    }
+
+    void stationsSplit()
+    {
+        LineMonitor monitor = FixedMonitor();
+        const QByteArray poll1 = Hex("01 03 00 00 00 10 44 06");
+        ExchangeTiming fast{{}, 0, 0, 10'000, 20'000};
+        ExchangeTiming slow{{}, 0, 0, 10'000, 60'000};
+        monitor.Record(Exchange(poll, pollReply, fast));
+        monitor.Record(Exchange(poll, pollReply, slow));
+        monitor.Record(Exchange(poll, exception, fast));
+        monitor.Record(Exchange(poll1, {}));
+        monitor.Record(Exchange(poll1, badCheck));
+        const StationTable& stations = monitor.Stations();
+        QCOMPARE(stations.size(), std::size_t(2));
+        const StationFigures& two = stations.at(2);
+        QCOMPARE(two.requests, quint64(3));
+        QCOMPARE(two.good, quint64(2));
+        QCOMPARE(two.exceptions, quint64(1));
+        QCOMPARE(two.MeanResponseMicros().value_or(-1), 40'000.0);
+        QCOMPARE(two.MaxResponseMicros().value_or(-1), std::int64_t(60'000));
+        const StationFigures& one = stations.at(1);
+        QCOMPARE(one.requests, quint64(2));
+        QCOMPARE(one.noReply, quint64(1));
+        QCOMPARE(one.checkErrors, quint64(1));
+        QVERIFY(!one.MeanResponseMicros());
+        QVERIFY(!one.MaxResponseMicros());
+    }
+
+    // The ring keeps the last frames only; sequence numbers go on past a wrap and a clear.
+    void ringKeepsTheLastFrames()
+    {
+        TrafficRing ring(3);
+        QCOMPARE(ring.Size(), std::size_t(0));
+        for (int i = 0; i < 5; ++i) {
+            TrafficFrame frame;
+            frame.bytes = QByteArray(1, static_cast<char>(i));
+            ring.Append(frame);
+        }
+        QCOMPARE(ring.Size(), std::size_t(3));
+        QCOMPARE(ring.First(), std::uint64_t(2));
+        QCOMPARE(ring.Next(), std::uint64_t(5));
+        for (std::uint64_t s = ring.First(); s < ring.Next(); ++s)
+            QCOMPARE(ring.At(s).bytes, QByteArray(1, static_cast<char>(s)));
+        ring.Clear();
+        QCOMPARE(ring.Size(), std::size_t(0));
+        QCOMPARE(ring.First(), std::uint64_t(5));
+        ring.Append(TrafficFrame{});
+        QCOMPARE(ring.Size(), std::size_t(1));
+        QCOMPARE(ring.First(), std::uint64_t(5));
+    }
+
+    void countsNeverWrapAtThirtyTwoBits()
+    {
+        LineCounters counters;
+        counters.requests = 0xFFFFFFFFULL;
+        counters.good = 0xFFFFFFFFULL;
+        Verdict good;
+        good.kind = VerdictKind::Good;
+        counters.Count(good);
+        QCOMPARE(counters.requests, 0x100000000ULL);
+        QCOMPARE(counters.good, 0x100000000ULL);
+    }
+
+    void csvRows_data()
+    {
+        QTest::addColumn<QByteArray>("request");
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<QByteArray>("rows");
+        const QByteArray time = QDateTime::fromMSecsSinceEpoch(WallNow - 1)
+                                    .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"))
+                                    .toUtf8();
+        QTest::newRow("answered") << poll << Hex("02 83 02 30 F1")
+                                  << time + ",发,8, 02 03 00 00 00 10 44 35,,\r\n" + time +
+                                         ",收,5, 02 83 02 30 F1,异常应答 02：非法数据地址,12.3\r\n";
+        QTest::newRow("unanswered") << poll << QByteArray()
+                                    << time + ",发,8, 02 03 00 00 00 10 44 35,无应答,\r\n";
+    }
+    void csvRows()
+    {
+        QFETCH(QByteArray, request);
+        QFETCH(QByteArray, reply);
+        QFETCH(QByteArray, rows);
+        LineMonitor monitor = FixedMonitor();
+        monitor.Record(Exchange(
+            request, reply,
+            {{}, MonotonicNow - 1000, MonotonicNow - 13'345, MonotonicNow - 2000, MonotonicNow - 1000}));
+        QByteArray csv;
+        for (std::uint64_t s = monitor.Traffic().First(); s < monitor.Traffic().Next(); ++s)
+            csv += TrafficCsvRow(monitor.Traffic().At(s));
+        QCOMPARE(QString::fromUtf8(csv), QString::fromUtf8(rows));
+        QCOMPARE(TrafficCsvHeader(), QByteArray("time,direction,length,bytes,verdict,response_ms\r\n"));
+    }
+
+    void csvQuotesFieldsThatNeedIt()
+    {
+        TrafficFrame frame;
+        frame.direction = Direction::Received;
+        frame.bytes = Hex("02");
+        frame.verdict = Verdict{VerdictKind::Short, 1, 37, 0, 0, 0};
+        // The verdict's own text has no comma; a quote or comma in a field must not split the row.
+        const QByteArray row = TrafficCsvRow(frame);
+        QCOMPARE(row.count(','), 5);
+        QVERIFY(row.endsWith("\r\n"));
+        QVERIFY(row.contains(",不完整：收到 1 字节，应为 37 字节,"));
+    }
+};
+
+QTEST_APPLESS_MAIN(TestLineMonitor)
+#include "test_line_monitor.moc"

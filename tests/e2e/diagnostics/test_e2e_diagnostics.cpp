@@ -1,0 +1,285 @@
+#include "FrameTexts.h"
+#include "WindowRig.h"
+
+#include "ui/TextBoxes.h"
+#include "ui/status/StatusBar.h"
+#include "ui/traffic/TrafficLogWindow.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QtTest>
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+enum class Operation { Poll, Read, Write };
+
+const QByteArray pollRequest = Hex("02 03 00 00 00 10 44 35");
+const QByteArray readRequest = Hex("02 03 00 31 00 07 55 F4");
+const QStringList goodRow = {"10000", "0", "0", "5000", "0", "1000", "4"};
+
+const std::array<const char*, 7> counterLabels = {
+    "lblRequests", "lblGood", "lblNoReply", "lblCheckErrors", "lblExceptions", "lblIncomplete", "lblOther"};
+const std::array<const char*, 7> captions = {"请求", "正常", "无应答", "校验错", "异常", "不完整", "其他"};
+
+QLabel* Pane(WindowRig& rig, const char* name)
+{
+    return rig.window->findChild<QLabel*>(QString::fromLatin1(name));
+}
+
+// The seven counters as the status bar shows them.
+QStringList CounterTexts(WindowRig& rig)
+{
+    QStringList texts;
+    for (const char* name : counterLabels)
+        texts << Pane(rig, name)->text();
+    return texts;
+}
+
+// "请求 N" and the others, from the numbers.
+QStringList Expected(const std::array<int, 7>& counts)
+{
+    QStringList texts;
+    for (std::size_t i = 0; i < counts.size(); ++i)
+        texts << QStringLiteral("%1 %2").arg(QString::fromUtf8(captions[i])).arg(counts[i]);
+    return texts;
+}
+
+void SetRow(MainWindowControls& c, std::size_t Index, const QStringList& values)
+{
+    const std::array<QLineEdit*, 7> row = {c.txtVoltageA[Index], c.txtVoltageB[Index], c.txtVoltageH[Index],
+                                           c.txtVoltageL[Index], c.txtDisplayH[Index], c.txtDisplayL[Index],
+                                           c.txtUnit[Index]};
+    for (std::size_t k = 0; k < row.size(); ++k)
+        row[k]->setText(values[static_cast<int>(k)]);
+}
+
+void Run(MainWindowControls& c, Operation operation)
+{
+    switch (operation) {
+    case Operation::Poll:
+        c.comDoOnce->click();
+        break;
+    case Operation::Read:
+        c.cmdRead[0]->click();
+        break;
+    case Operation::Write:
+        SetRow(c, 0, goodRow);
+        c.CmdWrite[0]->click();
+        break;
+    }
+}
+
+TrafficLogWindow* OpenLog(WindowRig& rig)
+{
+    rig.window->findChild<QPushButton*>(QStringLiteral("cmdTrafficLog"))->click();
+    auto* log = rig.window->findChild<TrafficLogWindow*>();
+    if (log)
+        log->Refresh();
+    return log;
+}
+
+double Median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Operation)
+
+class TestE2eDiagnostics : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Each fault of the line: the counter it lands in, the verdict in the
+    // received-frame box's tooltip, the specified texts as ever; then a good
+    // exchange counts as good again.
+    void faultCountedAndNamed_data()
+    {
+        QTest::addColumn<Operation>("operation");
+        QTest::addColumn<QString>("faults");
+        QTest::addColumn<QString>("start"); // txtStartID of the faulted poll
+        QTest::addColumn<int>("counter");   // index of the counter that takes the fault
+        QTest::addColumn<QString>("verdict");
+
+        const auto poll = Operation::Poll;
+        QTest::newRow("poll silent") << poll << "silent"
+                                     << "1" << 2 << "无应答";
+        QTest::newRow("poll late") << poll << "late 300"
+                                   << "1" << 2 << "无应答";
+        QTest::newRow("poll short") << poll << "short 5"
+                                    << "1" << 5 << "不完整：收到 5 字节，应为 37 字节";
+        QTest::newRow("poll bad check value") << poll << "bad-crc"
+                                              << "1" << 3 << "校验错";
+        QTest::newRow("poll wrong station") << poll << "wrong-station"
+                                            << "1" << 6 << "其他站应答：站号 3";
+        QTest::newRow("poll outside the map") << poll << ""
+                                              << "20" << 4 << "异常应答 02：非法数据地址";
+        QTest::newRow("read silent") << Operation::Read << "silent"
+                                     << "1" << 2 << "无应答";
+        QTest::newRow("read short") << Operation::Read << "short 13"
+                                    << "1" << 5 << "不完整：收到 13 字节，应为 19 字节";
+        QTest::newRow("read bad check value") << Operation::Read << "bad-crc"
+                                              << "1" << 3 << "校验错";
+        QTest::newRow("write wrong station") << Operation::Write << "wrong-station"
+                                             << "1" << 6 << "其他站应答：站号 3";
+        QTest::newRow("write late") << Operation::Write << "late 300"
+                                    << "1" << 2 << "无应答";
+    }
+
+    void faultCountedAndNamed()
+    {
+        QFETCH(Operation, operation);
+        QFETCH(QString, faults);
+        QFETCH(QString, start);
+        QFETCH(int, counter);
+        QFETCH(QString, verdict);
+
+        WindowRig rig;
+        QVERIFY(rig.Start({"--no-drift"}));
+        MainWindowControls& c = rig.c();
+        QCOMPARE(CounterTexts(rig), Expected({}));
+        c.txtStartID->setText(start);
+        rig.sim.SetFaults(faults);
+        Run(c, operation);
+
+        std::array<int, 7> counts{1, 0, 0, 0, 0, 0, 0};
+        counts[static_cast<std::size_t>(counter)] = 1;
+        QCOMPARE(CounterTexts(rig), Expected(counts));
+        QCOMPARE(c.txtState->toolTip(), QStringLiteral("上次应答：%1").arg(verdict));
+        // The specified boxes show what arrived, as ever.
+        const QList<SimEvent> events = rig.sim.Events();
+        const bool answeredInTime = events.size() == 2 && faults != "late 300";
+        QCOMPARE(Text(c.txtState), answeredInTime ? ReceivedText(events[1].bytes) : QString());
+        QCOMPARE(Pane(rig, "lblResponse")->text(), QStringLiteral("响应 - ms"));
+
+        // The late reply arrives while nothing waits for it; the next exchange
+        // discards it, counts it, and is good.
+        if (faults != "silent")
+            QCOMPARE(rig.sim.WaitForEvents(2, 5000).size(), 2);
+        rig.sim.SetFaults(QString());
+        c.txtStartID->setText("1");
+        Run(c, operation);
+        counts[0] = 2;
+        counts[1] = 1;
+        QCOMPARE(CounterTexts(rig), Expected(counts));
+        QCOMPARE(c.txtState->toolTip(), QStringLiteral("上次应答：正常"));
+        QVERIFY(Pane(rig, "lblResponse")->text().contains(QRegularExpression("^响应 \\d+\\.\\d ms$")));
+        const bool late = faults == "late 300";
+        QCOMPARE(Pane(rig, "lblNoReply")->toolTip().contains(late ? "1 次" : "0 次"), true);
+        QCOMPARE(Text(c.txtState), ReceivedText(rig.sim.Events().last().bytes));
+
+        // 清零 sets everything to 0 and forgets the response time.
+        rig.window->findChild<QPushButton*>(QStringLiteral("cmdResetCounters"))->click();
+        QCOMPARE(CounterTexts(rig), Expected({}));
+        QCOMPARE(Pane(rig, "lblResponse")->text(), QStringLiteral("响应 - ms"));
+        QVERIFY(rig.sim.Errors().isEmpty());
+    }
+
+    // From the moment the request had left to the last reply byte, as the
+    // instrument saw it: from the request's arrival to its reply written.
+    void responseTimeAsTheInstrumentLogged()
+    {
+        WindowRig rig;
+        QVERIFY(rig.Start({"--baud", "9600"}));
+        MainWindowControls& c = rig.c();
+        TrafficLogWindow* log = OpenLog(rig);
+        QVERIFY(log);
+        QList<double> differences;
+        for (int poll = 0; poll < 7; ++poll) {
+            c.comDoOnce->click();
+            const QList<SimEvent> events = rig.sim.WaitForEvents(2 * (poll + 1), 5000);
+            QCOMPARE(events.size(), 2 * (poll + 1));
+            const double instrumentMs =
+                double(events.last().micros - events[events.size() - 2].micros) / 1000.0;
+            log->Refresh();
+            const TrafficFrame& reply = log->Model().Frame(log->Model().rowCount() - 1);
+            QVERIFY(reply.responseMicros);
+            const double consoleMs = double(*reply.responseMicros) / 1000.0;
+            // The wire time of 8 + 37 bytes at 9600 baud, 10 bits a byte.
+            QVERIFY2(instrumentMs > 46.0, qPrintable(QString::number(instrumentMs)));
+            differences << std::abs(consoleMs - instrumentMs);
+            qInfo("instrument %.2f ms, console %.2f ms", instrumentMs, consoleMs);
+            QCOMPARE(Pane(rig, "lblResponse")->text(),
+                     QStringLiteral("响应 %1 ms").arg(consoleMs, 0, 'f', 1));
+        }
+        qInfo("console minus instrument, |ms| of 7 polls: median %.2f, max %.2f", Median(differences),
+              *std::max_element(differences.begin(), differences.end()));
+        // The median: one poll delayed by a busy machine does not decide it.
+        QVERIFY2(Median(differences) <= 2.0, qPrintable(QString::number(Median(differences))));
+    }
+
+    // 20 polls and a parameter write: 42 rows, in order, the frames the instrument logged.
+    void savedLogHoldsTheInstrumentsFrames()
+    {
+        WindowRig rig;
+        QVERIFY(rig.Start());
+        MainWindowControls& c = rig.c();
+        for (int poll = 0; poll < 20; ++poll)
+            c.comDoOnce->click();
+        Run(c, Operation::Write);
+        QVERIFY(rig.boxes.shown.isEmpty());
+        const QList<SimEvent> events = rig.sim.WaitForEvents(42, 5000);
+        QCOMPARE(events.size(), 42);
+
+        TrafficLogWindow* log = OpenLog(rig);
+        QVERIFY(log);
+        QCOMPARE(log->windowTitle(), QStringLiteral("通信记录"));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("通信记录.csv"));
+        QVERIFY(log->SaveCsv(path));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QStringList lines = QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"));
+        QCOMPARE(lines.takeFirst(), QStringLiteral("time,direction,length,bytes,verdict,response_ms"));
+        QCOMPARE(lines.takeLast(), QString());
+        QCOMPARE(lines.size(), 42);
+        QString previousTime;
+        for (int i = 0; i < 42; ++i) {
+            const QStringList fields = lines[i].split(QLatin1Char(','));
+            QCOMPARE(fields.size(), 6);
+            const SimEvent& event = events[i];
+            const bool sent = event.kind == SimEvent::Kind::Rx;
+            QCOMPARE(fields[1], sent ? QStringLiteral("发") : QStringLiteral("收"));
+            QCOMPARE(fields[2].toInt(), int(event.bytes.size()));
+            QCOMPARE(fields[3], ReceivedText(event.bytes));
+            QCOMPARE(fields[4], sent ? QString() : QStringLiteral("正常"));
+            QCOMPARE(fields[5].isEmpty(), sent);
+            QVERIFY(fields[0] >= previousTime);
+            previousTime = fields[0];
+        }
+        QCOMPARE(events[40].bytes.at(1), char(16));
+        QCOMPARE(Pane(rig, "lblRequests")->text(), QStringLiteral("请求 21"));
+        QCOMPARE(Pane(rig, "lblGood")->text(), QStringLiteral("正常 21"));
+    }
+
+    // The bar lies below the client area; the window grows by its height only.
+    void statusBarBelowTheClientArea()
+    {
+        WindowRig rig;
+        QVERIFY(rig.Start());
+        MainWindowControls& c = rig.c();
+        auto* bar = rig.window->findChild<StatusBar*>();
+        QVERIFY(bar);
+        QCOMPARE(rig.window->size(), QSize(840, 502 + StatusBar::BarHeight));
+        QCOMPARE(rig.window->minimumSize(), rig.window->maximumSize());
+        QCOMPARE(bar->geometry(), QRect(0, 502, 840, StatusBar::BarHeight));
+        QCOMPARE(c.SSTab1->geometry(), QRect(0, 8, 839, 409));
+        QCOMPARE(c.Frame1->geometry(), QRect(0, 424, 841, 73));
+        QVERIFY(bar->isVisible());
+        QCOMPARE(Pane(rig, "lblDevice")->toolTip(), rig.sim.DevicePath());
+        QCOMPARE(bar->LogButton()->text(), QStringLiteral("通信记录"));
+        QCOMPARE(bar->ResetButton()->text(), QStringLiteral("清零"));
+    }
+};
+
+QTEST_MAIN(TestE2eDiagnostics)
+#include "test_e2e_diagnostics.moc"

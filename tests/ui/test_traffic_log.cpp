@@ -1,0 +1,254 @@
+#include "FrameTexts.h"
+#include "RecordingMessageBoxes.h"
+#include "WireBytes.h"
+#include "diagnostics/LineMonitor.h"
+#include "ui/status/StatusBar.h"
+#include "ui/traffic/TrafficLogWindow.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const QByteArray poll = Hex("02 03 00 00 00 10 44 35");
+const QByteArray pollReply =
+    Hex("02 03 20 04 D2 00 05 FF FF FF FE 27 10 27 10 27 10 27 10 00 00 00 00 00 00 00"
+        " 00 00 00 00 D2 09 E2 09 60 01 54");
+const QByteArray exception = Hex("02 83 02 30 F1");
+
+ExchangeRecord Exchange(const QByteArray& reply)
+{
+    return {poll, reply, {}, {{}, 0, 1000, 40'000, 47'900}};
+}
+
+QStringList Labels(const StatusBar& bar)
+{
+    QStringList texts;
+    for (const char* name : {"lblRequests", "lblGood", "lblNoReply", "lblCheckErrors", "lblExceptions",
+                             "lblIncomplete", "lblOther", "lblResponse"})
+        texts << bar.findChild<QLabel*>(QString::fromLatin1(name))->text();
+    // The device is shown in what room is left; its whole name is the tooltip.
+    texts << bar.findChild<QLabel*>(QStringLiteral("lblDevice"))->toolTip();
+    return texts;
+}
+
+} // namespace
+
+class TestTrafficLog : public QObject {
+    Q_OBJECT
+
+private slots:
+    void statusBarShowsTheCounters()
+    {
+        StatusBar bar;
+        QCOMPARE(Labels(bar), (QStringList{"请求 0", "正常 0", "无应答 0", "校验错 0", "异常 0", "不完整 0",
+                                           "其他 0", "响应 - ms", "未打开"}));
+        LineMonitor monitor;
+        for (const QByteArray& reply :
+             {pollReply, pollReply, QByteArray(), exception, pollReply.left(5), pollReply + Hex("00")})
+            monitor.Record(Exchange(reply));
+        bar.ShowCounters(monitor.Counters());
+        bar.ShowResponse(monitor.LastGoodTimes());
+        bar.ShowDevice(QStringLiteral("/dev/ttyUSB0"));
+        QCOMPARE(Labels(bar), (QStringList{"请求 6", "正常 2", "无应答 1", "校验错 0", "异常 1", "不完整 1",
+                                           "其他 1", "响应 46.9 ms", "/dev/ttyUSB0"}));
+        QCOMPARE(bar.findChild<QLabel*>("lblResponse")->toolTip().contains("39.0 ms"), true);
+        bar.ShowDevice(QString());
+        QCOMPARE(bar.findChild<QLabel*>("lblDevice")->toolTip(), QStringLiteral("未打开"));
+        // Shown, a name too long for the room left is cut in the middle, never pushing the buttons off.
+        bar.resize(840, StatusBar::BarHeight);
+        bar.show();
+        const QString longName =
+            QStringLiteral("/dev/serial/by-id/usb-0403_6001-if00-port0-") + QString(40, 'x');
+        bar.ShowDevice(longName);
+        auto* device = bar.findChild<QLabel*>("lblDevice");
+        QVERIFY(device->text().contains(QChar(0x2026)));
+        QVERIFY(device->text().startsWith("/dev/"));
+        QVERIFY(bar.LogButton()->geometry().right() < 840);
+    }
+
+    // The additions' buttons come after the bar's own, in the order they are added.
+    void buttonsAddedAfterTheBarsOwn()
+    {
+        StatusBar bar;
+        QCOMPARE(bar.ResetButton()->text(), QStringLiteral("清零"));
+        QCOMPARE(bar.LogButton()->text(), QStringLiteral("通信记录"));
+        QPushButton* record = bar.AddButton(QStringLiteral("记录"), true);
+        QPushButton* trend = bar.AddButton(QStringLiteral("趋势"));
+        QVERIFY(record->isCheckable());
+        QVERIFY(!trend->isCheckable());
+        auto* layout = qobject_cast<QHBoxLayout*>(bar.layout());
+        QVERIFY(layout);
+        const int reset = layout->indexOf(bar.ResetButton());
+        QCOMPARE(layout->indexOf(bar.LogButton()), reset + 1);
+        QCOMPARE(layout->indexOf(record), reset + 2);
+        QCOMPARE(layout->indexOf(trend), reset + 3);
+        QCOMPARE(bar.height(), StatusBar::BarHeight);
+    }
+
+    void rowsComeInBatchesAndKeepTheLast()
+    {
+        LineMonitor monitor(4);
+        RecordingMessageBoxes boxes;
+        TrafficLogWindow window(monitor, boxes);
+        QCOMPARE(window.windowTitle(), QStringLiteral("通信记录"));
+        monitor.Record(Exchange(pollReply));
+        QCOMPARE(window.Model().rowCount(), 0); // not before the batch
+        window.Refresh();
+        QCOMPARE(window.Model().rowCount(), 2);
+        QCOMPARE(window.Model().RowTexts(0).mid(1),
+                 (QStringList{"发", "8", " 02 03 00 00 00 10 44 35", "", ""}));
+        QCOMPARE(window.Model().RowTexts(1).mid(1, 2), (QStringList{"收", "37"}));
+        QCOMPARE(window.Model().RowTexts(1).mid(4), (QStringList{"正常", "46.9"}));
+
+        // Three exchanges more: the ring and the rows keep the last four frames.
+        monitor.Record(Exchange(exception));
+        monitor.Record(Exchange(QByteArray()));
+        monitor.Record(Exchange(pollReply));
+        window.Refresh();
+        QCOMPARE(window.Model().rowCount(), 4);
+        QCOMPARE(window.Model().Frame(0).bytes, exception);
+        QCOMPARE(window.Model().Frame(1).bytes, poll);
+        QCOMPARE(window.Model().RowTexts(1)[4], QStringLiteral("无应答"));
+        QCOMPARE(window.Model().Frame(3).bytes, pollReply);
+    }
+
+    void pauseKeepsTheRowsAndResumeCatchesUp()
+    {
+        LineMonitor monitor(6);
+        RecordingMessageBoxes boxes;
+        TrafficLogWindow window(monitor, boxes);
+        monitor.Record(Exchange(pollReply));
+        window.Refresh();
+        window.PauseButton()->click();
+        monitor.Record(Exchange(exception));
+        window.Refresh();
+        QCOMPARE(window.Model().rowCount(), 2);
+        // Counting goes on while the log is paused.
+        QCOMPARE(monitor.Counters().requests, quint64(2));
+        window.PauseButton()->click();
+        QCOMPARE(window.Model().rowCount(), 4);
+        QCOMPARE(window.Model().Frame(3).bytes, exception);
+
+        // Paused past the ring's capacity: what fell out is gone, the rest follows in order.
+        window.PauseButton()->click();
+        for (int i = 0; i < 4; ++i)
+            monitor.Record(Exchange(i % 2 ? pollReply : exception));
+        window.PauseButton()->click();
+        QCOMPARE(window.Model().rowCount(), 6);
+        QCOMPARE(window.Model().Frame(5).bytes, pollReply);
+        QCOMPARE(window.Model().Frame(4).bytes, poll);
+        QCOMPARE(window.Model().Frame(3).bytes, exception);
+    }
+
+    void clearEmptiesTheLogNotTheCounters()
+    {
+        LineMonitor monitor;
+        RecordingMessageBoxes boxes;
+        TrafficLogWindow window(monitor, boxes);
+        monitor.Record(Exchange(pollReply));
+        window.Refresh();
+        window.ClearButton()->click();
+        QCOMPARE(window.Model().rowCount(), 0);
+        QCOMPARE(monitor.Traffic().Size(), std::size_t(0));
+        QCOMPARE(monitor.Counters().requests, quint64(1));
+        monitor.Record(Exchange(exception));
+        window.Refresh();
+        QCOMPARE(window.Model().rowCount(), 2);
+        QCOMPARE(window.Model().Frame(1).bytes, exception);
+    }
+
+    void faultsOnlyAndCopy()
+    {
+        LineMonitor monitor;
+        RecordingMessageBoxes boxes;
+        TrafficLogWindow window(monitor, boxes);
+        ExchangeRecord stale = Exchange(pollReply);
+        stale.discarded = Hex("01 54");
+        monitor.Record(Exchange(pollReply));
+        monitor.Record(Exchange(exception));
+        monitor.Record(Exchange(QByteArray()));
+        monitor.Record(stale);
+        window.Refresh();
+        QTableView* table = window.Table();
+        QCOMPARE(table->model()->rowCount(), 8);
+        window.FaultsOnlyBox()->setChecked(true);
+        // The exception reply, the unanswered request, the discarded bytes.
+        QCOMPARE(table->model()->rowCount(), 3);
+        table->selectAll();
+        const QStringList lines = window.SelectedRowsText().split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 3);
+        QVERIFY(lines[0].endsWith("\t收\t5\t 02 83 02 30 F1\t异常应答 02：非法数据地址\t46.9"));
+        QVERIFY(lines[1].endsWith("\t发\t8\t 02 03 00 00 00 10 44 35\t无应答\t"));
+        QVERIFY(lines[2].endsWith("\t收\t2\t 01 54\t发送前丢弃的迟到字节：2 字节\t"));
+        window.findChild<QPushButton*>("cmdCopy")->click();
+        QCOMPARE(QGuiApplication::clipboard()->text(), window.SelectedRowsText());
+        window.FaultsOnlyBox()->setChecked(false);
+        QCOMPARE(table->model()->rowCount(), 8);
+    }
+
+    void savesEveryRowAsCsv()
+    {
+        LineMonitor monitor;
+        RecordingMessageBoxes boxes;
+        TrafficLogWindow window(monitor, boxes);
+        monitor.Record(Exchange(pollReply));
+        monitor.Record(Exchange(QByteArray()));
+        window.Refresh();
+        window.FaultsOnlyBox()->setChecked(true); // the file holds all rows all the same
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("通信记录.csv"));
+        QVERIFY(window.SaveCsv(path));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"));
+        QCOMPARE(lines.size(), 5); // header, three rows, nothing after the last line end
+        QCOMPARE(lines[0], QStringLiteral("time,direction,length,bytes,verdict,response_ms"));
+        QVERIFY(lines[1].endsWith(",发,8, 02 03 00 00 00 10 44 35,,"));
+        QVERIFY(lines[2].endsWith(",收,37," + QString(pollReply.toHex(' ').toUpper()).prepend(' ') +
+                                  ",正常,46.9"));
+        QVERIFY(lines[3].endsWith(",发,8, 02 03 00 00 00 10 44 35,无应答,"));
+        QCOMPARE(lines[4], QString());
+        QVERIFY(boxes.shown.isEmpty());
+
+        // A folder that does not exist: a message, and nothing is left behind.
+        const QString bad = dir.filePath(QStringLiteral("missing/log.csv"));
+        QVERIFY(!window.SaveCsv(bad));
+        QCOMPARE(boxes.shown.size(), 1);
+        QVERIFY(boxes.shown[0].prompt.contains(QDir::toNativeSeparators(bad)));
+        QCOMPARE(boxes.shown[0].icon, MessageIcon::Warning);
+        QVERIFY(!QFile::exists(bad));
+    }
+
+    void stationTable()
+    {
+        LineMonitor monitor;
+        RecordingMessageBoxes boxes;
+        TrafficLogWindow window(monitor, boxes);
+        monitor.Record(Exchange(pollReply));
+        monitor.Record({Hex("05 03 00 00 00 10 45 82"), {}, {}, {}});
+        window.findChild<QPushButton*>("cmdStations")->click();
+        window.Refresh();
+        QAbstractItemModel* stations = window.StationTable()->model();
+        QCOMPARE(stations->rowCount(), 2);
+        auto cell = [&](int row, int column) { return stations->index(row, column).data().toString(); };
+        QCOMPARE(cell(0, 0), QStringLiteral("2"));
+        QCOMPARE(cell(0, 1), QStringLiteral("1"));
+        QCOMPARE(cell(0, 2), QStringLiteral("1"));
+        QCOMPARE(cell(0, 6), QStringLiteral("46.9"));
+        QCOMPARE(cell(0, 7), QStringLiteral("46.9"));
+        QCOMPARE(cell(1, 0), QStringLiteral("5"));
+        QCOMPARE(cell(1, 3), QStringLiteral("1"));
+        QCOMPARE(cell(1, 6), QStringLiteral("-"));
+    }
+};
+
+QTEST_MAIN(TestTrafficLog)
+#include "test_traffic_log.moc"
