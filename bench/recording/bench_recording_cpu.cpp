@@ -1,7 +1,7 @@
 // What recording and an open trend add to a poll: the main window cycles every
-// 100 ms against the virtual instrument, first with both off, then with
-// recording on and the trend open (following, span 10 min), then both off and
-// on once more; prints CPU per poll of each phase and the difference.
+// 100 ms against the virtual instrument with both off, recording only, the
+// trend only (open, following, span 10 min) and both, each twice; prints CPU
+// per poll of each phase and what each adds above both off.
 // Usage: bench_recording_cpu [seconds a phase, default 60]. Run on a real X server:
 //   xvfb-run -a -s "-screen 0 1600x1000x24" env QT_QPA_PLATFORM=xcb bench/recording/bench_recording_cpu
 
@@ -98,10 +98,10 @@ int main(int argc, char** argv)
 
     c.txtTimerSet[0]->setText(QStringLiteral("100"));
     c.cmdOneM->click();
-    const auto run = [&](bool on) {
+    const auto run = [&](bool record, bool trend) {
         RecordingControls& recording = probe.Recording();
-        recording.SetRecording(on);
-        if (on) {
+        recording.SetRecording(record);
+        if (trend) {
             recording.OpenTrend();
             recording.Trend()->SetSpan(TrendWindow::Span::TenMinutes);
         } else if (recording.Trend()) {
@@ -114,25 +114,36 @@ int main(int argc, char** argv)
         Wait(static_cast<int>(seconds * 1000));
         phase.cpuMs = ProcessCpuMilliseconds() - startCpu;
         phase.polls = polls - startPolls;
-        std::printf("%-28s: %ld polls, CPU %.0f ms, %.3f ms a poll\n",
-                    on ? "recording on, trend open" : "recording off, trend closed", phase.polls, phase.cpuMs,
-                    phase.PerPoll());
+        std::printf("recording %-3s, trend %-6s: %ld polls, CPU %.0f ms, %.3f ms a poll\n", record ? "on" : "off",
+                    trend ? "open" : "closed", phase.polls, phase.cpuMs, phase.PerPoll());
         return phase;
     };
-    const Phase off1 = run(false);
-    const Phase on1 = run(true);
-    const Phase off2 = run(false);
-    const Phase on2 = run(true);
+    // Each combination twice, interleaved, so that a change in the machine's load shows.
+    Phase off;
+    Phase recordOnly;
+    Phase trendOnly;
+    Phase both;
+    const auto add = [](Phase& total, const Phase& one) {
+        total.polls += one.polls;
+        total.cpuMs += one.cpuMs;
+    };
+    for (int round = 0; round < 2; ++round) {
+        add(off, run(false, false));
+        add(recordOnly, run(true, false));
+        add(trendOnly, run(false, true));
+        add(both, run(true, true));
+    }
     c.cmdStopOnce->click();
     probe.Recording().SetRecording(false);
 
-    const double off = (off1.cpuMs + off2.cpuMs) / double(off1.polls + off2.polls);
-    const double on = (on1.cpuMs + on2.cpuMs) / double(on1.polls + on2.polls);
+    const double difference = both.PerPoll() - off.PerPoll();
     qint64 recorded = 0;
     for (const QFileInfo& file : QDir(QDir(folder.path()).filePath("records")).entryInfoList(QDir::Files))
         recorded += file.size();
-    std::printf("per poll: off %.3f ms, on %.3f ms, difference %.3f ms; target <= 1 ms: %s\n", off, on, on - off,
-                on - off <= 1.0 ? "met" : "NOT met");
+    std::printf("per poll: both off %.3f ms; recording only %+.3f ms, trend only %+.3f ms, both %+.3f ms above off; "
+                "target <= 1 ms: %s\n",
+                off.PerPoll(), recordOnly.PerPoll() - off.PerPoll(), trendOnly.PerPoll() - off.PerPoll(), difference,
+                difference <= 1.0 ? "met" : "NOT met");
     std::printf("recorded %lld bytes in records/; messages shown %d\n", static_cast<long long>(recorded), boxes.shown);
-    return on - off <= 1.0 && boxes.shown == 0 ? 0 : 1;
+    return difference <= 1.0 && boxes.shown == 0 ? 0 : 1;
 }

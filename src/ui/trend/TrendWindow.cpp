@@ -130,7 +130,6 @@ TrendWindow::TrendWindow(const TrendStore& store, MessageBoxes& boxes, QWidget* 
     layout->addWidget(pointer_);
 
     redraw_->setSingleShot(true);
-    redraw_->setInterval(0);
     connect(redraw_, &QTimer::timeout, this, &TrendWindow::Redraw);
     connect(span_, &QComboBox::currentIndexChanged, this, &TrendWindow::Redraw);
     connect(autoScale_, &QCheckBox::toggled, this, &TrendWindow::ScaleChanged);
@@ -140,10 +139,14 @@ TrendWindow::TrendWindow(const TrendStore& store, MessageBoxes& boxes, QWidget* 
     connect(save_, &QPushButton::clicked, this, &TrendWindow::SaveClicked);
 }
 
+// A redraw lays out and paints the whole chart; following every poll of a
+// fast cycle would cost more than the poll itself.
 void TrendWindow::PollAdded()
 {
-    if (isVisible() && !Paused() && !redraw_->isActive())
-        redraw_->start();
+    if (!isVisible() || Paused() || redraw_->isActive())
+        return;
+    const qint64 since = lastRedraw_.isValid() ? lastRedraw_.elapsed() : FollowEveryMs;
+    redraw_->start(static_cast<int>(std::max<qint64>(0, FollowEveryMs - since)));
 }
 
 void TrendWindow::SetSpan(Span span)
@@ -179,6 +182,7 @@ std::int64_t TrendWindow::SpanMs() const
 void TrendWindow::Redraw()
 {
     redraw_->stop();
+    lastRedraw_.start();
     if (store_.Empty()) {
         for (QLineSeries* line : series_)
             line->clear();

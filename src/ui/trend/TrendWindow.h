@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QWidget>
 
 #include <array>
@@ -30,8 +31,10 @@ public:
 
     TrendWindow(const TrendStore& store, MessageBoxes& boxes, QWidget* parent = nullptr);
 
-    // A poll was added to the store: drawn soon, once for several in a row.
+    // A poll was added to the store: drawn within FollowEveryMs, once for
+    // all the polls that came meanwhile.
     void PollAdded();
+    static constexpr int FollowEveryMs = 1000;
     // Draws now what the controls ask for.
     void Redraw();
 
@@ -70,5 +73,6 @@ private:
     QPushButton* save_;
     QLabel* pointer_;
     QTimer* redraw_;
+    QElapsedTimer lastRedraw_;
     std::int64_t pausedAt_ = 0; // the newest poll drawn when paused
 };

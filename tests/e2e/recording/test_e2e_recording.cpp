@@ -1,5 +1,6 @@
 #include "WindowRig.h"
 #include "recording/TrendStore.h"
+#include "texts/DiagnosticsTexts.h"
 #include "texts/RecordingTexts.h"
 #include "ui/trend/TrendWindow.h"
 
@@ -126,6 +127,23 @@ bool Cycle(WindowRig& rig, int polls, const QString& intervalMs, int timeoutMs)
     return clock.elapsed() < timeoutMs;
 }
 
+QPushButton* Button(WindowRig& rig, const char* name)
+{
+    return rig.window->findChild<QPushButton*>(QString::fromLatin1(name));
+}
+
+// The status bar's toggle "记录", pressed or released as the operator does.
+void SetRecordToggle(WindowRig& rig, bool down)
+{
+    QPushButton* record = Button(rig, "cmdRecord");
+    QVERIFY(record);
+    QCOMPARE(record->text(), RecordingTexts::RecordButton);
+    QVERIFY(record->isCheckable());
+    if (record->isChecked() != down)
+        record->click();
+    QCOMPARE(rig.probe().Recording().Recording(), down);
+}
+
 } // namespace
 
 class TestE2eRecording : public QObject {
@@ -142,10 +160,10 @@ private slots:
     {
         WindowRig rig;
         QVERIFY(rig.Start(FixedReadings));
-        rig.probe().Recording().SetRecording(true);
+        SetRecordToggle(rig, true);
         QVERIFY(Cycle(rig, 20, QStringLiteral("500"), 60000));
         const int requestsBefore = static_cast<int>(rig.Requests().size());
-        rig.probe().Recording().SetRecording(false);
+        SetRecordToggle(rig, false);
         QCOMPARE(rig.c().txtValue1[0]->text(), Reading("12.34")); // the tiles keep the locale
         QCOMPARE(rig.c().txtValue1[3]->text(), Reading("655.34"));
 
@@ -165,6 +183,11 @@ private slots:
             QCOMPARE(row.mid(1, 4), (QStringList{"12.34", "00.05", "00.00", "655.34"}));
             QCOMPARE(row.mid(5, 4), (QStringList{"1234", "5", "65535", "65534"}));
             QCOMPARE(row[9], QStringLiteral("2"));
+            QCOMPARE(row[10], DiagnosticsTexts::Good);
+            bool isNumber = false;
+            const double response = row[11].toDouble(&isNumber);
+            QVERIFY2(isNumber && response > 0.0 && response < 200.0 && row[11].contains(QRegularExpression("^\\d+\\.\\d$")),
+                     qPrintable(row[11]));
         }
         // 500 ms apart, within the jitter the polls themselves had at the instrument.
         const QList<SimEvent> requests = rig.RequestEvents();
@@ -183,7 +206,7 @@ private slots:
     {
         WindowRig rig;
         QVERIFY(rig.Start(FixedReadings + QStringList{"--silent"}));
-        rig.probe().Recording().SetRecording(true);
+        SetRecordToggle(rig, true);
         rig.c().comDoOnce->click();
         QTRY_COMPARE(rig.c().lblCounter->text(), QStringLiteral("1"));
         QTRY_COMPARE(RecordFiles(rig.app.path()).size(), 1);
@@ -196,6 +219,7 @@ private slots:
         QVERIFY(!row[0].isEmpty());
         QCOMPARE(row.mid(1, 8), QStringList(8, QString()));
         QCOMPARE(row[9], QStringLiteral("2"));
+        QCOMPARE(row[10], DiagnosticsTexts::NoReply);
         QCOMPARE(row[11], QString()); // no reply, no response time
         QVERIFY(rig.boxes.shown.isEmpty());
     }
@@ -219,11 +243,12 @@ private slots:
         }
         QVERIFY(QFile::resize(QDir(records).filePath("filler"), QFileInfo(QDir(records).filePath("filler")).size() - 4096));
 
-        rig.probe().Recording().SetRecording(true);
+        SetRecordToggle(rig, true);
         rig.c().txtTimerSet[0]->setText("100");
         rig.c().cmdOneM->click();
         QTRY_COMPARE_WITH_TIMEOUT(rig.boxes.shown.size(), 1, 60000);
         QVERIFY(!rig.probe().Recording().Recording());
+        QVERIFY(!Button(rig, "cmdRecord")->isChecked()); // the toggle has come up
         const int counterAtFailure = rig.c().lblCounter->text().toInt();
         QTRY_VERIFY_WITH_TIMEOUT(rig.c().lblCounter->text().toInt() >= counterAtFailure + 5, 10000);
         rig.c().cmdStopOnce->click();
@@ -260,7 +285,7 @@ private slots:
             QVERIFY(QDir().mkpath(records));
             QVERIFY(QFile::setPermissions(records, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
         }
-        rig.probe().Recording().SetRecording(true);
+        SetRecordToggle(rig, true);
         QTest::qWait(100);
         QVERIFY(rig.boxes.shown.isEmpty()); // nothing is written before a poll
         rig.c().comDoOnce->click();
@@ -278,7 +303,10 @@ private slots:
         WindowRig rig;
         QVERIFY(rig.Start(FixedReadings));
         QVERIFY(Cycle(rig, 10, QStringLiteral("100"), 30000));
-        rig.probe().Recording().OpenTrend(); // opened after ten polls: it shows them
+        QPushButton* trendButton = Button(rig, "cmdTrend");
+        QVERIFY(trendButton);
+        QCOMPARE(trendButton->text(), RecordingTexts::TrendButton);
+        trendButton->click(); // opened after ten polls: it shows them
         TrendWindow* trend = rig.probe().Recording().Trend();
         QVERIFY(trend);
         QVERIFY(QTest::qWaitForWindowExposed(trend));
