@@ -143,8 +143,8 @@ private slots:
         TrendWindow w(store, boxes);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        QVERIFY(ValueAxis(w)->min() < 10.0 && ValueAxis(w)->min() > 8.0); // 10.00 .. 40.29 with a margin
-        QVERIFY(ValueAxis(w)->max() >= 40.29 && ValueAxis(w)->max() < 42.0);
+        QVERIFY(ValueAxis(w)->min() < 10.0 && ValueAxis(w)->min() >= 8.0); // 10.00 .. 40.29 with a margin, on a grid of 1
+        QVERIFY(ValueAxis(w)->max() >= 40.29 && ValueAxis(w)->max() <= 42.0);
         w.findChild<QCheckBox*>(QStringLiteral("chkAutoScale"))->setChecked(false);
         w.findChild<QDoubleSpinBox*>(QStringLiteral("txtScaleFrom"))->setValue(5.0);
         w.findChild<QDoubleSpinBox*>(QStringLiteral("txtScaleTo"))->setValue(50.0);

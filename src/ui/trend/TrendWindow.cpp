@@ -24,6 +24,7 @@
 #include <QValueAxis>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -215,18 +216,31 @@ void TrendWindow::Redraw()
     // first, the axes are set, and only then each new line is laid out once.
     for (QLineSeries* line : series_)
         line->clear();
-    timeAxis_->setFormat(to - from <= SecondsAxisMs ? QStringLiteral("HH:mm:ss") : QStringLiteral("MM-dd HH:mm"));
+    // An axis told what it already has still lays the chart out again.
+    const QString format = to - from <= SecondsAxisMs ? QStringLiteral("HH:mm:ss") : QStringLiteral("MM-dd HH:mm");
+    if (timeAxis_->format() != format)
+        timeAxis_->setFormat(format);
     timeAxis_->setRange(QDateTime::fromMSecsSinceEpoch(from), QDateTime::fromMSecsSinceEpoch(to));
-    if (!autoScale_->isChecked()) {
-        valueAxis_->setRange(scaleFrom_->value(), std::max(scaleTo_->value(), scaleFrom_->value() + 0.01));
-    } else if (low > high) {
-        valueAxis_->setRange(0.0, 100.0);
-    } else {
-        const double margin = std::max(0.05, (high - low) * 0.05);
-        valueAxis_->setRange(std::max(0.0, low - margin), high + margin);
-    }
+    const auto [bottom, top] = ValueRange(low, high);
+    if (valueAxis_->min() != bottom || valueAxis_->max() != top)
+        valueAxis_->setRange(bottom, top);
     for (std::size_t k = 0; k < series_.size(); ++k)
         series_[k]->replace(points[k]);
+}
+
+// Fixed: the operator's bounds. Auto: the drawn values with a margin, on a
+// grid of a tenth of their spread, so that a slow drift leaves the axis
+// (and its labels) alone for most redraws.
+std::pair<double, double> TrendWindow::ValueRange(double low, double high) const
+{
+    if (!autoScale_->isChecked())
+        return {scaleFrom_->value(), std::max(scaleTo_->value(), scaleFrom_->value() + 0.01)};
+    if (low > high)
+        return {0.0, 100.0};
+    const double spread = std::max(0.5, high - low);
+    const double step = std::pow(10.0, std::floor(std::log10(spread / 10.0)));
+    const double margin = spread * 0.05;
+    return {std::max(0.0, std::floor((low - margin) / step) * step), std::ceil((high + margin) / step) * step};
 }
 
 void TrendWindow::ScaleChanged()

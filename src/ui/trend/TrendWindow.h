@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 
 class MessageBoxes;
 class QChart;
@@ -34,7 +35,7 @@ public:
     // A poll was added to the store: drawn within FollowEveryMs, once for
     // all the polls that came meanwhile.
     void PollAdded();
-    static constexpr int FollowEveryMs = 1000;
+    static constexpr int FollowEveryMs = 2000;
     // Draws now what the controls ask for.
     void Redraw();
 
@@ -55,6 +56,7 @@ protected:
 private:
     void ShowPointer(const QPoint& viewportPos);
     void ScaleChanged();
+    std::pair<double, double> ValueRange(double low, double high) const;
     void SaveClicked();
     std::int64_t SpanMs() const;
 
