@@ -2,16 +2,24 @@
 
 #include <QDir>
 
+namespace {
+
+const QString FolderName = QStringLiteral("records");
+const QString NameStem = QStringLiteral("readings-");
+const QString NameTime = QStringLiteral("yyyyMMdd-HHmmss");
+const QString Suffix = QStringLiteral(".csv");
+
+} // namespace
+
 QString RecordsFolder(const QString& appFolder)
 {
-    return QDir(appFolder).filePath(QStringLiteral("records"));
+    return QDir(appFolder).filePath(FolderName);
 }
 
 QString RecordFileName(const QDateTime& started, int attempt)
 {
-    const QString stem =
-        QStringLiteral("readings-") + started.toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString stem = NameStem + started.toString(NameTime);
     if (attempt <= 1)
-        return stem + QStringLiteral(".csv");
-    return stem + QStringLiteral("-%1.csv").arg(attempt);
+        return stem + Suffix;
+    return stem + QStringLiteral("-%1").arg(attempt) + Suffix;
 }
