@@ -9,6 +9,7 @@
 #include "shared/MessageBoxes.h"
 #include "shared/Module1.h"
 #include "ui/Fonts.h"
+#include "ui/FrameCacheStyle.h"
 #include "ui/frmMain.h"
 
 #include <QApplication>
@@ -88,6 +89,7 @@ int main(int argc, char** argv)
     std::setvbuf(stdout, nullptr, _IOLBF, 0); // the log is read while the run goes on
     QApplication app(argc, argv);
     RegisterFontSubstitutes();
+    QApplication::setStyle(new FrameCacheStyle); // as the console draws
 
     SimProcess sim;
     QString error;

@@ -9,6 +9,7 @@
 #include "parameters/RegisterMap.h"
 #include "shared/ApplicationTitle.h"
 #include "shared/MessageBoxes.h"
+#include "texts/ParameterTexts.h"
 
 #include <QStringList>
 
@@ -55,7 +56,7 @@ void ChannelParameters::ReadChannel(int Index)
     QString problem;
     const std::optional<std::uint8_t> station = StationByte(problem);
     if (!station) {
-        Warn(QStringLiteral("未发送读参数命令。"), problem);
+        Warn(ParameterTexts::ReadNotSent, problem);
         return;
     }
     const QByteArray request =
@@ -92,12 +93,11 @@ void ChannelParameters::WriteChannel(int Index)
         if (encoded.value)
             AppendWord(data, *encoded.value);
         else
-            problems << QStringLiteral("%1（%2）：%3")
-                            .arg(ParameterBoxName(offset, Index),
-                                 QString::fromUtf8(RegisterAt(offset).caption), encoded.reason);
+            problems << ParameterTexts::BoxProblem(Index + 1, QString::fromUtf8(RegisterAt(offset).caption),
+                                                   encoded.reason);
     }
     if (!problems.isEmpty()) {
-        Warn(QStringLiteral("未发送写参数命令。"), problems.join(QLatin1Char('\n')));
+        Warn(ParameterTexts::WriteNotSent, problems.join(QLatin1Char('\n')));
         return;
     }
     exchangeView_.SetStateText(
@@ -118,7 +118,7 @@ std::optional<std::uint8_t> ChannelParameters::StationByte(QString& problem) con
     const BoxNumber station = WholeBoxNumber(view_.StationText(), locale_, Rounding::HalvesToEven, 0, 255,
                                              QStringLiteral("设备地址"));
     if (!station.value) {
-        problem = QStringLiteral("txtStationID：") + station.reason;
+        problem = station.reason; // names the station box by its caption
         return std::nullopt;
     }
     return static_cast<std::uint8_t>(*station.value);

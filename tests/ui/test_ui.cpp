@@ -403,18 +403,23 @@ private slots:
     void timers_data()
     {
         QTest::addColumn<int>("interval");
-        QTest::newRow("Timer1") << 600;
-        QTest::newRow("Timer2") << 3000;
-        QTest::newRow("Timer5") << 0;
+        // The batch and the cyclic poll keep their periods to the millisecond; a
+        // coarse timer may fire 5 % early or late.
+        QTest::addColumn<Qt::TimerType>("type");
+        QTest::newRow("Timer1") << 600 << Qt::PreciseTimer;
+        QTest::newRow("Timer2") << 3000 << Qt::PreciseTimer;
+        QTest::newRow("Timer5") << 0 << Qt::PreciseTimer;
     }
     void timers()
     {
         QFETCH(int, interval);
+        QFETCH(Qt::TimerType, type);
         const QList<QTimer*> found = window->findChildren<QTimer*>(
             QString::fromLatin1(QTest::currentDataTag()), Qt::FindDirectChildrenOnly);
         QCOMPARE(found.size(), 1);
         QTimer* timer = found.first();
         QCOMPARE(timer->interval(), interval);
+        QCOMPARE(timer->timerType(), type);
         QVERIFY(!timer->isActive());
         QVERIFY(!timer->isSingleShot());
         QTest::qWait(50);
@@ -540,19 +545,22 @@ private slots:
         QVERIFY2(centre.blue() < 110, qPrintable(centre.name()));
     }
 
-    // Each unit code starts a line of the narrow legend, and all six fit its height.
+    // Each unit code starts a line of the narrow legend, and all six fit its
+    // height; lines are an em apart, or a little more where ink would meet.
     void legendShowsOneCodeALine()
     {
         const QList<PlacedWord> words =
-            SetInClassicLines(c.Label10->text(), c.Label10->font(), c.Label10->width());
+            SetInClassicLines(c.Label10->text(), c.Label10->font(), c.Label10->width(), c.Label10->height());
         const QStringList codes{QStringLiteral("0-温度"), QStringLiteral("1-湿度"), QStringLiteral("2-lux"),
                                 QStringLiteral("3-ppm"),  QStringLiteral("4-V"),    QStringLiteral("5-mA")};
         QCOMPARE(words.size(), codes.size());
         const qreal em = QFontInfo(c.Label10->font()).pixelSize();
+        QCOMPARE(words.first().baseline.y(), 0.88 * em);
         for (int line = 0; line < codes.size(); ++line) {
             QCOMPARE(words[line].word, codes[line]);
             QCOMPARE(words[line].baseline.x(), 0.0);
-            QCOMPARE(words[line].baseline.y(), (line + 0.88) * em);
+            if (line > 0)
+                QVERIFY(words[line].baseline.y() - words[line - 1].baseline.y() >= em);
         }
         QVERIFY(words.last().baseline.y() + 0.12 * em <= c.Label10->height());
 
@@ -565,6 +573,27 @@ private slots:
         QVERIFY2(inkInLastLine, "the last code is not drawn");
         for (int x = 0; x < legend.width(); ++x)
             QVERIFY2(!InkAt(legend, x, legend.height() - 1), "the last line is cut off");
+    }
+
+    // A descender never meets the line below: between "3-ppm" and "4-V" lies a
+    // row without ink.
+    void legendLinesDoNotTouch()
+    {
+        const QList<PlacedWord> words =
+            SetInClassicLines(c.Label10->text(), c.Label10->font(), c.Label10->width(), c.Label10->height());
+        QCOMPARE(words.size(), 6);
+        c.SSTab1->setCurrentWidget(c.pageParameters);
+        const QImage legend = c.Label10->grab().toImage();
+        const auto blankRow = [&legend](int y) {
+            for (int x = 0; x < legend.width(); ++x)
+                if (InkAt(legend, x, y))
+                    return false;
+            return true;
+        };
+        bool clear = false;
+        for (int y = int(words[3].baseline.y()) + 1; y < int(words[4].baseline.y()); ++y)
+            clear = clear || blankRow(y);
+        QVERIFY2(clear, "3-ppm touches 4-V");
     }
 
     void informationIsOurs()

@@ -1,5 +1,7 @@
 #include "WindowRig.h"
 
+#include "login/LoginCore.h"
+#include "login/frmLogin.h"
 #include "transport/QtSerialComponent.h"
 
 #include <QComboBox>
@@ -7,6 +9,17 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
+
+namespace {
+
+// A secret storage holding nothing; the login here remembers nothing.
+class NoSecrets : public SecretStore {
+public:
+    std::optional<QString> Read(const QString&) override { return std::nullopt; }
+    void Write(const QString&, const QString&, WriteDone done) override { done(QString()); }
+};
+
+} // namespace
 
 // The main window's start-up from its settings files, against the virtual instrument.
 class TestE2eStartUp : public QObject {
@@ -112,6 +125,45 @@ private slots:
         QVERIFY(!rig.Load());
         QVERIFY(!rig.window->isVisible());
         QVERIFY(!rig.probe().Port().PortOpen());
+    }
+
+    // From the login, as the console runs: one box says the login failed and why.
+    void aMissingSettingsFileShowsOneBoxFromTheLogin_data()
+    {
+        QTest::addColumn<QString>("missing");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("comm.set") << "comm.set"
+                                  << "comm.set：文件不存在";
+        QTest::newRow("ModSet.set") << "ModSet.set"
+                                    << "ModSet.set：文件不存在";
+    }
+    void aMissingSettingsFileShowsOneBoxFromTheLogin()
+    {
+        QFETCH(QString, missing);
+        QFETCH(QString, reason);
+        WindowRig rig;
+        QVERIFY(rig.StartInstrument());
+        QVERIFY(QFile::remove(QDir(rig.app.path()).filePath(missing)));
+        NoSecrets secrets;
+        frmLogin login(rig.module.Accounts, rig.module.CurrentUser, rig.boxes, secrets, rig.app.path(),
+                       QStringLiteral("tulpe"), [&]() -> std::optional<QString> {
+                           rig.window = std::make_unique<frmMain>(rig.module.Port, rig.boxes, rig.app.path());
+                           if (std::optional<QString> stopped = rig.window->Load())
+                               return stopped;
+                           rig.window->show();
+                           return std::nullopt;
+                       });
+        QCOMPARE(rig.boxes.shown.size(), 0);
+        login.txtUserName->setText("tulpe");
+        login.txtPassword->setText("tulpe");
+        login.cmdOK->click();
+        QCOMPARE(rig.boxes.shown.size(), 1);
+        QCOMPARE(rig.boxes.shown[0].title, QStringLiteral("提示"));
+        QCOMPARE(
+            rig.boxes.shown[0].prompt.split(u'\n'),
+            (QStringList{QStringLiteral(" 登录失败，请检查您是否有此权限或与系统管理员联系！"), reason}));
+        QVERIFY(!rig.window->isVisible());
+        QVERIFY(login.result() != QDialog::Accepted);
     }
 };
 
