@@ -49,15 +49,20 @@ void ChannelParameters::cmdSetAsOne_Click()
     }
 }
 
-void ChannelParameters::ReadChannel(int Index)
+bool ChannelParameters::ReadChannel(int Index, StationWarning warning)
 {
     assert(Index >= 0 && Index < ChannelCount);
-    // A station that is no byte is refused rather than replaced by the broadcast address 0.
+    // A station that is no byte is refused rather than replaced by the broadcast
+    // address 0. The frame boxes are emptied first, as by every exchange, so
+    // that no earlier frame stands beside the refusal.
     QString problem;
     const std::optional<std::uint8_t> station = StationByte(problem);
     if (!station) {
-        Warn(ParameterTexts::ReadNotSent, problem);
-        return;
+        exchangeView_.SetStateText(QString());
+        exchangeView_.SetCommandText(QString());
+        if (warning == StationWarning::Show)
+            Warn(ParameterTexts::ReadNotSent, problem);
+        return false;
     }
     const QByteArray request =
         BuildReadRequest(*station, ReadHoldingRegisters, ChannelFirstRegister(Index), RegistersPerChannel);
@@ -71,6 +76,7 @@ void ChannelParameters::ReadChannel(int Index)
     };
     RunExchange(ProfileFor(ExchangeKind::ParameterRead), request, ReadReplyLength(RegistersPerChannel),
                 MSComm1_, exchangeView_, delay_, steps);
+    return true;
 }
 
 void ChannelParameters::WriteChannel(int Index)

@@ -122,33 +122,39 @@ private slots:
         QVERIFY(rig.boxes.shown.isEmpty());
     }
 
-    // A station that is no byte is refused with a warning; nothing goes to the broadcast address.
+    // A station that is no byte is refused with a warning; nothing goes to the
+    // broadcast address. The read empties both frame boxes first, as every
+    // exchange does; the write, refused with its other problems, keeps them.
     void stationRefused_data()
     {
         QTest::addColumn<QString>("station");
         QTest::addColumn<bool>("write");
-        QTest::newRow("read, letters") << "abc" << false;
-        QTest::newRow("read, empty") << "" << false;
-        QTest::newRow("read, 256") << "256" << false;
-        QTest::newRow("read, -1") << "-1" << false;
-        QTest::newRow("write, letters") << "abc" << true;
-        QTest::newRow("write, 255.5") << "255.5" << true;
+        QTest::addColumn<QString>("frameBoxes");
+        QTest::newRow("read, letters") << "abc" << false << "";
+        QTest::newRow("read, empty") << "" << false << "";
+        QTest::newRow("read, 256") << "256" << false << "";
+        QTest::newRow("read, -1") << "-1" << false << "";
+        QTest::newRow("write, letters") << "abc" << true << "old";
+        QTest::newRow("write, 255.5") << "255.5" << true << "old";
     }
     void stationRefused()
     {
         QFETCH(QString, station);
         QFETCH(bool, write);
+        QFETCH(QString, frameBoxes);
         ParameterRig rig([](const QByteArray&) { return FullReply; });
         rig.page.station = station;
         rig.page.SetRow(0, Defaults);
         rig.page.command = QStringLiteral("old");
+        rig.page.state = QStringLiteral("old");
         if (write)
             rig.channels.CmdWrite_Click(0);
         else
             rig.channels.cmdRead_Click(0);
         QVERIFY(rig.port.written.isEmpty());
         QVERIFY(rig.port.log.isEmpty());
-        QCOMPARE(rig.page.command, QStringLiteral("old"));
+        QCOMPARE(rig.page.command, frameBoxes);
+        QCOMPARE(rig.page.state, frameBoxes);
         QCOMPARE(rig.boxes.shown.size(), 1);
         // Named by its caption, never by its object name.
         QVERIFY(rig.boxes.shown[0].prompt.contains(QStringLiteral("“设备地址”")));
