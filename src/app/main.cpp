@@ -35,17 +35,15 @@ int main(int argc, char** argv)
     KeychainSecretStore secrets;
     std::unique_ptr<frmMain> main;
 
-    auto openMainWindow = [&]() -> bool {
+    auto openMainWindow = [&]() -> std::optional<QString> {
         // Start-up runs while the login dialog is still the window in front.
         auto window = std::make_unique<frmMain>(module.Port, boxes, appFolder);
-        if (const std::optional<QString> stopped = window->Load()) {
-            boxes.Show(*stopped, QStringLiteral("提示"), MessageIcon::Warning);
-            return false;
-        }
+        if (std::optional<QString> stopped = window->Load())
+            return stopped;
         main = std::move(window);
         main->show();
         boxes.SetParent(main.get());
-        return true;
+        return std::nullopt;
     };
 
     frmLogin login(module.Accounts, module.CurrentUser, boxes, secrets, appFolder,

@@ -13,7 +13,7 @@ inline const QString ColumnDevice = QStringLiteral("设备");
 inline const QString ColumnDescription = QStringLiteral("描述");
 inline const QString ColumnManufacturer = QStringLiteral("制造商");
 inline const QString ColumnSerialNumber = QStringLiteral("序列号");
-inline const QString ColumnVidPid = QStringLiteral("VID:PID");
+inline const QString ColumnVidPid = QStringLiteral("厂商:产品号");
 inline const QString ColumnMayOpen = QStringLiteral("可否打开");
 inline const QString ColumnMappedTo = QStringLiteral("映射到");
 

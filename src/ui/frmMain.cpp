@@ -4,10 +4,11 @@
 #include "portpanel/PortOperations.h"
 #include "shared/Module1.h"
 #include "startup/StartUp.h"
+#include "texts/DevicesTexts.h"
 #include "transport/PortNames.h"
+#include "ui/ListChoice.h"
 #include "ui/WindowPlacement.h"
 #include "ui/portmap/PortMapDialog.h"
-#include "texts/DevicesTexts.h"
 #include "ui/status/StatusBar.h"
 
 #include <QAbstractItemView>
@@ -31,17 +32,17 @@ frmMain::frmMain(PortSettings& port, MessageBoxes& boxes, QString appFolder, QWi
       frameBoxes_(c_, [this](const QByteArray& request,
                              const QByteArray& reply) { diagnostics_.Exchanged(request, reply); }),
       acquisitionPage_(c_), parameterGrid_(c_), startUpBoxes_(c_), MSComm1_(appFolder_),
-      diagnostics_(this, MSComm1_, c_.txtState, boxes_),
+      diagnostics_(this, MSComm1_, c_.txtState, boxes_), gateBoxes_(boxes_, gate_),
       acquisition_(MSComm1_, frameBoxes_, acquisitionPage_, gate_, *c_.Timer2, delay_, QLocale::system()),
-      channels_(MSComm1_, frameBoxes_, parameterGrid_, boxes_, gate_, delay_, QLocale::system()),
+      channels_(MSComm1_, frameBoxes_, parameterGrid_, gateBoxes_, gate_, delay_, QLocale::system()),
       batch_(channels_, gate_, *c_.Timer1)
 {
     setObjectName(QStringLiteral("frmMain"));
     PlaceStatusBar();
-    MSComm1_.SetRefusalExplainer([this](std::int16_t number, QSerialPort::SerialPortError error,
-                                        const QString& text) {
-        return RefusedOpenLines(number, appFolder_, error, text);
-    });
+    MSComm1_.SetRefusalExplainer(
+        [this](std::int16_t number, QSerialPort::SerialPortError error, const QString& text) {
+            return RefusedOpenLines(number, appFolder_, error, text);
+        });
     Connect();
 }
 
@@ -67,9 +68,9 @@ void frmMain::PlaceStatusBar()
 
 void frmMain::Connect()
 {
-    // activated, not currentIndexChanged: only the operator's choice runs the
-    // port switch; start-up runs it itself.
-    connect(c_.Combo1, &QComboBox::activated, this, [this] { Combo1_Click(); });
+    // Only the operator's choice runs the port switch, never the preset text
+    // taken when editing ends; start-up runs it itself.
+    connect(new ListChoice(c_.Combo1), &ListChoice::Chosen, this, [this] { Combo1_Click(); });
     connect(c_.cmdCom, &QPushButton::clicked, this, [this] { cmdCom_Click(); });
     connect(c_.comDoOnce, &QPushButton::clicked, this, [this] { acquisition_.comDoOnce_Click(); });
     connect(c_.cmdOneM, &QPushButton::clicked, this, [this] { acquisition_.cmdOneM_Click(); });
@@ -106,7 +107,7 @@ void frmMain::Combo1_Click()
 {
     gate_.RunClick(QStringLiteral("Combo1"), [this] {
         reconnect_.Stop();
-        ReopenPort(MSComm1_, boxes_, SelectedPortIndex());
+        ReopenPort(MSComm1_, gateBoxes_, SelectedPortIndex());
         ShowPortDevice();
     });
 }
@@ -115,16 +116,17 @@ void frmMain::cmdCom_Click()
 {
     gate_.RunClick(QStringLiteral("cmdCom"), [this] {
         reconnect_.Stop();
-        SavePortSettings(MSComm1_, port_, boxes_, SelectedPortIndex(), SelectedBaudRate(), appFolder_);
+        SavePortSettings(MSComm1_, port_, gateBoxes_, SelectedPortIndex(), SelectedBaudRate(), appFolder_);
         ShowPortDevice();
     });
 }
 
-// Typed text that is not one of the entries counts as no selection.
+// The preset text with no entry selected, and typed text that is not the
+// selected entry, count as no selection.
 std::optional<int> frmMain::SelectedPortIndex() const
 {
-    const int index = c_.Combo1->findText(c_.Combo1->currentText(), Qt::MatchExactly);
-    if (index < 0)
+    const int index = c_.Combo1->currentIndex();
+    if (index < 0 || c_.Combo1->itemText(index) != c_.Combo1->currentText())
         return std::nullopt;
     return index;
 }
@@ -161,7 +163,7 @@ void frmMain::PortMapAccepted(const QString& deviceBefore)
     // the same entry would, without waiting for a restart.
     gate_.RunClick(QStringLiteral("PortMap"), [this] {
         reconnect_.Stop();
-        ReopenPort(MSComm1_, boxes_, std::nullopt);
+        ReopenPort(MSComm1_, gateBoxes_, std::nullopt);
         ShowPortDevice();
     });
 }

@@ -3,6 +3,7 @@
 #include "acquisition/Acquisition.h"
 #include "devices/DeviceDiscovery.h"
 #include "devices/ReconnectWatcher.h"
+#include "exchange/BoxesOutsideGate.h"
 #include "exchange/ExchangeGate.h"
 #include "exchange/TickDelay.h"
 #include "parameters/ChannelParameters.h"
@@ -69,6 +70,7 @@ private:
     MonotonicTickCounter ticks_;
     const Delay delay_ = [this](std::int32_t ms) { TickDelay(ms, ticks_); }; // every exchange waits here
     ExchangeGate gate_;
+    BoxesOutsideGate gateBoxes_; // the boxes of the handlers that hold the gate
     Acquisition acquisition_;
     ChannelParameters channels_;
     ParameterBatch batch_;

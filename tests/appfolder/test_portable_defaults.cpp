@@ -107,13 +107,13 @@ private slots:
         FakeSecretStore secrets;
         std::unique_ptr<frmMain> main;
         frmLogin login(module.Accounts, module.CurrentUser, boxes, secrets, app.path(),
-                       QStringLiteral("tulpe"), [&] {
+                       QStringLiteral("tulpe"), [&]() -> std::optional<QString> {
                            auto window = std::make_unique<frmMain>(module.Port, boxes, app.path());
-                           if (window->Load())
-                               return false;
+                           if (std::optional<QString> stopped = window->Load())
+                               return stopped;
                            main = std::move(window);
                            main->show();
-                           return true;
+                           return std::nullopt;
                        });
         login.show();
         login.findChild<QLineEdit*>("txtUserName")->setText("tulpe");

@@ -226,9 +226,9 @@ private slots:
         // clang-format off
         QTest::newRow("missing") << QByteArray() << Records{} << "";
         QTest::newRow("two records") << QByteArray("\"COM7\",\"/dev/a\"\r\n\"COM1\",\"/dev/b\"\r\n") << Records{{"COM7", "/dev/a"}, {"COM1", "/dev/b"}} << "";
-        QTest::newRow("open quote in record 2") << QByteArray("\"COM7\",\"/dev/a\"\r\n\"COM1\",\"/dev/b\r\n") << Records{{"COM7", "/dev/a"}} << "ports.set: record 2: field 2 has no closing quote at line 2";
-        QTest::newRow("one field") << QByteArray("\"COM7\"\r\n") << Records{} << "ports.set: record 1: ends before field 2";
-        QTest::newRow("not text") << QByteArray("\"COM7\",\"\xff\xfe\"\r\n") << Records{} << "ports.set: holds bytes that are not text in the system encoding";
+        QTest::newRow("open quote in record 2") << QByteArray("\"COM7\",\"/dev/a\"\r\n\"COM1\",\"/dev/b\r\n") << Records{{"COM7", "/dev/a"}} << "ports.set：第 2 行的记录无法读取，已跳过（第 2 行第 2 个字段缺少右引号）";
+        QTest::newRow("one field") << QByteArray("\"COM7\"\r\n") << Records{} << "ports.set：第 1 行的记录无法读取，已跳过（第 2 个字段之前文件已结束）";
+        QTest::newRow("not text") << QByteArray("\"COM7\",\"\xff\xfe\"\r\n") << Records{} << "ports.set：含有不是系统编码文字的字节";
         // clang-format on
     }
     void load()
@@ -250,7 +250,7 @@ private slots:
         std::optional<SettingsError> problem;
         QVERIFY(PortMap::Load(dir_.path(), &problem).Records().isEmpty());
         QVERIFY(problem);
-        QCOMPARE(problem->Message(), QString("ports.set: is not an ordinary file"));
+        QCOMPARE(problem->Message(), QString("ports.set：同名的不是普通文件"));
     }
 
     void savedMapReadsBackExactly()
@@ -375,7 +375,7 @@ private slots:
         QTest::newRow("/dev/null") << "null" << "COM7: %1（存在，可以打开）" << "%1：不是串口设备";
         QTest::newRow("plain file") << "file" << "COM7: %1（存在，但不是串口设备）" << "%1：不是串口设备";
         QTest::newRow("denied") << "denied" << "COM7: %1（存在，当前用户无权打开）" << "%1：当前用户无权打开。把当前用户加入 dialout 组：sudo usermod -aG dialout tester，然后重新登录";
-        QTest::newRow("ports.set cut short after COM7") << "broken" << "COM7: %1（存在，可以打开；ports.set 无法完整读取：record 2: ends before field 2）" << "%1：另一个程序正占用该串口\nports.set 无法完整读取：record 2: ends before field 2";
+        QTest::newRow("ports.set cut short after COM7") << "broken" << "COM7: %1（存在，可以打开；ports.set 无法完整读取：第 2 行的记录无法读取，已跳过（第 2 个字段之前文件已结束））" << "%1：另一个程序正占用该串口\nports.set 无法完整读取：第 2 行的记录无法读取，已跳过（第 2 个字段之前文件已结束）";
         // clang-format on
     }
     void portState()

@@ -306,7 +306,8 @@ void TestPortOperations::saveWriteFailure()
 
     QCOMPARE(outcome, SaveOutcome::WriteFailed);
     QCOMPARE(boxes.shown.size(), 1);
-    QVERIFY2(boxes.shown[0].prompt.startsWith(QStringLiteral("comm.set could not be saved: ")),
+    QVERIFY2(boxes.shown[0].prompt.startsWith(QStringLiteral(
+                 "串口设置未能保存到 comm.set，下次启动仍用原来的设置。\ncomm.set：无法写入：")),
              qPrintable(boxes.shown[0].prompt));
     QCOMPARE(boxes.shown[0].title, QStringLiteral("System Information"));
     QCOMPARE(boxes.shown[0].icon, MessageIcon::Warning);

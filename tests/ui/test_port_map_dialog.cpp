@@ -88,7 +88,7 @@ private slots:
         QStringList headers;
         for (int column = 0; column < table->columnCount(); ++column)
             headers << table->horizontalHeaderItem(column)->text();
-        QCOMPARE(headers, (QStringList{"设备", "描述", "制造商", "序列号", "VID:PID", "可否打开", "映射到"}));
+        QCOMPARE(headers, (QStringList{"设备", "描述", "制造商", "序列号", "厂商:产品号", "可否打开", "映射到"}));
         const int row = RowOf(dialog, linkA_);
         QVERIFY(row >= 0);
         QStringList cells;
@@ -159,7 +159,7 @@ private slots:
         auto* problem = dialog.findChild<QLabel*>(QStringLiteral("lblPortsSetProblem"));
         QVERIFY(!problem->isHidden());
         QCOMPARE(problem->text(),
-                 QString("ports.set 无法完整读取（record 2: field 2 has no closing quote at line 2），"
+                 QString("ports.set 无法完整读取（第 2 行的记录无法读取，已跳过（第 2 行第 2 个字段缺少右引号）），"
                          "请先修正或删除该文件，再保存映射"));
         QVERIFY(!Button(dialog, "cmdOK")->isEnabled());
         Table(dialog)->selectRow(RowOf(dialog, linkA_));
@@ -181,7 +181,7 @@ private slots:
         QCOMPARE(boxes.shown.size(), 1);
         QCOMPARE(boxes.shown[0].title, QString("串口映射"));
         QCOMPARE(boxes.shown[0].icon, MessageIcon::Warning);
-        QVERIFY2(boxes.shown[0].prompt.startsWith("ports.set 未能保存：cannot be written: "),
+        QVERIFY2(boxes.shown[0].prompt.startsWith(QStringLiteral("ports.set 未能保存：无法写入：")),
                  qPrintable(boxes.shown[0].prompt));
     }
 };

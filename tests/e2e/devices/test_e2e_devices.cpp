@@ -209,7 +209,7 @@ private slots:
         QVERIFY(rig.Load());
         QCOMPARE(rig.boxes.shown,
                  Warning(gone + "：设备不存在。请检查连接，或在状态栏的“串口映射”中为该串口选择设备\n"
-                                "ports.set 无法完整读取：record 2: field 1 has no closing quote at line 2"));
+                                "ports.set 无法完整读取：第 2 行的记录无法读取，已跳过（第 2 行第 1 个字段缺少右引号）"));
     }
 
     // The instrument's link goes in the middle of cyclic polling, then an
