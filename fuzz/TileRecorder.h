@@ -19,7 +19,7 @@ public:
     void SetCounterText(const QString& text) override { counter = text; }
     void SetReading(int k, const QString& text) override
     {
-        tiles.at(k) = text;
+        tiles.at(static_cast<std::size_t>(k)) = text;
         ++readingsSet;
     }
     void MarkInvalid(AcquisitionBox, const QString&) override {}

@@ -263,8 +263,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const Readings readings = e.interpreted ? DoData(e.reply, s.registerCount, QLocale::c()) : Readings{};
         VX_CHECK(tiles.tiles == readings);
         for (int k = 0; k < 4; ++k) {
-            if (readings[k])
-                VX_CHECK(*readings[k] ==
+            const auto& reading = readings[static_cast<std::size_t>(k)];
+            if (reading)
+                VX_CHECK(*reading ==
                          ExpectedReading(
                              ReplyRegister(reinterpret_cast<const unsigned char*>(e.reply.constData()), k),
                              QLocale::c()));

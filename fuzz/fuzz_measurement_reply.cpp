@@ -40,9 +40,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const Readings& readings = decoded[i];
         for (int k = 0; k < static_cast<int>(readings.size()); ++k) {
             const bool expected = n >= 6 && k < std::min<int>(count, 4) && 4 + 2 * k < n;
-            VX_CHECK(readings[k].has_value() == expected);
+            const auto& reading = readings[static_cast<std::size_t>(k)];
+            VX_CHECK(reading.has_value() == expected);
             if (expected)
-                VX_CHECK(*readings[k] == ExpectedReading(ReplyRegister(bytes, k), locale));
+                VX_CHECK(*reading == ExpectedReading(ReplyRegister(bytes, k), locale));
         }
     }
 

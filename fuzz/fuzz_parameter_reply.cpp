@@ -52,23 +52,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const bool readReply = n >= 2 && data[1] == 3;
     for (int k = 0; k < RegistersPerChannel; ++k) {
+        const std::optional<QString>& text = texts[static_cast<std::size_t>(k)];
         const bool arrived = readReply && 4 + 2 * k < n;
         if (!arrived) {
-            VX_CHECK(!texts[k]);
+            VX_CHECK(!text);
             continue;
         }
         const std::uint16_t v = ReplyRegister(data, k);
         const std::optional<int> shown = ShownValue(k, v);
-        VX_CHECK(texts[k].has_value() == shown.has_value());
+        VX_CHECK(text.has_value() == shown.has_value());
         if (!shown)
             continue;
-        VX_CHECK(*texts[k] == QString::number(*shown));
+        VX_CHECK(*text == QString::number(*shown));
 
         // Writing the shown text back stores v again wherever v can be told
         // apart: 65535 at offsets 3..5 reads as 0, and offset 6 cannot store
         // the negative numbers it shows for 35000 and up.
         for (const QLocale& locale : Locales()) {
-            const EncodedRegister encoded = EncodeRegister(k, *texts[k], locale);
+            const EncodedRegister encoded = EncodeRegister(k, *text, locale);
             VX_CHECK(encoded.value == StoredValue(k, *shown));
             VX_CHECK(encoded.value.has_value() == encoded.reason.isEmpty());
             const bool reachable = k <= 2 || (k <= 5 && v != 0xFFFF) || (k == 6 && v < 35000);

@@ -1,7 +1,9 @@
 // The record format in memory. Input: a count c of operation bytes (first
-// byte, mod 16), c operation bytes, then the text. The operations (BeginRecord,
+// byte, mod 16), c operation bytes, then the text; bit 4 of the first byte
+// makes the reader pass over blank lines. The operations (BeginRecord,
 // ReadText, ReadInt16, ReadInt32) are repeated until the text ends or a read
-// fails, the way the settings readers take their records.
+// fails, the way the settings readers take their records. Then the text is
+// read as the record files are: pairs of texts, passing over faulty records.
 
 #include "Check.h"
 
@@ -79,8 +81,34 @@ void CheckStaysAtFault(RecordReader& reader)
     VX_CHECK(reader.Problem() == problem);
 }
 
+// Pairs of texts to the end, each faulty record passed over: the reading
+// always ends, record lines never go back, and a skip clears the fault.
+void CheckSkippingReader(const QString& text)
+{
+    RecordReader reader(text, RecordReader::BlankLines::Skip);
+    const qsizetype maxRecords = text.size() + 2;
+    qsizetype records = 0;
+    int line = 1;
+    while (!reader.AtEnd()) {
+        VX_CHECK(++records <= maxRecords);
+        reader.BeginRecord();
+        const std::optional<QString> first = reader.ReadText();
+        const std::optional<QString> second = first ? reader.ReadText() : std::nullopt;
+        VX_CHECK(reader.RecordLine() >= line);
+        line = reader.RecordLine();
+        if (!second) {
+            VX_CHECK(!reader.Problem().isEmpty());
+            reader.SkipFaultyRecord();
+            VX_CHECK(reader.Problem().isEmpty());
+            continue;
+        }
+        for (const QString* field : {&*first, &*second})
+            VX_CHECK(!field->contains(u'\r') && !field->contains(u'\n'));
+    }
+}
+
 // Encodes the records that can be stored and reads them back with the same operations.
-void CheckRoundTrip(const std::vector<Record>& records)
+void CheckRoundTrip(const std::vector<Record>& records, RecordReader::BlankLines blankLines)
 {
     QByteArray bytes;
     std::vector<const Record*> written;
@@ -104,7 +132,7 @@ void CheckRoundTrip(const std::vector<Record>& records)
         written.push_back(&record);
     }
 
-    RecordReader reader(QString::fromUtf8(bytes));
+    RecordReader reader(QString::fromUtf8(bytes), blankLines);
     for (const Record* record : written) {
         reader.BeginRecord();
         for (const Field& field : *record) {
@@ -128,6 +156,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 1)
         return 0;
     const std::size_t opCount = std::min<std::size_t>(data[0] % 16, size - 1);
+    const auto blankLines =
+        (data[0] & 0x10) ? RecordReader::BlankLines::Skip : RecordReader::BlankLines::Refuse;
     std::vector<Op> ops;
     for (std::size_t i = 0; i < opCount; ++i)
         ops.push_back(static_cast<Op>(data[1 + i] % 4));
@@ -139,8 +169,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // The reader under test, and a twin that takes every field as text: an
     // integer read must agree with the text of the same field.
-    RecordReader reader(text);
-    RecordReader twin(text);
+    RecordReader reader(text, blankLines);
+    RecordReader twin(text, blankLines);
     std::vector<Record> records(1);
     // Every read that succeeds takes at least a character or the end of the text.
     const std::size_t maxReads = 2 * static_cast<std::size_t>(text.size()) + 2;
@@ -193,6 +223,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         VX_CHECK(!reader.ReadText());
     }
     CheckStaysAtFault(reader);
-    CheckRoundTrip(records);
+    CheckRoundTrip(records, blankLines);
+    CheckSkippingReader(text);
     return 0;
 }

@@ -104,17 +104,38 @@ void CheckModSet(const Loaded<ModSettings>& mod, const Loaded<CommSettings>& com
 
 void CheckRecordList(const RecordList& list, const QString& name, bool text)
 {
-    if (list.error) {
+    if (list.error)
         VX_CHECK(list.error->file == name && !list.error->problem.isEmpty());
-        // Text that decodes is refused only for a record, never as a whole file.
-        VX_CHECK(text == list.error->problem.startsWith(QStringLiteral("record ")));
+    // Text that decodes is never refused whole: a message only for records passed over.
+    if (text)
+        VX_CHECK(list.error.has_value() == (list.skipped > 0));
+    else
+        VX_CHECK(list.error && list.skipped == 0 && list.records.isEmpty());
+    VX_CHECK(list.lines.size() == list.records.size());
+    int previous = 1;
+    for (const int line : list.lines) {
+        VX_CHECK(line >= previous);
+        previous = line;
     }
-    if (!text)
-        VX_CHECK(list.records.isEmpty());
     for (const TextRecord& record : list.records) {
         for (const QString* field : {&record.first, &record.second})
             VX_CHECK(!field->contains(u'\r') && !field->contains(u'\n'));
     }
+}
+
+// Lines empty or of blanks are read as if they were not there: two of them
+// put before the file change nothing but the line numbers.
+void CheckBlankLinesIgnored(const RecordList& list, const QByteArray& bytes, const QString& folder)
+{
+    // After a byte order mark, which the decoder drops only at the very start.
+    const qsizetype bom = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    Write(folder, LoginSetFile, bytes.left(bom) + QByteArray(" \t\r\n\r\n") + bytes.mid(bom));
+    const RecordList shifted = ReadLoginSet(folder);
+    VX_CHECK(shifted.records == list.records);
+    VX_CHECK(shifted.skipped == list.skipped);
+    VX_CHECK(shifted.error.has_value() == list.error.has_value());
+    for (qsizetype i = 0; i < list.lines.size(); ++i)
+        VX_CHECK(shifted.lines[i] == list.lines[i] + 2);
 }
 
 // Appending the records read to a new file and reading it gives them back;
@@ -146,6 +167,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const QString input = Root().Sub(QStringLiteral("input"));
     static const QString save = Root().Sub(QStringLiteral("save"));
     static const QString append = Root().Sub(QStringLiteral("append"));
+    static const QString blank = Root().Sub(QStringLiteral("blank"));
 
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     for (const QString& name : {CommSetFile, ModSetFile, LoginSetFile, StartLoginSetFile, PortsSetFile})
@@ -161,12 +183,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const RecordList login = ReadLoginSet(input);
     CheckRecordList(login, LoginSetFile, text);
     CheckRoundTrip(login, append);
+    if (text)
+        CheckBlankLinesIgnored(login, bytes, blank);
 
     // The three record files share one reader: the same bytes give the same records and fault.
     for (const auto& [name, list] : {std::pair{StartLoginSetFile, ReadStartLoginSet(input)},
                                      std::pair{PortsSetFile, ReadPortsSet(input)}}) {
         CheckRecordList(list, name, text);
-        VX_CHECK(list.records == login.records);
+        VX_CHECK(list.records == login.records && list.lines == login.lines);
+        VX_CHECK(list.skipped == login.skipped);
         VX_CHECK(list.error.has_value() == login.error.has_value());
         if (list.error)
             VX_CHECK(list.error->problem == login.error->problem);

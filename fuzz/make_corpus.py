@@ -47,6 +47,15 @@ def exchange(flags, request=b"", reply=b"", stale=b"", count=None, reply_length=
     return bytes([flags, len(stale), third, reply_length]) + stale + request + reply
 
 
+
+def requests(flags, *frames):
+    """fuzz_sim_requests: a flags byte, then each request after its length."""
+    return bytes([flags]) + b"".join(bytes([len(f)]) + f for f in frames)
+
+
+poll_request = framed("02 03 00 00 00 10")
+write_last_four = framed("02 10 00 49 00 04 08" + registers(1, 2, 3, 4).hex())
+
 seeds = {
     "fuzz_measurement_reply": {
         "poll4": bytes([4]) + poll4,
@@ -85,6 +94,15 @@ seeds = {
         "cut_character": b'"admin",secr\xd7',
         "loose_text": b' ab"c , "d" \r\n',
     },
+    "fuzz_port_map": {
+        "two_ports": bytes([2, 0, 7, 1, 1]) + b'"COM1","/dev/ttyUSB0"\r\n"COM2","/dev/pts/3"\r\n',
+        "move_device": bytes([1, 2, 9]) + b'"COM3","/dev/a"\r\n"COM4","/dev/a"\r\n',
+        "duplicates": bytes([1, 0, 7]) + b'" com7","/dev/a"\r\n"COM7","/dev/b"\r\n',
+        "unlisted": bytes([2, 0, 26, 0, 0]) + b'"COM30","/dev/a"\r\n"LPT1","/dev/b"\r\n',
+        "quote_inside": bytes([1, 0, 5]) + b'COM5,/dev/a"b\r\n',
+        "broken": bytes([0]) + b'"COM1","/dev/a\r\n',
+        "empty": b"",
+    },
     "fuzz_verdict": {
         # flags: 1 copy station, 2 copy function, 4 exception bit, 8 mend the check value, high nibble discarded bytes
         "poll_good": bytes([0, 8]) + framed("02 03 00 00 00 04") + poll4,
@@ -109,6 +127,26 @@ seeds = {
         "write": exchange(WRITE | NO_REFUSAL, request=write_request, reply=write_echo),
         "write_refused": exchange(WRITE | REFUSE_OUTPUT, request=write_request, reply=write_echo),
         "closed": exchange(ACQUISITION | NO_REFUSAL | 4, reply=poll4, count=4),
+    },
+    "fuzz_sim_requests": {
+        "poll": requests(0, poll_request),
+        "write_then_read": requests(0, write_request, read_request, write_last_four, framed("02 04 00 49 00 04")),
+        "wrong_station": requests(1, read_request, write_request),
+        "broadcast_write": requests(0, framed("00 10 00 38 00 01 02 00 2A"), framed("02 03 00 38 00 01")),
+        "refused": requests(0, framed("02 03 00 10 00 01"), framed("02 03 00 00 00 00"),
+                            framed("02 10 00 00 00 01 02 00 05"), framed("02 06 00 31 00 05")),
+        "short": requests(0, framed("02 07"), framed("02 11"), bytes.fromhex("02 03 00 00"),
+                          framed("02 10 00 31 00 01 00")),
+    },
+    "fuzz_command_line": {
+        # first byte: probe answers (bits 0-1 chosen folder, 2-3 executable folder, 4 installed)
+        "nothing": bytes([0x1C]),
+        "folder": bytes([3]) + b"--folder\0/data/vx",
+        "folder_equals": bytes([0x13]) + b"--folder=bench/../vx",
+        "missing_value": bytes([3]) + b"--folder",
+        "twice": bytes([3]) + b"--folder\0/a\0--folder=/b",
+        "unknown": bytes([3]) + b"--fast",
+        "not_writable": bytes([2]) + b"--folder\0/ro",
     },
 }
 

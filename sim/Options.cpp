@@ -154,7 +154,8 @@ const char* HelpText()
 {
     return R"(Usage: vx2810-sim [options]
 The virtual VX2810-4 instrument: a Modbus RTU slave on a new pseudo-terminal.
-Prints "vx2810-sim listening on <device>" once it serves; stops on SIGINT or SIGTERM.
+Prints "vx2810-sim listening on <device>" once it serves; stops on SIGINT, SIGTERM or
+SIGHUP, and when the process that started it ends.
 
   --station N       station address, 1..247 (default 2); requests to other stations get no
                     reply, nor does a broadcast (station 0), whose write is still carried out

@@ -30,7 +30,8 @@ constexpr std::array<double, 4> driftPeriod = {47.0, 61.0, 73.0, 89.0};
 Registers::Registers(const std::vector<std::uint16_t>& measure, bool drift) : drift_(drift)
 {
     std::copy(measurementDefaults.begin(), measurementDefaults.end(), table_.begin());
-    std::copy(measure.begin(), measure.begin() + std::min<std::size_t>(measure.size(), MeasurementCount),
+    std::copy(measure.begin(),
+              measure.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(measure.size(), MeasurementCount)),
               table_.begin());
     std::copy(table_.begin(), table_.begin() + 4, base_.begin());
     for (int channel = 0; channel < 4; ++channel)
@@ -59,8 +60,9 @@ void Registers::Drift(double seconds)
 {
     if (!drift_)
         return;
-    for (int channel = 0; channel < 4; ++channel) {
-        const double phase = 2.0 * std::numbers::pi * (seconds / driftPeriod[channel] + channel / 4.0);
+    for (std::size_t channel = 0; channel < 4; ++channel) {
+        const double phase =
+            2.0 * std::numbers::pi * (seconds / driftPeriod[channel] + static_cast<double>(channel) / 4.0);
         const double value = base_[channel] + driftAmplitude * std::sin(phase);
         table_[channel] = static_cast<std::uint16_t>(std::clamp(std::lround(value), 0L, 65535L));
     }

@@ -25,7 +25,7 @@ public:
     void Drift(double seconds);
 
     modbus_mapping_t* Mapping() { return &mapping_; }
-    std::uint16_t At(int address) const { return table_[address]; }
+    std::uint16_t At(int address) const { return table_[static_cast<std::size_t>(address)]; }
 
 private:
     std::array<std::uint16_t, Size> table_{};

@@ -2,12 +2,16 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <iostream>
 #include <poll.h>
 #include <unistd.h>
 
 namespace {
+
+// How long another station's reply is waited for, and how long libmodbus
+// pauses before refusing a garbled request; masters such as the console send
+// their next request 200 ms after the last one.
+constexpr int pauseMicros = 100000;
 
 // Ten bits a byte on the wire: start, eight data bits, stop.
 std::int64_t WireMicros(std::size_t bytes, int baud)
@@ -18,7 +22,8 @@ std::int64_t WireMicros(std::size_t bytes, int baud)
 } // namespace
 
 Slave::Slave(const SimOptions& options, Pty& pty, EventLog& log, int stopFd)
-    : options_(options), pty_(pty), log_(log), stopFd_(stopFd), registers_(options.measure, options.drift)
+    : options_(options), pty_(pty), log_(log), stopFd_(stopFd), registers_(options.measure, options.drift),
+      responder_(options.station, registers_, pauseMicros)
 {
 }
 
@@ -26,9 +31,6 @@ Slave::~Slave()
 {
     if (ctx_)
         modbus_free(ctx_);
-    for (int fd : pipe_)
-        if (fd >= 0)
-            close(fd);
 }
 
 bool Slave::Init(std::string& error)
@@ -42,13 +44,9 @@ bool Slave::Init(std::string& error)
     }
     // A broken frame is flushed after a short pause, as a real slave resynchronises on silence.
     modbus_set_error_recovery(ctx_, MODBUS_ERROR_RECOVERY_PROTOCOL);
-    // Also how long another station's reply is waited for; masters such as
-    // the console send their next request 200 ms after the last one.
-    modbus_set_response_timeout(ctx_, 0, 100000);
-    if (pipe2(pipe_, O_CLOEXEC | O_NONBLOCK) != 0) {
-        error = std::string("pipe: ") + std::strerror(errno);
+    modbus_set_response_timeout(ctx_, 0, pauseMicros);
+    if (!responder_.Init(error))
         return false;
-    }
     start_ = MonotonicMicros();
     return true;
 }
@@ -108,7 +106,7 @@ void Slave::Serve(const std::uint8_t* request, int length, std::int64_t arrived)
     if (faults.silent)
         return;
     registers_.Drift(double(arrived - start_) / 1e6);
-    std::vector<std::uint8_t> reply = BuildReply(request, length, faults.wrongStation);
+    std::vector<std::uint8_t> reply = responder_.Reply(request, static_cast<std::size_t>(length), faults.wrongStation);
     // No slave answers the broadcast address; a write to it is still carried out.
     if (reply.empty() || request[0] == MODBUS_BROADCAST_ADDRESS)
         return;
@@ -125,40 +123,6 @@ void Slave::Serve(const std::uint8_t* request, int length, std::int64_t arrived)
         return;
     if (Write(reply))
         log_.Frame(MonotonicMicros(), "TX", reply.data(), reply.size());
-}
-
-std::vector<std::uint8_t> Slave::BuildReply(const std::uint8_t* request, int length, bool wrongStation)
-{
-    const int offset = modbus_get_header_length(ctx_);
-    std::vector<std::uint8_t> frame(request, request + length);
-    // libmodbus answers with the station byte of the request it is given.
-    if (wrongStation)
-        frame[0] = static_cast<std::uint8_t>(options_.station + 1);
-    const int function = frame[offset];
-    const int address = frame[offset + 1] << 8 | frame[offset + 2];
-    const int count = frame[offset + 3] << 8 | frame[offset + 4];
-
-    modbus_set_socket(ctx_, pipe_[1]);
-    const bool isRead =
-        function == MODBUS_FC_READ_HOLDING_REGISTERS || function == MODBUS_FC_READ_INPUT_REGISTERS;
-    const bool isWrite = function == MODBUS_FC_WRITE_MULTIPLE_REGISTERS;
-    // A quantity out of range is libmodbus's to refuse (illegal data value);
-    // the gaps in the map are ours (illegal data address).
-    const bool quantityValid =
-        count >= 1 && count <= (isRead ? MODBUS_MAX_READ_REGISTERS : MODBUS_MAX_WRITE_REGISTERS);
-    if (!isRead && !isWrite)
-        modbus_reply_exception(ctx_, frame.data(), MODBUS_EXCEPTION_ILLEGAL_FUNCTION);
-    else if (quantityValid &&
-             !(isRead ? Registers::Readable(address, count) : Registers::Writable(address, count)))
-        modbus_reply_exception(ctx_, frame.data(), MODBUS_EXCEPTION_ILLEGAL_DATA_ADDRESS);
-    else
-        modbus_reply(ctx_, frame.data(), length, registers_.Mapping());
-    modbus_set_socket(ctx_, pty_.master);
-
-    std::vector<std::uint8_t> reply(MODBUS_RTU_MAX_ADU_LENGTH);
-    const ssize_t got = read(pipe_[0], reply.data(), reply.size());
-    reply.resize(got > 0 ? std::size_t(got) : 0);
-    return reply;
 }
 
 bool Slave::WaitUntil(std::int64_t micros)

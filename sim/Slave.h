@@ -5,6 +5,7 @@
 #include "Options.h"
 #include "Pty.h"
 #include "Registers.h"
+#include "Responder.h"
 
 #include <modbus.h>
 
@@ -13,8 +14,8 @@
 #include <vector>
 
 // The Modbus RTU slave on the master side of the pseudo-terminal. libmodbus
-// does the framing and check values; the reply it builds is caught on a pipe
-// so that the faults can be applied before it goes on the line.
+// takes the requests off the line; the Responder builds each reply, and the
+// faults are applied to it before it goes on the line.
 class Slave {
 public:
     Slave(const SimOptions& options, Pty& pty, EventLog& log, int stopFd);
@@ -30,7 +31,6 @@ public:
 private:
     void Serve(const std::uint8_t* request, int length, std::int64_t arrived);
     Faults CurrentFaults();
-    std::vector<std::uint8_t> BuildReply(const std::uint8_t* request, int length, bool wrongStation);
     // False when asked to stop before the deadline.
     bool WaitUntil(std::int64_t micros);
     bool Write(const std::vector<std::uint8_t>& bytes);
@@ -40,7 +40,7 @@ private:
     EventLog& log_;
     int stopFd_;
     Registers registers_;
+    Responder responder_;
     modbus_t* ctx_ = nullptr;
-    int pipe_[2] = {-1, -1};
     std::int64_t start_ = 0;
 };

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <iostream>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 namespace {
@@ -36,6 +37,18 @@ bool InstallStopSignals(int& stopRead)
     return true;
 }
 
+// The instrument belongs to whoever started it (a test, the demo script): it
+// stops the clean way when that process ends, however it ends.
+bool StopWithParent(pid_t parent)
+{
+    if (prctl(PR_SET_PDEATHSIG, SIGTERM) != 0)
+        return false;
+    // The parent may have gone before the signal was asked for.
+    if (getppid() != parent)
+        RequestStop(SIGTERM);
+    return true;
+}
+
 int Fail(const std::string& message, int code)
 {
     std::cerr << "vx2810-sim: " << message << std::endl;
@@ -46,6 +59,7 @@ int Fail(const std::string& message, int code)
 
 int main(int argc, char** argv)
 {
+    const pid_t parent = getppid();
     SimOptions options;
     std::string error;
     if (!ParseOptions(argc, argv, options, error))
@@ -57,6 +71,8 @@ int main(int argc, char** argv)
     int stopRead = -1;
     if (!InstallStopSignals(stopRead))
         return Fail("cannot install the stop signals", 1);
+    if (!StopWithParent(parent))
+        return Fail("cannot follow the parent process", 1);
 
     Pty pty;
     if (!OpenPty(pty, error))

@@ -9,6 +9,7 @@
 #include "shared/MessageBoxes.h"
 #include "shared/Module1.h"
 #include "ui/Fonts.h"
+#include "ui/FrameCacheStyle.h"
 #include "ui/frmMain.h"
 
 #include <QApplication>
@@ -88,6 +89,7 @@ int main(int argc, char** argv)
     std::setvbuf(stdout, nullptr, _IOLBF, 0); // the log is read while the run goes on
     QApplication app(argc, argv);
     RegisterFontSubstitutes();
+    QApplication::setStyle(new FrameCacheStyle); // as the console draws
 
     SimProcess sim;
     QString error;
@@ -147,7 +149,7 @@ int main(int argc, char** argv)
     };
 
     QTimer reports;
-    reports.setInterval(reportEvery * 1000);
+    reports.setInterval(std::chrono::seconds(reportEvery));
     QObject::connect(&reports, &QTimer::timeout, [&] {
         elapsed += reportEvery;
         const long kb = report("at");

@@ -1,5 +1,7 @@
 #include "boxes/BoxNumbers.h"
 
+#include "texts/BoxTexts.h"
+
 #include <cmath>
 
 std::optional<double> ReadBoxNumber(const QString& text, const QLocale& locale)
@@ -16,10 +18,10 @@ BoxNumber WholeBoxNumber(const QString& text, const QLocale& locale, Rounding ro
 {
     const std::optional<double> number = ReadBoxNumber(text, locale);
     if (!number)
-        return {std::nullopt, QStringLiteral("“%1”不是数字").arg(caption)};
+        return {std::nullopt, BoxTexts::NotANumber(caption)};
     // std::nearbyint rounds halves to the even neighbour in the default rounding mode.
     const double whole = rounding == Rounding::Down ? std::floor(*number) : std::nearbyint(*number);
     if (whole < low || whole > high)
-        return {std::nullopt, QStringLiteral("“%1”应在%2到%3之间").arg(caption).arg(low).arg(high)};
+        return {std::nullopt, BoxTexts::OutOfRange(caption, low, high)};
     return {static_cast<std::int32_t>(whole), {}};
 }

@@ -28,6 +28,19 @@ bool ExchangeGate::RunTick(const Operation& op)
     return true;
 }
 
+void ExchangeGate::Outside(const Operation& op)
+{
+    struct Restore {
+        bool& busy;
+        const bool held;
+        ~Restore() { busy = held; }
+    };
+    const Restore restore{busy_, busy_};
+    busy_ = false;
+    if (op)
+        op();
+}
+
 void ExchangeGate::RunHeldThenQueued(const Operation& op)
 {
     Hold(op);

@@ -20,16 +20,19 @@ std::uint32_t MonotonicTickCounter::GetTickCount() const
 namespace {
 
 // Lets the event loop sleep until the deadline; events arriving meanwhile are
-// handled at once. A precise timer keeps the overshoot within a millisecond or so.
-void SleepHandlingEvents(std::int64_t milliseconds)
+// handled at once. A precise timer keeps the overshoot within a millisecond or
+// so. False once the application has been told to quit: from then on every
+// event loop returns at once, so sleeping in one would only spin.
+bool SleepHandlingEvents(std::int64_t milliseconds)
 {
     if (!QCoreApplication::instance()) {
         std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-        return;
+        return true;
     }
     QEventLoop loop;
     QTimer::singleShot(std::chrono::milliseconds(milliseconds), Qt::PreciseTimer, &loop, &QEventLoop::quit);
-    loop.exec();
+    // exec() refuses with -1 while the application is quitting.
+    return loop.exec() != -1;
 }
 
 } // namespace
@@ -42,8 +45,9 @@ void TickDelay(std::int32_t Milliseconds, const TickCounter& ticks)
         // Unsigned difference: a wrap of the counter during the wait changes nothing.
         const std::uint32_t elapsed = ticks.GetTickCount() - start;
         const std::int64_t remaining = std::int64_t{Milliseconds} - std::int64_t{elapsed};
-        if (remaining <= 0)
+        // The application is closing: nothing waits for the rest of the
+        // wait, and the exchange goes on to its end without it.
+        if (remaining <= 0 || !SleepHandlingEvents(remaining))
             return;
-        SleepHandlingEvents(remaining);
     }
 }

@@ -1,5 +1,7 @@
 #include "login/KeychainSecretStore.h"
 
+#include "texts/LoginTexts.h"
+
 #include <QEventLoop>
 #include <QTimer>
 
@@ -31,8 +33,7 @@ bool RunBounded(QKeychain::Job* job, int timeoutMs)
 QString Reason(const QKeychain::Job& job)
 {
     const QString text = job.errorString();
-    return text.isEmpty() ? QStringLiteral("the secret storage reported error %1").arg(int(job.error()))
-                          : text;
+    return text.isEmpty() ? LoginTexts::StorageError(int(job.error())) : text;
 }
 
 } // namespace
@@ -56,15 +57,17 @@ std::optional<QString> KeychainSecretStore::Read(const QString& user)
     return password;
 }
 
-QString KeychainSecretStore::Write(const QString& user, const QString& password)
+void KeychainSecretStore::Write(const QString& user, const QString& password, WriteDone done)
 {
+    // The job deletes itself once it has finished.
     auto* job = new QKeychain::WritePasswordJob(service_);
-    job->setAutoDelete(false);
     job->setKey(user);
     job->setTextData(password);
-    if (!RunBounded(job, timeoutMs_))
-        return QStringLiteral("the secret storage did not answer within %1 s").arg(timeoutMs_ / 1000.0);
-    const QString problem = job->error() == QKeychain::NoError ? QString() : Reason(*job);
-    delete job;
-    return problem;
+    ++pendingWrites_;
+    QObject::connect(job, &QKeychain::Job::finished, job,
+                     [this, done = std::move(done)](QKeychain::Job* finished) {
+                         --pendingWrites_;
+                         done(finished->error() == QKeychain::NoError ? QString() : Reason(*finished));
+                     });
+    job->start();
 }

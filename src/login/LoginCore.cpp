@@ -1,6 +1,7 @@
 #include "login/LoginCore.h"
 
 #include "login/AccountTable.h"
+#include "texts/LoginTexts.h"
 
 #include <cstddef>
 #include <exception>
@@ -20,11 +21,48 @@ bool CreateWhenMissing(const QString& folder, const QString& name, const TextRec
     return !error;
 }
 
-bool Fail(QString& CurrentUser, MessageBoxes& boxes)
+bool Fail(QString& CurrentUser, MessageBoxes& boxes, const QString& reason = {})
 {
     CurrentUser.clear();
-    boxes.Show(LoginText::Failed, LoginText::NoticeTitle, MessageIcon::Warning);
+    boxes.Show(reason.isEmpty() ? LoginText::Failed : LoginTexts::FailedBecause(LoginText::Failed, reason),
+               LoginText::NoticeTitle, MessageIcon::Warning);
     return false;
+}
+
+// Accounts whose hash would cost more than a login may spend are left out of
+// the table, as records that cannot be read.
+QList<TextRecord> WithoutCostlyHashes(const RecordList& accounts, QList<SettingsError>& problems)
+{
+    QList<TextRecord> kept;
+    QList<int> refused;
+    for (qsizetype i = 0; i < accounts.records.size(); ++i) {
+        const QString& stored = accounts.records[i].second;
+        if (IsPasswordHash(stored) && !HashCostAcceptable(stored))
+            refused.append(accounts.lines.value(i));
+        else
+            kept.append(accounts.records[i]);
+    }
+    if (!refused.isEmpty())
+        problems.append({LoginSetFile, LoginTexts::CostlyHashes(refused)});
+    return kept;
+}
+
+// After the main window is up: the store answers when it can, and only a
+// failure it reports reaches the operator.
+void StorePassword(MessageBoxes& boxes, SecretStore& store, const QString& appFolder, const QString& user,
+                   const QString& password, bool emptyClearCopy)
+{
+    store.Write(user, password, [&boxes, appFolder, user, password, emptyClearCopy](const QString& problem) {
+        if (!problem.isEmpty()) {
+            boxes.Show(LoginTexts::NotRemembered(problem), LoginText::NoticeTitle, MessageIcon::Warning);
+            return;
+        }
+        if (!emptyClearCopy)
+            return;
+        if (const std::optional<SettingsError> error = ForgetStartLoginPassword(appFolder, user, password))
+            boxes.Show(LoginTexts::ClearCopyKept(error->Message()), LoginText::NoticeTitle,
+                       MessageIcon::Warning);
+    });
 }
 
 } // namespace
@@ -48,8 +86,7 @@ DialogStartResult StartLoginDialog(AccountTable& table, SecretStore& store, cons
             loginSetReadable =
                 CreateWhenMissing(appFolder, LoginSetFile, {initialAccount, *hash}, result.problems);
         } else {
-            result.problems.append(
-                {LoginSetFile, QStringLiteral("cannot be created: no password hash could be made")});
+            result.problems.append({LoginSetFile, LoginTexts::NoHashForInitialAccount});
             loginSetReadable = false;
         }
     }
@@ -59,28 +96,29 @@ DialogStartResult StartLoginDialog(AccountTable& table, SecretStore& store, cons
         const RecordList remembered = ReadStartLoginSet(appFolder);
         if (remembered.error)
             result.problems.append(*remembered.error);
-        if (!remembered.records.isEmpty())
-            result.remembered = RememberedFrom(remembered.records.back(), store);
+        if (!remembered.records.isEmpty()) {
+            const TextRecord& last = remembered.records.back();
+            result.remembered = RememberedFrom(last, store);
+            result.rememberedInClear = !last.first.isEmpty() && !last.second.isEmpty();
+        }
     }
 
-    RecordList accounts;
+    QList<TextRecord> accounts;
     if (loginSetReadable) {
-        accounts = ReadLoginSet(appFolder);
-        if (accounts.error)
-            result.problems.append(*accounts.error);
+        const RecordList read = ReadLoginSet(appFolder);
+        if (read.error)
+            result.problems.append(*read.error);
+        accounts = WithoutCostlyHashes(read, result.problems);
     }
-    const int leftOut = LoadAccountTable(table, accounts.records);
+    const int leftOut = LoadAccountTable(table, accounts);
     if (leftOut > 0)
         result.problems.append(
-            {LoginSetFile, QStringLiteral("holds more than %1 accounts; the last %2 are not used")
-                               .arg(AccountTable::AccountSlots)
-                               .arg(leftOut)});
+            {LoginSetFile, LoginTexts::TooManyAccounts(AccountTable::AccountSlots, leftOut)});
     return result;
 }
 
 bool TryLogin(const AccountTable& accounts, QString& CurrentUser, MessageBoxes& boxes, SecretStore& store,
-              const QString& appFolder, const LoginAttempt& attempt,
-              const std::function<bool()>& openMainWindow)
+              const QString& appFolder, const LoginAttempt& attempt, const OpenMainWindow& openMainWindow)
 {
     CurrentUser.clear();
     try {
@@ -88,32 +126,27 @@ bool TryLogin(const AccountTable& accounts, QString& CurrentUser, MessageBoxes& 
             boxes.Show(LoginText::EmptyName, LoginText::ErrorTitle, MessageIcon::Warning);
             return false;
         }
-        // A storage that failed once is not asked again for the same login's
-        // further matches, each of which could wait out the timeout.
-        QString storeProblem;
-        for (std::size_t i = 0; i < std::size_t{AccountTable::AccountSlots}; ++i) {
+        for (std::size_t i = 0; i < accounts.AccountNames.size(); ++i) {
             if (accounts.AccountNames[i] != attempt.userName ||
                 !PasswordMatches(accounts.AccountPasswords[i], attempt.password))
                 continue;
             CurrentUser = accounts.AccountNames[i];
-            if (!attempt.remember)
-                continue;
-            if (AppendStartLoginSet(appFolder, {CurrentUser, QString()}))
+            if (attempt.remember && AppendStartLoginSet(appFolder, {CurrentUser, QString()}))
                 return Fail(CurrentUser, boxes);
-            if (storeProblem.isEmpty())
-                storeProblem = store.Write(CurrentUser, attempt.password);
         }
         if (CurrentUser.isEmpty()) {
             boxes.Show(LoginText::WrongCredentials, LoginText::ErrorTitle, MessageIcon::Warning);
             return false;
         }
-        // The login stands without the remembered password: the name is in
-        // startlogin.set, so the next run asks for the password only.
-        if (!storeProblem.isEmpty())
-            boxes.Show(QStringLiteral("The password could not be remembered: %1").arg(storeProblem),
-                       LoginText::NoticeTitle, MessageIcon::Warning);
-        if (!openMainWindow())
-            return Fail(CurrentUser, boxes);
+        if (const std::optional<QString> stopped = openMainWindow())
+            return Fail(CurrentUser, boxes, *stopped);
+        // The login stands whatever the store answers: the name is in
+        // startlogin.set, so at worst the next run asks for the password only.
+        const bool fromClearCopy = attempt.rememberedInClear &&
+                                   attempt.rememberedInClear->userName == CurrentUser &&
+                                   attempt.rememberedInClear->password == attempt.password;
+        if (attempt.remember || fromClearCopy)
+            StorePassword(boxes, store, appFolder, CurrentUser, attempt.password, fromClearCopy);
         return true;
     } catch (const std::exception&) {
         return Fail(CurrentUser, boxes);

@@ -1,6 +1,7 @@
 #include "login/PasswordHash.h"
 
 #include <QByteArray>
+#include <QRegularExpression>
 
 #include <sodium.h>
 
@@ -35,11 +36,23 @@ bool IsPasswordHash(const QString& stored)
     return stored.startsWith(QLatin1StringView("$argon2id$"));
 }
 
+bool HashCostAcceptable(const QString& stored)
+{
+    static const QRegularExpression form(QStringLiteral(
+        "^\\$argon2id\\$v=19\\$m=([0-9]{1,10}),t=([0-9]{1,10}),p=1\\$[A-Za-z0-9+/]+\\$[A-Za-z0-9+/]+$"));
+    const QRegularExpressionMatch match = form.match(stored);
+    if (!match.hasMatch())
+        return false;
+    const unsigned long long memory = match.captured(1).toULongLong();
+    const unsigned long long passes = match.captured(2).toULongLong();
+    return memory <= MaxHashMemoryKiB && passes >= 1 && passes <= MaxHashPasses;
+}
+
 bool PasswordMatches(const QString& stored, const QString& typed)
 {
     if (!IsPasswordHash(stored))
         return stored == typed;
-    if (!SodiumReady())
+    if (!HashCostAcceptable(stored) || !SodiumReady())
         return false;
     const QByteArray hash = stored.toLatin1();
     QByteArray bytes = typed.toUtf8();

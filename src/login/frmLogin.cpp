@@ -56,8 +56,7 @@ bool IsEnter(const QEvent* event)
 } // namespace
 
 frmLogin::frmLogin(AccountTable& accounts, QString& CurrentUser, MessageBoxes& boxes, SecretStore& store,
-                   QString appFolder, QString initialAccount, std::function<bool()> openMainWindow,
-                   QWidget* parent)
+                   QString appFolder, QString initialAccount, OpenMainWindow openMainWindow, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint),
       accounts_(accounts), CurrentUser_(CurrentUser), boxes_(boxes), store_(store),
@@ -68,6 +67,8 @@ frmLogin::frmLogin(AccountTable& accounts, QString& CurrentUser, MessageBoxes& b
     const DialogStartResult start = StartLoginDialog(accounts_, store_, appFolder_, initialAccount);
     for (const SettingsError& problem : start.problems)
         boxes_.Show(problem.Message(), LoginText::NoticeTitle, MessageIcon::Warning);
+    if (start.rememberedInClear)
+        rememberedInClear_ = start.remembered;
     txtUserName->setText(start.remembered.userName);
     txtPassword->setText(start.remembered.password);
     (txtUserName->text().isEmpty() ? txtUserName : txtPassword)->setFocus();
@@ -135,12 +136,13 @@ bool frmLogin::eventFilter(QObject* watched, QEvent* event)
 
 void frmLogin::TryLogin()
 {
-    // The secret storage is waited for in a local event loop; a second
-    // attempt must not start inside the first.
+    // The start-up's message boxes run local event loops; a second attempt
+    // must not start inside the first.
     if (loginRunning_)
         return;
     loginRunning_ = true;
-    const LoginAttempt attempt{txtUserName->text(), txtPassword->text(), Check1->isChecked()};
+    const LoginAttempt attempt{txtUserName->text(), txtPassword->text(), Check1->isChecked(),
+                               rememberedInClear_};
     const bool loggedIn =
         ::TryLogin(accounts_, CurrentUser_, boxes_, store_, appFolder_, attempt, openMainWindow_);
     loginRunning_ = false;

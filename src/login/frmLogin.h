@@ -1,25 +1,24 @@
 #pragma once
 
+#include "login/LoginCore.h"
+
 #include <QDialog>
 #include <QString>
 
 #include <array>
-#include <functional>
+#include <optional>
 
 class QCheckBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class MessageBoxes;
-class SecretStore;
-struct AccountTable;
 
 // The login dialog, the first window of every run. Dialog start (creating the
 // two login files, the prefill, the account table) runs in the constructor,
 // before the dialog is shown; faults of the files are shown as warnings and
 // the dialog carries on. A good login runs openMainWindow, which does the main
-// window's start-up and shows it (false: start-up stopped), and then accepts;
+// window's start-up and shows it (or says why start-up stopped), and then accepts;
 // Cancel and the close box reject. Focus opens in txtUserName when no name is
 // prefilled, else in txtPassword.
 class frmLogin : public QDialog {
@@ -27,7 +26,7 @@ class frmLogin : public QDialog {
 
 public:
     frmLogin(AccountTable& accounts, QString& CurrentUser, MessageBoxes& boxes, SecretStore& store,
-             QString appFolder, QString initialAccount, std::function<bool()> openMainWindow,
+             QString appFolder, QString initialAccount, OpenMainWindow openMainWindow,
              QWidget* parent = nullptr);
 
     void TryLogin();
@@ -56,6 +55,7 @@ private:
     MessageBoxes& boxes_;
     SecretStore& store_;
     QString appFolder_;
-    std::function<bool()> openMainWindow_;
+    OpenMainWindow openMainWindow_;
+    std::optional<RememberedLogin> rememberedInClear_;
     bool loginRunning_ = false;
 };

@@ -1,14 +1,18 @@
-// vx2810-passwd NAME: prints a login.set record for NAME with an Argon2id
-// hash of a password read without echo, ready to append to login.set.
+// vx2810-passwd [--append LOGIN_SET] NAME: makes a login.set record for NAME
+// with an Argon2id hash of a password read without echo, and appends it to
+// LOGIN_SET or prints it.
 
 #include "login/PasswordHash.h"
 #include "settings/RecordFormat.h"
+#include "settings/SettingsFiles.h"
+#include "texts/PasswdTexts.h"
 
 #include <QByteArray>
 #include <QString>
 
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <termios.h>
 #include <unistd.h>
 
@@ -44,9 +48,14 @@ bool ReadLine(QByteArray& line)
     return !line.isEmpty();
 }
 
-bool ReadHidden(const char* prompt, QByteArray& line)
+void Print(const QString& text)
 {
-    std::fputs(prompt, stderr);
+    std::fputs(text.toLocal8Bit().constData(), stderr);
+}
+
+bool ReadHidden(const QString& prompt, QByteArray& line)
+{
+    Print(prompt);
     std::fflush(stderr);
     termios quiet = savedTerminal;
     quiet.c_lflag &= ~tcflag_t(ECHO);
@@ -58,9 +67,9 @@ bool ReadHidden(const char* prompt, QByteArray& line)
     return ok;
 }
 
-int Refuse(const char* why)
+int Refuse(const QString& why)
 {
-    std::fprintf(stderr, "vx2810-passwd: %s\n", why);
+    Print(PasswdTexts::Refused(why));
     return 1;
 }
 
@@ -73,19 +82,16 @@ bool HoldsQuoteOrLineBreak(const QString& text)
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fputs("usage: vx2810-passwd NAME\n"
-                   "Reads a password (twice on a terminal, else one line from standard input) and prints\n"
-                   "the login.set record for NAME with the password hashed, e.g.\n"
-                   "  vx2810-passwd operator >> login.set\n",
-                   stderr);
+    const bool append = argc == 4 && std::strcmp(argv[1], "--append") == 0;
+    if (argc != 2 && !append) {
+        Print(PasswdTexts::Usage);
         return 2;
     }
-    const QString name = QString::fromLocal8Bit(argv[1]);
+    const QString name = QString::fromLocal8Bit(argv[append ? 3 : 1]);
     if (name.isEmpty())
-        return Refuse("the name is empty");
+        return Refuse(PasswdTexts::EmptyName);
     if (HoldsQuoteOrLineBreak(name))
-        return Refuse("the name holds a double quote or a line break, which login.set cannot store");
+        return Refuse(PasswdTexts::NameNotStorable);
 
     QByteArray first;
     if (isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &savedTerminal) == 0) {
@@ -93,28 +99,35 @@ int main(int argc, char** argv)
         std::signal(SIGTERM, OnInterrupt);
         std::signal(SIGHUP, OnInterrupt);
         QByteArray second;
-        if (!ReadHidden("Password: ", first) || !ReadHidden("Password again: ", second))
-            return Refuse("no password given");
+        if (!ReadHidden(PasswdTexts::Prompt, first) || !ReadHidden(PasswdTexts::PromptAgain, second))
+            return Refuse(PasswdTexts::NoPassword);
         if (first != second)
-            return Refuse("the two passwords differ");
+            return Refuse(PasswdTexts::PasswordsDiffer);
     } else {
         if (!ReadLine(first))
-            return Refuse("no password given");
+            return Refuse(PasswdTexts::NoPassword);
         if (first.endsWith('\r'))
             first.chop(1);
     }
     const QString password = QString::fromLocal8Bit(first);
     if (password.isEmpty())
-        return Refuse("the password is empty");
+        return Refuse(PasswdTexts::EmptyPassword);
     if (HoldsQuoteOrLineBreak(password))
-        return Refuse("the password holds a double quote or a line break");
+        return Refuse(PasswdTexts::PasswordNotStorable);
 
     const std::optional<QString> hash = HashPassword(password);
     if (!hash)
-        return Refuse("no password hash could be made");
+        return Refuse(PasswdTexts::NoHash);
+    if (append) {
+        // Nothing is written unless the whole record can be.
+        const QString path = QString::fromLocal8Bit(argv[2]);
+        if (const std::optional<SettingsError> error = AppendRecordAtomically(path, {name, *hash}))
+            return Refuse(error->Message());
+        return 0;
+    }
     const EncodedRecord record = EncodeRecord({name, *hash});
     if (record.problem)
-        return Refuse(qPrintable(*record.problem));
+        return Refuse(*record.problem);
     std::fwrite(record.bytes.constData(), 1, size_t(record.bytes.size()), stdout);
     return std::fflush(stdout) == 0 ? 0 : 1;
 }

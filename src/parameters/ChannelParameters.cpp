@@ -9,6 +9,7 @@
 #include "parameters/RegisterMap.h"
 #include "shared/ApplicationTitle.h"
 #include "shared/MessageBoxes.h"
+#include "texts/ParameterTexts.h"
 
 #include <QStringList>
 
@@ -48,15 +49,20 @@ void ChannelParameters::cmdSetAsOne_Click()
     }
 }
 
-void ChannelParameters::ReadChannel(int Index)
+bool ChannelParameters::ReadChannel(int Index, StationWarning warning)
 {
     assert(Index >= 0 && Index < ChannelCount);
-    // A station that is no byte is refused rather than replaced by the broadcast address 0.
+    // A station that is no byte is refused rather than replaced by the broadcast
+    // address 0. The frame boxes are emptied first, as by every exchange, so
+    // that no earlier frame stands beside the refusal.
     QString problem;
     const std::optional<std::uint8_t> station = StationByte(problem);
     if (!station) {
-        Warn(QStringLiteral("未发送读参数命令。"), problem);
-        return;
+        exchangeView_.SetStateText(QString());
+        exchangeView_.SetCommandText(QString());
+        if (warning == StationWarning::Show)
+            Warn(ParameterTexts::ReadNotSent, problem);
+        return false;
     }
     const QByteArray request =
         BuildReadRequest(*station, ReadHoldingRegisters, ChannelFirstRegister(Index), RegistersPerChannel);
@@ -70,6 +76,7 @@ void ChannelParameters::ReadChannel(int Index)
     };
     RunExchange(ProfileFor(ExchangeKind::ParameterRead), request, ReadReplyLength(RegistersPerChannel),
                 MSComm1_, exchangeView_, delay_, steps);
+    return true;
 }
 
 void ChannelParameters::WriteChannel(int Index)
@@ -92,12 +99,11 @@ void ChannelParameters::WriteChannel(int Index)
         if (encoded.value)
             AppendWord(data, *encoded.value);
         else
-            problems << QStringLiteral("%1（%2）：%3")
-                            .arg(ParameterBoxName(offset, Index),
-                                 QString::fromUtf8(RegisterAt(offset).caption), encoded.reason);
+            problems << ParameterTexts::BoxProblem(Index + 1, QString::fromUtf8(RegisterAt(offset).caption),
+                                                   encoded.reason);
     }
     if (!problems.isEmpty()) {
-        Warn(QStringLiteral("未发送写参数命令。"), problems.join(QLatin1Char('\n')));
+        Warn(ParameterTexts::WriteNotSent, problems.join(QLatin1Char('\n')));
         return;
     }
     exchangeView_.SetStateText(
@@ -118,7 +124,7 @@ std::optional<std::uint8_t> ChannelParameters::StationByte(QString& problem) con
     const BoxNumber station = WholeBoxNumber(view_.StationText(), locale_, Rounding::HalvesToEven, 0, 255,
                                              QStringLiteral("设备地址"));
     if (!station.value) {
-        problem = QStringLiteral("txtStationID：") + station.reason;
+        problem = station.reason; // names the station box by its caption
         return std::nullopt;
     }
     return static_cast<std::uint8_t>(*station.value);

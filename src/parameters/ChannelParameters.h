@@ -30,8 +30,12 @@ public:
     // "所有通道设置成与通道1相同": row 0's texts into rows 1..3 as they are; nothing is sent.
     void cmdSetAsOne_Click();
 
+    // Whether a read refused for its station says so in a box: a batch says it once.
+    enum class StationWarning { Show, Quiet };
+
     // The row operations themselves, for a caller that already holds the gate.
-    void ReadChannel(int Index);
+    // ReadChannel returns false when the station is no byte and nothing was sent.
+    bool ReadChannel(int Index, StationWarning warning = StationWarning::Show);
     void WriteChannel(int Index);
 
     // Writes Count registers from Start (function 16) and returns the received

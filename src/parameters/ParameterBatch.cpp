@@ -33,6 +33,7 @@ void ParameterBatch::Start(const QString& mode)
     ++started_;
     BatchChannel_ = 0;
     BatchMode_ = mode;
+    stationWarned_ = false;
     Timer1_.start();
 }
 
@@ -61,10 +62,16 @@ void ParameterBatch::Step()
     };
     stepping_ = true;
     const Stepping stepping{stepping_};
-    if (BatchMode_ == QLatin1String("READ"))
-        channels_.ReadChannel(channel);
-    else
+    if (BatchMode_ == QLatin1String("READ")) {
+        // One warning for the batch, not one for each channel.
+        const auto warning = stationWarned_ ? ChannelParameters::StationWarning::Quiet
+                                            : ChannelParameters::StationWarning::Show;
+        // A click during the warning started the batch over, which says it anew.
+        if (!channels_.ReadChannel(channel, warning) && run == started_)
+            stationWarned_ = true;
+    } else {
         channels_.WriteChannel(channel);
+    }
     // A click during the row operation started the batch over: its channel 0 is still due.
     if (run != started_)
         return;

@@ -43,6 +43,7 @@ private:
     QMetaObject::Connection tick_;
     std::int16_t BatchChannel_ = 0;
     QString BatchMode_;
-    std::uint32_t started_ = 0; // counts starts, so that a step can tell that a click restarted the batch
-    bool stepping_ = false;     // a channel's row operation is running
+    std::uint32_t started_ = 0;  // counts starts, so that a step can tell that a click restarted the batch
+    bool stepping_ = false;      // a channel's row operation is running
+    bool stationWarned_ = false; // this batch has said that its station is no byte
 };

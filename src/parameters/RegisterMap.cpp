@@ -2,6 +2,7 @@
 
 #include "boxes/BoxNumbers.h"
 #include "codec/ReplyRegisters.h"
+#include "texts/ParameterTexts.h"
 
 #include <cmath>
 
@@ -27,14 +28,14 @@ EncodedRegister EncodeRegister(int offset, const QString& text, const QLocale& l
 {
     const std::optional<double> number = ReadBoxNumber(text, locale);
     if (!number)
-        return {std::nullopt, QStringLiteral("不是数字")};
+        return {std::nullopt, ParameterTexts::NotANumber};
     double x = *number;
     if (RegisterAt(offset).write == WriteRule::NegativePlus65535 && x < 0)
         x += 65535;
     // std::nearbyint rounds halves to the even neighbour in the default rounding mode.
     const double w = std::nearbyint(x);
     if (w < 0 || w > 65535)
-        return {std::nullopt, QStringLiteral("%1 不能存为0-65535的寄存器值").arg(text)};
+        return {std::nullopt, ParameterTexts::NotARegisterValue(text)};
     return {static_cast<std::uint16_t>(w), {}};
 }
 

@@ -3,16 +3,21 @@
 #include "settings/SettingsFiles.h"
 #include "shared/MessageBoxes.h"
 #include "shared/Module1.h"
+#include "texts/PortTexts.h"
 
 namespace {
 
 constexpr int PortListEntries = 25; // "COM1".."COM25"
 constexpr std::int32_t DefaultBaudRate = 9600;
 
-void ShowInUseWarning(MessageBoxes& boxes)
+// The specified text stays the first line; what the component knows of the
+// reason follows on lines of its own.
+void ShowInUseWarning(MessageBoxes& boxes, const QString& reason = {})
 {
-    boxes.Show(QStringLiteral("Selected serial port has been used by other devices!"),
-               QStringLiteral("System Information"), MessageIcon::Warning);
+    QString prompt = QStringLiteral("Selected serial port has been used by other devices!");
+    if (!reason.isEmpty())
+        prompt += u'\n' + reason;
+    boxes.Show(prompt, QStringLiteral("System Information"), MessageIcon::Warning);
 }
 
 } // namespace
@@ -29,8 +34,7 @@ CommStatus ConfigurePort(SerialComponent& MSComm1, const PortSettings& portSetti
     CommStatus result = CommStatus::Accepted();
     const CommStatus port = MSComm1.SetCommPort(portSettings.PortNumber);
     if (!port.ok())
-        result = CommStatus::Refused(
-            QStringLiteral("port number %1: %2").arg(portSettings.PortNumber).arg(port.error));
+        result = CommStatus::Refused(PortTexts::PortNumberRefused(portSettings.PortNumber, port.error));
     MSComm1.SetInputMode(1);
     MSComm1.SetInputLen(0);
     MSComm1.SetInBufferCount(0);
@@ -40,7 +44,7 @@ CommStatus ConfigurePort(SerialComponent& MSComm1, const PortSettings& portSetti
     const QString text = LineSettingsText(portSettings.BaudRate);
     const CommStatus settings = MSComm1.SetSettings(text);
     if (!settings.ok() && result.ok())
-        result = CommStatus::Refused(QStringLiteral("line settings %1: %2").arg(text, settings.error));
+        result = CommStatus::Refused(PortTexts::LineSettingsRefused(text, settings.error));
     return result;
 }
 
@@ -65,7 +69,7 @@ bool ReopenPort(SerialComponent& MSComm1, MessageBoxes& boxes, std::optional<int
     }
     MSComm1.SetPortOpen(true);
     if (!MSComm1.PortOpen()) {
-        ShowInUseWarning(boxes);
+        ShowInUseWarning(boxes, MSComm1.OpenRefusal());
         return false;
     }
     OpenOnComm(MSComm1);
@@ -85,8 +89,8 @@ SaveOutcome SavePortSettings(SerialComponent& MSComm1, PortSettings& portSetting
     if (!ReopenPort(MSComm1, boxes, selectedPortIndex, apply))
         return SaveOutcome::PortInUse;
     if (const auto problem = SaveCommSet(appFolder, {portSettings.PortNumber, portSettings.BaudRate})) {
-        boxes.Show(problem->file + QStringLiteral(" could not be saved: ") + problem->problem,
-                   QStringLiteral("System Information"), MessageIcon::Warning);
+        boxes.Show(PortTexts::NotSaved(problem->Message()), QStringLiteral("System Information"),
+                   MessageIcon::Warning);
         return SaveOutcome::WriteFailed;
     }
     boxes.Show(QStringLiteral("Save successfully"), QStringLiteral("System Prompted"), MessageIcon::None);

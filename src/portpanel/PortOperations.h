@@ -25,7 +25,8 @@ void OpenOnComm(SerialComponent& MSComm1);
 // Closes the port, selects the port of the selected list entry (zero-based
 // index into "COM1".."COM25"; none: the component keeps its number), runs the
 // caller's inserted steps, opens and re-arms. Shows the in-use warning and
-// returns false when the port stays open or cannot be opened.
+// returns false when the port stays open or cannot be opened; for a refused
+// opening the warning adds the component's reason on a line of its own.
 bool ReopenPort(SerialComponent& MSComm1, MessageBoxes& boxes, std::optional<int> selectedIndex,
                 const std::function<void()>& insertedSteps = {});
 

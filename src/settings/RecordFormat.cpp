@@ -1,5 +1,7 @@
 #include "settings/RecordFormat.h"
 
+#include "texts/SettingsTexts.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -28,7 +30,11 @@ QString Cut(const QString& value)
 
 } // namespace
 
-RecordReader::RecordReader(QString text) : text_(std::move(text)) {}
+RecordReader::RecordReader(QString text, BlankLines blankLines)
+    : text_(std::move(text)), blankLines_(blankLines)
+{
+    SkipBlankLines();
+}
 
 bool RecordReader::AtEnd() const
 {
@@ -53,6 +59,45 @@ void RecordReader::SkipLineEnd()
     if (pos_ < text_.size() && text_[pos_] == u'\n')
         ++pos_;
     ++line_;
+    SkipBlankLines();
+}
+
+// At a line start: passes over the lines that hold blanks only, and blanks
+// that end the text.
+void RecordReader::SkipBlankLines()
+{
+    if (blankLines_ != BlankLines::Skip)
+        return;
+    for (;;) {
+        qsizetype p = pos_;
+        while (p < text_.size() && IsBlank(text_[p]))
+            ++p;
+        if (p >= text_.size()) {
+            pos_ = p;
+            return;
+        }
+        if (text_[p] != u'\r' && text_[p] != u'\n')
+            return;
+        if (text_[p] == u'\r')
+            ++p;
+        if (p < text_.size() && text_[p] == u'\n')
+            ++p;
+        pos_ = p;
+        ++line_;
+    }
+}
+
+void RecordReader::SkipFaultyRecord()
+{
+    problem_.clear();
+    afterComma_ = false;
+    field_ = 0;
+    while (line_ <= faultLine_ && pos_ < text_.size()) {
+        while (pos_ < text_.size() && !AtLineEnd())
+            ++pos_;
+        if (pos_ < text_.size())
+            SkipLineEnd();
+    }
 }
 
 void RecordReader::SkipBlanks()
@@ -64,6 +109,7 @@ void RecordReader::SkipBlanks()
 void RecordReader::Fail(const QString& problem)
 {
     problem_ = problem;
+    faultLine_ = fieldLine_;
 }
 
 std::optional<QString> RecordReader::ReadField()
@@ -71,17 +117,20 @@ std::optional<QString> RecordReader::ReadField()
     if (!problem_.isEmpty())
         return std::nullopt;
     ++field_;
+    fieldLine_ = line_;
+    if (field_ == 1)
+        recordLine_ = line_;
     if (!afterComma_) {
         // A field that does not follow a comma starts a line.
         if (pos_ >= text_.size()) {
-            Fail(QStringLiteral("ends before field %1").arg(field_));
+            Fail(SettingsTexts::EndsBeforeField(field_));
             return std::nullopt;
         }
         qsizetype p = pos_;
         while (p < text_.size() && IsBlank(text_[p]))
             ++p;
         if (p >= text_.size() || text_[p] == u'\r' || text_[p] == u'\n') {
-            Fail(QStringLiteral("blank line at line %1").arg(line_));
+            Fail(SettingsTexts::BlankLine(line_));
             return std::nullopt;
         }
     }
@@ -94,17 +143,16 @@ std::optional<QString> RecordReader::ReadField()
         qsizetype close = start;
         while (close < text_.size() && text_[close] != u'"' && text_[close] != u'\r' && text_[close] != u'\n')
             ++close;
-        // A quote left open would swallow the following records, so it stops the reading.
+        // A quote left open would swallow the following records, so the field is refused.
         if (close >= text_.size() || text_[close] != u'"') {
-            Fail(QStringLiteral("field %1 has no closing quote at line %2").arg(field_).arg(line_));
+            Fail(SettingsTexts::NoClosingQuote(field_, line_));
             return std::nullopt;
         }
         value = text_.mid(start, close - start);
         pos_ = close + 1;
         SkipBlanks();
         if (pos_ < text_.size() && !AtLineEnd() && text_[pos_] != u',') {
-            Fail(
-                QStringLiteral("text after the closing quote of field %1 at line %2").arg(field_).arg(line_));
+            Fail(SettingsTexts::TextAfterClosingQuote(field_, line_));
             return std::nullopt;
         }
     } else {
@@ -130,22 +178,20 @@ std::optional<QString> RecordReader::ReadText()
     return ReadField();
 }
 
-std::optional<qint64> RecordReader::ReadInteger(qint64 min, qint64 max, const char* width)
+std::optional<qint64> RecordReader::ReadInteger(qint64 min, qint64 max, int bits)
 {
     const std::optional<QString> value = ReadField();
     if (!value)
         return std::nullopt;
     static const QRegularExpression integer(QStringLiteral("^-?[0-9]+$"));
     if (!integer.match(*value).hasMatch()) {
-        Fail(QStringLiteral("field %1 is not a number: %2").arg(field_).arg(u'"' + Cut(*value) + u'"'));
+        Fail(SettingsTexts::NotANumber(field_, Cut(*value)));
         return std::nullopt;
     }
     bool ok = false;
     const qint64 number = value->toLongLong(&ok);
     if (!ok || number < min || number > max) {
-        Fail(QStringLiteral("field %1 is out of range for a %2 number: %3")
-                 .arg(field_)
-                 .arg(QLatin1StringView(width), Cut(*value)));
+        Fail(SettingsTexts::OutOfRange(field_, bits, Cut(*value)));
         return std::nullopt;
     }
     return number;
@@ -153,13 +199,13 @@ std::optional<qint64> RecordReader::ReadInteger(qint64 min, qint64 max, const ch
 
 std::optional<std::int16_t> RecordReader::ReadInt16()
 {
-    const auto number = ReadInteger(INT16_MIN, INT16_MAX, "16-bit");
+    const auto number = ReadInteger(INT16_MIN, INT16_MAX, 16);
     return number ? std::optional<std::int16_t>(static_cast<std::int16_t>(*number)) : std::nullopt;
 }
 
 std::optional<std::int32_t> RecordReader::ReadInt32()
 {
-    const auto number = ReadInteger(INT32_MIN, INT32_MAX, "32-bit");
+    const auto number = ReadInteger(INT32_MIN, INT32_MAX, 32);
     return number ? std::optional<std::int32_t>(static_cast<std::int32_t>(*number)) : std::nullopt;
 }
 
@@ -171,10 +217,7 @@ EncodedRecord EncodeRecord(const QList<RecordField>& fields)
             line += u',';
         if (const auto* text = std::get_if<QString>(&fields[i])) {
             if (text->contains(u'"') || text->contains(u'\r') || text->contains(u'\n'))
-                return {{},
-                        QStringLiteral("field %1 holds a double quote or a line break, which this file "
-                                       "cannot store")
-                            .arg(i + 1)};
+                return {{}, SettingsTexts::FieldNotStorable(static_cast<int>(i + 1))};
             line += u'"' + *text + u'"';
         } else {
             line += QString::number(std::get<qint64>(fields[i]));
@@ -184,28 +227,28 @@ EncodedRecord EncodeRecord(const QList<RecordField>& fields)
     QStringEncoder encoder(QStringConverter::System);
     QByteArray bytes = encoder(line);
     if (encoder.hasError())
-        return {{}, QStringLiteral("the record holds characters the system encoding cannot store")};
+        return {{}, SettingsTexts::RecordNotEncodable};
     return {bytes, std::nullopt};
 }
 
 FileText ReadFileText(const QString& path)
 {
     if (!QFileInfo(path).isFile())
-        return {{}, QStringLiteral("missing")};
+        return {{}, SettingsTexts::Missing};
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return {{}, QStringLiteral("cannot be read: %1").arg(file.errorString())};
+        return {{}, SettingsTexts::CannotRead(file.errorString())};
     if (file.size() > MaxFileSize)
-        return {{}, QStringLiteral("is too large for a settings file (%1 bytes)").arg(file.size())};
+        return {{}, SettingsTexts::TooLarge(file.size())};
     const QByteArray bytes = file.read(MaxFileSize + 1);
     if (file.error() != QFileDevice::NoError)
-        return {{}, QStringLiteral("cannot be read: %1").arg(file.errorString())};
+        return {{}, SettingsTexts::CannotRead(file.errorString())};
     if (bytes.size() > MaxFileSize)
-        return {{}, QStringLiteral("is too large for a settings file")};
+        return {{}, SettingsTexts::TooLargeUnsized};
     // Stateless: a character cut short at the end of the file is an error, not silently dropped.
     QStringDecoder decoder(QStringConverter::System, QStringConverter::Flag::Stateless);
     QString text = decoder(bytes);
     if (decoder.hasError())
-        return {{}, QStringLiteral("holds bytes that are not text in the system encoding")};
+        return {{}, SettingsTexts::NotText};
     return {text, std::nullopt};
 }

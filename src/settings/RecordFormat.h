@@ -18,10 +18,15 @@
 
 // Takes fields one after another across line ends. A reader asks for a number
 // of fields, not for a line. On a fault the read returns no value and Problem()
-// names it; the reader then stays at the fault.
+// names it; the reader then stays at the fault until SkipFaultyRecord().
 class RecordReader {
 public:
-    explicit RecordReader(QString text);
+    // Refuse: a blank line is a fault, as for the one-record files, where it
+    // would shift every field. Skip: lines empty or of blanks are passed over
+    // as if they were not there, as for the files of many records.
+    enum class BlankLines { Refuse, Skip };
+
+    explicit RecordReader(QString text, BlankLines blankLines = BlankLines::Refuse);
 
     // True when no field is left: the end of the text, reached not straight
     // after a comma.
@@ -35,18 +40,28 @@ public:
     std::optional<std::int32_t> ReadInt32();
 
     const QString& Problem() const { return problem_; }
+    // Line of the current record's first field.
+    int RecordLine() const { return recordLine_; }
+    // After a fault: drops the rest of the faulty record's last line and goes
+    // on with the next line as the start of a new record.
+    void SkipFaultyRecord();
 
 private:
     std::optional<QString> ReadField();
-    std::optional<qint64> ReadInteger(qint64 min, qint64 max, const char* width);
+    std::optional<qint64> ReadInteger(qint64 min, qint64 max, int bits);
     bool AtLineEnd() const;
     void SkipLineEnd();
     void SkipBlanks();
+    void SkipBlankLines();
     void Fail(const QString& problem);
 
     QString text_;
+    BlankLines blankLines_;
     qsizetype pos_ = 0;
     int line_ = 1;
+    int recordLine_ = 1;
+    int fieldLine_ = 1; // line where the last field read began
+    int faultLine_ = 0;
     int field_ = 0;           // fields taken in the current record
     bool afterComma_ = false; // the next field follows a comma on the same line
     QString problem_;
@@ -62,7 +77,7 @@ struct EncodedRecord {
 EncodedRecord EncodeRecord(const QList<RecordField>& fields);
 
 // Text of a settings file decoded from the system encoding, or why it cannot
-// be had ("missing", "cannot be read: ...").
+// be had (missing, unreadable, too large, not text).
 struct FileText {
     QString text;
     std::optional<QString> problem;

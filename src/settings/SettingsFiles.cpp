@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStringEncoder>
 
 namespace {
 
@@ -19,8 +20,16 @@ SettingsError ErrorOf(const QString& name, const QString& problem)
     return {name, problem};
 }
 
-// Reads pairs of text fields until the end of the file. A fault stops the
-// reading; the complete records before it are kept.
+constexpr QFileDevice::Permissions OwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+// As the reader's limit: a file it would refuse is not one to add to.
+constexpr qint64 MaxRecordFileSize = 1024 * 1024;
+
+// A hostile file of many bad lines gets one message of bounded length.
+constexpr int MaxListedSkips = 5;
+
+// Reads pairs of text fields until the end of the file, passing over blank
+// lines and the records that cannot be read.
 RecordList ReadTextRecords(const QString& folder, const QString& name)
 {
     RecordList list;
@@ -29,18 +38,25 @@ RecordList ReadTextRecords(const QString& folder, const QString& name)
         list.error = ErrorOf(name, *file.problem);
         return list;
     }
-    RecordReader reader(file.text);
+    RecordReader reader(file.text, RecordReader::BlankLines::Skip);
+    QStringList skips;
     while (!reader.AtEnd()) {
         reader.BeginRecord();
         const std::optional<QString> first = reader.ReadText();
         const std::optional<QString> second = first ? reader.ReadText() : std::nullopt;
         if (!second) {
-            list.error = ErrorOf(
-                name, QStringLiteral("record %1: %2").arg(list.records.size() + 1).arg(reader.Problem()));
-            break;
+            if (++list.skipped <= MaxListedSkips)
+                skips.append(SettingsTexts::SkippedRecord(reader.RecordLine(), reader.Problem()));
+            reader.SkipFaultyRecord();
+            continue;
         }
         list.records.append({*first, *second});
+        list.lines.append(reader.RecordLine());
     }
+    if (list.skipped > MaxListedSkips)
+        skips.append(SettingsTexts::MoreSkipped(list.skipped - MaxListedSkips));
+    if (!skips.isEmpty())
+        list.error = ErrorOf(name, skips.join(u'\n'));
     return list;
 }
 
@@ -49,28 +65,56 @@ std::optional<SettingsError> AppendTextRecord(const QString& folder, const QStri
 {
     const EncodedRecord encoded = EncodeRecord({record.first, record.second});
     if (encoded.problem)
-        return ErrorOf(name, QStringLiteral("cannot be written: %1").arg(*encoded.problem));
+        return ErrorOf(name, SettingsTexts::CannotWrite(*encoded.problem));
     const QString path = PathOf(folder, name);
     const QFileInfo info(path);
     if (info.exists() && !info.isFile())
-        return ErrorOf(name, QStringLiteral("cannot be written: it is not an ordinary file"));
+        return ErrorOf(name, SettingsTexts::NotOrdinaryFile);
     QFile file(path);
-    if (!file.open(QIODevice::ReadWrite | QIODevice::Append | QIODevice::Unbuffered))
-        return ErrorOf(name, QStringLiteral("cannot be written: %1").arg(file.errorString()));
+    // Created for its owner only: the files hold account names and password hashes.
+    if (!file.open(QIODevice::ReadWrite | QIODevice::Append | QIODevice::Unbuffered, OwnerOnly))
+        return ErrorOf(name, SettingsTexts::CannotWrite(file.errorString()));
     // A hand-edited last line without its line end would otherwise run into the new record.
     QByteArray bytes = encoded.bytes;
     if (file.size() > 0) {
         char last = 0;
         if (!file.seek(file.size() - 1) || !file.getChar(&last))
-            return ErrorOf(name, QStringLiteral("cannot be read: %1").arg(file.errorString()));
+            return ErrorOf(name, SettingsTexts::CannotRead(file.errorString()));
         if (last != '\n' && last != '\r')
             bytes.prepend("\r\n");
     }
     if (file.write(bytes) != bytes.size())
-        return ErrorOf(name, QStringLiteral("cannot be written: %1").arg(file.errorString()));
+        return ErrorOf(name, SettingsTexts::CannotWrite(file.errorString()));
     file.close();
     if (file.error() != QFileDevice::NoError)
-        return ErrorOf(name, QStringLiteral("cannot be written: %1").arg(file.errorString()));
+        return ErrorOf(name, SettingsTexts::CannotWrite(file.errorString()));
+    return std::nullopt;
+}
+
+// Replaces the file whole: a crash or full disk leaves the old text or the new one.
+enum class InPlace { Never, WhenNoTemporaryFile };
+
+// Replaces the file at path with bytes through a temporary file beside it, so
+// that a crash or a full disk leaves the old file. permissions, when given,
+// are those of the new file.
+std::optional<SettingsError> ReplaceFile(const QString& path, const QString& name, const QByteArray& bytes,
+                                         std::optional<QFileDevice::Permissions> permissions = std::nullopt,
+                                         InPlace inPlace = InPlace::Never)
+{
+    QSaveFile file(path);
+    // Qt writes in place only when the folder refuses the temporary file.
+    file.setDirectWriteFallback(inPlace == InPlace::WhenNoTemporaryFile);
+    // Unbuffered: with Qt's write buffer a write refused at commit (full disk,
+    // file size limit) still let commit() report success over an empty file.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return ErrorOf(name, SettingsTexts::CannotWrite(file.errorString()));
+    if ((permissions && !file.setPermissions(*permissions)) || file.write(bytes) != bytes.size()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return ErrorOf(name, SettingsTexts::CannotWrite(reason));
+    }
+    if (!file.commit())
+        return ErrorOf(name, SettingsTexts::CannotWrite(file.errorString()));
     return std::nullopt;
 }
 
@@ -98,19 +142,7 @@ Loaded<CommSettings> ReadCommSet(const QString& folder)
 std::optional<SettingsError> SaveCommSet(const QString& folder, const CommSettings& settings)
 {
     const EncodedRecord encoded = EncodeRecord({qint64(settings.PortNumber), qint64(settings.BaudRate)});
-    QSaveFile file(PathOf(folder, CommSetFile));
-    // Unbuffered: with Qt's write buffer a write refused at commit (full disk,
-    // file size limit) still let commit() report success over an empty file.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return ErrorOf(CommSetFile, QStringLiteral("cannot be written: %1").arg(file.errorString()));
-    if (file.write(encoded.bytes) != encoded.bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return ErrorOf(CommSetFile, QStringLiteral("cannot be written: %1").arg(reason));
-    }
-    if (!file.commit())
-        return ErrorOf(CommSetFile, QStringLiteral("cannot be written: %1").arg(file.errorString()));
-    return std::nullopt;
+    return ReplaceFile(PathOf(folder, CommSetFile), CommSetFile, encoded.bytes, std::nullopt, InPlace::WhenNoTemporaryFile);
 }
 
 Loaded<ModSettings> ReadModSet(const QString& folder)
@@ -153,4 +185,86 @@ std::optional<SettingsError> AppendLoginSet(const QString& folder, const TextRec
 std::optional<SettingsError> AppendStartLoginSet(const QString& folder, const TextRecord& record)
 {
     return AppendTextRecord(folder, StartLoginSetFile, record);
+}
+
+std::optional<SettingsError> SavePortsSet(const QString& folder, const QList<TextRecord>& records)
+{
+    QByteArray bytes;
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        const EncodedRecord encoded = EncodeRecord({records[i].first, records[i].second});
+        if (encoded.problem)
+            return ErrorOf(PortsSetFile, SettingsTexts::CannotWrite(
+                                             SettingsTexts::RecordNotStorable(static_cast<int>(i + 1), *encoded.problem)));
+        bytes += encoded.bytes;
+    }
+    return ReplaceFile(PathOf(folder, PortsSetFile), PortsSetFile, bytes);
+}
+
+std::optional<SettingsError> AppendRecordAtomically(const QString& path, const TextRecord& record)
+{
+    const QFileInfo info(path);
+    const QString name = info.fileName();
+    const EncodedRecord encoded = EncodeRecord({record.first, record.second});
+    if (encoded.problem)
+        return ErrorOf(name, SettingsTexts::CannotWrite(*encoded.problem));
+    QByteArray bytes;
+    QFileDevice::Permissions permissions = OwnerOnly;
+    if (info.exists()) {
+        if (!info.isFile())
+            return ErrorOf(name, SettingsTexts::NotOrdinaryFile);
+        QFile old(path);
+        if (!old.open(QIODevice::ReadOnly))
+            return ErrorOf(name, SettingsTexts::CannotRead(old.errorString()));
+        if (old.size() > MaxRecordFileSize)
+            return ErrorOf(name, SettingsTexts::TooLarge(old.size()));
+        bytes = old.readAll();
+        if (old.error() != QFileDevice::NoError)
+            return ErrorOf(name, SettingsTexts::CannotRead(old.errorString()));
+        permissions = old.permissions();
+    }
+    if (!bytes.isEmpty() && !bytes.endsWith('\n') && !bytes.endsWith('\r'))
+        bytes += "\r\n";
+    bytes += encoded.bytes;
+    return ReplaceFile(path, name, bytes, permissions);
+}
+
+std::optional<SettingsError> ForgetStartLoginPassword(const QString& folder, const QString& user,
+                                                      const QString& password)
+{
+    const FileText file = ReadFileText(PathOf(folder, StartLoginSetFile));
+    if (file.problem)
+        return ErrorOf(StartLoginSetFile, *file.problem);
+    const EncodedRecord emptied = EncodeRecord({user, QString()});
+    if (emptied.problem)
+        return ErrorOf(StartLoginSetFile, SettingsTexts::CannotWrite(*emptied.problem));
+    const QString emptiedLine = u'"' + user + QStringLiteral("\",\"\"");
+
+    // Line by line, so that lines which are no such record, blank or not
+    // readable, keep their place and their bytes.
+    QString text;
+    qsizetype start = 0;
+    while (start < file.text.size()) {
+        qsizetype end = start;
+        while (end < file.text.size() && file.text[end] != u'\r' && file.text[end] != u'\n')
+            ++end;
+        qsizetype next = end;
+        if (next < file.text.size() && file.text[next] == u'\r')
+            ++next;
+        if (next < file.text.size() && file.text[next] == u'\n')
+            ++next;
+        const QString line = file.text.mid(start, end - start);
+        RecordReader reader(line);
+        reader.BeginRecord();
+        const std::optional<QString> first = reader.ReadText();
+        const std::optional<QString> second = first ? reader.ReadText() : std::nullopt;
+        const bool match = second && reader.AtEnd() && *first == user && *second == password;
+        text += (match ? emptiedLine : line) + file.text.mid(end, next - end);
+        start = next;
+    }
+
+    QStringEncoder encoder(QStringConverter::System);
+    const QByteArray bytes = encoder(text);
+    if (encoder.hasError())
+        return ErrorOf(StartLoginSetFile, SettingsTexts::CannotWrite(SettingsTexts::RecordNotEncodable));
+    return ReplaceFile(PathOf(folder, StartLoginSetFile), StartLoginSetFile, bytes, OwnerOnly);
 }

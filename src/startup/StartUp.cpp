@@ -3,6 +3,7 @@
 #include "portpanel/PortOperations.h"
 #include "settings/SettingsFiles.h"
 #include "shared/Module1.h"
+#include "texts/StartUpTexts.h"
 
 std::optional<QString> RunStartUp(const QString& appFolder, PortSettings& portSettings,
                                   SerialComponent& MSComm1, MessageBoxes& boxes, StartUpView& view)
@@ -21,10 +22,8 @@ std::optional<QString> RunStartUp(const QString& appFolder, PortSettings& portSe
     view.SetDataLengthText(QString::number(mod.value->DataLength));
 
     if (const CommStatus configured = ConfigurePort(MSComm1, portSettings); !configured.ok())
-        return QStringLiteral("the serial port cannot be configured as COM%1 at %2: %3")
-            .arg(portSettings.PortNumber)
-            .arg(portSettings.BaudRate)
-            .arg(configured.error);
+        return StartUpTexts::PortNotConfigurable(portSettings.PortNumber, portSettings.BaudRate,
+                                                 configured.error);
 
     const QStringList bauds = view.BaudEntries();
     for (int i = 0; i < bauds.size(); ++i) {

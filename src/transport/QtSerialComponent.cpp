@@ -1,6 +1,7 @@
 #include "transport/QtSerialComponent.h"
 
 #include "shared/MonotonicClock.h"
+#include "texts/TransportTexts.h"
 #include "transport/PortNames.h"
 
 #include <utility>
@@ -12,7 +13,7 @@ constexpr int MaxReadRounds = 64;
 
 CommStatus NotOpen()
 {
-    return CommStatus::Refused(QStringLiteral("port is not open"));
+    return CommStatus::Refused(TransportTexts::NotOpen);
 }
 
 } // namespace
@@ -58,10 +59,11 @@ void QtSerialComponent::OnError(QSerialPort::SerialPortError error)
 void QtSerialComponent::CloseVanished()
 {
     closeQueued_ = false;
-    if (vanished_ && serial_.isOpen()) {
-        serial_.close();
-        emit PortOpenChanged();
-    }
+    if (!vanished_ || !serial_.isOpen())
+        return;
+    serial_.close();
+    emit PortOpenChanged();
+    emit Vanished();
 }
 
 bool QtSerialComponent::PortOpen() const
@@ -72,9 +74,9 @@ bool QtSerialComponent::PortOpen() const
 CommStatus QtSerialComponent::SetCommPort(std::int16_t number)
 {
     if (PortOpen())
-        return CommStatus::Refused(QStringLiteral("port already open"));
+        return CommStatus::Refused(TransportTexts::AlreadyOpen);
     if (number < 1)
-        return CommStatus::Refused(QStringLiteral("invalid port number %1").arg(number));
+        return CommStatus::Refused(TransportTexts::InvalidPortNumber(number));
     portNumber_ = number;
     return CommStatus::Accepted();
 }
@@ -89,12 +91,11 @@ CommStatus QtSerialComponent::SetSettings(const QString& settings)
 {
     const std::optional<LineSettings> parsed = ParseLineSettings(settings);
     if (!parsed)
-        return CommStatus::Refused(QStringLiteral("invalid settings text \"%1\"").arg(settings));
+        return CommStatus::Refused(TransportTexts::InvalidSettings(settings));
     if (PortOpen() && !Apply(*parsed)) {
         const QString why = serial_.errorString();
         Apply(lineSettings_);
-        return CommStatus::Refused(
-            QStringLiteral("settings %1 not accepted by the port: %2").arg(settings, why));
+        return CommStatus::Refused(TransportTexts::SettingsNotAccepted(settings, why));
     }
     lineSettings_ = *parsed;
     settingsText_ = settings;
@@ -115,27 +116,34 @@ CommStatus QtSerialComponent::Close()
     if (serial_.isOpen())
         serial_.close();
     if (serial_.isOpen())
-        return CommStatus::Refused(QStringLiteral("port could not be closed"));
+        return CommStatus::Refused(TransportTexts::NotClosed);
     return CommStatus::Accepted();
 }
 
 CommStatus QtSerialComponent::Open()
 {
     if (PortOpen())
-        return CommStatus::Refused(QStringLiteral("port already open"));
+        return CommStatus::Refused(TransportTexts::AlreadyOpen);
     if (serial_.isOpen())
         serial_.close();
+    refusal_.clear();
+    const auto explain = [this](QSerialPort::SerialPortError error, const QString& text) {
+        if (explainer_)
+            refusal_ = explainer_(portNumber_, error, text);
+    };
     const PortDevice target = ResolvePort(portNumber_, appFolder_);
-    const QString note = target.problem ? QStringLiteral(" (%1)").arg(target.problem->Message()) : QString();
-    if (target.device.isEmpty())
-        return CommStatus::Refused(QStringLiteral("no device for COM%1").arg(portNumber_) + note);
+    const QString note = target.problem ? TransportTexts::PortsSetNote(target.problem->Message()) : QString();
+    if (target.device.isEmpty()) {
+        explain(QSerialPort::DeviceNotFoundError, {});
+        return CommStatus::Refused(TransportTexts::NoDevice(portNumber_) + note);
+    }
     device_ = target.device;
     serial_.setPortName(device_);
     Apply(lineSettings_);
     vanished_ = false;
     if (!serial_.open(QIODevice::ReadWrite)) {
-        return CommStatus::Refused(
-            QStringLiteral("%1 cannot be opened: %2").arg(target.device, serial_.errorString()) + note);
+        explain(serial_.error(), serial_.errorString());
+        return CommStatus::Refused(TransportTexts::CannotOpen(target.device, serial_.errorString()) + note);
     }
     return CommStatus::Accepted();
 }
@@ -144,14 +152,14 @@ CommStatus QtSerialComponent::SetInputMode(int mode)
 {
     // Binary and text mode hand over the same bytes: the mode is only checked.
     if (mode != 0 && mode != 1)
-        return CommStatus::Refused(QStringLiteral("invalid input mode %1").arg(mode));
+        return CommStatus::Refused(TransportTexts::InvalidInputMode(mode));
     return CommStatus::Accepted();
 }
 
 CommStatus QtSerialComponent::SetInputLen(int length)
 {
     if (length < 0)
-        return CommStatus::Refused(QStringLiteral("invalid input length %1").arg(length));
+        return CommStatus::Refused(TransportTexts::InvalidInputLength(length));
     inputLen_ = length;
     return CommStatus::Accepted();
 }
@@ -169,7 +177,7 @@ void QtSerialComponent::TakeWhatArrived()
 CommStatus QtSerialComponent::SetInBufferCount(int count)
 {
     if (count != 0)
-        return CommStatus::Refused(QStringLiteral("only 0 can be written"));
+        return CommStatus::Refused(TransportTexts::OnlyZero);
     if (!PortOpen())
         return CommStatus::Accepted();
     // What is thrown away is kept for the diagnostics: a late reply of the
@@ -194,7 +202,7 @@ CommValue<int> QtSerialComponent::InBufferCount()
 CommStatus QtSerialComponent::SetOutBufferCount(int count)
 {
     if (count != 0)
-        return CommStatus::Refused(QStringLiteral("only 0 can be written"));
+        return CommStatus::Refused(TransportTexts::OnlyZero);
     if (!PortOpen())
         return CommStatus::Accepted();
     if (!serial_.clear(QSerialPort::Output))
@@ -206,14 +214,14 @@ CommStatus QtSerialComponent::SetSThreshold(int threshold)
 {
     // Every transfer is polled, so the transmit threshold is only checked.
     if (threshold < 0)
-        return CommStatus::Refused(QStringLiteral("invalid threshold %1").arg(threshold));
+        return CommStatus::Refused(TransportTexts::InvalidThreshold(threshold));
     return CommStatus::Accepted();
 }
 
 CommStatus QtSerialComponent::SetRThreshold(int threshold)
 {
     if (threshold < 0)
-        return CommStatus::Refused(QStringLiteral("invalid threshold %1").arg(threshold));
+        return CommStatus::Refused(TransportTexts::InvalidThreshold(threshold));
     rThreshold_ = threshold;
     return CommStatus::Accepted();
 }

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 
 // The serial component on QSerialPort. "COM<n>" is resolved through ports.set
 // of the application folder when the port is opened. Nothing here blocks:
@@ -42,9 +43,18 @@ public:
     // The line's moments since the last discard of waiting input.
     LineMoments Moments() const;
 
+    // Tells an operator why COM<number> could not be opened, from the port's
+    // own error; what OpenRefusal() then reads.
+    using RefusalExplainer =
+        std::function<QString(std::int16_t number, QSerialPort::SerialPortError error, const QString& text)>;
+    void SetRefusalExplainer(RefusalExplainer explainer) { explainer_ = std::move(explainer); }
+    QString OpenRefusal() const override { return refusal_; }
+
 signals:
     // The port was opened or closed, or its device went away.
     void PortOpenChanged();
+    // The device of the open port went away and the port is closed now.
+    void Vanished();
 
 private:
     void OnError(QSerialPort::SerialPortError error);
@@ -58,6 +68,8 @@ private:
     QString appFolder_;
     QSerialPort serial_;
     QString device_;
+    RefusalExplainer explainer_;
+    QString refusal_;
     std::int16_t portNumber_ = 1;
     QString settingsText_ = QStringLiteral("9600,N,8,1");
     LineSettings lineSettings_;

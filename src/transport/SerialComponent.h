@@ -40,6 +40,9 @@ public:
     // Reads false once the device has gone away (cable pulled).
     virtual bool PortOpen() const = 0;
     virtual CommStatus SetPortOpen(bool open) = 0;
+    // Why the last opening was refused, for the operator; empty when it was
+    // not refused or nothing more is known than that.
+    virtual QString OpenRefusal() const { return {}; }
 
     virtual CommStatus SetInputMode(int mode) = 0;      // 1: binary
     virtual CommStatus SetInputLen(int length) = 0;     // 0: Input takes all waiting bytes

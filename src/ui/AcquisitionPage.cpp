@@ -11,6 +11,8 @@
 #include <QPixmap>
 #include <QPushButton>
 
+#include <cstddef>
+
 namespace {
 
 const QColor TileColour(192, 192, 255);
@@ -52,7 +54,7 @@ void BuildModbusFrame(QWidget* page, MainWindowControls& c)
         {2, "数据长度", 4200, 795, "txtDataLength", 5040, "16", &MainWindowControls::txtDataLength},
     };
     for (const Field& f : fields) {
-        c.Label8[f.element] =
+        c.Label8[static_cast<std::size_t>(f.element)] =
             NewLabel(c.Frame10, ElementName("Label8", f.element), QString::fromUtf8(f.caption),
                      Place(f.labelLeft, 360, f.labelWidth, 255));
         QLineEdit* box = NewTextBox(c.Frame10, QString::fromLatin1(f.box), QString::fromLatin1(f.preset),
@@ -118,15 +120,17 @@ void BuildTiles(QWidget* page, MainWindowControls& c)
     };
     static const Tile tiles[] = {
         {120, 480, 480, 1800}, {3240, 600, 600, 2040}, {6360, 600, 600, 2040}, {9480, 600, 480, 2040}};
-    for (int k = 0; k < 4; ++k) {
+    for (std::size_t k = 0; k < c.Picture3.size(); ++k) {
         const Tile& t = tiles[k];
+        const int channel = static_cast<int>(k);
         QFrame* tile =
-            NewPictureBox(page, ElementName("Picture3", k), PagePlace(t.left, 1740, 2995, 2055), true);
+            NewPictureBox(page, ElementName("Picture3", channel), PagePlace(t.left, 1740, 2995, 2055), true);
         PaintBackground(tile, TileColour);
         c.Picture3[k] = tile;
 
-        QLabel* caption = NewLabel(tile, ElementName("Label14", k), QStringLiteral("通道%1").arg(k + 1),
-                                   Place(t.captionLeft, 360, 975, 375));
+        QLabel* caption =
+            NewLabel(tile, ElementName("Label14", channel), QStringLiteral("通道%1").arg(channel + 1),
+                     Place(t.captionLeft, 360, 975, 375));
         caption->setFont(TileFont(15, true));
         QPalette palette = caption->palette();
         palette.setColor(QPalette::WindowText, QColor(255, 0, 0));
@@ -134,7 +138,7 @@ void BuildTiles(QWidget* page, MainWindowControls& c)
         PaintBackground(caption, TileColour);
         c.Label14[k] = caption;
 
-        QLineEdit* reading = NewTextBox(tile, ElementName("txtValue1", k), QStringLiteral("0"),
+        QLineEdit* reading = NewTextBox(tile, ElementName("txtValue1", channel), QStringLiteral("0"),
                                         Place(t.readingLeft, 1080, 1215, 390));
         reading->setFont(TileFont(14.25, false));
         reading->setAlignment(Qt::AlignCenter);
@@ -145,7 +149,7 @@ void BuildTiles(QWidget* page, MainWindowControls& c)
                                 Place(t.unitLeft, 1080, 615, 375));
         unit->setFont(TileFont(14.25, false));
         PaintBackground(unit, TileColour);
-        c.lblUnit[element] = unit;
+        c.lblUnit[static_cast<std::size_t>(element)] = unit;
     }
 }
 

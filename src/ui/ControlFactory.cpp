@@ -81,6 +81,8 @@ QTimer* NewTimer(QObject* parent, const QString& name, int interval)
 {
     auto* timer = new QTimer(parent);
     timer->setObjectName(name);
+    // A coarse timer may fire up to 5 % early or late; the periods are kept to the millisecond.
+    timer->setTimerType(Qt::PreciseTimer);
     timer->setInterval(interval);
     return timer;
 }

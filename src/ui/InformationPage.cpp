@@ -18,6 +18,8 @@ void BuildInformationPage(QWidget* page, QObject* timerOwner, MainWindowControls
                  QStringLiteral("VX2810-4 多功能电压采集仪配套软件：四通道电压的实时采集与参数设置。"),
                  PagePlace(6480, 1560, 4575, 615));
     c.Label4[0]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // The label's place begins a pixel inside the picture's: its text keeps clear of the picture.
+    c.Label4[0]->setIndent(Px(120));
     c.Label6 =
         NewLabel(page, QStringLiteral("Label6"), QStringLiteral("网址：http://www.halvorix.example.com"),
                  PagePlace(6840, 3180, 4215, 375));

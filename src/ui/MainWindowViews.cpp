@@ -24,14 +24,18 @@ QStringList Entries(const QComboBox* list)
 
 } // namespace
 
+// A box is written only when its text changes: every write lays the text out
+// anew and repaints the box, and the received-frame box rebuilds its document.
 void FrameBoxesView::SetCommandText(const QString& text)
 {
-    c_.txtCommand->setText(text);
+    if (c_.txtCommand->text() != text)
+        c_.txtCommand->setText(text);
 }
 
 void FrameBoxesView::SetStateText(const QString& text)
 {
-    SetText(c_.txtState, text);
+    if (Text(c_.txtState) != text)
+        SetText(c_.txtState, text);
 }
 
 void FrameBoxesView::BringToFront(Lamp lamp)
@@ -72,10 +76,13 @@ void AcquisitionPageView::SetCounterText(const QString& text)
 void AcquisitionPageView::SetReading(int k, const QString& text)
 {
     QLineEdit* box = c_.txtValue1.at(static_cast<std::size_t>(k));
-    box->setText(text);
-    QPalette palette = box->palette();
-    palette.setColor(QPalette::Text, Qt::black);
-    box->setPalette(palette);
+    if (box->text() != text)
+        box->setText(text);
+    if (box->palette().color(QPalette::Text) != QColor(Qt::black)) {
+        QPalette palette = box->palette();
+        palette.setColor(QPalette::Text, Qt::black);
+        box->setPalette(palette);
+    }
 }
 
 QLineEdit* AcquisitionPageView::Box(AcquisitionBox box) const

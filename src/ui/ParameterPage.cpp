@@ -8,10 +8,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <array>
+#include <cstddef>
+
 namespace {
 
-constexpr int RowTops[4] = {1800, 2280, 2760, 3240};
-constexpr int SerialTops[4] = {1800, 2160, 2640, 3120};
+constexpr std::array<int, 4> RowTops = {1800, 2280, 2760, 3240};
+constexpr std::array<int, 4> SerialTops = {1800, 2160, 2640, 3120};
 
 void BuildTopLine(MainWindowControls& c)
 {
@@ -46,21 +49,22 @@ void BuildGrid(MainWindowControls& c)
         {5, "显示单位", 8520, 855, "txtUnit", 8520, &MainWindowControls::txtUnit},
     };
     for (const Column& col : columns) {
-        c.lblAlarm[col.captionElement] =
+        c.lblAlarm[static_cast<std::size_t>(col.captionElement)] =
             NewLabel(c.frame3, ElementName("lblAlarm", col.captionElement), QString::fromUtf8(col.caption),
                      Place(col.captionLeft, 1320, col.captionWidth, 255));
-        for (int k = 0; k < 4; ++k)
-            (c.*col.member)[k] = NewTextBox(c.frame3, ElementName(col.boxes, k), QStringLiteral("0"),
-                                            Place(col.left, RowTops[k], 855, 270));
+        for (std::size_t k = 0; k < RowTops.size(); ++k)
+            (c.*col.member)[k] = NewTextBox(c.frame3, ElementName(col.boxes, static_cast<int>(k)),
+                                            QStringLiteral("0"), Place(col.left, RowTops[k], 855, 270));
     }
     for (QLineEdit* box : c.txtVoltageA)
         box->setToolTip(QStringLiteral("值范围：1-60000"));
-    for (int k = 0; k < 4; ++k) {
-        c.lblSN[k] = NewLabel(c.frame3, ElementName("lblSN", k), QString::number(k + 1),
+    for (std::size_t k = 0; k < RowTops.size(); ++k) {
+        const int row = static_cast<int>(k);
+        c.lblSN[k] = NewLabel(c.frame3, ElementName("lblSN", row), QString::number(row + 1),
                               Place(720, SerialTops[k], 375, 255));
-        c.cmdRead[k] = NewButton(c.frame3, ElementName("cmdRead", k), QStringLiteral("读参数"),
+        c.cmdRead[k] = NewButton(c.frame3, ElementName("cmdRead", row), QStringLiteral("读参数"),
                                  Place(9960, RowTops[k], 975, 255));
-        c.CmdWrite[k] = NewButton(c.frame3, ElementName("CmdWrite", k), QStringLiteral("写参数"),
+        c.CmdWrite[k] = NewButton(c.frame3, ElementName("CmdWrite", row), QStringLiteral("写参数"),
                                   Place(11040, RowTops[k], 975, 255));
     }
 }

@@ -1,17 +1,30 @@
 #include "ui/frmMain.h"
 
+#include "devices/PortState.h"
 #include "portpanel/PortOperations.h"
 #include "shared/Module1.h"
 #include "startup/StartUp.h"
+#include "texts/DevicesTexts.h"
 #include "transport/PortNames.h"
+#include "ui/ListChoice.h"
 #include "ui/WindowPlacement.h"
+#include "ui/portmap/PortMapDialog.h"
 #include "ui/status/StatusBar.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QEvent>
 #include <QPushButton>
 #include <QTimer>
 
 #include <cstddef>
+
+namespace {
+
+// How long the status bar tells of a port reopened by itself.
+constexpr int ReopenedMessageMs = 10000;
+
+} // namespace
 
 frmMain::frmMain(PortSettings& port, MessageBoxes& boxes, QString appFolder, QWidget* parent)
     : QWidget(parent), port_(port), boxes_(boxes), appFolder_(std::move(appFolder)),
@@ -19,13 +32,17 @@ frmMain::frmMain(PortSettings& port, MessageBoxes& boxes, QString appFolder, QWi
       frameBoxes_(c_, [this](const QByteArray& request,
                              const QByteArray& reply) { diagnostics_.Exchanged(request, reply); }),
       acquisitionPage_(c_), parameterGrid_(c_), startUpBoxes_(c_), MSComm1_(appFolder_),
-      diagnostics_(this, MSComm1_, c_.txtState, boxes_),
+      diagnostics_(this, MSComm1_, c_.txtState, boxes_), gateBoxes_(boxes_, gate_),
       acquisition_(MSComm1_, frameBoxes_, acquisitionPage_, gate_, *c_.Timer2, delay_, QLocale::system()),
-      channels_(MSComm1_, frameBoxes_, parameterGrid_, boxes_, gate_, delay_, QLocale::system()),
+      channels_(MSComm1_, frameBoxes_, parameterGrid_, gateBoxes_, gate_, delay_, QLocale::system()),
       batch_(channels_, gate_, *c_.Timer1)
 {
     setObjectName(QStringLiteral("frmMain"));
     PlaceStatusBar();
+    MSComm1_.SetRefusalExplainer(
+        [this](std::int16_t number, QSerialPort::SerialPortError error, const QString& text) {
+            return RefusedOpenLines(number, appFolder_, error, text);
+        });
     Connect();
 }
 
@@ -51,9 +68,9 @@ void frmMain::PlaceStatusBar()
 
 void frmMain::Connect()
 {
-    // activated, not currentIndexChanged: only the operator's choice runs the
-    // port switch; start-up runs it itself.
-    connect(c_.Combo1, &QComboBox::activated, this, [this] { Combo1_Click(); });
+    // Only the operator's choice runs the port switch, never the preset text
+    // taken when editing ends; start-up runs it itself.
+    connect(new ListChoice(c_.Combo1), &ListChoice::Chosen, this, [this] { Combo1_Click(); });
     connect(c_.cmdCom, &QPushButton::clicked, this, [this] { cmdCom_Click(); });
     connect(c_.comDoOnce, &QPushButton::clicked, this, [this] { acquisition_.comDoOnce_Click(); });
     connect(c_.cmdOneM, &QPushButton::clicked, this, [this] { acquisition_.cmdOneM_Click(); });
@@ -68,6 +85,20 @@ void frmMain::Connect()
     connect(c_.cmdReadAll, &QPushButton::clicked, this, [this] { batch_.cmdReadAll_Click(); });
     connect(c_.cmdWriteAll, &QPushButton::clicked, this, [this] { batch_.cmdWriteAll_Click(); });
     connect(c_.cmdSetAsOne, &QPushButton::clicked, this, [this] { channels_.cmdSetAsOne_Click(); });
+    QPushButton* portMap = diagnostics_.Bar()->AddButton(DevicesTexts::PortMapTitle);
+    portMap->setObjectName(QStringLiteral("cmdPortMap"));
+    connect(portMap, &QPushButton::clicked, this, [this] { ShowPortMap(); });
+    connect(&MSComm1_, &QtSerialComponent::Vanished, this, [this] { PortVanished(); });
+    connect(&reconnect_, &ReconnectWatcher::Appeared, this, [this] { DeviceAppeared(); });
+    // The entries' tooltips are brought up to date each time the list opens.
+    c_.Combo1->view()->installEventFilter(this);
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == c_.Combo1->view() && event->type() == QEvent::Show)
+        ShowPortDevice();
+    return QWidget::eventFilter(watched, event);
 }
 
 // The port switch waits for a running exchange rather than pulling the port
@@ -75,7 +106,8 @@ void frmMain::Connect()
 void frmMain::Combo1_Click()
 {
     gate_.RunClick(QStringLiteral("Combo1"), [this] {
-        ReopenPort(MSComm1_, boxes_, SelectedPortIndex());
+        reconnect_.Stop();
+        ReopenPort(MSComm1_, gateBoxes_, SelectedPortIndex());
         ShowPortDevice();
     });
 }
@@ -83,16 +115,18 @@ void frmMain::Combo1_Click()
 void frmMain::cmdCom_Click()
 {
     gate_.RunClick(QStringLiteral("cmdCom"), [this] {
-        SavePortSettings(MSComm1_, port_, boxes_, SelectedPortIndex(), SelectedBaudRate(), appFolder_);
+        reconnect_.Stop();
+        SavePortSettings(MSComm1_, port_, gateBoxes_, SelectedPortIndex(), SelectedBaudRate(), appFolder_);
         ShowPortDevice();
     });
 }
 
-// Typed text that is not one of the entries counts as no selection.
+// The preset text with no entry selected, and typed text that is not the
+// selected entry, count as no selection.
 std::optional<int> frmMain::SelectedPortIndex() const
 {
-    const int index = c_.Combo1->findText(c_.Combo1->currentText(), Qt::MatchExactly);
-    if (index < 0)
+    const int index = c_.Combo1->currentIndex();
+    if (index < 0 || c_.Combo1->itemText(index) != c_.Combo1->currentText())
         return std::nullopt;
     return index;
 }
@@ -106,7 +140,54 @@ std::optional<std::int32_t> frmMain::SelectedBaudRate() const
 
 void frmMain::ShowPortDevice()
 {
-    c_.Combo1->setToolTip(QStringLiteral("COM%1: %2")
-                              .arg(MSComm1_.CommPort())
-                              .arg(DeviceForPort(MSComm1_.CommPort(), appFolder_)));
+    for (int index = 0; index < c_.Combo1->count(); ++index)
+        c_.Combo1->setItemData(index, PortListTooltip(index + 1, appFolder_), Qt::ToolTipRole);
+    c_.Combo1->setToolTip(PortListTooltip(MSComm1_.CommPort(), appFolder_));
+}
+
+void frmMain::ShowPortMap()
+{
+    const QString before = DeviceForPort(MSComm1_.CommPort(), appFolder_);
+    auto* dialog = new PortMapDialog(appFolder_, discovery_, SystemReportedPorts, boxes_, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::accepted, this, [this, before] { PortMapAccepted(before); });
+    dialog->open();
+}
+
+void frmMain::PortMapAccepted(const QString& deviceBefore)
+{
+    ShowPortDevice();
+    if (DeviceForPort(MSComm1_.CommPort(), appFolder_) == deviceBefore)
+        return;
+    // The port in use now has another device: switch to it as a selection of
+    // the same entry would, without waiting for a restart.
+    gate_.RunClick(QStringLiteral("PortMap"), [this] {
+        reconnect_.Stop();
+        ReopenPort(MSComm1_, gateBoxes_, std::nullopt);
+        ShowPortDevice();
+    });
+}
+
+// The lamp turns red on the next exchange as for any closed port; meanwhile
+// the device's folder is watched for its return.
+void frmMain::PortVanished()
+{
+    reconnect_.Watch(MSComm1_.DeviceName());
+}
+
+// Reopened with the number, speed and settings the component still holds.
+void frmMain::DeviceAppeared()
+{
+    gate_.RunClick(QStringLiteral("Reconnect"), [this] {
+        if (!reconnect_.Waiting() || MSComm1_.PortOpen())
+            return;
+        MSComm1_.SetPortOpen(true);
+        if (!MSComm1_.PortOpen())
+            return;
+        reconnect_.Stop();
+        OpenOnComm(MSComm1_);
+        ShowPortDevice();
+        diagnostics_.Bar()->ShowMessage(
+            DevicesTexts::PortReopened(MSComm1_.CommPort(), MSComm1_.DeviceName()), ReopenedMessageMs);
+    });
 }

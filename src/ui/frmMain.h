@@ -1,6 +1,9 @@
 #pragma once
 
 #include "acquisition/Acquisition.h"
+#include "devices/DeviceDiscovery.h"
+#include "devices/ReconnectWatcher.h"
+#include "exchange/BoxesOutsideGate.h"
 #include "exchange/ExchangeGate.h"
 #include "exchange/TickDelay.h"
 #include "parameters/ChannelParameters.h"
@@ -33,6 +36,9 @@ public:
     // Returns why it stopped; the window must then not be shown.
     std::optional<QString> Load();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     // Tests and benchmarks look inside through it (tests/support/frmMainProbe.h).
     friend class frmMainProbe;
@@ -42,6 +48,12 @@ private:
     void PlaceStatusBar();
     void Connect();
     void ShowPortDevice();
+    // Opens the window "串口映射" beside this one; on OK the new map is in
+    // force at once: a port whose device changed is reopened on the new one.
+    void ShowPortMap();
+    void PortMapAccepted(const QString& deviceBefore);
+    void PortVanished();
+    void DeviceAppeared();
     std::optional<int> SelectedPortIndex() const;
     std::optional<std::int32_t> SelectedBaudRate() const;
 
@@ -58,7 +70,10 @@ private:
     MonotonicTickCounter ticks_;
     const Delay delay_ = [this](std::int32_t ms) { TickDelay(ms, ticks_); }; // every exchange waits here
     ExchangeGate gate_;
+    BoxesOutsideGate gateBoxes_; // the boxes of the handlers that hold the gate
     Acquisition acquisition_;
     ChannelParameters channels_;
     ParameterBatch batch_;
+    DiscoveryFolders discovery_;
+    ReconnectWatcher reconnect_;
 };

@@ -222,11 +222,10 @@ private slots:
         const QByteArray time = QDateTime::fromMSecsSinceEpoch(WallNow - 1)
                                     .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"))
                                     .toUtf8();
-        QTest::newRow("answered") << poll << Hex("02 83 02 30 F1")
-                                  << time + ",发,8, 02 03 00 00 00 10 44 35,,\r\n" + time +
-                                         ",收,5, 02 83 02 30 F1,异常应答 02：非法数据地址,12.3\r\n";
-        QTest::newRow("unanswered") << poll << QByteArray()
-                                    << time + ",发,8, 02 03 00 00 00 10 44 35,无应答,\r\n";
+        // clang-format off
+        QTest::newRow("answered") << poll << Hex("02 83 02 30 F1") << time + ",发,8, 02 03 00 00 00 10 44 35,,\r\n" + time + ",收,5, 02 83 02 30 F1,异常应答 02：非法数据地址,12.3\r\n";
+        QTest::newRow("unanswered") << poll << QByteArray() << time + ",发,8, 02 03 00 00 00 10 44 35,无应答,\r\n";
+        // clang-format on
     }
     void csvRows()
     {

@@ -97,15 +97,12 @@ private slots:
         QTest::addColumn<Verdict>("verdict");
         using K = VerdictKind;
 
+        // clang-format off
         QTest::newRow("poll good") << poll << pollReply << Judged(K::Good, 37, 37);
-        QTest::newRow("function 4 good")
-            << WithCheck("02 04 00 00 00 02") << WithCheck("02 04 04 04 D2 00 05") << Judged(K::Good, 9, 9);
-        QTest::newRow("writeRequest echo good")
-            << writeRequest << Hex("02 10 00 31 00 07 D0 37") << Judged(K::Good, 8, 8);
-        QTest::newRow("coils good") << WithCheck("02 01 00 00 00 0A") << WithCheck("02 01 02 FF 03")
-                                    << Judged(K::Good, 7, 7);
-        QTest::newRow("unknown function, whole reply")
-            << WithCheck("02 41 00 00 00 01") << WithCheck("02 41 01 02 03") << Judged(K::Good, 7, 7);
+        QTest::newRow("function 4 good") << WithCheck("02 04 00 00 00 02") << WithCheck("02 04 04 04 D2 00 05") << Judged(K::Good, 9, 9);
+        QTest::newRow("writeRequest echo good") << writeRequest << Hex("02 10 00 31 00 07 D0 37") << Judged(K::Good, 8, 8);
+        QTest::newRow("coils good") << WithCheck("02 01 00 00 00 0A") << WithCheck("02 01 02 FF 03") << Judged(K::Good, 7, 7);
+        QTest::newRow("unknown function, whole reply") << WithCheck("02 41 00 00 00 01") << WithCheck("02 41 01 02 03") << Judged(K::Good, 7, 7);
 
         QTest::newRow("nothing arrived") << poll << QByteArray() << Judged(K::NoReply, 0, 0);
 
@@ -114,51 +111,38 @@ private slots:
         QTest::newRow("short 36 of 37") << poll << pollReply.left(36) << Judged(K::Short, 36, 37);
         QTest::newRow("short echo") << writeRequest << Hex("02 10 00 31 00 07 D0") << Judged(K::Short, 7, 8);
         QTest::newRow("short exception") << poll << Hex("02 83 02 30") << Judged(K::Short, 4, 5);
-        QTest::newRow("unknown function, 3 bytes")
-            << WithCheck("02 41 00 00 00 01") << Hex("02 41 01") << Judged(K::Short, 3, 4);
+        QTest::newRow("unknown function, 3 bytes") << WithCheck("02 41 00 00 00 01") << Hex("02 41 01") << Judged(K::Short, 3, 4);
 
         QTest::newRow("bad check value") << poll << badCheck << Judged(K::BadCheckValue, 37, 37);
-        QTest::newRow("bad check value, one bit")
-            << writeRequest << Hex("02 10 00 31 00 07 D0 36") << Judged(K::BadCheckValue, 8, 8);
-        QTest::newRow("bad check value before station")
-            << poll << wrongStation.left(35) + Hex("00 00") << Judged(K::BadCheckValue, 37, 37);
-        QTest::newRow("bad check value of an exception")
-            << poll << Hex("02 83 02 30 F2") << Judged(K::BadCheckValue, 5, 5);
-        QTest::newRow("bad check value, extra bytes")
-            << poll << badCheck + Hex("00") << Judged(K::BadCheckValue, 38, 37);
+        QTest::newRow("bad check value, one bit") << writeRequest << Hex("02 10 00 31 00 07 D0 36") << Judged(K::BadCheckValue, 8, 8);
+        QTest::newRow("bad check value before station") << poll << wrongStation.left(35) + Hex("00 00") << Judged(K::BadCheckValue, 37, 37);
+        QTest::newRow("bad check value of an exception") << poll << Hex("02 83 02 30 F2") << Judged(K::BadCheckValue, 5, 5);
+        QTest::newRow("bad check value, extra bytes") << poll << badCheck + Hex("00") << Judged(K::BadCheckValue, 38, 37);
 
         QTest::newRow("other station") << poll << wrongStation << FromStation(3, 37, 37);
         QTest::newRow("other station's exception") << poll << WithCheck("05 83 02") << FromStation(5, 5, 5);
-        QTest::newRow("other station, extra bytes")
-            << poll << wrongStation + Hex("AA") << FromStation(3, 38, 37);
+        QTest::newRow("other station, extra bytes") << poll << wrongStation + Hex("AA") << FromStation(3, 38, 37);
 
-        QTest::newRow("other function")
-            << poll << WithCheck("02 04 20" + QByteArray(" 00").repeated(32)) << WithFunction(4, 37, 37);
-        QTest::newRow("exception of another function")
-            << poll << WithCheck("02 84 02") << WithFunction(0x84, 5, 5);
-        QTest::newRow("other function, extra bytes")
-            << writeRequest << WithCheck("02 06 00 31 00 07") + Hex("00") << WithFunction(6, 9, 8);
+        QTest::newRow("other function") << poll << WithCheck("02 04 20" + QByteArray(" 00").repeated(32)) << WithFunction(4, 37, 37);
+        QTest::newRow("exception of another function") << poll << WithCheck("02 84 02") << WithFunction(0x84, 5, 5);
+        QTest::newRow("other function, extra bytes") << writeRequest << WithCheck("02 06 00 31 00 07") + Hex("00") << WithFunction(6, 9, 8);
 
         QTest::newRow("exception 01") << poll << WithCheck("02 83 01") << ExceptionOf(0x01);
-        QTest::newRow("exception 02 from the instrument")
-            << poll << Hex("02 83 02 30 F1") << ExceptionOf(0x02);
+        QTest::newRow("exception 02 from the instrument") << poll << Hex("02 83 02 30 F1") << ExceptionOf(0x02);
         QTest::newRow("exception 03") << poll << WithCheck("02 83 03") << ExceptionOf(0x03);
-        QTest::newRow("exception 04 to a writeRequest")
-            << writeRequest << WithCheck("02 90 04") << ExceptionOf(0x04);
+        QTest::newRow("exception 04 to a writeRequest") << writeRequest << WithCheck("02 90 04") << ExceptionOf(0x04);
         QTest::newRow("exception 05") << poll << WithCheck("02 83 05") << ExceptionOf(0x05);
         QTest::newRow("exception 06") << poll << WithCheck("02 83 06") << ExceptionOf(0x06);
         QTest::newRow("exception 08") << poll << WithCheck("02 83 08") << ExceptionOf(0x08);
         QTest::newRow("exception 0A") << poll << WithCheck("02 83 0A") << ExceptionOf(0x0A);
         QTest::newRow("exception 0B") << poll << WithCheck("02 83 0B") << ExceptionOf(0x0B);
         QTest::newRow("exception of no standard code") << poll << WithCheck("02 83 07") << ExceptionOf(0x07);
-        QTest::newRow("exception followed by a byte")
-            << poll << WithCheck("02 83 02") + Hex("00") << ExceptionOf(0x02, 6);
-        QTest::newRow("high bit to a request above 127")
-            << WithCheck("02 85") << WithCheck("02 85") << Judged(K::Good, 4, 4);
+        QTest::newRow("exception followed by a byte") << poll << WithCheck("02 83 02") + Hex("00") << ExceptionOf(0x02, 6);
+        QTest::newRow("high bit to a request above 127") << WithCheck("02 85") << WithCheck("02 85") << Judged(K::Good, 4, 4);
 
         QTest::newRow("extra byte") << poll << pollReply + Hex("00") << Judged(K::ExtraBytes, 38, 37);
-        QTest::newRow("a second reply behind")
-            << writeRequest << Hex("02 10 00 31 00 07 D0 37").repeated(2) << Judged(K::ExtraBytes, 16, 8);
+        QTest::newRow("a second reply behind") << writeRequest << Hex("02 10 00 31 00 07 D0 37").repeated(2) << Judged(K::ExtraBytes, 16, 8);
+        // clang-format on
     }
     void verdict()
     {
@@ -179,15 +163,14 @@ private slots:
         QTest::addColumn<Verdict>("verdict");
         QTest::addColumn<QString>("words");
         using K = VerdictKind;
+        // clang-format off
         QTest::newRow("good") << Judged(K::Good, 37, 37) << QStringLiteral("正常");
         QTest::newRow("no reply") << Judged(K::NoReply, 0, 0) << QStringLiteral("无应答");
-        QTest::newRow("short") << Judged(K::Short, 5, 37)
-                               << QStringLiteral("不完整：收到 5 字节，应为 37 字节");
+        QTest::newRow("short") << Judged(K::Short, 5, 37) << QStringLiteral("不完整：收到 5 字节，应为 37 字节");
         QTest::newRow("bad check value") << Judged(K::BadCheckValue, 37, 37) << QStringLiteral("校验错");
         QTest::newRow("other station") << FromStation(3, 37, 37) << QStringLiteral("其他站应答：站号 3");
         QTest::newRow("other function") << WithFunction(4, 37, 37) << QStringLiteral("其他功能码：4");
-        QTest::newRow("extra bytes") << Judged(K::ExtraBytes, 38, 37)
-                                     << QStringLiteral("多余字节：收到 38 字节，应为 37 字节");
+        QTest::newRow("extra bytes") << Judged(K::ExtraBytes, 38, 37) << QStringLiteral("多余字节：收到 38 字节，应为 37 字节");
         QTest::newRow("exception 01") << ExceptionOf(0x01) << QStringLiteral("异常应答 01：非法功能");
         QTest::newRow("exception 02") << ExceptionOf(0x02) << QStringLiteral("异常应答 02：非法数据地址");
         QTest::newRow("exception 03") << ExceptionOf(0x03) << QStringLiteral("异常应答 03：非法数据值");
@@ -196,10 +179,10 @@ private slots:
         QTest::newRow("exception 06") << ExceptionOf(0x06) << QStringLiteral("异常应答 06：从站设备忙");
         QTest::newRow("exception 08") << ExceptionOf(0x08) << QStringLiteral("异常应答 08：存储奇偶性差错");
         QTest::newRow("exception 0A") << ExceptionOf(0x0A) << QStringLiteral("异常应答 0A：网关路径不可用");
-        QTest::newRow("exception 0B")
-            << ExceptionOf(0x0B) << QStringLiteral("异常应答 0B：网关目标设备响应失败");
+        QTest::newRow("exception 0B") << ExceptionOf(0x0B) << QStringLiteral("异常应答 0B：网关目标设备响应失败");
         QTest::newRow("exception 07") << ExceptionOf(0x07) << QStringLiteral("异常应答 07：未定义的异常码");
         QTest::newRow("exception FF") << ExceptionOf(0xFF) << QStringLiteral("异常应答 FF：未定义的异常码");
+        // clang-format on
     }
     void words()
     {

@@ -14,6 +14,8 @@ private slots:
     void clicksQueuedByQueuedClicksRunInOrder();
     void clickAfterTickRunsRightAfterIt();
     void sameKeyAgainWhileItRuns();
+    void boxInTheMiddleOfAnOperationLetsTicksRun();
+    void boxOutsideAnyOperationLeavesTheGateFree();
 };
 
 void TestExchangeGate::freeGateRunsAtOnce()
@@ -110,6 +112,46 @@ void TestExchangeGate::sameKeyAgainWhileItRuns()
     };
     gate.RunClick(QStringLiteral("poll"), [&] { gate.RunClick(QStringLiteral("read0"), read); });
     QCOMPARE(ran, (QStringList{"read0", "read0", "read0"}));
+}
+
+// A message box is a nested event loop; the wait of a TickDelay stands in
+// for it here, with ticks coming from its event processing.
+void TestExchangeGate::boxInTheMiddleOfAnOperationLetsTicksRun()
+{
+    ExchangeGate gate;
+    const MonotonicTickCounter ticks;
+    QStringList ran;
+    bool busyAfterBox = false;
+    QTimer::singleShot(10, this, [&] {
+        QVERIFY(gate.RunTick([&] {
+            QVERIFY(gate.Busy());
+            ran << QStringLiteral("tick");
+        }));
+        gate.RunClick(QStringLiteral("read1"), [&] { ran << QStringLiteral("read1"); });
+    });
+    gate.RunClick(QStringLiteral("write0"), [&] {
+        ran << QStringLiteral("warning opens");
+        gate.Outside([&] {
+            QVERIFY(!gate.Busy());
+            TickDelay(100, ticks);
+        });
+        busyAfterBox = gate.Busy();
+        // The exchange after the box holds the gate again: a tick now is dropped.
+        QVERIFY(!gate.RunTick([&] { ran << QStringLiteral("dropped tick"); }));
+        ran << QStringLiteral("write0 sends");
+    });
+    QCOMPARE(ran, (QStringList{"warning opens", "tick", "read1", "write0 sends"}));
+    QVERIFY(busyAfterBox);
+    QVERIFY(!gate.Busy());
+}
+
+void TestExchangeGate::boxOutsideAnyOperationLeavesTheGateFree()
+{
+    ExchangeGate gate;
+    bool ran = false;
+    gate.Outside([&] { ran = gate.RunTick([] {}); });
+    QVERIFY(ran);
+    QVERIFY(!gate.Busy());
 }
 
 QTEST_GUILESS_MAIN(TestExchangeGate)

@@ -14,6 +14,8 @@ MonotonicTickCounter CounterBeforeWrap(std::uint32_t ahead)
     return MonotonicTickCounter(0u - ahead - now);
 }
 
+enum class Quit { Before, QuitAfter10ms, ExitAfter10ms };
+
 } // namespace
 
 class TestTickDelay : public QObject {
@@ -26,6 +28,8 @@ private slots:
     void wrapNeitherEndsNorLengthensWait();
     void eventsHandledWhileWaiting();
     void doesNotSpin();
+    void quittingEndsTheWaitWithoutSpinning_data();
+    void quittingEndsTheWaitWithoutSpinning();
 };
 
 void TestTickDelay::shortWaitProcessesEventsOnce_data()
@@ -93,6 +97,42 @@ void TestTickDelay::doesNotSpin()
     const double cpu = ProcessCpuMilliseconds() - cpuBefore;
     QVERIFY(clock.elapsed() >= 299);
     QVERIFY2(cpu < 100.0, qPrintable(QStringLiteral("%1 ms of CPU for a 300 ms wait").arg(cpu)));
+}
+
+void TestTickDelay::quittingEndsTheWaitWithoutSpinning_data()
+{
+    QTest::addColumn<Quit>("quit");
+    QTest::newRow("quit() 10 ms into the wait") << Quit::QuitAfter10ms;
+    QTest::newRow("exit(0) 10 ms into the wait") << Quit::ExitAfter10ms;
+    QTest::newRow("told to quit before the wait") << Quit::Before;
+}
+
+void TestTickDelay::quittingEndsTheWaitWithoutSpinning()
+{
+    QFETCH(Quit, quit);
+    double cpu = -1;
+    qint64 lasted = -1;
+    // The wait runs in a handler of the application's own loop, as the
+    // console's exchanges do, so that quitting means what it means there.
+    QTimer::singleShot(0, this, [&] {
+        if (quit == Quit::Before)
+            QCoreApplication::exit(0);
+        else if (quit == Quit::QuitAfter10ms)
+            QTimer::singleShot(10, qApp, &QCoreApplication::quit);
+        else
+            QTimer::singleShot(10, qApp, [] { QCoreApplication::exit(0); });
+        const double cpuBefore = ProcessCpuMilliseconds();
+        QElapsedTimer clock;
+        clock.start();
+        TickDelay(300, MonotonicTickCounter());
+        lasted = clock.elapsed();
+        cpu = ProcessCpuMilliseconds() - cpuBefore;
+    });
+    QCoreApplication::exec();
+    QVERIFY(cpu >= 0);
+    qInfo("%.2f ms of CPU, %lld ms", cpu, lasted);
+    QVERIFY2(cpu <= 5.0, qPrintable(QStringLiteral("%1 ms of CPU after quitting").arg(cpu)));
+    QVERIFY2(lasted < 250, qPrintable(QStringLiteral("the wait went on for %1 ms").arg(lasted)));
 }
 
 QTEST_GUILESS_MAIN(TestTickDelay)

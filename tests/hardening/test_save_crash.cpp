@@ -24,7 +24,7 @@ private slots:
             child.start(QStringLiteral(SAVE_LOOP_CHILD), {folder.path()});
             QVERIFY(child.waitForStarted());
             QVERIFY(child.waitForReadyRead(10000));
-            QThread::usleep(random.bounded(100, 20000));
+            QThread::usleep(static_cast<unsigned long>(random.bounded(100, 20000)));
             ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
             QVERIFY(child.waitForFinished(10000));
 

@@ -4,8 +4,13 @@
 #include "login/AccountTable.h"
 #include "login/LoginCore.h"
 #include "login/PasswordHash.h"
+#include "texts/LoginTexts.h"
+#include "texts/SettingsTexts.h"
 
+#include <QElapsedTimer>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -14,6 +19,12 @@ const QString Initial = QStringLiteral("tulpe");
 QByteArray Rec(const QString& name, const QString& password)
 {
     return (u'"' + name + QStringLiteral("\",\"") + password + QStringLiteral("\"\r\n")).toUtf8();
+}
+
+mode_t ModeOf(const QString& path)
+{
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 0;
 }
 
 QString MinHash(const QString& password)
@@ -33,7 +44,7 @@ private:
         Module1 module;
         RecordingMessageBoxes boxes;
         int mainWindowOpened = 0;
-        bool mainWindowStarts = true;
+        std::optional<QString> stopReason; // start-up stops with this reason when set
         DialogStartResult start;
 
         Run(const LoginFolder& folder, FakeSecretStore& store)
@@ -43,13 +54,22 @@ private:
         bool Login(const LoginFolder& folder, FakeSecretStore& store, const QString& name,
                    const QString& password, bool remember = false)
         {
+            const std::optional<RememberedLogin> inClear =
+                start.rememberedInClear ? std::optional<RememberedLogin>(start.remembered) : std::nullopt;
             return TryLogin(module.Accounts, module.CurrentUser, boxes, store, folder.path(),
-                            {name, password, remember}, [this] {
+                            {name, password, remember, inClear}, [this]() -> std::optional<QString> {
                                 ++mainWindowOpened;
-                                return mainWindowStarts;
+                                return stopReason;
                             });
         }
     };
+
+    static QString CostlyHash(const QString& cost)
+    {
+        return QStringLiteral(
+                   "$argon2id$v=19$%1$c2FsdHNhbHRzYWx0c2FsdA$aGFzaGhhc2hoYXNoaGFzaGhhc2hoYXNoaGFzaA")
+            .arg(cost);
+    }
 
 private slots:
     void firstRunCreatesFilesAndInitialAccountLogsIn()
@@ -165,7 +185,7 @@ private slots:
         Run run(folder, store);
         QVERIFY(run.Login(folder, store, "op", "pw", true));
         QCOMPARE(folder.Read(StartLoginSetFile), Rec("", "") + Rec("op", "") + Rec("op", ""));
-        QCOMPARE(store.writes, (QStringList{"op", "op"}));
+        QCOMPARE(store.writes, QStringList{"op"}); // one name, one password to store
         QCOMPARE(run.mainWindowOpened, 1);
     }
 
@@ -249,12 +269,14 @@ private slots:
         store.writeProblem = "No D-Bus session";
         QVERIFY(folder.Write(LoginSetFile, Rec("op", "pw-123") + Rec("op", "pw-123")));
         Run run(folder, store);
+        int windowsWhenAsked = -1;
+        store.onWrite = [&] { windowsWhenAsked = run.mainWindowOpened; };
         QVERIFY(run.Login(folder, store, "op", "pw-123", true));
+        QCOMPARE(windowsWhenAsked, 1); // handed over once the main window is up
         QCOMPARE(run.mainWindowOpened, 1);
         QCOMPARE(run.module.CurrentUser, QString("op"));
-        QCOMPARE(run.boxes.shown,
-                 (QList<RecordedMessage>{{"The password could not be remembered: No D-Bus session",
-                                          LoginText::NoticeTitle, MessageIcon::Warning}}));
+        QCOMPARE(run.boxes.shown, (QList<RecordedMessage>{{LoginTexts::NotRemembered("No D-Bus session"),
+                                                           LoginText::NoticeTitle, MessageIcon::Warning}}));
         // Asked once, not once per match; the name is still remembered.
         QCOMPARE(store.writes, QStringList{"op"});
         QCOMPARE(folder.Read(StartLoginSetFile), Rec("", "") + Rec("op", "") + Rec("op", ""));
@@ -270,15 +292,18 @@ private slots:
         FakeSecretStore store;
         QVERIFY(folder.Write(LoginSetFile, Rec("op", "pw")));
         Run run(folder, store);
-        run.mainWindowStarts = false;
-        QVERIFY(!run.Login(folder, store, "op", "pw"));
+        run.stopReason = QStringLiteral("comm.set：文件不存在");
+        QVERIFY(!run.Login(folder, store, "op", "pw", true));
         QCOMPARE(run.mainWindowOpened, 1);
         QCOMPARE(run.module.CurrentUser, QString());
+        // One box: the failure message, then the reason on a line of its own.
         QCOMPARE(run.boxes.shown,
                  (QList<RecordedMessage>{
-                     {" 登录失败，请检查您是否有此权限或与系统管理员联系！", "提示", MessageIcon::Warning}}));
+                     {" 登录失败，请检查您是否有此权限或与系统管理员联系！\ncomm.set：文件不存在", "提示",
+                      MessageIcon::Warning}}));
+        QVERIFY(store.writes.isEmpty()); // nothing remembered for a login that did not happen
         // A later attempt runs the start-up again.
-        run.mainWindowStarts = true;
+        run.stopReason.reset();
         QVERIFY(run.Login(folder, store, "op", "pw"));
         QCOMPARE(run.mainWindowOpened, 2);
         QCOMPARE(run.module.CurrentUser, QString("op"));
@@ -323,8 +348,7 @@ private slots:
         if (records > 101) {
             QCOMPARE(run.start.problems.size(), 1);
             QCOMPARE(run.start.problems[0].Message(),
-                     QStringLiteral("login.set: holds more than 101 accounts; the last %1 are not used")
-                         .arg(records - 101));
+                     QStringLiteral("login.set：账户超过 101 个，最后 %1 个账户未被使用").arg(records - 101));
         } else {
             QVERIFY(run.start.problems.isEmpty());
         }
@@ -340,10 +364,210 @@ private slots:
         QVERIFY(folder.Write(LoginSetFile, Rec("a", "1") + Rec("b", "2") + "\"c\"\r\n"));
         Run run(folder, store);
         QCOMPARE(run.start.problems.size(), 1);
-        QCOMPARE(run.start.problems[0].Message(), QStringLiteral("login.set: record 3: ends before field 2"));
+        QCOMPARE(run.start.problems[0].Message(),
+                 QStringLiteral("login.set：第 3 行的记录无法读取，已跳过（第 2 个字段之前文件已结束）"));
         QCOMPARE(run.module.Accounts.AccountCount, 2);
         QVERIFY(run.Login(folder, store, "b", "2"));
         QCOMPARE(folder.Read(LoginSetFile), Rec("a", "1") + Rec("b", "2") + "\"c\"\r\n");
+    }
+
+    // A hand edit gone wrong in one line costs that line only.
+    void strayQuoteSkipsItsLineOnly()
+    {
+        LoginFolder folder;
+        FakeSecretStore store;
+        const QByteArray loginSet = Rec("a", "1") + "\"b,\"2\"\r\n" + Rec("c", "3") + "\r\n" + Rec("d", "4");
+        QVERIFY(folder.Write(LoginSetFile, loginSet));
+        Run run(folder, store);
+        QCOMPARE(run.start.problems.size(), 1);
+        QCOMPARE(run.start.problems[0].file, LoginSetFile);
+        QVERIFY2(run.start.problems[0].problem.startsWith(QStringLiteral("第 2 行的记录无法读取")),
+                 qPrintable(run.start.problems[0].problem));
+        QCOMPARE(run.module.Accounts.AccountCount, 3);
+        QVERIFY(run.Login(folder, store, "c", "3"));
+        QVERIFY(run.Login(folder, store, "d", "4"));
+        QVERIFY(run.Login(folder, store, "a", "1"));
+        QCOMPARE(run.boxes.shown, QList<RecordedMessage>{});
+        QCOMPARE(folder.Read(LoginSetFile), loginSet); // never rewritten
+    }
+
+    void threeRememberedLoginsAroundBlankLinesPrefillTheLast()
+    {
+        LoginFolder folder;
+        FakeSecretStore store;
+        store.entries.insert("carol", "c-stored");
+        QVERIFY(folder.Write(StartLoginSetFile, Rec("", "") + "\r\n" + Rec("alice", "") + "   \r\n" +
+                                                    Rec("bob", "") + "\r\n\t\r\n" + Rec("carol", "") +
+                                                    "\r\n\r\n"));
+        Run run(folder, store);
+        QVERIFY(run.start.problems.isEmpty());
+        QCOMPARE(run.start.remembered.userName, QString("carol"));
+        QCOMPARE(run.start.remembered.password, QString("c-stored"));
+    }
+
+    void hashCostBound_data()
+    {
+        QTest::addColumn<QString>("hash");
+        QTest::addColumn<bool>("acceptable");
+        QTest::newRow("what vx2810-passwd writes") << HashPassword("x").value_or(QString()) << true;
+        QTest::newRow("minimal") << MinHash("x") << true;
+        QTest::newRow("at the bound") << CostlyHash("m=262144,t=8,p=1") << true;
+        QTest::newRow("memory one KiB over") << CostlyHash("m=262145,t=8,p=1") << false;
+        QTest::newRow("one pass over") << CostlyHash("m=65536,t=9,p=1") << false;
+        QTest::newRow("4 GiB, 100 passes") << CostlyHash("m=4194304,t=100,p=1") << false;
+        QTest::newRow("passes never ending") << CostlyHash("m=65536,t=4294967295,p=1") << false;
+        QTest::newRow("memory past 64 bits") << CostlyHash("m=99999999999999999999,t=2,p=1") << false;
+        QTest::newRow("no passes") << CostlyHash("m=65536,t=0,p=1") << false;
+        QTest::newRow("two lanes") << CostlyHash("m=65536,t=2,p=2") << false;
+        QTest::newRow("fields out of order") << CostlyHash("t=2,m=65536,p=1") << false;
+        QTest::newRow("other version")
+            << QStringLiteral("$argon2id$v=16$m=65536,t=2,p=1$c2FsdA$aGFzaA") << false;
+        QTest::newRow("no parameters") << QStringLiteral("$argon2id$broken") << false;
+    }
+    void hashCostBound()
+    {
+        QFETCH(QString, hash);
+        QFETCH(bool, acceptable);
+        QVERIFY(IsPasswordHash(hash));
+        QCOMPARE(HashCostAcceptable(hash), acceptable);
+        if (!acceptable)
+            QVERIFY(!PasswordMatches(hash, "x"));
+        QCOMPARE(MaxHashMemoryKiB, 262144ull);
+        QCOMPARE(MaxHashPasses, 8ull);
+    }
+
+    void costlyHashIsRefusedBeforeVerifying_data()
+    {
+        QTest::addColumn<QString>("cost");
+        QTest::newRow("4 GiB, 100 passes") << "m=4194304,t=100,p=1";
+        QTest::newRow("passes never ending") << "m=65536,t=4294967295,p=1";
+    }
+    void costlyHashIsRefusedBeforeVerifying()
+    {
+        QFETCH(QString, cost);
+        LoginFolder folder;
+        FakeSecretStore store;
+        QVERIFY(folder.Write(LoginSetFile, Rec("op", CostlyHash(cost)) + Rec("good", MinHash("good-pw"))));
+        QElapsedTimer clock;
+        clock.start();
+        Run run(folder, store);
+        QCOMPARE(run.start.problems.size(), 1);
+        QCOMPARE(run.start.problems[0].Message(),
+                 QStringLiteral("login.set：第 1 行的密码散列所需的内存或计算次数超过上限，该记录已跳过"));
+        QVERIFY(!run.Login(folder, store, "op", "x"));
+        QCOMPARE(run.boxes.shown.last().prompt, LoginText::WrongCredentials);
+        QVERIFY(run.Login(folder, store, "good", "good-pw"));
+        QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(run.module.Accounts.AccountCount, 1);
+    }
+
+    // A keyring that first asks its owner to unlock it answers late: the
+    // login does not wait for it, and nothing is reported as failed.
+    void slowStoreDoesNotHoldTheLogin()
+    {
+        LoginFolder folder;
+        FakeSecretStore store;
+        store.answerAfterMs = 10000;
+        QVERIFY(folder.Write(LoginSetFile, Rec("op", MinHash("pw"))));
+        Run run(folder, store);
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(run.Login(folder, store, "op", "pw", true));
+        QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(store.writes, QStringList{"op"});
+        QCOMPARE(store.answered, 0);
+        QTest::qWait(200);
+        QCOMPARE(run.boxes.shown, QList<RecordedMessage>{});
+        QCOMPARE(folder.Read(StartLoginSetFile), Rec("", "") + Rec("op", ""));
+    }
+
+    void failingStoreReportsOnceAfterTheMainWindow()
+    {
+        LoginFolder folder;
+        FakeSecretStore store;
+        store.answerAfterMs = 50;
+        store.writeProblem = QStringLiteral("密钥环已锁定");
+        QVERIFY(folder.Write(LoginSetFile, Rec("op", "pw")));
+        Run run(folder, store);
+        QVERIFY(run.Login(folder, store, "op", "pw", true));
+        QCOMPARE(run.mainWindowOpened, 1);
+        QCOMPARE(run.boxes.shown, QList<RecordedMessage>{});
+        QTRY_COMPARE(store.answered, 1);
+        QCOMPARE(run.boxes.shown, (QList<RecordedMessage>{{LoginTexts::NotRemembered(store.writeProblem),
+                                                           LoginText::NoticeTitle, MessageIcon::Warning}}));
+    }
+
+    void clearRememberedPasswordMovesToTheStore_data()
+    {
+        QTest::addColumn<bool>("remember");
+        QTest::addColumn<QByteArray>("after");
+        QTest::newRow("remembering off")
+            << false << Rec("", "") + Rec("carol", "") + "\r\n\"bad\r\n" + Rec("dave", "") + Rec("carol", "");
+        QTest::newRow("remembering on") << true
+                                        << Rec("", "") + Rec("carol", "") + "\r\n\"bad\r\n" +
+                                               Rec("dave", "") + Rec("carol", "") + Rec("carol", "");
+    }
+    void clearRememberedPasswordMovesToTheStore()
+    {
+        QFETCH(bool, remember);
+        QFETCH(QByteArray, after);
+        LoginFolder folder;
+        FakeSecretStore store;
+        QVERIFY(folder.Write(LoginSetFile, Rec("carol", MinHash("c-old"))));
+        QVERIFY(folder.Write(StartLoginSetFile, Rec("", "") + Rec("carol", "c-old") + "\r\n\"bad\r\n" +
+                                                    Rec("dave", "") + Rec("carol", "c-old")));
+        Run run(folder, store);
+        QVERIFY(run.start.rememberedInClear);
+        QCOMPARE(run.start.remembered.password, QString("c-old"));
+        QVERIFY(
+            run.Login(folder, store, run.start.remembered.userName, run.start.remembered.password, remember));
+        QCOMPARE(store.entries.value("carol"), QString("c-old"));
+        QCOMPARE(folder.Read(StartLoginSetFile), after);
+        QVERIFY(!folder.AnyFileHolds("c-old"));
+        QCOMPARE(ModeOf(folder.File(StartLoginSetFile)), mode_t(0600));
+        Run next(folder, store);
+        QVERIFY(!next.start.rememberedInClear);
+        QCOMPARE(next.start.remembered.userName, QString("carol"));
+        QCOMPARE(next.start.remembered.password, QString("c-old"));
+    }
+
+    void clearRememberedPasswordKeptWhenTheStoreFails()
+    {
+        LoginFolder folder;
+        FakeSecretStore store;
+        store.writeProblem = QStringLiteral("没有密码保管服务");
+        const QByteArray before = Rec("", "") + Rec("carol", "c-old");
+        QVERIFY(folder.Write(LoginSetFile, Rec("carol", "c-old")));
+        QVERIFY(folder.Write(StartLoginSetFile, before));
+        Run run(folder, store);
+        QVERIFY(run.Login(folder, store, "carol", "c-old"));
+        QCOMPARE(run.boxes.shown.size(), 1);
+        QCOMPARE(run.boxes.shown[0].prompt, LoginTexts::NotRemembered(store.writeProblem));
+        QCOMPARE(folder.Read(StartLoginSetFile), before);
+    }
+
+    void otherPasswordThanTheClearOneMovesNothing()
+    {
+        LoginFolder folder;
+        FakeSecretStore store;
+        const QByteArray before = Rec("", "") + Rec("carol", "c-old");
+        QVERIFY(folder.Write(LoginSetFile, Rec("carol", "c-new")));
+        QVERIFY(folder.Write(StartLoginSetFile, before));
+        Run run(folder, store);
+        QVERIFY(run.Login(folder, store, "carol", "c-new"));
+        QVERIFY(store.writes.isEmpty());
+        QCOMPARE(folder.Read(StartLoginSetFile), before);
+    }
+
+    void createdFilesAreTheOwnersOnly()
+    {
+        const mode_t saved = umask(022);
+        LoginFolder folder;
+        FakeSecretStore store;
+        Run run(folder, store);
+        umask(saved);
+        for (const QString& name : {LoginSetFile, StartLoginSetFile})
+            QCOMPARE(ModeOf(folder.File(name)), mode_t(0600));
     }
 
     void unusableFilesAreReportedOnce()
@@ -379,6 +603,7 @@ private slots:
         QVERIFY(interactive);
         QVERIFY(interactive->startsWith("$argon2id$"));
         QVERIFY(interactive->contains("m=65536"));
+        QVERIFY(HashCostAcceptable(*interactive));
         QVERIFY(PasswordMatches(*interactive, "secret"));
         QVERIFY(!PasswordMatches(*interactive, "secret "));
         QVERIFY(HashPassword("secret", HashCost::Minimal) !=

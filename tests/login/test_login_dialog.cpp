@@ -29,7 +29,8 @@ struct Harness {
     RecordingMessageBoxes boxes;
     FakeSecretStore store;
     int mainWindowOpened = 0;
-    bool mainWindowStarts = true;
+    std::optional<QString> stopReason;   // start-up stops with this reason when set
+    std::function<void()> duringStartUp; // as a start-up box's event loop would run
     std::unique_ptr<frmLogin> dialog;
 
     explicit Harness(const QByteArray& loginSet = Rec("op", "pw"), const QByteArray& startLoginSet = {})
@@ -42,9 +43,11 @@ struct Harness {
     frmLogin& Open()
     {
         dialog = std::make_unique<frmLogin>(module.Accounts, module.CurrentUser, boxes, store, folder.path(),
-                                            QStringLiteral("tulpe"), [this] {
+                                            QStringLiteral("tulpe"), [this]() -> std::optional<QString> {
                                                 ++mainWindowOpened;
-                                                return mainWindowStarts;
+                                                if (duringStartUp)
+                                                    duringStartUp();
+                                                return stopReason;
                                             });
         dialog->show();
         dialog->activateWindow();
@@ -258,7 +261,7 @@ private slots:
     void startUpFailureKeepsDialogOpen()
     {
         Harness h;
-        h.mainWindowStarts = false;
+        h.stopReason = QStringLiteral("ModSet.set：文件不存在");
         frmLogin& d = h.Open();
         h.Find<QLineEdit>("txtUserName")->setText("op");
         h.Find<QLineEdit>("txtPassword")->setText("pw");
@@ -266,7 +269,8 @@ private slots:
         QCOMPARE(h.mainWindowOpened, 1);
         QCOMPARE(h.boxes.shown,
                  (QList<RecordedMessage>{
-                     {" 登录失败，请检查您是否有此权限或与系统管理员联系！", "提示", MessageIcon::Warning}}));
+                     {" 登录失败，请检查您是否有此权限或与系统管理员联系！\nModSet.set：文件不存在", "提示",
+                      MessageIcon::Warning}}));
         QVERIFY(d.isVisible());
         QCOMPARE(d.result(), int(QDialog::Rejected)); // not accepted
         QCOMPARE(h.module.CurrentUser, QString());
@@ -293,13 +297,13 @@ private slots:
         QCOMPARE(h.mainWindowOpened, 0);
     }
 
-    // While the secret storage is waited for, a second click or the close box
-    // must neither start a second login nor drop the running one.
-    void clicksDuringTheWaitAreIgnored()
+    // While the start-up's boxes run their event loops, a second click or the
+    // close box must neither start a second login nor drop the running one.
+    void clicksDuringTheStartUpAreIgnored()
     {
         Harness h;
         frmLogin& d = h.Open();
-        h.store.onWrite = [&] {
+        h.duringStartUp = [&] {
             QTest::mouseClick(h.Find<QPushButton>("cmdOK"), Qt::LeftButton);
             QTest::mouseClick(h.Find<QPushButton>("cmdCancel"), Qt::LeftButton);
             d.close();
@@ -356,16 +360,30 @@ private slots:
         QVERIFY(h.store.reads.isEmpty());
     }
 
-    void faultyFileWarnsAndCarriesOn()
+    void faultyLineWarnsOnceAndTheRestLogsIn_data()
     {
-        Harness h(Rec("op", "pw") + "\r\n" + Rec("other", "x"));
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("password");
+        QTest::newRow("before the faulty line") << "op"
+                                                << "pw";
+        QTest::newRow("after the faulty line") << "other"
+                                               << "x";
+    }
+    void faultyLineWarnsOnceAndTheRestLogsIn()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, password);
+        Harness h(Rec("op", "pw") + "\r\n\"stray,\"q\"\r\n   \r\n" + Rec("other", "x") + "\r\n");
         h.Open();
-        QCOMPARE(h.boxes.shown, (QList<RecordedMessage>{{"login.set: record 2: blank line at line 2", "提示",
-                                                         MessageIcon::Warning}}));
-        h.Find<QLineEdit>("txtUserName")->setText("op");
-        h.Find<QLineEdit>("txtPassword")->setText("pw");
+        QCOMPARE(h.boxes.shown,
+                 (QList<RecordedMessage>{
+                     {"login.set：第 3 行的记录无法读取，已跳过（第 3 行第 1 个字段的右引号后还有文字）",
+                      "提示", MessageIcon::Warning}}));
+        h.Find<QLineEdit>("txtUserName")->setText(name);
+        h.Find<QLineEdit>("txtPassword")->setText(password);
         QTest::mouseClick(h.Find<QPushButton>("cmdOK"), Qt::LeftButton);
         QCOMPARE(h.dialog->result(), int(QDialog::Accepted));
+        QCOMPARE(h.boxes.shown.size(), 1);
     }
 };
 

@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QDBusConnection>
 #include <QDBusVirtualObject>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QProcess>
@@ -32,9 +33,10 @@ public:
     bool handleMessage(const QDBusMessage&, const QDBusConnection&) override { return true; }
 };
 
-// One run of the console's login: prints the prefill, then logs in with
-// remembering ticked when a name and password are given, and prints the
-// outcome and every message shown.
+// One run of the console's login: prints the prefill, then logs in when a
+// name and password are given (remembering ticked unless "unticked" follows),
+// waits up to 5 s for the secret service to take the password, and prints the
+// outcome, how long the login took and every message shown.
 int ChildRun(const QStringList& args)
 {
     SilentService silent;
@@ -50,18 +52,25 @@ int ChildRun(const QStringList& args)
     RecordingMessageBoxes boxes;
     KeychainSecretStore store;
     frmLogin dialog(module.Accounts, module.CurrentUser, boxes, store, args[1], QStringLiteral("tulpe"),
-                    [] { return true; });
+                    []() -> std::optional<QString> { return std::nullopt; });
     QTextStream out(stdout);
     out << "name=" << dialog.txtUserName->text() << "\npassword=" << dialog.txtPassword->text() << "\n";
     if (args.size() >= 4) {
         dialog.txtUserName->setText(args[2]);
         dialog.txtPassword->setText(args[3]);
-        dialog.Check1->setChecked(true);
+        dialog.Check1->setChecked(args.size() < 5 || args[4] != "unticked");
+        QElapsedTimer clock;
+        clock.start();
         dialog.cmdOK->click();
+        out << "loginMs=" << clock.elapsed() << "\n";
         out << "result=" << (dialog.result() == QDialog::Accepted ? "accepted" : "open") << "\n";
+        QDeadlineTimer answered(5000);
+        while (store.PendingWrites() > 0 && !answered.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     }
     for (const RecordedMessage& message : boxes.shown)
-        out << "message=" << message.prompt << "|" << message.title << "\n";
+        out << "message=" << QString(message.prompt).replace(u'\n', QStringLiteral("\\n")) << "|"
+            << message.title << "\n";
     return 0;
 }
 
@@ -178,7 +187,7 @@ private slots:
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.values.value("result"), QString("accepted"));
         QCOMPARE(run.messages.size(), 1);
-        QVERIFY2(run.messages[0].startsWith("The password could not be remembered: ") &&
+        QVERIFY2(run.messages[0].startsWith(QStringLiteral("密码未能记住：")) &&
                      run.messages[0].endsWith("|提示"),
                  qPrintable(run.messages[0]));
         QCOMPARE(folder.Read(StartLoginSetFile), Rec("", "") + Rec("op", ""));
@@ -188,7 +197,31 @@ private slots:
         QVERIFY(!folder.AnyFileHolds("pw-no-bus") || folder.Read(LoginSetFile) == Rec("op", "pw-no-bus"));
     }
 
-    void silentServiceIsWaitedForBoundedly()
+    // The older form kept the remembered password in clear in startlogin.set.
+    void clearRememberedPasswordMovesToTheKeyring()
+    {
+        if (!KeyringReady())
+            QSKIP(KeyringProblem().constData());
+        LoginFolder folder;
+        const QString password = QStringLiteral("Clear-旧-pw");
+        QVERIFY(folder.Write(LoginSetFile, Rec("mover", HashPassword(password, HashCost::Minimal).value())));
+        QVERIFY(folder.Write(StartLoginSetFile, Rec("", "") + Rec("mover", password) + "\r\n"));
+        const ChildOutput first = RunLogin({"--run", folder.path(), "mover", password, "unticked"});
+        QCOMPARE(first.values.value("name"), QString("mover"));
+        QCOMPARE(first.values.value("password"), password);
+        QCOMPARE(first.values.value("result"), QString("accepted"));
+        QCOMPARE(first.messages, QStringList{});
+        QCOMPARE(folder.Read(StartLoginSetFile), Rec("", "") + Rec("mover", "") + "\r\n");
+        QVERIFY(!folder.AnyFileHolds(password));
+
+        const ChildOutput next = RunLogin({"--run", folder.path()});
+        QCOMPARE(next.values.value("name"), QString("mover"));
+        QCOMPARE(next.values.value("password"), password);
+    }
+
+    // A service that never answers the write: the login goes on at once and
+    // nothing is reported, since nothing is known to have failed.
+    void silentServiceDoesNotHoldTheLogin()
     {
         if (QStandardPaths::findExecutable("dbus-run-session").isEmpty())
             QSKIP("dbus-run-session is not installed");
@@ -200,12 +233,10 @@ private slots:
             QProcessEnvironment::systemEnvironment());
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.values.value("result"), QString("accepted"));
-        QCOMPARE(
-            run.messages,
-            QStringList{
-                "The password could not be remembered: the secret storage did not answer within 3 s|提示"});
-        // Unbounded, the write alone would wait for the D-Bus timeout (25 s and more).
-        QVERIFY2(run.elapsedMs < 20000, qPrintable(QString::number(run.elapsedMs)));
+        QCOMPARE(run.messages, QStringList{});
+        const int loginMs = run.values.value("loginMs").toInt();
+        QVERIFY2(loginMs < 1000, qPrintable(QString::number(loginMs)));
+        QCOMPARE(folder.Read(StartLoginSetFile), Rec("", "") + Rec("op", ""));
     }
 };
 

@@ -1,13 +1,17 @@
 #include "login/PasswordHash.h"
 #include "settings/RecordFormat.h"
+#include "settings/SettingsFiles.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QtTest>
 
+#include <QTemporaryDir>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -44,6 +48,24 @@ bool ParseRecord(const QByteArray& out, QString& name, QString& hash)
     name = *first;
     hash = *second;
     return true;
+}
+
+QByteArray ReadBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+bool WriteBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+mode_t ModeOf(const QString& path)
+{
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 0;
 }
 
 } // namespace
@@ -88,6 +110,8 @@ private slots:
         QTest::addColumn<int>("exitCode");
         QTest::newRow("no name") << QStringList{} << QByteArray("pw\n") << 2;
         QTest::newRow("two names") << QStringList{"a", "b"} << QByteArray("pw\n") << 2;
+        QTest::newRow("--append without a name")
+            << QStringList{"--append", "login.set"} << QByteArray("pw\n") << 2;
         QTest::newRow("empty name") << QStringList{""} << QByteArray("pw\n") << 1;
         QTest::newRow("quote in name") << QStringList{"a\"b"} << QByteArray("pw\n") << 1;
         QTest::newRow("line break in name") << QStringList{"a\nb"} << QByteArray("pw\n") << 1;
@@ -104,6 +128,81 @@ private slots:
         const Result result = RunPasswd(args, input);
         QCOMPARE(result.exitCode, exitCode);
         QVERIFY(result.out.isEmpty());
+        QVERIFY(!result.err.isEmpty());
+    }
+
+    void append_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("kept");
+        QTest::newRow("last line without CR LF")
+            << QByteArray("\"u1\",\"p1\"") << QByteArray("\"u1\",\"p1\"\r\n");
+        QTest::newRow("last line with CR LF")
+            << QByteArray("\"u1\",\"p1\"\r\n") << QByteArray("\"u1\",\"p1\"\r\n");
+        QTest::newRow("last line with LF") << QByteArray("\"u1\",\"p1\"\n") << QByteArray("\"u1\",\"p1\"\n");
+        QTest::newRow("no file") << QByteArray() << QByteArray();
+    }
+    void append()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, kept);
+        QTemporaryDir dir;
+        const QString path = QDir(dir.path()).filePath(LoginSetFile);
+        if (!before.isEmpty()) {
+            QVERIFY(WriteBytes(path, before));
+            QVERIFY(::chmod(QFile::encodeName(path).constData(), 0640) == 0);
+        }
+        const mode_t saved = umask(022);
+        const Result result = RunPasswd({"--append", path, "新用户"}, "Append-pw1\n");
+        umask(saved);
+        QCOMPARE(result.exitCode, 0);
+        QVERIFY(result.out.isEmpty());
+        const QByteArray after = ReadBytes(path);
+        QVERIFY2(after.startsWith(kept), after.constData());
+        QString name, hash;
+        QVERIFY2(ParseRecord(after.mid(kept.size()), name, hash), after.constData());
+        QCOMPARE(name, QStringLiteral("新用户"));
+        QVERIFY(PasswordMatches(hash, "Append-pw1"));
+        const RecordList list = ReadLoginSet(dir.path());
+        QVERIFY(!list.error);
+        QCOMPARE(list.records.size(), before.isEmpty() ? 1 : 2);
+        QCOMPARE(ModeOf(path), mode_t(before.isEmpty() ? 0600 : 0640));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{LoginSetFile});
+    }
+
+    void refusedAppendWritesNothing_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("input");
+        QTest::newRow("quote in password") << "op" << QByteArray("p\"w\n");
+        QTest::newRow("empty password") << "op" << QByteArray("\n");
+        QTest::newRow("no input") << "op" << QByteArray();
+        QTest::newRow("quote in name") << "o\"p" << QByteArray("pw\n");
+    }
+    void refusedAppendWritesNothing()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, input);
+        QTemporaryDir dir;
+        const QString path = QDir(dir.path()).filePath(LoginSetFile);
+        const QByteArray before("\"u1\",\"p1\"");
+        QVERIFY(WriteBytes(path, before));
+        const Result result = RunPasswd({"--append", path, name}, input);
+        QCOMPARE(result.exitCode, 1);
+        QVERIFY(!result.err.isEmpty());
+        QCOMPARE(ReadBytes(path), before);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{LoginSetFile});
+        // Nor is a missing file created.
+        const QString missing = QDir(dir.path()).filePath("other.set");
+        QCOMPARE(RunPasswd({"--append", missing, name}, input).exitCode, 1);
+        QVERIFY(!QFile::exists(missing));
+    }
+
+    void appendToAFolderIsRefused()
+    {
+        QTemporaryDir dir;
+        const Result result = RunPasswd({"--append", dir.path(), "op"}, "pw\n");
+        QCOMPARE(result.exitCode, 1);
         QVERIFY(!result.err.isEmpty());
     }
 
@@ -150,7 +249,7 @@ private slots:
         QVERIFY2(!shown.contains("Tty-pw"), shown.constData());
         QCOMPARE(process.exitCode(), exitCode);
         const QByteArray err = process.readAllStandardError();
-        QVERIFY2(err.contains("Password: ") && err.contains("Password again: "), err.constData());
+        QVERIFY2(err.contains("密码：") && err.contains("再输入一次密码："), err.constData());
         if (exitCode == 0) {
             QString name, hash;
             QVERIFY(ParseRecord(process.readAllStandardOutput(), name, hash));

@@ -122,35 +122,43 @@ private slots:
         QVERIFY(rig.boxes.shown.isEmpty());
     }
 
-    // A station that is no byte is refused with a warning; nothing goes to the broadcast address.
+    // A station that is no byte is refused with a warning; nothing goes to the
+    // broadcast address. The read empties both frame boxes first, as every
+    // exchange does; the write, refused with its other problems, keeps them.
     void stationRefused_data()
     {
         QTest::addColumn<QString>("station");
         QTest::addColumn<bool>("write");
-        QTest::newRow("read, letters") << "abc" << false;
-        QTest::newRow("read, empty") << "" << false;
-        QTest::newRow("read, 256") << "256" << false;
-        QTest::newRow("read, -1") << "-1" << false;
-        QTest::newRow("write, letters") << "abc" << true;
-        QTest::newRow("write, 255.5") << "255.5" << true;
+        QTest::addColumn<QString>("frameBoxes");
+        QTest::newRow("read, letters") << "abc" << false << "";
+        QTest::newRow("read, empty") << "" << false << "";
+        QTest::newRow("read, 256") << "256" << false << "";
+        QTest::newRow("read, -1") << "-1" << false << "";
+        QTest::newRow("write, letters") << "abc" << true << "old";
+        QTest::newRow("write, 255.5") << "255.5" << true << "old";
     }
     void stationRefused()
     {
         QFETCH(QString, station);
         QFETCH(bool, write);
+        QFETCH(QString, frameBoxes);
         ParameterRig rig([](const QByteArray&) { return FullReply; });
         rig.page.station = station;
         rig.page.SetRow(0, Defaults);
         rig.page.command = QStringLiteral("old");
+        rig.page.state = QStringLiteral("old");
         if (write)
             rig.channels.CmdWrite_Click(0);
         else
             rig.channels.cmdRead_Click(0);
         QVERIFY(rig.port.written.isEmpty());
         QVERIFY(rig.port.log.isEmpty());
-        QCOMPARE(rig.page.command, QStringLiteral("old"));
+        QCOMPARE(rig.page.command, frameBoxes);
+        QCOMPARE(rig.page.state, frameBoxes);
         QCOMPARE(rig.boxes.shown.size(), 1);
-        QVERIFY(rig.boxes.shown[0].prompt.contains(QStringLiteral("txtStationID")));
+        // Named by its caption, never by its object name.
+        QVERIFY(rig.boxes.shown[0].prompt.contains(QStringLiteral("“设备地址”")));
+        QVERIFY(!rig.boxes.shown[0].prompt.contains(QStringLiteral("txt")));
         QCOMPARE(rig.boxes.shown[0].title, ApplicationTitle);
         QCOMPARE(rig.boxes.shown[0].icon, MessageIcon::Warning);
     }
@@ -215,17 +223,18 @@ private slots:
         QTest::newRow("coefficient 2000") << 0 << "2000" << QList<int>{} << 2000 << "";
         QTest::newRow("coefficient 20000") << 0 << "20000" << QList<int>{} << 20000 << "";
         QTest::newRow("coefficient 20001") << 0 << "20001" << QList<int>{0} << 20001 << "";
-        QTest::newRow("coefficient -5") << 0 << "-5" << QList<int>{0} << -1 << "txtVoltageA(0)";
-        QTest::newRow("coefficient letters: no check") << 0 << "abc" << QList<int>{} << -1 << "txtVoltageA(0)";
+        QTest::newRow("coefficient -5") << 0 << "-5" << QList<int>{0} << -1 << "通道1 的 电压校正系数：";
+        QTest::newRow("coefficient letters: no check") << 0 << "abc" << QList<int>{} << -1 << "通道1 的 电压校正系数：";
         QTest::newRow("calibration 1000") << 1 << "1000" << QList<int>{} << 1000 << "";
         QTest::newRow("calibration 1001") << 1 << "1001" << QList<int>{1} << 1001 << "";
-        QTest::newRow("calibration -5") << 1 << "-5" << QList<int>{} << -1 << "txtVoltageB(0)";
+        QTest::newRow("calibration -5") << 1 << "-5" << QList<int>{} << -1 << "通道1 的 电压校准值：";
         QTest::newRow("minimum 2000") << 2 << "2000" << QList<int>{} << 2000 << "";
         QTest::newRow("minimum 4000") << 2 << "4000" << QList<int>{2} << 4000 << "";
         QTest::newRow("maximum 60000") << 3 << "60000" << QList<int>{} << 0xEA60 << "";
         QTest::newRow("maximum 60001") << 3 << "60001" << QList<int>{3} << 60001 << "";
         QTest::newRow("display minimum 35000 - 65535") << 4 << "-30535" << QList<int>{} << 35000 << "";
-        QTest::newRow("display maximum 70000") << 5 << "70000" << QList<int>{} << -1 << "txtDisplayL(0)";
+        QTest::newRow("display maximum 70000")
+            << 5 << "70000" << QList<int>{} << -1 << "通道1 的 显示最大值：";
         QTest::newRow("unit 2.5") << 6 << "2.5" << QList<int>{} << 2 << "";
         QTest::newRow("unit 3.5") << 6 << "3.5" << QList<int>{} << 4 << "";
         // clang-format on
@@ -253,6 +262,7 @@ private slots:
             QCOMPARE(rig.boxes.shown.size(), expected.size() + 1);
             const RecordedMessage& warning = rig.boxes.shown.last();
             QVERIFY2(warning.prompt.contains(refusedBox), qPrintable(warning.prompt));
+            QVERIFY2(!warning.prompt.contains(QStringLiteral("txt")), qPrintable(warning.prompt));
             QCOMPARE(warning.title, ApplicationTitle);
             QCOMPARE(warning.icon, MessageIcon::Warning);
             return;
@@ -292,8 +302,10 @@ private slots:
         rig.channels.CmdWrite_Click(1);
         QVERIFY(rig.port.written.isEmpty());
         QCOMPARE(rig.boxes.shown.size(), 1);
-        QVERIFY(rig.boxes.shown[0].prompt.contains(QStringLiteral("txtVoltageB(1)")));
-        QVERIFY(rig.boxes.shown[0].prompt.contains(QStringLiteral("txtDisplayL(1)")));
+        // By row and caption, as the operator reads the grid.
+        QCOMPARE(rig.boxes.shown[0].prompt,
+                 QStringLiteral("未发送写参数命令。\n通道2 的 电压校准值：不是数字\n"
+                                "通道2 的 显示最大值：70000 不能存为0-65535的寄存器值"));
     }
 
     void writeClosedPort()

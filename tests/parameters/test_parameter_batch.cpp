@@ -87,6 +87,26 @@ private slots:
         QCOMPARE(rig.port.written.size(), 4);
     }
 
+    // A station that is no byte refuses every channel of the batch, with one
+    // warning for the batch; a new batch warns again.
+    void readAllWithAStationThatIsNoByte()
+    {
+        BatchRig rig;
+        rig.page.station = QStringLiteral("abc");
+        for (int run = 1; run <= 2; ++run) {
+            rig.batch.cmdReadAll_Click();
+            for (int tick = 0; tick < ChannelCount; ++tick)
+                rig.batch.Timer1_Timer();
+            QVERIFY(!rig.Timer1.isActive());
+            QCOMPARE(rig.batch.BatchChannel(), 4);
+            QVERIFY(rig.port.written.isEmpty());
+            QCOMPARE(rig.boxes.shown.size(), run);
+        }
+        QVERIFY(rig.boxes.shown.last().prompt.startsWith(QStringLiteral("未发送读参数命令。")));
+        for (int Index = 0; Index < ChannelCount; ++Index)
+            QCOMPARE(rig.page.Row(Index), Defaults);
+    }
+
     // The mode is compared exactly: anything but "READ" writes.
     void writeAll()
     {

@@ -3,6 +3,8 @@
 
 #include <QtTest>
 
+#include <cstddef>
+
 class TestRegisterMap : public QObject {
     Q_OBJECT
 
@@ -123,7 +125,7 @@ private slots:
         QFETCH(int, check);
         QFETCH(QString, text);
         QFETCH(bool, fails);
-        QCOMPARE(FailsRangeCheck(RangeChecks.at(check), text, QLocale::c()), fails);
+        QCOMPARE(FailsRangeCheck(RangeChecks.at(static_cast<std::size_t>(check)), text, QLocale::c()), fails);
     }
 };
 

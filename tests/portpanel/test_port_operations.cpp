@@ -46,6 +46,7 @@ private slots:
     void reopenSelectsOpensAndRearms();
     void reopenPortHeldElsewhere();
     void reopenPortThatStaysOpen();
+    void reopenAddsTheReasonOfARefusedOpening();
     void reopenRunsInsertedStepsBeforeOpening();
 
     void saveWritesCommSet_data();
@@ -161,6 +162,26 @@ void TestPortOperations::reopenPortThatStaysOpen()
     QCOMPARE(boxes.shown, QList<RecordedMessage>{InUse});
     QCOMPARE(port.log, Lines("PortOpen=false|CommPort=7"));
     QCOMPARE(port.port, 4);
+}
+
+// The specified text stays the first line; the reason comes on its own lines,
+// and only for an opening: a port that would not close has none.
+void TestPortOperations::reopenAddsTheReasonOfARefusedOpening()
+{
+    FakeSerialComponent port = OpenOn4();
+    port.unopenable.insert(7);
+    port.refusal = QStringLiteral("/dev/ttyUSB0：不是串口设备\nports.set 无法完整读取：record 2: ends before field 2");
+    RecordingMessageBoxes boxes;
+    QVERIFY(!ReopenPort(port, boxes, 6));
+    const RecordedMessage withReason{InUse.prompt + u'\n' + port.refusal, InUse.title, InUse.icon};
+    QCOMPARE(boxes.shown, QList<RecordedMessage>{withReason});
+
+    FakeSerialComponent stuck = OpenOn4();
+    stuck.stickOpen = true;
+    stuck.refusal = QStringLiteral("/dev/ttyUSB0：另一个程序正占用该串口");
+    boxes.shown.clear();
+    QVERIFY(!ReopenPort(stuck, boxes, 6));
+    QCOMPARE(boxes.shown, QList<RecordedMessage>{InUse});
 }
 
 void TestPortOperations::reopenRunsInsertedStepsBeforeOpening()
@@ -285,7 +306,8 @@ void TestPortOperations::saveWriteFailure()
 
     QCOMPARE(outcome, SaveOutcome::WriteFailed);
     QCOMPARE(boxes.shown.size(), 1);
-    QVERIFY2(boxes.shown[0].prompt.startsWith(QStringLiteral("comm.set could not be saved: ")),
+    QVERIFY2(boxes.shown[0].prompt.startsWith(QStringLiteral(
+                 "串口设置未能保存到 comm.set，下次启动仍用原来的设置。\ncomm.set：无法写入：")),
              qPrintable(boxes.shown[0].prompt));
     QCOMPARE(boxes.shown[0].title, QStringLiteral("System Information"));
     QCOMPARE(boxes.shown[0].icon, MessageIcon::Warning);

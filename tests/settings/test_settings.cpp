@@ -6,7 +6,11 @@
 #include <QtTest>
 
 #include <csignal>
+#include <cstdlib>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -26,6 +30,53 @@ QByteArray ReadBytes(const QString& path)
 }
 
 using Records = QList<TextRecord>;
+
+mode_t ModeOf(const QString& path)
+{
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+ino_t InodeOf(const QString& path)
+{
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
+}
+
+// Saves comm.set as a user whom the folder's permissions bind: root is not
+// bound by them, so as root the save runs in a child as "nobody".
+std::optional<QString> SaveAsBoundUser(const QString& folder, const CommSettings& settings)
+{
+    if (geteuid() != 0) {
+        const auto error = SaveCommSet(folder, settings);
+        return error ? std::optional<QString>(error->problem) : std::nullopt;
+    }
+    int channel[2];
+    if (pipe(channel) != 0)
+        return QStringLiteral("no pipe");
+    const pid_t child = fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        int status = 2;
+        if (setgid(65534) == 0 && setuid(65534) == 0) {
+            const auto error = SaveCommSet(folder, settings);
+            const QByteArray text = error ? error->problem.toUtf8() : QByteArray();
+            status = ::write(channel[1], text.constData(), size_t(text.size())) == text.size() ? 0 : 2;
+        }
+        _exit(status);
+    }
+    ::close(channel[1]);
+    QByteArray text;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, qsizetype(n));
+    ::close(channel[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return QStringLiteral("the child saving as nobody failed");
+    return text.isEmpty() ? std::nullopt : std::optional<QString>(QString::fromUtf8(text));
+}
 
 // Lowers the file size limit to nothing while alive, so every write fails as
 // on a full disk, also for root.
@@ -91,14 +142,25 @@ private slots:
         QTest::newRow("empty texts") << QByteArray("\"\",\"\"\r\n") << Records{{"", ""}} << "";
         QTest::newRow("comma before line end") << QByteArray("\"u1\",\r\n") << Records{{"u1", ""}} << "";
         QTest::newRow("empty file") << QByteArray() << Records{} << "";
-        QTest::newRow("odd number of fields") << QByteArray("\"u1\",\"p1\"\r\n\"u2\"\r\n") << Records{{"u1", "p1"}} << "record 2: ends before field 2";
-        QTest::newRow("blank line between") << QByteArray("\"u1\",\"p1\"\r\n\r\n\"u2\",\"p2\"\r\n") << Records{{"u1", "p1"}} << "record 2: blank line at line 2";
-        QTest::newRow("line of blanks at the end") << QByteArray("\"u1\",\"p1\"\r\n\"u2\",\"p2\"\r\n   ") << two << "record 3: blank line at line 3";
-        QTest::newRow("quote left open") << QByteArray("\"u1\",\"p1\r\n\"u2\",\"p2\"\r\n") << Records{} << "record 1: field 2 has no closing quote at line 1";
-        QTest::newRow("text after closing quote") << QByteArray("\"u1\",\"p1\"\r\n\"u2\"x,\"p2\"\r\n") << Records{{"u1", "p1"}} << "record 2: text after the closing quote of field 1 at line 2";
-        QTest::newRow("not text in the system encoding") << QByteArray("\"u\xff\",\"p\"\r\n") << Records{} << "holds bytes that are not text in the system encoding";
+        // Lines empty or of blanks are not there; a record that cannot be read
+        // is passed over, named by its line, and the reading goes on.
+        QTest::newRow("trailing empty line") << QByteArray("\"u1\",\"p1\"\r\n\"u2\",\"p2\"\r\n\r\n") << two << "";
+        QTest::newRow("blank line between") << QByteArray("\"u1\",\"p1\"\r\n\r\n\"u2\",\"p2\"\r\n") << two << "";
+        QTest::newRow("line of blanks between") << QByteArray("\"u1\",\"p1\"\r\n \t \r\n\"u2\",\"p2\"\r\n") << two << "";
+        QTest::newRow("line of blanks at the end") << QByteArray("\"u1\",\"p1\"\r\n\"u2\",\"p2\"\r\n   ") << two << "";
+        QTest::newRow("blank lines first") << QByteArray("\r\n\n  \r\n\"u1\",\"p1\"\n\"u2\",\"p2\"") << two << "";
+        QTest::newRow("blank lines of every line end") << QByteArray("\"u1\",\"p1\"\r\r\n\n\r\"u2\",\"p2\"\r\n") << two << "";
+        QTest::newRow("blank line inside a record") << QByteArray("\"u1\"\r\n\r\n\"p1\"\r\n\"u2\",\"p2\"\r\n") << two << "";
+        QTest::newRow("only blank lines") << QByteArray("\r\n  \r\n\t") << Records{} << "";
+        QTest::newRow("odd number of fields") << QByteArray("\"u1\",\"p1\"\r\n\"u2\"\r\n") << Records{{"u1", "p1"}} << "第 2 行的记录无法读取，已跳过（第 2 个字段之前文件已结束）";
+        QTest::newRow("quote left open, later records read") << QByteArray("\"u1\",\"p1\r\n\"u2\",\"p2\"\r\n") << Records{{"u2", "p2"}} << "第 1 行的记录无法读取，已跳过（第 1 行第 2 个字段缺少右引号）";
+        QTest::newRow("stray quote in the middle") << QByteArray("\"u1\",\"p1\"\r\n\"u2\"x,\"p2\"\r\n\"u3\",\"p3\"\r\n") << Records{{"u1", "p1"}, {"u3", "p3"}} << "第 2 行的记录无法读取，已跳过（第 2 行第 1 个字段的右引号后还有文字）";
+        QTest::newRow("fault in the second line of a record") << QByteArray("\"u1\"\r\n\"p1\r\n\"u2\",\"p2\"\r\n") << Records{{"u2", "p2"}} << "第 1 行的记录无法读取，已跳过（第 2 行第 2 个字段缺少右引号）";
+        QTest::newRow("two faulty lines, one message") << QByteArray("\"a\r\n\"u1\",\"p1\"\r\n\r\n\"b\"c\r\n") << Records{{"u1", "p1"}} << "第 1 行的记录无法读取，已跳过（第 1 行第 1 个字段缺少右引号）\n" "第 4 行的记录无法读取，已跳过（第 4 行第 1 个字段的右引号后还有文字）";
+        QTest::newRow("seven faulty lines, five named") << QByteArray("\"1\r\n\"2\r\n\"3\r\n\"4\r\n\"5\r\n\"6\r\n\"u1\",\"p1\"\r\n\"7\r\n") << Records{{"u1", "p1"}} << "第 1 行的记录无法读取，已跳过（第 1 行第 1 个字段缺少右引号）\n" "第 2 行的记录无法读取，已跳过（第 2 行第 1 个字段缺少右引号）\n" "第 3 行的记录无法读取，已跳过（第 3 行第 1 个字段缺少右引号）\n" "第 4 行的记录无法读取，已跳过（第 4 行第 1 个字段缺少右引号）\n" "第 5 行的记录无法读取，已跳过（第 5 行第 1 个字段缺少右引号）\n" "另有 2 条记录无法读取，也已跳过";
+        QTest::newRow("not text in the system encoding") << QByteArray("\"u\xff\",\"p\"\r\n") << Records{} << "含有不是系统编码文字的字节";
         // The decoder must not hold back the first byte of a character that never ends.
-        QTest::newRow("character cut short at the end") << QByteArray("\"admin\",secr\xd7") << Records{} << "holds bytes that are not text in the system encoding";
+        QTest::newRow("character cut short at the end") << QByteArray("\"admin\",secr\xd7") << Records{} << "含有不是系统编码文字的字节";
         // clang-format on
     }
     void readRecords()
@@ -133,7 +195,7 @@ private slots:
         const RecordList list = ReadStartLoginSet(dir_.path());
         QVERIFY(list.records.isEmpty());
         QVERIFY(list.error);
-        QCOMPARE(list.error->Message(), QStringLiteral("startlogin.set: missing"));
+        QCOMPARE(list.error->Message(), QStringLiteral("startlogin.set：文件不存在"));
     }
 
     void readCommSet_data()
@@ -151,19 +213,19 @@ private slots:
         QTest::newRow("negative") << QByteArray("-1,-9600") << -1 << -9600 << "";
         QTest::newRow("16-bit limits") << QByteArray("32767,2147483647") << 32767 << 2147483647 << "";
         QTest::newRow("quoted numbers") << QByteArray("\"4\",\"9600\"") << 4 << 9600 << "";
-        QTest::newRow("empty") << QByteArray() << 0 << 0 << "ends before field 1";
-        QTest::newRow("short") << QByteArray("4\r\n") << 0 << 0 << "ends before field 2";
-        QTest::newRow("short, no line end") << QByteArray("4") << 0 << 0 << "ends before field 2";
-        QTest::newRow("70000 port") << QByteArray("70000,9600\r\n") << 0 << 0 << "field 1 is out of range for a 16-bit number: 70000";
-        QTest::newRow("-32769 port") << QByteArray("-32769,9600\r\n") << 0 << 0 << "field 1 is out of range for a 16-bit number: -32769";
-        QTest::newRow("speed over 32 bits") << QByteArray("4,2147483648\r\n") << 0 << 0 << "field 2 is out of range for a 32-bit number: 2147483648";
-        QTest::newRow("huge number") << QByteArray("4,99999999999999999999999\r\n") << 0 << 0 << "field 2 is out of range for a 32-bit number: 99999999999999999999999";
-        QTest::newRow("not a number") << QByteArray("abc,9600\r\n") << 0 << 0 << "field 1 is not a number: \"abc\"";
-        QTest::newRow("fraction") << QByteArray("4,96.5\r\n") << 0 << 0 << "field 2 is not a number: \"96.5\"";
-        QTest::newRow("plus sign") << QByteArray("+4,9600\r\n") << 0 << 0 << "field 1 is not a number: \"+4\"";
-        QTest::newRow("empty field") << QByteArray("4,\r\n") << 0 << 0 << "field 2 is not a number: \"\"";
-        QTest::newRow("blank first line") << QByteArray("\r\n4,9600\r\n") << 0 << 0 << "blank line at line 1";
-        QTest::newRow("blank line between fields") << QByteArray("4\r\n\r\n9600\r\n") << 0 << 0 << "blank line at line 2";
+        QTest::newRow("empty") << QByteArray() << 0 << 0 << "第 1 个字段之前文件已结束";
+        QTest::newRow("short") << QByteArray("4\r\n") << 0 << 0 << "第 2 个字段之前文件已结束";
+        QTest::newRow("short, no line end") << QByteArray("4") << 0 << 0 << "第 2 个字段之前文件已结束";
+        QTest::newRow("70000 port") << QByteArray("70000,9600\r\n") << 0 << 0 << "第 1 个字段超出 16 位整数的范围：70000";
+        QTest::newRow("-32769 port") << QByteArray("-32769,9600\r\n") << 0 << 0 << "第 1 个字段超出 16 位整数的范围：-32769";
+        QTest::newRow("speed over 32 bits") << QByteArray("4,2147483648\r\n") << 0 << 0 << "第 2 个字段超出 32 位整数的范围：2147483648";
+        QTest::newRow("huge number") << QByteArray("4,99999999999999999999999\r\n") << 0 << 0 << "第 2 个字段超出 32 位整数的范围：99999999999999999999999";
+        QTest::newRow("not a number") << QByteArray("abc,9600\r\n") << 0 << 0 << "第 1 个字段不是整数：“abc”";
+        QTest::newRow("fraction") << QByteArray("4,96.5\r\n") << 0 << 0 << "第 2 个字段不是整数：“96.5”";
+        QTest::newRow("plus sign") << QByteArray("+4,9600\r\n") << 0 << 0 << "第 1 个字段不是整数：“+4”";
+        QTest::newRow("empty field") << QByteArray("4,\r\n") << 0 << 0 << "第 2 个字段不是整数：“”";
+        QTest::newRow("blank first line") << QByteArray("\r\n4,9600\r\n") << 0 << 0 << "第 1 行是空行";
+        QTest::newRow("blank line between fields") << QByteArray("4\r\n\r\n9600\r\n") << 0 << 0 << "第 2 行是空行";
         // clang-format on
     }
     void readCommSet()
@@ -191,11 +253,11 @@ private slots:
     {
         Loaded<CommSettings> loaded = ReadCommSet(dir_.path());
         QVERIFY(!loaded.ok());
-        QCOMPARE(loaded.error->Message(), QStringLiteral("comm.set: missing"));
+        QCOMPARE(loaded.error->Message(), QStringLiteral("comm.set：文件不存在"));
         QVERIFY(QDir(dir_.path()).mkdir(CommSetFile));
         loaded = ReadCommSet(dir_.path());
         QVERIFY(!loaded.ok());
-        QCOMPARE(loaded.error->Message(), QStringLiteral("comm.set: missing"));
+        QCOMPARE(loaded.error->Message(), QStringLiteral("comm.set：文件不存在"));
     }
 
     void readModSet_data()
@@ -206,9 +268,9 @@ private slots:
         // clang-format off
         QTest::newRow("1,5,8,2") << QByteArray("1,5,8,2\r\n") << QList<int>{1, 5, 8, 2} << "";
         QTest::newRow("one field a line") << QByteArray("1\r\n5\r\n8\r\n2") << QList<int>{1, 5, 8, 2} << "";
-        QTest::newRow("three fields") << QByteArray("1,5,8\r\n") << QList<int>{} << "ends before field 4";
-        QTest::newRow("station too large") << QByteArray("1,70000,8,2\r\n") << QList<int>{} << "field 2 is out of range for a 16-bit number: 70000";
-        QTest::newRow("length not a number") << QByteArray("1,5,x8,2\r\n") << QList<int>{} << "field 3 is not a number: \"x8\"";
+        QTest::newRow("three fields") << QByteArray("1,5,8\r\n") << QList<int>{} << "第 4 个字段之前文件已结束";
+        QTest::newRow("station too large") << QByteArray("1,70000,8,2\r\n") << QList<int>{} << "第 2 个字段超出 16 位整数的范围：70000";
+        QTest::newRow("length not a number") << QByteArray("1,5,x8,2\r\n") << QList<int>{} << "第 3 个字段不是整数：“x8”";
         // clang-format on
     }
     void readModSet()
@@ -224,7 +286,7 @@ private slots:
             QCOMPARE((QList<int>{m.Leading, m.StationAddress, m.DataLength, m.Trailing}), fields);
         } else {
             QVERIFY(!loaded.ok());
-            QCOMPARE(loaded.error->Message(), ModSetFile + QStringLiteral(": ") + problem);
+            QCOMPARE(loaded.error->Message(), ModSetFile + QStringLiteral("：") + problem);
         }
     }
 
@@ -293,10 +355,179 @@ private slots:
         }
         QVERIFY(error);
         QCOMPARE(error->file, CommSetFile);
-        QVERIFY2(error->problem.startsWith("cannot be written: "), qPrintable(error->problem));
+        QVERIFY2(error->problem.startsWith(QStringLiteral("无法写入：")), qPrintable(error->problem));
         if (kind != "under file") {
             QCOMPARE(ReadBytes(Path(CommSetFile)), old);
             QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{CommSetFile});
+        }
+    }
+
+    void savePortsSet_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<Records>("records");
+        QTest::addColumn<QByteArray>("after");
+        // clang-format off
+        QTest::newRow("new file, one record") << QByteArray() << Records{{"COM7", "/dev/serial/by-id/usb-A-if00-port0"}} << QByteArray("\"COM7\",\"/dev/serial/by-id/usb-A-if00-port0\"\r\n");
+        QTest::newRow("replaces a longer file in the given order") << QByteArray("\"COM1\",\"/dev/a\"\r\n\"COM2\",\"/dev/b\"\r\n\"COM3\",\"/dev/c\"\r\n") << Records{{"COM3", "/dev/c"}, {"COM1", "/dev/x"}} << QByteArray("\"COM3\",\"/dev/c\"\r\n\"COM1\",\"/dev/x\"\r\n");
+        QTest::newRow("no records leaves an empty file") << QByteArray("\"COM1\",\"/dev/a\"\r\n") << Records{} << QByteArray();
+        QTest::newRow("path with blanks and commas") << QByteArray() << Records{{"COM25", "/tmp/a b,c/dev"}} << QByteArray("\"COM25\",\"/tmp/a b,c/dev\"\r\n");
+        // clang-format on
+    }
+    void savePortsSet()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(Records, records);
+        QFETCH(QByteArray, after);
+        if (!before.isEmpty())
+            WriteBytes(Path(PortsSetFile), before);
+        const auto error = SavePortsSet(dir_.path(), records);
+        QVERIFY2(!error, error ? qPrintable(error->Message()) : "");
+        QCOMPARE(ReadBytes(Path(PortsSetFile)), after);
+        QCOMPARE(QDir(dir_.path()).entryList(QDir::Files), QStringList{PortsSetFile});
+        const RecordList list = ReadPortsSet(dir_.path());
+        QVERIFY(!list.error);
+        QCOMPARE(list.records, records);
+    }
+
+    void savePortsSetRefusals_data()
+    {
+        QTest::addColumn<Records>("records");
+        QTest::addColumn<QString>("problem");
+        // clang-format off
+        QTest::newRow("quote in the device of record 2") << Records{{"COM1", "/dev/a"}, {"COM2", "/dev/\"b"}} << "无法写入：第 2 条记录：第 2 个字段含有双引号或换行，本文件无法保存";
+        QTest::newRow("line break in the name") << Records{{"COM\n1", "/dev/a"}} << "无法写入：第 1 条记录：第 1 个字段含有双引号或换行，本文件无法保存";
+        // clang-format on
+    }
+    void savePortsSetRefusals()
+    {
+        QFETCH(Records, records);
+        QFETCH(QString, problem);
+        const QByteArray old("\"COM4\",\"/dev/old\"\r\n");
+        WriteBytes(Path(PortsSetFile), old);
+        const auto error = SavePortsSet(dir_.path(), records);
+        QVERIFY(error);
+        QCOMPARE(error->file, PortsSetFile);
+        QCOMPARE(error->problem, problem);
+        QCOMPARE(ReadBytes(Path(PortsSetFile)), old);
+    }
+
+    void savePortsSetOnFullDiskKeepsTheOldFile()
+    {
+        const QByteArray old("\"COM4\",\"/dev/old\"\r\n");
+        WriteBytes(Path(PortsSetFile), old);
+        std::optional<SettingsError> error;
+        {
+            FullDisk full;
+            error = SavePortsSet(dir_.path(), {{"COM7", "/dev/new"}});
+        }
+        QVERIFY(error);
+        QVERIFY2(error->problem.startsWith(QStringLiteral("无法写入：")), qPrintable(error->problem));
+        QCOMPARE(ReadBytes(Path(PortsSetFile)), old);
+        QCOMPARE(QDir(dir_.path()).entryList(QDir::Files), QStringList{PortsSetFile});
+    }
+
+    // Shared installs: comm.set may be written, its folder may not.
+    void saveInPlaceOnlyWhenNoTemporaryFile_data()
+    {
+        QTest::addColumn<bool>("folderWritable");
+        QTest::addColumn<bool>("fileWritable");
+        QTest::newRow("writable folder: atomic replace") << true << true;
+        QTest::newRow("writable file in an unwritable folder: in place") << false << true;
+        QTest::newRow("neither writable: refused") << false << false;
+    }
+    void saveInPlaceOnlyWhenNoTemporaryFile()
+    {
+        QFETCH(bool, folderWritable);
+        QFETCH(bool, fileWritable);
+        // A folder of its own that "nobody" can reach.
+        QByteArray pattern = QDir::tempPath().toLocal8Bit() + "/vx-shared-install-XXXXXX";
+        QVERIFY(mkdtemp(pattern.data()));
+        const QString folder = QFile::decodeName(pattern);
+        const QString path = QDir(folder).filePath(CommSetFile);
+        const QByteArray old("25,38400\r\n");
+        WriteBytes(path, old);
+        const auto all = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup |
+                         QFile::ReadOther | QFile::WriteOther;
+        const auto readOnly = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+        QVERIFY(QFile::setPermissions(path, fileWritable ? all : readOnly));
+        const auto open = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                          QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+        QVERIFY(QFile::setPermissions(folder, folderWritable ? open | QFile::WriteGroup | QFile::WriteOther
+                                                             : open & ~QFile::WriteOwner));
+        const ino_t before = InodeOf(path);
+
+        const std::optional<QString> problem = SaveAsBoundUser(folder, {4, 9600});
+
+        const QByteArray after = ReadBytes(path);
+        const ino_t inode = InodeOf(path);
+        const QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+        QFile::setPermissions(folder, open | QFile::WriteOwner);
+        QDir(folder).removeRecursively();
+        if (fileWritable) {
+            QVERIFY2(!problem, problem ? qPrintable(*problem) : "");
+            QCOMPARE(after, QByteArray("4,9600\r\n"));
+            QCOMPARE(inode == before, !folderWritable);
+        } else {
+            QVERIFY(problem);
+            QVERIFY2(problem->startsWith(QStringLiteral("无法写入：")), qPrintable(*problem));
+            QCOMPARE(after, old);
+        }
+        QCOMPARE(files, QStringList{CommSetFile});
+    }
+
+    void recordFilesAreCreatedForTheOwnerOnly()
+    {
+        const mode_t saved = umask(022);
+        const auto error = AppendStartLoginSet(dir_.path(), {"", ""});
+        const auto second = AppendLoginSet(dir_.path(), {"op", "pw"});
+        umask(saved);
+        QVERIFY(!error && !second);
+        QCOMPARE(ModeOf(Path(StartLoginSetFile)), mode_t(0600));
+        QCOMPARE(ModeOf(Path(LoginSetFile)), mode_t(0600));
+    }
+
+    void forgetRememberedPassword_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("after");
+        QTest::newRow("the last record")
+            << QByteArray("\"\",\"\"\r\n\"op\",\"pw\"\r\n") << QByteArray("\"\",\"\"\r\n\"op\",\"\"\r\n");
+        QTest::newRow("every record of the pair, others kept byte for byte")
+            << QByteArray("\"op\",\"pw\"\n\r\n  \"bad\r\n\"ot\",\"pw\"\r\n\"op\",\"x\"\r\n\"op\",\"pw\"")
+            << QByteArray("\"op\",\"\"\n\r\n  \"bad\r\n\"ot\",\"pw\"\r\n\"op\",\"x\"\r\n\"op\",\"\"");
+        QTest::newRow("blanks around the fields")
+            << QByteArray(" op , \"pw\" \r\n") << QByteArray("\"op\",\"\"\r\n");
+        QTest::newRow("no such record") << QByteArray("\"op\",\"\"\r\n") << QByteArray("\"op\",\"\"\r\n");
+    }
+    void forgetRememberedPassword()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, after);
+        WriteBytes(Path(StartLoginSetFile), before);
+        QVERIFY(QFile::setPermissions(Path(StartLoginSetFile), QFile::ReadOwner | QFile::WriteOwner |
+                                                                   QFile::ReadGroup | QFile::ReadOther));
+        const auto error = ForgetStartLoginPassword(dir_.path(), "op", "pw");
+        QVERIFY2(!error, error ? qPrintable(error->Message()) : "");
+        QCOMPARE(ReadBytes(Path(StartLoginSetFile)), after);
+        QCOMPARE(ModeOf(Path(StartLoginSetFile)), mode_t(0600));
+        QCOMPARE(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{StartLoginSetFile});
+    }
+
+    // The three files of records read by one rule.
+    void recordFilesShareTheRule()
+    {
+        const QByteArray content("\r\n\"a\",\"1\"\r\n\"b\r\n \r\n\"c\",\"3\"\r\n\r\n");
+        for (const QString& name : {LoginSetFile, StartLoginSetFile, PortsSetFile})
+            WriteBytes(Path(name), content);
+        for (const RecordList& list :
+             {ReadLoginSet(dir_.path()), ReadStartLoginSet(dir_.path()), ReadPortsSet(dir_.path())}) {
+            QCOMPARE(list.records, (Records{{"a", "1"}, {"c", "3"}}));
+            QCOMPARE(list.lines, (QList<int>{2, 5}));
+            QCOMPARE(list.skipped, 1);
+            QVERIFY(list.error);
+            QCOMPARE(list.error->problem,
+                     QStringLiteral("第 3 行的记录无法读取，已跳过（第 3 行第 1 个字段缺少右引号）"));
         }
     }
 
@@ -334,7 +565,7 @@ private slots:
         const auto error = AppendLoginSet(dir_.path(), record);
         QVERIFY(error);
         QCOMPARE(error->file, LoginSetFile);
-        QVERIFY2(error->problem.contains("double quote or a line break"), qPrintable(error->problem));
+        QVERIFY2(error->problem.contains(QStringLiteral("含有双引号或换行")), qPrintable(error->problem));
         QCOMPARE(ReadBytes(Path(LoginSetFile)), QByteArray("\"u1\",\"p1\"\r\n"));
     }
 

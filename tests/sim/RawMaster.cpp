@@ -28,7 +28,7 @@ bool RawMaster::Send(const QByteArray& frame)
     return fd_ >= 0 && write(fd_, frame.constData(), size_t(frame.size())) == frame.size();
 }
 
-QByteArray RawMaster::Receive(int length, int timeoutMs)
+QByteArray RawMaster::Receive(qsizetype length, int timeoutMs)
 {
     QByteArray received;
     const QDeadlineTimer deadline(timeoutMs);

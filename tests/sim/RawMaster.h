@@ -15,7 +15,7 @@ public:
     bool IsOpen() const { return fd_ >= 0; }
     bool Send(const QByteArray& frame);
     // The bytes that arrive until length have come or timeoutMs has passed.
-    QByteArray Receive(int length, int timeoutMs);
+    QByteArray Receive(qsizetype length, int timeoutMs);
 
 private:
     int fd_ = -1;

@@ -23,6 +23,9 @@ const QByteArray channel0Defaults = Hex("02 03 0E 27 10 00 00 00 00 13 88 00 00 
 constexpr int replyTimeout = 2000;
 // How long a test listens to be sure that nothing comes.
 constexpr int silenceWindow = 400;
+// After a request that is not answered: libmodbus's 500 ms byte timeout and
+// 100 ms pause, so that the next request is not taken as the rest of it.
+constexpr int resyncWindow = 800;
 
 // mbpoll's register lines: "[50]: \t1".
 QList<int> MbpollValues(const QByteArray& output)
@@ -137,6 +140,14 @@ private slots:
         QTest::newRow("count 0 is an illegal value") << Hex("02 03 00 00 00 00 45 F9") << Hex("02 83 03 F1 31");
         QTest::newRow("another station") << Hex("03 03 00 31 00 07 54 25") << QByteArray();
         QTest::newRow("broken check value") << Hex("02 03 00 00 00 10 44 36") << QByteArray();
+        // Requests of four bytes: station, function and the check value only.
+        QTest::newRow("function 7, no fields") << Hex("02 07 41 12") << Hex("02 87 01 72 30");
+        QTest::newRow("function 17, no fields") << Hex("02 11 C0 DC") << Hex("02 91 01 7C 50");
+        QTest::newRow("unknown function 43, no fields") << Hex("02 2B 40 CF") << Hex("02 AB 01 6E F0");
+        QTest::newRow("read cut short after its address") << Hex("02 03 00 00") << QByteArray();
+        QTest::newRow("read cut short after its function") << Hex("02 03") << QByteArray();
+        QTest::newRow("write with no values") << Hex("02 10 00 31 00 01 00 35 3C") << Hex("02 90 03 FC 01");
+        QTest::newRow("write with more values than its count") << Hex("02 10 00 31 00 01 04 00 01 00 02 EE 01") << Hex("02 90 03 FC 01");
         // clang-format on
     }
     void answersRequests()
@@ -150,7 +161,7 @@ private slots:
         QVERIFY(master.IsOpen());
         QVERIFY(master.Send(request));
         if (reply.isEmpty()) {
-            QCOMPARE(master.Receive(1, silenceWindow), QByteArray());
+            QCOMPARE(master.Receive(1, resyncWindow), QByteArray());
             // Still serving afterwards.
             QVERIFY(master.Send(readChannel0));
             QCOMPARE(master.Receive(channel0Defaults.size(), replyTimeout), channel0Defaults);

@@ -7,7 +7,9 @@
 #include <QThread>
 #include <QtGlobal>
 
+#include <csignal>
 #include <ctime>
+#include <sys/prctl.h>
 
 namespace {
 
@@ -54,6 +56,9 @@ bool SimProcess::Start(const QStringList& extraArgs, QString* error)
     if (!dir_.isValid())
         return fail(QStringLiteral("no temporary folder: %1").arg(dir_.errorString()));
     process_.setStandardErrorFile(dir_.filePath(QStringLiteral("sim.err")));
+    // The instrument also stops by itself when its parent ends; this covers
+    // the moments before it has said so.
+    EndWithThisProcess(process_);
     process_.start(Program(),
                    QStringList{QStringLiteral("--link"), DevicePath(), QStringLiteral("--log"), LogPath(),
                                QStringLiteral("--control"), dir_.filePath(QStringLiteral("control"))} +
@@ -77,6 +82,8 @@ bool SimProcess::Start(const QStringList& extraArgs, QString* error)
 
 QString SimProcess::DevicePath() const
 {
+    if (!linkPath_.isEmpty())
+        return linkPath_;
     return dir_.filePath(QStringLiteral("ttyVX"));
 }
 
@@ -153,6 +160,11 @@ void SimProcess::Stop()
     process_.terminate();
     if (!process_.waitForFinished(5000))
         Kill();
+}
+
+void EndWithThisProcess(QProcess& process)
+{
+    process.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
 }
 
 void WritePortsSet(const QString& folder, int comNumber, const QString& device)

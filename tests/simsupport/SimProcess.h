@@ -34,6 +34,9 @@ public:
     // plus extraArgs, and waits up to 5 s until it serves.
     bool Start(const QStringList& extraArgs, QString* error = nullptr);
 
+    // Keeps the link at path instead of in the instrument's own folder, so a
+    // second instrument can take the link path of a first one. Before Start.
+    void SetLinkPath(const QString& path) { linkPath_ = path; }
     QString DevicePath() const;                      // the link to the device
     QString SlavePath() const { return slavePath_; } // the device itself, /dev/pts/N
     QString LogPath() const;
@@ -55,13 +58,19 @@ public:
     // SIGTERM, then waits for the instrument to remove its link and end.
     void Stop();
     bool Running() const { return process_.state() != QProcess::NotRunning; }
+    qint64 Pid() const { return process_.processId(); }
     int ExitCode() const { return process_.exitCode(); }
 
 private:
     QTemporaryDir dir_;
     QProcess process_;
     QString slavePath_;
+    QString linkPath_;
 };
+
+// Makes a child started by process end when this process ends, however it
+// ends (an assertion, a signal), so that no test leaves anything running.
+void EndWithThisProcess(QProcess& process);
 
 // Writes ports.set into an application folder: "COM<n>","<device>" CR LF.
 void WritePortsSet(const QString& folder, int comNumber, const QString& device);

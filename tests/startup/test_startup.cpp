@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
+
 namespace {
 
 class StubView : public StartUpView {
@@ -155,6 +157,10 @@ private slots:
         const std::optional<QString> stopped = RunStartUp(folder.path(), inForce, port, boxes, view);
         QVERIFY(stopped.has_value());
         QVERIFY2(stopped->contains(named), qPrintable(*stopped));
+        // Said in the operator's language.
+        QVERIFY2(std::any_of(stopped->cbegin(), stopped->cend(),
+                             [](QChar c) { return c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF; }),
+                 qPrintable(*stopped));
         QVERIFY(!port.open);
         QCOMPARE(view.portSelections, 0);
         QVERIFY(boxes.shown.isEmpty());

@@ -36,6 +36,7 @@ public:
 
     QSet<int> unopenable;   // ports whose opening fails, as when another program holds them
     bool stickOpen = false; // closing fails: the port stays open
+    QString refusal;        // what OpenRefusal() reads
 
     // Bytes land in the receive buffer; while the port is closed they are lost.
     void Arrive(const QByteArray& bytes);
@@ -43,6 +44,7 @@ public:
     void Vanish();
 
     CommStatus SetCommPort(std::int16_t number) override;
+    QString OpenRefusal() const override { return refusal; }
     std::int16_t CommPort() const override { return port; }
     CommStatus SetSettings(const QString& text) override;
     QString Settings() const override { return settings; }

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -45,7 +46,7 @@ public:
     }
 
     // What the console wrote, waiting up to timeout for count bytes.
-    QByteArray Receive(int count, int timeoutMs = 2000) const
+    QByteArray Receive(qsizetype count, int timeoutMs = 2000) const
     {
         QByteArray got;
         QElapsedTimer clock;
@@ -88,11 +89,11 @@ QString Record(const QString& name, const QString& device)
 
 // Polls InBufferCount without handling any event, as an exchange that has not
 // yet returned to the event loop would see it.
-int WaitForWaiting(QtSerialComponent& port, int count)
+qsizetype WaitForWaiting(QtSerialComponent& port, qsizetype count)
 {
     QElapsedTimer clock;
     clock.start();
-    int waiting = 0;
+    qsizetype waiting = 0;
     while (clock.elapsed() < 2000) {
         waiting = port.InBufferCount().value;
         if (waiting >= count)
@@ -128,6 +129,7 @@ private slots:
     void missingDeviceFailsToOpen();
     void closedPortRefusesTransfers();
     void vanishedDeviceClosesPort();
+    void refusedOpeningIsExplained();
 
 private:
     QtSerialComponent* OpenOnPty();
@@ -242,7 +244,7 @@ void TestSerialPty::arrivedBytesSeenWithoutEvents()
     QVERIFY(port);
     const QByteArray reply = QByteArray::fromHex("0203040001000279F2");
     QVERIFY(pty_->Send(reply));
-    QCOMPARE(WaitForWaiting(*port, reply.size()), reply.size());
+    QCOMPARE(WaitForWaiting(*port, static_cast<int>(reply.size())), reply.size());
     const CommValue<QByteArray> input = port->Input();
     QVERIFY(input.ok());
     QCOMPARE(input.value, reply);
@@ -289,7 +291,7 @@ void TestSerialPty::outputReachesDevice()
     QVERIFY(port);
     const QByteArray request = QByteArray::fromHex("0203000000104435");
     QVERIFY(port->SetOutput(request).ok());
-    QCOMPARE(pty_->Receive(request.size()), request);
+    QCOMPARE(pty_->Receive(static_cast<int>(request.size())), request);
     QVERIFY(port->SetOutBufferCount(0).ok());
 }
 
@@ -368,8 +370,10 @@ void TestSerialPty::vanishedDeviceClosesPort()
 {
     QtSerialComponent* port = OpenOnPty();
     QVERIFY(port);
+    QSignalSpy vanished(port, &QtSerialComponent::Vanished);
     pty_->Close();
     QTRY_VERIFY_WITH_TIMEOUT(!port->PortOpen(), 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(vanished.count(), 1, 2000);
 
     // Nothing keeps the event loop busy afterwards.
     const double cpuBefore = ProcessCpuMilliseconds();
@@ -382,6 +386,33 @@ void TestSerialPty::vanishedDeviceClosesPort()
     QVERIFY(!port->Input().ok());
     QVERIFY(!port->SetOutput("x").ok());
     QVERIFY(port->SetCommPort(1).ok()); // the port counts as closed
+}
+
+// The explainer hears the number and the port's own error of each refused
+// opening; a later good opening, or closing, leaves nothing to explain.
+void TestSerialPty::refusedOpeningIsExplained()
+{
+    QList<std::pair<int, QSerialPort::SerialPortError>> asked;
+    port_->SetRefusalExplainer([&asked](std::int16_t number, QSerialPort::SerialPortError error, const QString&) {
+        asked.append({number, error});
+        return QStringLiteral("reason %1").arg(number);
+    });
+    QVERIFY(WritePortsSet(folder_->path(), Record(QStringLiteral("COM9"), pty_->slavePath()) +
+                                               Record(QStringLiteral("COM8"), QStringLiteral("/dev/vx-no-such-device"))));
+    QVERIFY(port_->SetCommPort(8).ok());
+    QVERIFY(!port_->SetPortOpen(true).ok());
+    QCOMPARE(port_->OpenRefusal(), QStringLiteral("reason 8"));
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked[0].first, 8);
+    QCOMPARE(asked[0].second, QSerialPort::DeviceNotFoundError);
+
+    QVERIFY(port_->SetCommPort(9).ok());
+    QVERIFY(port_->SetPortOpen(true).ok());
+    QVERIFY(port_->OpenRefusal().isEmpty());
+    QCOMPARE(asked.size(), 1);
+    // Opening an open port is refused, but that is no refusal of the device.
+    QVERIFY(!port_->SetPortOpen(true).ok());
+    QCOMPARE(asked.size(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestSerialPty)

@@ -21,6 +21,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <cstddef>
 #include <memory>
 
 Q_DECLARE_METATYPE(Lamp)
@@ -289,7 +290,7 @@ private slots:
     {
         auto check = [](const char* name, const auto& array, QList<int> present) {
             for (int k = 0; k < int(array.size()); ++k) {
-                const QObject* element = array[k];
+                const QObject* element = array[static_cast<std::size_t>(k)];
                 if (present.contains(k)) {
                     QVERIFY2(element != nullptr, name);
                     QCOMPARE(element->objectName(), QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(k));
@@ -321,8 +322,9 @@ private slots:
         check("CmdWrite", c.CmdWrite, channels);
         check("Label4", c.Label4, {0});
         check("Label9", c.Label9, {0, 2});
-        for (int k = 0; k < 4; ++k)
-            QCOMPARE(c.lblUnit[UnitLabelOfChannel[k]]->parentWidget(), c.Picture3[k]);
+        for (std::size_t k = 0; k < c.Picture3.size(); ++k)
+            QCOMPARE(c.lblUnit[static_cast<std::size_t>(UnitLabelOfChannel[k])]->parentWidget(),
+                     c.Picture3[k]);
         QCOMPARE(c.Combo1, Named<QComboBox>(QStringLiteral("Combo1")));
         QCOMPARE(c.txtState, Named<QPlainTextEdit>(QStringLiteral("txtState")));
         QCOMPARE(c.imgConnected, Named<QLabel>(QStringLiteral("imgConnected")));
@@ -362,7 +364,7 @@ private slots:
         for (QLineEdit* reading : c.txtValue1)
             QCOMPARE(reading->text(), QStringLiteral("0"));
         for (int element : UnitLabelOfChannel)
-            QCOMPARE(c.lblUnit[element]->text(), QStringLiteral("%"));
+            QCOMPARE(c.lblUnit[static_cast<std::size_t>(element)]->text(), QStringLiteral("%"));
         QCOMPARE(c.lblCounter->text(), QStringLiteral("0"));
         QCOMPARE(Text(c.txtCommand), QString());
         QCOMPARE(Text(c.txtState), QString());
@@ -401,18 +403,23 @@ private slots:
     void timers_data()
     {
         QTest::addColumn<int>("interval");
-        QTest::newRow("Timer1") << 600;
-        QTest::newRow("Timer2") << 3000;
-        QTest::newRow("Timer5") << 0;
+        // The batch and the cyclic poll keep their periods to the millisecond; a
+        // coarse timer may fire 5 % early or late.
+        QTest::addColumn<Qt::TimerType>("type");
+        QTest::newRow("Timer1") << 600 << Qt::PreciseTimer;
+        QTest::newRow("Timer2") << 3000 << Qt::PreciseTimer;
+        QTest::newRow("Timer5") << 0 << Qt::PreciseTimer;
     }
     void timers()
     {
         QFETCH(int, interval);
+        QFETCH(Qt::TimerType, type);
         const QList<QTimer*> found = window->findChildren<QTimer*>(
             QString::fromLatin1(QTest::currentDataTag()), Qt::FindDirectChildrenOnly);
         QCOMPARE(found.size(), 1);
         QTimer* timer = found.first();
         QCOMPARE(timer->interval(), interval);
+        QCOMPARE(timer->timerType(), type);
         QVERIFY(!timer->isActive());
         QVERIFY(!timer->isSingleShot());
         QTest::qWait(50);
@@ -475,7 +482,7 @@ private slots:
     void tileLooks()
     {
         const QColor tile(192, 192, 255);
-        for (int k = 0; k < 4; ++k) {
+        for (std::size_t k = 0; k < c.Picture3.size(); ++k) {
             QVERIFY(c.Picture3[k]->autoFillBackground());
             QCOMPARE(c.Picture3[k]->palette().color(c.Picture3[k]->backgroundRole()), tile);
             QLabel* caption = c.Label14[k];
@@ -489,7 +496,7 @@ private slots:
             QCOMPARE(reading->font().pointSizeF(), 14.25);
             QVERIFY(!reading->font().bold());
             QCOMPARE(reading->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
-            QLabel* unit = c.lblUnit[UnitLabelOfChannel[k]];
+            QLabel* unit = c.lblUnit[static_cast<std::size_t>(UnitLabelOfChannel[k])];
             QCOMPARE(unit->font().pointSizeF(), 14.25);
             QCOMPARE(unit->font().family(), QStringLiteral("宋体"));
             QCOMPARE(unit->palette().color(unit->backgroundRole()), tile);
@@ -505,7 +512,7 @@ private slots:
     {
         for (QLabel* lamp : {c.imgNotConnected, c.ImgYellow, c.imgConnected})
             QCOMPARE(lamp->toolTip(), QStringLiteral("数据采集通讯状态指示"));
-        for (int k = 0; k < 4; ++k) {
+        for (std::size_t k = 0; k < c.txtVoltageA.size(); ++k) {
             QCOMPARE(c.txtVoltageA[k]->toolTip(), QStringLiteral("值范围：1-60000"));
             QCOMPARE(c.txtVoltageB[k]->toolTip(), QString());
         }
@@ -538,19 +545,22 @@ private slots:
         QVERIFY2(centre.blue() < 110, qPrintable(centre.name()));
     }
 
-    // Each unit code starts a line of the narrow legend, and all six fit its height.
+    // Each unit code starts a line of the narrow legend, and all six fit its
+    // height; lines are an em apart, or a little more where ink would meet.
     void legendShowsOneCodeALine()
     {
         const QList<PlacedWord> words =
-            SetInClassicLines(c.Label10->text(), c.Label10->font(), c.Label10->width());
+            SetInClassicLines(c.Label10->text(), c.Label10->font(), c.Label10->width(), c.Label10->height());
         const QStringList codes{QStringLiteral("0-温度"), QStringLiteral("1-湿度"), QStringLiteral("2-lux"),
                                 QStringLiteral("3-ppm"),  QStringLiteral("4-V"),    QStringLiteral("5-mA")};
         QCOMPARE(words.size(), codes.size());
         const qreal em = QFontInfo(c.Label10->font()).pixelSize();
+        QCOMPARE(words.first().baseline.y(), 0.88 * em);
         for (int line = 0; line < codes.size(); ++line) {
             QCOMPARE(words[line].word, codes[line]);
             QCOMPARE(words[line].baseline.x(), 0.0);
-            QCOMPARE(words[line].baseline.y(), (line + 0.88) * em);
+            if (line > 0)
+                QVERIFY(words[line].baseline.y() - words[line - 1].baseline.y() >= em);
         }
         QVERIFY(words.last().baseline.y() + 0.12 * em <= c.Label10->height());
 
@@ -563,6 +573,27 @@ private slots:
         QVERIFY2(inkInLastLine, "the last code is not drawn");
         for (int x = 0; x < legend.width(); ++x)
             QVERIFY2(!InkAt(legend, x, legend.height() - 1), "the last line is cut off");
+    }
+
+    // A descender never meets the line below: between "3-ppm" and "4-V" lies a
+    // row without ink.
+    void legendLinesDoNotTouch()
+    {
+        const QList<PlacedWord> words =
+            SetInClassicLines(c.Label10->text(), c.Label10->font(), c.Label10->width(), c.Label10->height());
+        QCOMPARE(words.size(), 6);
+        c.SSTab1->setCurrentWidget(c.pageParameters);
+        const QImage legend = c.Label10->grab().toImage();
+        const auto blankRow = [&legend](int y) {
+            for (int x = 0; x < legend.width(); ++x)
+                if (InkAt(legend, x, y))
+                    return false;
+            return true;
+        };
+        bool clear = false;
+        for (int y = int(words[3].baseline.y()) + 1; y < int(words[4].baseline.y()); ++y)
+            clear = clear || blankRow(y);
+        QVERIFY2(clear, "3-ppm touches 4-V");
     }
 
     void informationIsOurs()

@@ -31,6 +31,8 @@ StatusBar::StatusBar(QWidget* parent) : QFrame(parent)
     lblDevice_ = new ElidedLabel(this);
     NewPane(lblDevice_, QStringLiteral("lblDevice"), QString());
     layout_->setStretchFactor(lblDevice_, 1);
+    message_.setSingleShot(true);
+    connect(&message_, &QTimer::timeout, this, [this] { ShowDevice(device_); });
     ShowDevice(QString());
     cmdResetCounters_ = AddButton(ResetCounters);
     cmdResetCounters_->setObjectName(QStringLiteral("cmdResetCounters"));
@@ -87,5 +89,13 @@ void StatusBar::ShowResponse(const std::optional<ReplyTimes>& times)
 
 void StatusBar::ShowDevice(const QString& device)
 {
-    lblDevice_->SetFullText(device.isEmpty() ? DiagnosticsTexts::PortClosed : device);
+    device_ = device;
+    if (!message_.isActive())
+        lblDevice_->SetFullText(device.isEmpty() ? DiagnosticsTexts::PortClosed : device);
+}
+
+void StatusBar::ShowMessage(const QString& text, int ms)
+{
+    lblDevice_->SetFullText(text);
+    message_.start(ms);
 }

@@ -5,6 +5,7 @@
 
 #include <QFrame>
 #include <QString>
+#include <QTimer>
 
 #include <optional>
 
@@ -31,6 +32,9 @@ public:
     void ShowResponse(const std::optional<ReplyTimes>& times);
     // The device behind the open port; empty text: the port is closed.
     void ShowDevice(const QString& device);
+    // A note on the port in the device's place for ms, as a status line's
+    // message; the device is shown again after it.
+    void ShowMessage(const QString& text, int ms);
 
     QPushButton* ResetButton() const { return cmdResetCounters_; }
     QPushButton* LogButton() const { return cmdTrafficLog_; }
@@ -50,4 +54,6 @@ private:
     ElidedLabel* lblDevice_ = nullptr;
     QPushButton* cmdResetCounters_ = nullptr;
     QPushButton* cmdTrafficLog_ = nullptr;
+    QString device_;
+    QTimer message_;
 };

@@ -111,28 +111,19 @@ private slots:
         QTest::addColumn<QString>("verdict");
 
         const auto poll = Operation::Poll;
-        QTest::newRow("poll silent") << poll << "silent"
-                                     << "1" << 2 << "无应答";
-        QTest::newRow("poll late") << poll << "late 300"
-                                   << "1" << 2 << "无应答";
-        QTest::newRow("poll short") << poll << "short 5"
-                                    << "1" << 5 << "不完整：收到 5 字节，应为 37 字节";
-        QTest::newRow("poll bad check value") << poll << "bad-crc"
-                                              << "1" << 3 << "校验错";
-        QTest::newRow("poll wrong station") << poll << "wrong-station"
-                                            << "1" << 6 << "其他站应答：站号 3";
-        QTest::newRow("poll outside the map") << poll << ""
-                                              << "20" << 4 << "异常应答 02：非法数据地址";
-        QTest::newRow("read silent") << Operation::Read << "silent"
-                                     << "1" << 2 << "无应答";
-        QTest::newRow("read short") << Operation::Read << "short 13"
-                                    << "1" << 5 << "不完整：收到 13 字节，应为 19 字节";
-        QTest::newRow("read bad check value") << Operation::Read << "bad-crc"
-                                              << "1" << 3 << "校验错";
-        QTest::newRow("write wrong station") << Operation::Write << "wrong-station"
-                                             << "1" << 6 << "其他站应答：站号 3";
-        QTest::newRow("write late") << Operation::Write << "late 300"
-                                    << "1" << 2 << "无应答";
+        // clang-format off
+        QTest::newRow("poll silent") << poll << "silent" << "1" << 2 << "无应答";
+        QTest::newRow("poll late") << poll << "late 300" << "1" << 2 << "无应答";
+        QTest::newRow("poll short") << poll << "short 5" << "1" << 5 << "不完整：收到 5 字节，应为 37 字节";
+        QTest::newRow("poll bad check value") << poll << "bad-crc" << "1" << 3 << "校验错";
+        QTest::newRow("poll wrong station") << poll << "wrong-station" << "1" << 6 << "其他站应答：站号 3";
+        QTest::newRow("poll outside the map") << poll << "" << "20" << 4 << "异常应答 02：非法数据地址";
+        QTest::newRow("read silent") << Operation::Read << "silent" << "1" << 2 << "无应答";
+        QTest::newRow("read short") << Operation::Read << "short 13" << "1" << 5 << "不完整：收到 13 字节，应为 19 字节";
+        QTest::newRow("read bad check value") << Operation::Read << "bad-crc" << "1" << 3 << "校验错";
+        QTest::newRow("write wrong station") << Operation::Write << "wrong-station" << "1" << 6 << "其他站应答：站号 3";
+        QTest::newRow("write late") << Operation::Write << "late 300" << "1" << 2 << "无应答";
+        // clang-format on
     }
 
     void faultCountedAndNamed()

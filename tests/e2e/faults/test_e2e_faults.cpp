@@ -12,6 +12,7 @@
 #include <QtTest>
 
 #include <array>
+#include <cstddef>
 
 namespace {
 
@@ -33,20 +34,6 @@ const QByteArray pollReply =
     Hex("02 03 20 04 D2 00 05 FF FF FF FE 27 10 27 10 27 10 27 10 00 00 00 00 00 00 00"
         " 00 00 00 00 D2 09 E2 09 60 01 54");
 const QByteArray readReply = Hex("02 03 0E 27 10 00 00 00 00 13 88 00 00 03 E8 00 04 CE F0");
-
-std::array<QLineEdit*, 7> Row(MainWindowControls& c, int Index)
-{
-    return {c.txtVoltageA[Index], c.txtVoltageB[Index], c.txtVoltageH[Index], c.txtVoltageL[Index],
-            c.txtDisplayH[Index], c.txtDisplayL[Index], c.txtUnit[Index]};
-}
-
-QStringList RowTexts(MainWindowControls& c)
-{
-    QStringList texts;
-    for (QLineEdit* box : Row(c, 0))
-        texts << box->text();
-    return texts;
-}
 
 QStringList ReadingTexts(MainWindowControls& c)
 {
@@ -126,10 +113,9 @@ private slots:
         WindowRig rig;
         QVERIFY(rig.Start(fixedReadings));
         MainWindowControls& c = rig.c();
-        for (int k = 0; k < 4; ++k)
-            c.txtValue1[k]->setText(keptReadings[k]);
-        for (int offset = 0; offset < 7; ++offset)
-            Row(c, 0)[offset]->setText(keptRow[offset]);
+        for (std::size_t k = 0; k < c.txtValue1.size(); ++k)
+            c.txtValue1[k]->setText(keptReadings.at(static_cast<qsizetype>(k)));
+        SetParameterRow(c, 0, keptRow);
         c.txtStartID->setText(start);
         rig.sim.SetFaults(faults);
 
@@ -153,7 +139,7 @@ private slots:
         QCOMPARE(c.txtCommand->text(), SentText(request));
         QCOMPARE(Text(c.txtState), ReceivedText(shown));
         QCOMPARE(ReadingTexts(c), isPoll ? after : keptReadings);
-        QCOMPARE(RowTexts(c), isPoll ? keptRow : after);
+        QCOMPARE(ParameterRowTexts(c, 0), isPoll ? keptRow : after);
         QCOMPARE(c.lblCounter->text(), QString::fromLatin1(isPoll ? "1" : "0"));
         QCOMPARE(FrontLamp(c), isPoll ? Lamp::Connected : Lamp::Yellow);
         if (!vanishes && !shown.isEmpty()) {
@@ -171,7 +157,7 @@ private slots:
             QCOMPARE(c.lblCounter->text(), QString::fromLatin1(isPoll ? "1" : "0"));
             QCOMPARE(FrontLamp(c), isPoll ? Lamp::NotConnected : Lamp::Yellow);
             QCOMPARE(ReadingTexts(c), isPoll ? after : keptReadings);
-            QCOMPARE(RowTexts(c), isPoll ? keptRow : after);
+            QCOMPARE(ParameterRowTexts(c, 0), isPoll ? keptRow : after);
             return;
         }
 
@@ -192,7 +178,7 @@ private slots:
         QCOMPARE(next[1].bytes, isPoll ? pollReply : readReply);
         QCOMPARE(Text(c.txtState), ReceivedText(next[1].bytes));
         QCOMPARE(ReadingTexts(c), isPoll ? goodReadings : keptReadings);
-        QCOMPARE(RowTexts(c), isPoll ? keptRow : goodRow);
+        QCOMPARE(ParameterRowTexts(c, 0), isPoll ? keptRow : goodRow);
         QCOMPARE(c.lblCounter->text(), QString::fromLatin1(isPoll ? "2" : "0"));
         QCOMPARE(FrontLamp(c), isPoll ? Lamp::Connected : Lamp::Yellow);
         QVERIFY(rig.sim.Errors().isEmpty());

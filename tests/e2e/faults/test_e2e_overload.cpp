@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <cstddef>
 #include <random>
 
 namespace {
@@ -165,7 +166,8 @@ private:
         for (int i = 0; i < 12; ++i) {
             const int at = when(random);
             const int control = which(random);
-            QPushButton* button = control == 4 ? rig.c().comDoOnce : rowButtons[control];
+            QPushButton* button =
+                control == 4 ? rig.c().comDoOnce : rowButtons.at(static_cast<std::size_t>(control));
             const bool twice = i % 6 == 5;
             QTimer::singleShot(at, rig.window.get(), [&journal, button, twice] {
                 journal.Click(button);
@@ -200,13 +202,8 @@ private slots:
         WindowRig rig;
         QVERIFY(rig.Start());
         MainWindowControls& c = rig.c();
-        for (int Index = 0; Index < 4; ++Index) {
-            const std::array<QLineEdit*, 7> row = {
-                c.txtVoltageA[Index], c.txtVoltageB[Index], c.txtVoltageH[Index], c.txtVoltageL[Index],
-                c.txtDisplayH[Index], c.txtDisplayL[Index], c.txtUnit[Index]};
-            for (int offset = 0; offset < 7; ++offset)
-                row[offset]->setText(validRow[offset]);
-        }
+        for (int Index = 0; Index < 4; ++Index)
+            SetParameterRow(c, Index, validRow);
         Journal journal(rig);
 
         // The window stays responsive: a 10 ms probe keeps firing through every wait.

@@ -2,8 +2,11 @@
 #include "TestFiles.h"
 #include "WireBytes.h"
 
+#include <QLineEdit>
 #include <QLocale>
 #include <QtTest>
+
+#include <cstddef>
 
 bool WindowRig::StartInstrument(const QStringList& simArgs, const QByteArray& comm, const QByteArray& modset,
                                 int comNumber)
@@ -47,6 +50,28 @@ QList<QByteArray> WindowRig::Requests() const
     for (const SimEvent& event : RequestEvents())
         requests << event.bytes;
     return requests;
+}
+
+std::array<QLineEdit*, 7> ParameterRow(MainWindowControls& c, int Index)
+{
+    const auto k = static_cast<std::size_t>(Index);
+    return {c.txtVoltageA.at(k), c.txtVoltageB.at(k), c.txtVoltageH.at(k), c.txtVoltageL.at(k),
+            c.txtDisplayH.at(k), c.txtDisplayL.at(k), c.txtUnit.at(k)};
+}
+
+QStringList ParameterRowTexts(MainWindowControls& c, int Index)
+{
+    QStringList texts;
+    for (const QLineEdit* box : ParameterRow(c, Index))
+        texts << box->text();
+    return texts;
+}
+
+void SetParameterRow(MainWindowControls& c, int Index, const QStringList& texts)
+{
+    const auto boxes = ParameterRow(c, Index);
+    for (std::size_t offset = 0; offset < boxes.size(); ++offset)
+        boxes[offset]->setText(texts.value(static_cast<qsizetype>(offset)));
 }
 
 QString Reading(const char* text)

@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <array>
 #include <memory>
 
 // The virtual instrument, an application folder whose ports.set maps COM9 to
@@ -37,6 +38,12 @@ struct WindowRig {
     QList<QByteArray> Requests() const;
     QList<SimEvent> RequestEvents() const;
 };
+
+// The seven boxes of row Index of the parameter grid, in register order; their
+// texts; and the row filled from texts in that order.
+std::array<QLineEdit*, 7> ParameterRow(MainWindowControls& c, int Index);
+QStringList ParameterRowTexts(MainWindowControls& c, int Index);
+void SetParameterRow(MainWindowControls& c, int Index, const QStringList& texts);
 
 // A reading as the locale shows it: "12.34" with the locale's decimal separator.
 QString Reading(const char* text);

@@ -10,9 +10,28 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+
 namespace {
 
 const QStringList fixedReadings = {"--measure", "1234,5,65535,65534", "--no-drift"};
+
+// Notes when a timer's first tick arrives, before any handler of it runs.
+class TickClock : public QObject {
+public:
+    std::int64_t first = -1; // SimProcess::NowMicros() of the first tick
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Timer && first < 0)
+            first = SimProcess::NowMicros();
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 } // namespace
 
@@ -34,8 +53,8 @@ private slots:
         QVERIFY(reply.startsWith(" 02 03 20 04 D2 00 05 FF FF FF FE"));
         const QStringList expected = {Reading("12.34"), Reading("00.05"), Reading("00.00"),
                                       Reading("655.34")};
-        for (int k = 0; k < 4; ++k)
-            QCOMPARE(rig.c().txtValue1[k]->text(), expected[k]);
+        for (std::size_t k = 0; k < rig.c().txtValue1.size(); ++k)
+            QCOMPARE(rig.c().txtValue1[k]->text(), expected.at(static_cast<qsizetype>(k)));
         QCOMPARE(rig.c().lblCounter->text(), QStringLiteral("1"));
         QCOMPARE(FrontLamp(rig.c()), Lamp::Connected);
     }
@@ -126,6 +145,39 @@ private slots:
         QCOMPARE(rig.c().lblCounter->text(), QStringLiteral("0"));
         QTest::qWait(1500);
         QCOMPARE(rig.RequestEvents().size(), polls.size());
+    }
+
+    // The first tick comes one interval after the click, and the request it
+    // starts reaches the instrument at once. The best of three attempts
+    // counts: another process may hold the processor at the moment of a tick.
+    void firstTickComesOneIntervalAfterTheClick()
+    {
+        WindowRig rig;
+        QVERIFY(rig.Start());
+        constexpr std::int64_t interval = 300;
+        rig.c().txtTimerSet[0]->setText(QString::number(interval));
+        TickClock ticks;
+        rig.c().Timer2->installEventFilter(&ticks);
+        std::int64_t bestLateness = std::numeric_limits<std::int64_t>::max();
+        std::int64_t bestRequestDelay = std::numeric_limits<std::int64_t>::max();
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            const qsizetype before = rig.RequestEvents().size();
+            ticks.first = -1;
+            const std::int64_t clicked = SimProcess::NowMicros();
+            rig.c().cmdOneM->click();
+            QTRY_VERIFY_WITH_TIMEOUT(rig.RequestEvents().size() > before, 2000);
+            rig.c().cmdStopOnce->click();
+            const std::int64_t requested = rig.RequestEvents().at(before).micros;
+            QVERIFY(ticks.first > 0);
+            const std::int64_t lateness = (ticks.first - clicked) / 1000 - interval;
+            QVERIFY2(lateness >= 0, qPrintable(QStringLiteral("%1 ms early").arg(-lateness)));
+            bestLateness = std::min(bestLateness, lateness);
+            bestRequestDelay = std::min(bestRequestDelay, (requested - ticks.first) / 1000);
+            QTest::qWait(300); // the poll ends
+        }
+        QVERIFY2(bestLateness <= 5, qPrintable(QStringLiteral("%1 ms late").arg(bestLateness)));
+        QVERIFY2(bestRequestDelay <= 2,
+                 qPrintable(QStringLiteral("%1 ms after the tick").arg(bestRequestDelay)));
     }
 
     void theCounterClimbsWhileCycling()

@@ -9,28 +9,9 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <cstddef>
+
 namespace {
-
-std::array<QLineEdit*, 7> Row(MainWindowControls& c, int Index)
-{
-    return {c.txtVoltageA[Index], c.txtVoltageB[Index], c.txtVoltageH[Index], c.txtVoltageL[Index],
-            c.txtDisplayH[Index], c.txtDisplayL[Index], c.txtUnit[Index]};
-}
-
-void SetRow(MainWindowControls& c, int Index, const QStringList& texts)
-{
-    const auto boxes = Row(c, Index);
-    for (int offset = 0; offset < 7; ++offset)
-        boxes[offset]->setText(texts[offset]);
-}
-
-QStringList RowTexts(MainWindowControls& c, int Index)
-{
-    QStringList texts;
-    for (QLineEdit* box : Row(c, Index))
-        texts << box->text();
-    return texts;
-}
 
 const QStringList instrumentDefaults = {"10000", "0", "0", "5000", "0", "1000", "4"};
 
@@ -48,9 +29,9 @@ private slots:
         const QList<QByteArray> frames = {Hex("02 03 00 31 00 07 55 F4"), Hex("02 03 00 38 00 07 85 F6"),
                                           Hex("02 03 00 3F 00 07 34 37"), Hex("02 03 00 46 00 07 E5 EE")};
         for (int Index = 0; Index < 4; ++Index) {
-            rig.c().cmdRead[Index]->click();
+            rig.c().cmdRead.at(static_cast<std::size_t>(Index))->click();
             QCOMPARE(rig.Requests().last(), frames[Index]);
-            QCOMPARE(RowTexts(rig.c(), Index), instrumentDefaults);
+            QCOMPARE(ParameterRowTexts(rig.c(), Index), instrumentDefaults);
             QCOMPARE(Text(rig.c().txtState).size(), 3 * 19);
             QCOMPARE(FrontLamp(rig.c()), Lamp::Yellow);
         }
@@ -74,17 +55,17 @@ private slots:
         QFETCH(QByteArray, frame);
         WindowRig rig;
         QVERIFY(rig.Start());
-        SetRow(rig.c(), Index, values);
-        rig.c().CmdWrite[Index]->click();
+        SetParameterRow(rig.c(), Index, values);
+        rig.c().CmdWrite.at(static_cast<std::size_t>(Index))->click();
         QCOMPARE(rig.Requests().last().toHex(' '), frame.toHex(' '));
         QVERIFY(rig.boxes.shown.isEmpty());
         // The echo: station, 16, start, count, check value.
         QCOMPARE(Text(rig.c().txtState).size(), 3 * 8);
         QVERIFY(Text(rig.c().txtState).startsWith(" 02 10 00"));
 
-        SetRow(rig.c(), Index, {"", "", "", "", "", "", ""});
-        rig.c().cmdRead[Index]->click();
-        QCOMPARE(RowTexts(rig.c(), Index), values);
+        SetParameterRow(rig.c(), Index, {"", "", "", "", "", "", ""});
+        rig.c().cmdRead.at(static_cast<std::size_t>(Index))->click();
+        QCOMPARE(ParameterRowTexts(rig.c(), Index), values);
     }
 
     void readAllSendsFourReadsOneEveryTick()
@@ -97,7 +78,7 @@ private slots:
         QCOMPARE(reads.size(), 4);
         for (int Index = 0; Index < 4; ++Index) {
             QCOMPARE(quint8(reads[Index].bytes[3]), quint8(49 + 7 * Index));
-            QCOMPARE(RowTexts(rig.c(), Index), instrumentDefaults);
+            QCOMPARE(ParameterRowTexts(rig.c(), Index), instrumentDefaults);
         }
         for (int i = 1; i < 4; ++i) {
             const auto gap = (reads[i].micros - reads[i - 1].micros) / 1000;
@@ -110,14 +91,14 @@ private slots:
     {
         WindowRig rig;
         QVERIFY(rig.Start({}, "30,9600\r\n"));
-        SetRow(rig.c(), 2, {"1", "2", "3", "4", "5", "6", "7"});
+        SetParameterRow(rig.c(), 2, {"1", "2", "3", "4", "5", "6", "7"});
         rig.c().cmdReadAll->click();
         QTRY_VERIFY_WITH_TIMEOUT(!rig.c().Timer1->isActive(), 6000);
         QCOMPARE(rig.probe().Batch().BatchChannel(), std::int16_t(4));
         QVERIFY(rig.Requests().isEmpty());
         QVERIFY(rig.c().txtCommand->text().isEmpty());
         QVERIFY(Text(rig.c().txtState).isEmpty());
-        QCOMPARE(RowTexts(rig.c(), 2), (QStringList{"1", "2", "3", "4", "5", "6", "7"}));
+        QCOMPARE(ParameterRowTexts(rig.c(), 2), (QStringList{"1", "2", "3", "4", "5", "6", "7"}));
     }
 
     // The operator takes 900 ms to close the warning of row "2": the tick that
@@ -128,7 +109,7 @@ private slots:
         WindowRig rig;
         QVERIFY(rig.Start());
         for (int Index = 0; Index < 4; ++Index)
-            SetRow(rig.c(), Index, {"10000", "0", "0", "5000", "0", "1000", QString::number(Index)});
+            SetParameterRow(rig.c(), Index, {"10000", "0", "0", "5000", "0", "1000", QString::number(Index)});
         rig.c().txtVoltageA[1]->setText("1999");
         QList<int> requestsWhileOpen;
         rig.boxes.onShow = [&] {
@@ -158,11 +139,12 @@ private slots:
     {
         WindowRig rig;
         QVERIFY(rig.Start());
-        SetRow(rig.c(), 0, {"10000", "100", "2000", "5000", "0", "100", ""});
+        SetParameterRow(rig.c(), 0, {"10000", "100", "2000", "5000", "0", "100", ""});
         rig.c().txtCommand->setText("kept");
         rig.c().cmdSetAsOne->click();
         for (int Index = 1; Index < 4; ++Index)
-            QCOMPARE(RowTexts(rig.c(), Index), (QStringList{"10000", "100", "2000", "5000", "0", "100", ""}));
+            QCOMPARE(ParameterRowTexts(rig.c(), Index),
+                     (QStringList{"10000", "100", "2000", "5000", "0", "100", ""}));
         QVERIFY(rig.Requests().isEmpty());
         QCOMPARE(rig.c().txtCommand->text(), QStringLiteral("kept"));
     }

@@ -2,9 +2,11 @@
 
 #include "settings/SettingsFiles.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
 
@@ -102,10 +104,78 @@ private slots:
         rig.boxes.shown.clear();
         rig.c().cmdCom->click();
         QCOMPARE(rig.boxes.shown,
-                 (QList<RecordedMessage>{{"Selected serial port has been used by other devices!",
-                                          "System Information", MessageIcon::Warning}}));
+                 (QList<RecordedMessage>{
+                     {"Selected serial port has been used by other devices!\n" + rig.app.filePath("none8") +
+                          "：设备不存在。请检查连接，或在状态栏的“串口映射”中为该串口选择设备",
+                      "System Information", MessageIcon::Warning}}));
         QCOMPARE(CommSet(rig), QByteArray("9,9600\r\n"));
         QVERIFY(!rig.probe().Port().PortOpen());
+    }
+
+    // comm.set names COM30, for which the list has no entry: it shows its
+    // preset "COM4" with no entry selected, and that is no choice of COM4.
+    void presetTextIsNoSelection()
+    {
+        WindowRig rig;
+        QVERIFY(rig.StartInstrument({}, "30,9600\r\n"));
+        QFile ports(rig.app.filePath("ports.set"));
+        QVERIFY(ports.open(QIODevice::WriteOnly));
+        ports.write(QStringLiteral("\"COM30\",\"%1\"\r\n\"COM4\",\"%1\"\r\n")
+                        .arg(rig.sim.DevicePath())
+                        .toLocal8Bit());
+        ports.close();
+        QVERIFY(rig.Load());
+        QCOMPARE(rig.boxes.shown, QList<RecordedMessage>());
+        QComboBox* list = rig.c().Combo1;
+        QCOMPARE(list->currentText(), QStringLiteral("COM4"));
+        QCOMPARE(list->currentIndex(), -1);
+        // No entry was selected at start-up, so nothing opened the port yet.
+        QCOMPARE(rig.probe().Port().CommPort(), std::int16_t(30));
+        QVERIFY(!rig.probe().Port().PortOpen());
+
+        // A look at the list: focus into it and out, Enter in it.
+        rig.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(rig.window.get()));
+        list->setFocus();
+        QTRY_VERIFY(list->hasFocus());
+        rig.c().txtStationID->setFocus();
+        QTRY_VERIFY(!list->hasFocus());
+        list->setFocus();
+        QTRY_VERIFY(list->hasFocus());
+        QTest::keyClick(list->lineEdit(), Qt::Key_Return);
+        QTest::keyClick(list->lineEdit(), Qt::Key_Enter);
+        rig.c().txtStationID->setFocus();
+        QTest::qWait(100);
+        QCOMPARE(rig.Requests(), QList<QByteArray>());
+        QCOMPARE(rig.probe().Port().CommPort(), std::int16_t(30));
+        QVERIFY(!rig.probe().Port().PortOpen());
+        QCOMPARE(list->currentIndex(), -1);
+        QCOMPARE(list->currentText(), QStringLiteral("COM4"));
+        QCOMPARE(CommSet(rig), QByteArray("30,9600\r\n"));
+        QCOMPARE(rig.boxes.shown, QList<RecordedMessage>());
+
+        // "保存" keeps, opens and saves the port the component holds.
+        list->setFocus();
+        QTRY_VERIFY(list->hasFocus());
+        QTest::mouseClick(rig.c().cmdCom, Qt::LeftButton);
+        QCOMPARE(CommSet(rig), QByteArray("30,9600\r\n"));
+        QCOMPARE(rig.probe().Port().CommPort(), std::int16_t(30));
+        QVERIFY(rig.probe().Port().PortOpen());
+        QCOMPARE(rig.boxes.shown.size(), 1);
+        QCOMPARE(rig.boxes.shown.first().prompt, QStringLiteral("Save successfully"));
+
+        // Picking "COM4" from the open list is a choice: it switches, and saves nothing.
+        list->showPopup();
+        QAbstractItemView* view = list->view();
+        QTRY_VERIFY(view->isVisible());
+        QTest::qWait(50);
+        const QRect entry = view->visualRect(view->model()->index(3, 0));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, entry.center());
+        QTRY_COMPARE(rig.probe().Port().CommPort(), std::int16_t(4));
+        QVERIFY(rig.probe().Port().PortOpen());
+        QCOMPARE(list->currentIndex(), 3);
+        QCOMPARE(CommSet(rig), QByteArray("30,9600\r\n"));
+        QCOMPARE(rig.boxes.shown.size(), 1);
     }
 };
 

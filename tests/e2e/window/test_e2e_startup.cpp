@@ -1,5 +1,7 @@
 #include "WindowRig.h"
 
+#include "login/LoginCore.h"
+#include "login/frmLogin.h"
 #include "transport/QtSerialComponent.h"
 
 #include <QComboBox>
@@ -7,6 +9,17 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
+
+namespace {
+
+// A secret storage holding nothing; the login here remembers nothing.
+class NoSecrets : public SecretStore {
+public:
+    std::optional<QString> Read(const QString&) override { return std::nullopt; }
+    void Write(const QString&, const QString&, WriteDone done) override { done(QString()); }
+};
+
+} // namespace
 
 // The main window's start-up from its settings files, against the virtual instrument.
 class TestE2eStartUp : public QObject {
@@ -83,8 +96,11 @@ private slots:
         rig.boxes.onShow = [&] { visibleAtWarning = rig.window->isVisible(); };
         QCOMPARE(rig.window->Load(), std::nullopt);
         QCOMPARE(rig.boxes.shown.size(), 1);
-        QCOMPARE(rig.boxes.shown[0], (RecordedMessage{"Selected serial port has been used by other devices!",
-                                                      "System Information", MessageIcon::Warning}));
+        // The specified warning, then the device and the reason on a line of their own.
+        QCOMPARE(rig.boxes.shown[0],
+                 (RecordedMessage{"Selected serial port has been used by other devices!\n" + rig.sim.DevicePath() +
+                                      "：另一个程序正占用该串口",
+                                  "System Information", MessageIcon::Warning}));
         QVERIFY(!visibleAtWarning);
         QVERIFY(!rig.probe().Port().PortOpen());
         rig.window->show();
@@ -109,6 +125,45 @@ private slots:
         QVERIFY(!rig.Load());
         QVERIFY(!rig.window->isVisible());
         QVERIFY(!rig.probe().Port().PortOpen());
+    }
+
+    // From the login, as the console runs: one box says the login failed and why.
+    void aMissingSettingsFileShowsOneBoxFromTheLogin_data()
+    {
+        QTest::addColumn<QString>("missing");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("comm.set") << "comm.set"
+                                  << "comm.set：文件不存在";
+        QTest::newRow("ModSet.set") << "ModSet.set"
+                                    << "ModSet.set：文件不存在";
+    }
+    void aMissingSettingsFileShowsOneBoxFromTheLogin()
+    {
+        QFETCH(QString, missing);
+        QFETCH(QString, reason);
+        WindowRig rig;
+        QVERIFY(rig.StartInstrument());
+        QVERIFY(QFile::remove(QDir(rig.app.path()).filePath(missing)));
+        NoSecrets secrets;
+        frmLogin login(rig.module.Accounts, rig.module.CurrentUser, rig.boxes, secrets, rig.app.path(),
+                       QStringLiteral("tulpe"), [&]() -> std::optional<QString> {
+                           rig.window = std::make_unique<frmMain>(rig.module.Port, rig.boxes, rig.app.path());
+                           if (std::optional<QString> stopped = rig.window->Load())
+                               return stopped;
+                           rig.window->show();
+                           return std::nullopt;
+                       });
+        QCOMPARE(rig.boxes.shown.size(), 0);
+        login.txtUserName->setText("tulpe");
+        login.txtPassword->setText("tulpe");
+        login.cmdOK->click();
+        QCOMPARE(rig.boxes.shown.size(), 1);
+        QCOMPARE(rig.boxes.shown[0].title, QStringLiteral("提示"));
+        QCOMPARE(
+            rig.boxes.shown[0].prompt.split(u'\n'),
+            (QStringList{QStringLiteral(" 登录失败，请检查您是否有此权限或与系统管理员联系！"), reason}));
+        QVERIFY(!rig.window->isVisible());
+        QVERIFY(login.result() != QDialog::Accepted);
     }
 };
 

@@ -1,0 +1,77 @@
+// The console's command line. Input: a byte for what the probe answers (two
+// bits each for the chosen and the executable folder, one for an installed
+// copy), then the arguments separated by NUL bytes, decoded as main() gets
+// them.
+
+#include "Check.h"
+
+#include "appfolder/AppFolder.h"
+#include "appfolder/CommandLine.h"
+#include "texts/FolderTexts.h"
+
+#include <QDir>
+#include <QStringList>
+
+#include <cstddef>
+#include <cstdint>
+
+namespace {
+
+// The folder one well-formed line asks for, stated apart from the parser.
+bool AsksFor(const QStringList& arguments, const QString& folder)
+{
+    if (arguments.size() == 2)
+        return arguments[0] == QStringLiteral("--folder") && arguments[1] == folder;
+    return arguments.size() == 1 && arguments[0] == QStringLiteral("--folder=") + folder;
+}
+
+bool IsLineMessage(const QStringList& arguments, const QString& message)
+{
+    if (message == FolderTexts::FolderValueMissing() || message == FolderTexts::FolderGivenTwice())
+        return true;
+    for (const QString& argument : arguments) {
+        if (message == FolderTexts::UnknownArgument(argument))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size == 0)
+        return 0;
+    const std::uint8_t answers = data[0];
+    QStringList arguments;
+    if (size > 1) {
+        const QByteArray rest(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
+        for (const QByteArray& part : rest.split('\0'))
+            arguments << QString::fromLocal8Bit(part);
+    }
+
+    const CommandLine line = ParseCommandLine(arguments);
+    VX_CHECK(!(line.folder && line.error));
+    VX_CHECK(line.folder || line.error || arguments.isEmpty());
+    if (line.folder)
+        VX_CHECK(!line.folder->isEmpty() && AsksFor(arguments, *line.folder));
+    if (line.error)
+        VX_CHECK(IsLineMessage(arguments, *line.error));
+    if (line.error)
+        return 0;
+
+    const auto state = [](int bits) { return static_cast<FolderState>(bits & 3); };
+    const FolderFacts facts{QStringLiteral("/opt/vx/bin"), (answers & 16) != 0, line.folder,
+                            QStringLiteral("/xdg"), QStringLiteral("/home/op")};
+    const FolderChoice choice = ChooseAppFolder(facts, [&](const QString& folder) {
+        return folder == facts.executableFolder ? state(answers >> 2) : state(answers);
+    });
+    VX_CHECK(choice.path.isEmpty() == choice.error.has_value());
+    if (choice.error)
+        VX_CHECK(line.folder && state(answers) != FolderState::Writable);
+    else
+        VX_CHECK(QDir::isAbsolutePath(choice.path) && QDir::cleanPath(choice.path) == choice.path);
+    if (line.folder && !choice.error)
+        VX_CHECK(choice.kind == FolderKind::Chosen);
+    return 0;
+}

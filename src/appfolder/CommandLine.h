@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// What the console's command line asks for. Qt has already taken its own
+// options (-platform, -style, ...) out of the list.
+struct CommandLine {
+    std::optional<QString> folder; // --folder DIR or --folder=DIR, as typed
+    std::optional<QString> error;  // why the line cannot be used, for the operator
+};
+
+// arguments: the command line without the program name.
+CommandLine ParseCommandLine(const QStringList& arguments);

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "devices/PathProbe.h"
+
+#include <QSerialPort>
+#include <QString>
+
+// Why an opening was refused, as far as the system tells.
+enum class OpenRefusal {
+    Missing,      // no such device (or one that does not answer)
+    NoPermission, // the user may not open it
+    NotSerial,    // it exists but takes no terminal settings
+    Busy,         // another program holds it
+    Other,        // none of these; the port's own error says more
+};
+
+OpenRefusal ClassifyRefusal(const PathFacts& facts, QSerialPort::SerialPortError portError);
+
+// The line shown below the in-use warning: the device and the reason with
+// the fix an operator or technician can follow.
+QString RefusalLine(const QString& device, OpenRefusal refusal, const QString& portErrorText,
+                    const QString& userName);

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QFileSystemWatcher>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+// Waits, without polling, for a vanished device path to lead to a file again:
+// it watches the folder that holds the path (the nearest one that still
+// exists, since udev removes an empty /dev/serial/by-id). A link's target
+// folder is not watched: a link left behind would otherwise take whatever
+// pseudo-terminal next gets its old number. Each change that finds the path there raises
+// Appeared; while the owner has not stopped it, a few more looks follow at
+// RetryMs, for a node whose permissions udev sets a moment after creating it.
+class ReconnectWatcher : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr int RetryMs = 250;
+    static constexpr int Retries = 8;
+
+    explicit ReconnectWatcher(QObject* parent = nullptr);
+
+    void Watch(const QString& path);
+    void Stop();
+    bool Waiting() const { return !path_.isEmpty(); }
+    const QString& Path() const { return path_; }
+    // The folders watched now (for tests and the closing check).
+    QStringList WatchedFolders() const { return watcher_.directories(); }
+
+signals:
+    void Appeared(const QString& path);
+
+private:
+    void Changed();
+    void Rearm();
+    void Look();
+
+    QFileSystemWatcher watcher_;
+    QTimer retry_;
+    QString path_;
+    int retriesLeft_ = 0;
+};

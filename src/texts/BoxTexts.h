@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+// A number typed into a box that cannot be used, the box named by its caption.
+namespace BoxTexts {
+
+inline QString NotANumber(const QString& caption)
+{
+    return QStringLiteral("“%1”不是数字").arg(caption);
+}
+inline QString OutOfRange(const QString& caption, int low, int high)
+{
+    return QStringLiteral("“%1”应在%2到%3之间").arg(caption).arg(low).arg(high);
+}
+
+} // namespace BoxTexts

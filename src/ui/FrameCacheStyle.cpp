@@ -1,0 +1,51 @@
+#include "ui/FrameCacheStyle.h"
+
+#include <QHashFunctions>
+#include <QPainter>
+#include <QStyleOptionFrame>
+
+size_t qHash(const FrameCacheStyle::PanelKey& key, size_t seed)
+{
+    return qHashMulti(seed, key.size.width(), key.size.height(), key.state, key.palette, key.lineWidth,
+                      key.midLineWidth, key.features, key.ratio);
+}
+
+FrameCacheStyle::FrameCacheStyle() : QProxyStyle(QString()) {}
+
+void FrameCacheStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                                    const QWidget* widget) const
+{
+    const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option);
+    // Only a plain copy is the same pixels: no rotation or scaling, and a
+    // painter that composes as a fresh one does.
+    if (element != PE_PanelLineEdit || !frame || option->rect.isEmpty() ||
+        painter->worldTransform().type() > QTransform::TxTranslate ||
+        painter->compositionMode() != QPainter::CompositionMode_SourceOver || painter->opacity() != 1.0) {
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        return;
+    }
+    const qreal ratio = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
+    const PanelKey key{option->rect.size(),
+                       int(option->state),
+                       option->palette.cacheKey(),
+                       frame->lineWidth,
+                       frame->midLineWidth,
+                       int(frame->features),
+                       ratio};
+    auto panel = panels_.constFind(key);
+    if (panel == panels_.constEnd()) {
+        QPixmap drawn(option->rect.size() * ratio);
+        drawn.setDevicePixelRatio(ratio);
+        drawn.fill(Qt::transparent);
+        QStyleOptionFrame atOrigin(*frame);
+        atOrigin.rect.moveTopLeft(QPoint(0, 0));
+        {
+            QPainter onPanel(&drawn);
+            QProxyStyle::drawPrimitive(element, &atOrigin, &onPanel, widget);
+        }
+        if (panels_.size() >= MaximumPanels)
+            panels_.clear();
+        panel = panels_.insert(key, drawn);
+    }
+    painter->drawPixmap(option->rect.topLeft(), *panel);
+}
