@@ -81,6 +81,17 @@ def task_cpu_ns(pid):
     return times
 
 
+def thread_names(pid):
+    names = {}
+    for tid in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{tid}/comm") as f:
+                names[tid] = f.read().strip()
+        except (FileNotFoundError, ProcessLookupError):
+            pass
+    return names
+
+
 def cpu_between(before, after):
     """Nanoseconds spent between two samples; a thread that ended meanwhile is not counted."""
     return sum(ns - before.get(tid, 0) for tid, ns in after.items())
@@ -151,7 +162,7 @@ class Screen:
                 break
             except Exception as error:  # the server may still be setting up its socket
                 if time.monotonic() > deadline:
-                    fail(f"cannot connect to the X server {name}: {error}")
+                    raise ConnectionError(f"cannot connect to the X server {name}: {error}") from error
                 time.sleep(0.1)
         self.root = self.d.screen().root
         self.root.change_attributes(event_mask=X.SubstructureNotifyMask)
@@ -305,7 +316,17 @@ def main():
     sim_log = os.path.join(work, "sim.log")
     link = os.path.join(work, "device")
 
-    server = Xvfb()
+    # Another X server started at the same moment may take the display number
+    # this one was given; a server that cannot be reached is replaced.
+    for attempt in range(3):
+        server = Xvfb()
+        try:
+            screen = Screen(server.name)
+            break
+        except ConnectionError as error:
+            server.stop()
+            if attempt == 2:
+                fail(str(error))
     sim = subprocess.Popen([os.path.join(build, "sim/vx2810-sim"), "--link", link, "--log", sim_log],
                            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
     console = None
@@ -313,7 +334,6 @@ def main():
         if "listening" not in sim.stdout.readline():
             fail("vx2810-sim did not start")
         prepare_folder(folder, build, link)
-        screen = Screen(server.name)
         env = console_environment(server.name, runtime)
         env.update(item.split("=", 1) for item in args.env)
         print(f"bench_display: Xvfb {server.name}, xcb, {args.seconds} s cycling at {args.interval} ms")
@@ -406,6 +426,11 @@ def main():
         print(f"period_min_ms: {min(gaps):.2f}")
         print(f"period_max_ms: {max(gaps):.2f}")
         print(f"xvfb_cpu_per_poll_ms: {cpu_between(x_cpu0, x_cpu1) / 1e6 / polls:.3f}")
+        names = thread_names(console.pid)
+        for tid, ns in sorted(cpu1.items(), key=lambda item: item[1] - cpu0.get(item[0], 0), reverse=True):
+            spent = (ns - cpu0.get(tid, 0)) / 1e6 / polls
+            if spent >= 0.005:
+                print(f"cpu_per_poll_of_thread {names.get(tid, tid)}: {spent:.3f} ms")
         for key in ("Rss", "Pss", "Pss_Anon", "Pss_File", "Pss_Shmem", "Anonymous"):
             if key in rollup:
                 print(f"memory_{key.lower()}_mb: {rollup[key] / 1024:.1f}")

@@ -34,16 +34,21 @@ void Acquisition::ReadModule(std::uint8_t Station, std::uint8_t FunctionCode, st
     const QByteArray request = BuildReadRequest(
         Station, FunctionCode, static_cast<std::uint16_t>(AddressHigh << 8 | AddressLow), RegisterCount);
     // The count box is read again after the wait: the operator may have edited it meanwhile.
+    TileRegisters shown;
     ExchangeSteps steps;
     steps.afterWait = [this] { AdvanceCounter(); };
-    steps.interpret = [this](const QByteArray& reply) {
+    steps.interpret = [this, &shown](const QByteArray& reply) {
         const BoxNumber count = WholeBoxNumber(view_.DataLengthText(), locale_, Rounding::HalvesToEven, 0,
                                                255, QStringLiteral("数据长度"));
-        if (count.value)
-            ShowData(reply, static_cast<std::uint8_t>(*count.value), locale_, view_);
+        if (!count.value)
+            return;
+        ShowData(reply, static_cast<std::uint8_t>(*count.value), locale_, view_);
+        shown = TileRegistersOf(reply, static_cast<std::uint8_t>(*count.value));
     };
-    RunExchange(ProfileFor(ExchangeKind::MeasurementPoll), request, ReadReplyLength(RegisterCount), MSComm1_,
-                exchangeView_, delay_, steps);
+    const ExchangeOutcome outcome = RunExchange(ProfileFor(ExchangeKind::MeasurementPoll), request,
+                                                ReadReplyLength(RegisterCount), MSComm1_, exchangeView_, delay_, steps);
+    if (outcome.portOpen && listener_)
+        listener_({Station, outcome.sent, request, outcome.reply, shown});
 }
 
 void Acquisition::comDoOnce_Click()

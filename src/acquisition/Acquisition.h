@@ -1,13 +1,17 @@
 #pragma once
 
+#include "acquisition/DoData.h"
 #include "acquisition/PollSettings.h"
 #include "exchange/TickDelay.h"
+
+#include <QByteArray>
 
 #include <QLocale>
 #include <QMetaObject>
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -16,6 +20,17 @@ class ExchangeGate;
 class ExchangeView;
 class QTimer;
 class SerialComponent;
+
+// What a measurement poll on an open port leaves behind, for those who keep
+// the readings (the recorder and the trend).
+struct PollDone {
+    std::uint8_t station = 0;
+    bool sent = false; // the request went out
+    QByteArray request;
+    QByteArray reply;        // every byte taken after the wait
+    TileRegisters registers; // the values the tiles were given; none where a tile kept its text
+};
+using PollListener = std::function<void(const PollDone&)>;
 
 // The measurement poll and its three buttons and timer. Every reference must
 // outlive this object; frmMain owns them all.
@@ -38,6 +53,9 @@ public:
     void cmdStopOnce_Click(); // "停止": Timer2 off, counter to 0
     void Timer2_Timer();      // one cyclic poll; dropped while an exchange runs
 
+    // Told of every poll on an open port, after its reply is shown.
+    void SetPollListener(PollListener listener) { listener_ = std::move(listener); }
+
     // Timer2's on state. Interval 0 is on without ticking: QTimer would fire
     // continuously at 0, so it is left stopped while this reads true.
     bool Cycling() const { return cycling_; }
@@ -57,6 +75,7 @@ private:
     Delay delay_;
     QLocale locale_;
     QMetaObject::Connection tick_;
+    PollListener listener_;
     bool cycling_ = false;
     std::map<AcquisitionBox, QString> marked_; // reason shown on each box: the view hears only of changes
 };

@@ -21,17 +21,27 @@ QString ReadingText(std::uint16_t v, const QLocale& locale)
         .arg(value % 100, 2, 10, QLatin1Char('0'));
 }
 
+TileRegisters TileRegistersOf(const QByteArray& reply, std::uint8_t registerCount)
+{
+    TileRegisters registers;
+    if (reply.size() < ShortestDecodedReply)
+        return registers;
+    const std::size_t shown = std::min<std::size_t>(registerCount, registers.size());
+    for (std::size_t k = 0; k < shown; ++k) {
+        registers[k] = RegisterInReply(reply, static_cast<int>(k));
+        if (!registers[k])
+            break;
+    }
+    return registers;
+}
+
 Readings DoData(const QByteArray& reply, std::uint8_t registerCount, const QLocale& locale)
 {
     Readings readings;
-    if (reply.size() < ShortestDecodedReply)
-        return readings;
-    const std::size_t shown = std::min<std::size_t>(registerCount, readings.size());
-    for (std::size_t k = 0; k < shown; ++k) {
-        const std::optional<std::uint16_t> v = RegisterInReply(reply, static_cast<int>(k));
-        if (!v)
-            break;
-        readings[k] = ReadingText(*v, locale);
+    const TileRegisters registers = TileRegistersOf(reply, registerCount);
+    for (std::size_t k = 0; k < registers.size(); ++k) {
+        if (registers[k])
+            readings[k] = ReadingText(*registers[k], locale);
     }
     return readings;
 }

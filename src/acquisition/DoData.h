@@ -12,6 +12,8 @@ class AcquisitionView;
 
 // Readings for the four tiles; none where the tile keeps its text.
 using Readings = std::array<std::optional<QString>, 4>;
+// Register values for the four tiles; none where the tile keeps its text.
+using TileRegisters = std::array<std::optional<std::uint16_t>, 4>;
 
 // Register value v as the tile shows it: v / 100 with two decimals and at least
 // two integer digits (5 -> "00.05"); 65535 stands for no value and shows as 0.
@@ -22,6 +24,8 @@ QString ReadingText(std::uint16_t v, const QLocale& locale);
 // examined. A reply under 6 bytes (an exception reply has 5) gives nothing, and
 // neither does a register whose two bytes did not both arrive.
 Readings DoData(const QByteArray& reply, std::uint8_t registerCount, const QLocale& locale);
+// The register values DoData turns into readings, as they arrived (65535 included).
+TileRegisters TileRegistersOf(const QByteArray& reply, std::uint8_t registerCount);
 
 // Shows a decoded reply's readings in their tiles; the exchange shows its text.
 void ShowData(const QByteArray& reply, std::uint8_t registerCount, const QLocale& locale,

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <array>
+
+#include <QColor>
 #include <QHash>
 #include <QPixmap>
 #include <QProxyStyle>
@@ -19,7 +22,9 @@ public:
     struct PanelKey {
         QSize size;
         int state = 0;
-        qint64 palette = 0; // QPalette::cacheKey
+        // The colours the panel is drawn with. A widget's palette is a copy of
+        // its own, so its cache key would tell equal palettes apart.
+        std::array<QRgb, 12> colours{};
         int lineWidth = 0;
         int midLineWidth = 0;
         int features = 0;

@@ -8,11 +8,14 @@
 #include "transport/PortNames.h"
 #include "ui/ListChoice.h"
 #include "ui/WindowPlacement.h"
+#include "diagnostics/Verdict.h"
+#include "texts/RecordingTexts.h"
 #include "ui/portmap/PortMapDialog.h"
 #include "ui/status/StatusBar.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QDateTime>
 #include <QEvent>
 #include <QPushButton>
 #include <QTimer>
@@ -35,15 +38,18 @@ frmMain::frmMain(PortSettings& port, MessageBoxes& boxes, QString appFolder, QWi
       diagnostics_(this, MSComm1_, c_.txtState, boxes_), gateBoxes_(boxes_, gate_),
       acquisition_(MSComm1_, frameBoxes_, acquisitionPage_, gate_, *c_.Timer2, delay_, QLocale::system()),
       channels_(MSComm1_, frameBoxes_, parameterGrid_, gateBoxes_, gate_, delay_, QLocale::system()),
-      batch_(channels_, gate_, *c_.Timer1)
+      batch_(channels_, gate_, *c_.Timer1), recording_(appFolder_, boxes_, gate_, this)
 {
     setObjectName(QStringLiteral("frmMain"));
+    recording_.Attach(diagnostics_.Bar()->AddButton(RecordingTexts::RecordButton, true),
+                      diagnostics_.Bar()->AddButton(RecordingTexts::TrendButton));
     PlaceStatusBar();
     MSComm1_.SetRefusalExplainer(
         [this](std::int16_t number, QSerialPort::SerialPortError error, const QString& text) {
             return RefusedOpenLines(number, appFolder_, error, text);
         });
     Connect();
+    acquisition_.SetPollListener([this](const PollDone& done) { Polled(done); });
 }
 
 frmMain::~frmMain() = default;
@@ -136,6 +142,28 @@ std::optional<std::int32_t> frmMain::SelectedBaudRate() const
     if (c_.Combo2->findText(c_.Combo2->currentText(), Qt::MatchExactly) < 0)
         return std::nullopt;
     return c_.Combo2->currentText().toInt();
+}
+
+// Each poll on an open port goes to the recorder and the trend, stamped with
+// the local time, with the verdict and response time the diagnostics gave the
+// exchange that has just ended.
+void frmMain::Polled(const PollDone& done)
+{
+    PollSample sample;
+    sample.time = QDateTime::currentDateTime();
+    sample.station = done.station;
+    sample.registers = done.registers;
+    const LineMonitor& monitor = diagnostics_.Monitor();
+    if (done.sent && monitor.LastVerdict()) {
+        sample.verdict = DescribeVerdict(*monitor.LastVerdict());
+        const TrafficRing& traffic = monitor.Traffic();
+        if (traffic.Size() > 0) {
+            const TrafficFrame& last = traffic.At(traffic.Next() - 1);
+            if (last.direction == Direction::Received && last.responseMicros)
+                sample.responseMs = static_cast<double>(*last.responseMicros) / 1000.0;
+        }
+    }
+    recording_.Polled(sample);
 }
 
 void frmMain::ShowPortDevice()

@@ -11,6 +11,7 @@
 #include "transport/QtSerialComponent.h"
 #include "ui/MainWindowControls.h"
 #include "ui/MainWindowViews.h"
+#include "ui/recording/RecordingControls.h"
 #include "ui/status/LineDiagnostics.h"
 
 #include <QString>
@@ -56,6 +57,7 @@ private:
     void DeviceAppeared();
     std::optional<int> SelectedPortIndex() const;
     std::optional<std::int32_t> SelectedBaudRate() const;
+    void Polled(const PollDone& done);
 
     PortSettings& port_;
     MessageBoxes& boxes_;
@@ -76,4 +78,5 @@ private:
     ParameterBatch batch_;
     DiscoveryFolders discovery_;
     ReconnectWatcher reconnect_;
+    RecordingControls recording_;
 };

@@ -409,6 +409,7 @@ private slots:
     {
         QTest::addColumn<QString>("hash");
         QTest::addColumn<bool>("acceptable");
+        // clang-format off
         QTest::newRow("what vx2810-passwd writes") << HashPassword("x").value_or(QString()) << true;
         QTest::newRow("minimal") << MinHash("x") << true;
         QTest::newRow("at the bound") << CostlyHash("m=262144,t=8,p=1") << true;
@@ -420,9 +421,9 @@ private slots:
         QTest::newRow("no passes") << CostlyHash("m=65536,t=0,p=1") << false;
         QTest::newRow("two lanes") << CostlyHash("m=65536,t=2,p=2") << false;
         QTest::newRow("fields out of order") << CostlyHash("t=2,m=65536,p=1") << false;
-        QTest::newRow("other version")
-            << QStringLiteral("$argon2id$v=16$m=65536,t=2,p=1$c2FsdA$aGFzaA") << false;
+        QTest::newRow("other version") << QStringLiteral("$argon2id$v=16$m=65536,t=2,p=1$c2FsdA$aGFzaA") << false;
         QTest::newRow("no parameters") << QStringLiteral("$argon2id$broken") << false;
+        // clang-format on
     }
     void hashCostBound()
     {
@@ -501,11 +502,10 @@ private slots:
     {
         QTest::addColumn<bool>("remember");
         QTest::addColumn<QByteArray>("after");
-        QTest::newRow("remembering off")
-            << false << Rec("", "") + Rec("carol", "") + "\r\n\"bad\r\n" + Rec("dave", "") + Rec("carol", "");
-        QTest::newRow("remembering on") << true
-                                        << Rec("", "") + Rec("carol", "") + "\r\n\"bad\r\n" +
-                                               Rec("dave", "") + Rec("carol", "") + Rec("carol", "");
+        // clang-format off
+        QTest::newRow("remembering off") << false << Rec("", "") + Rec("carol", "") + "\r\n\"bad\r\n" + Rec("dave", "") + Rec("carol", "");
+        QTest::newRow("remembering on") << true << Rec("", "") + Rec("carol", "") + "\r\n\"bad\r\n" + Rec("dave", "") + Rec("carol", "") + Rec("carol", "");
+        // clang-format on
     }
     void clearRememberedPasswordMovesToTheStore()
     {

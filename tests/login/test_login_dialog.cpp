@@ -364,10 +364,10 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("password");
-        QTest::newRow("before the faulty line") << "op"
-                                                << "pw";
-        QTest::newRow("after the faulty line") << "other"
-                                               << "x";
+        // clang-format off
+        QTest::newRow("before the faulty line") << "op" << "pw";
+        QTest::newRow("after the faulty line") << "other" << "x";
+        // clang-format on
     }
     void faultyLineWarnsOnceAndTheRestLogsIn()
     {

@@ -108,10 +108,10 @@ private slots:
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QByteArray>("input");
         QTest::addColumn<int>("exitCode");
+        // clang-format off
         QTest::newRow("no name") << QStringList{} << QByteArray("pw\n") << 2;
         QTest::newRow("two names") << QStringList{"a", "b"} << QByteArray("pw\n") << 2;
-        QTest::newRow("--append without a name")
-            << QStringList{"--append", "login.set"} << QByteArray("pw\n") << 2;
+        QTest::newRow("--append without a name") << QStringList{"--append", "login.set"} << QByteArray("pw\n") << 2;
         QTest::newRow("empty name") << QStringList{""} << QByteArray("pw\n") << 1;
         QTest::newRow("quote in name") << QStringList{"a\"b"} << QByteArray("pw\n") << 1;
         QTest::newRow("line break in name") << QStringList{"a\nb"} << QByteArray("pw\n") << 1;
@@ -119,6 +119,7 @@ private slots:
         QTest::newRow("CR inside password") << QStringList{"a"} << QByteArray("p\rw\n") << 1;
         QTest::newRow("empty password") << QStringList{"a"} << QByteArray("\n") << 1;
         QTest::newRow("no input") << QStringList{"a"} << QByteArray() << 1;
+        // clang-format on
     }
     void refused()
     {
@@ -135,12 +136,12 @@ private slots:
     {
         QTest::addColumn<QByteArray>("before");
         QTest::addColumn<QByteArray>("kept");
-        QTest::newRow("last line without CR LF")
-            << QByteArray("\"u1\",\"p1\"") << QByteArray("\"u1\",\"p1\"\r\n");
-        QTest::newRow("last line with CR LF")
-            << QByteArray("\"u1\",\"p1\"\r\n") << QByteArray("\"u1\",\"p1\"\r\n");
+        // clang-format off
+        QTest::newRow("last line without CR LF") << QByteArray("\"u1\",\"p1\"") << QByteArray("\"u1\",\"p1\"\r\n");
+        QTest::newRow("last line with CR LF") << QByteArray("\"u1\",\"p1\"\r\n") << QByteArray("\"u1\",\"p1\"\r\n");
         QTest::newRow("last line with LF") << QByteArray("\"u1\",\"p1\"\n") << QByteArray("\"u1\",\"p1\"\n");
         QTest::newRow("no file") << QByteArray() << QByteArray();
+        // clang-format on
     }
     void append()
     {

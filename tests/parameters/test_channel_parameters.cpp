@@ -233,8 +233,7 @@ private slots:
         QTest::newRow("maximum 60000") << 3 << "60000" << QList<int>{} << 0xEA60 << "";
         QTest::newRow("maximum 60001") << 3 << "60001" << QList<int>{3} << 60001 << "";
         QTest::newRow("display minimum 35000 - 65535") << 4 << "-30535" << QList<int>{} << 35000 << "";
-        QTest::newRow("display maximum 70000")
-            << 5 << "70000" << QList<int>{} << -1 << "通道1 的 显示最大值：";
+        QTest::newRow("display maximum 70000") << 5 << "70000" << QList<int>{} << -1 << "通道1 的 显示最大值：";
         QTest::newRow("unit 2.5") << 6 << "2.5" << QList<int>{} << 2 << "";
         QTest::newRow("unit 3.5") << 6 << "3.5" << QList<int>{} << 4 << "";
         // clang-format on

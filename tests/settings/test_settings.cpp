@@ -491,14 +491,12 @@ private slots:
     {
         QTest::addColumn<QByteArray>("before");
         QTest::addColumn<QByteArray>("after");
-        QTest::newRow("the last record")
-            << QByteArray("\"\",\"\"\r\n\"op\",\"pw\"\r\n") << QByteArray("\"\",\"\"\r\n\"op\",\"\"\r\n");
-        QTest::newRow("every record of the pair, others kept byte for byte")
-            << QByteArray("\"op\",\"pw\"\n\r\n  \"bad\r\n\"ot\",\"pw\"\r\n\"op\",\"x\"\r\n\"op\",\"pw\"")
-            << QByteArray("\"op\",\"\"\n\r\n  \"bad\r\n\"ot\",\"pw\"\r\n\"op\",\"x\"\r\n\"op\",\"\"");
-        QTest::newRow("blanks around the fields")
-            << QByteArray(" op , \"pw\" \r\n") << QByteArray("\"op\",\"\"\r\n");
+        // clang-format off
+        QTest::newRow("the last record") << QByteArray("\"\",\"\"\r\n\"op\",\"pw\"\r\n") << QByteArray("\"\",\"\"\r\n\"op\",\"\"\r\n");
+        QTest::newRow("every record of the pair, others kept byte for byte") << QByteArray("\"op\",\"pw\"\n\r\n  \"bad\r\n\"ot\",\"pw\"\r\n\"op\",\"x\"\r\n\"op\",\"pw\"") << QByteArray("\"op\",\"\"\n\r\n  \"bad\r\n\"ot\",\"pw\"\r\n\"op\",\"x\"\r\n\"op\",\"\"");
+        QTest::newRow("blanks around the fields") << QByteArray(" op , \"pw\" \r\n") << QByteArray("\"op\",\"\"\r\n");
         QTest::newRow("no such record") << QByteArray("\"op\",\"\"\r\n") << QByteArray("\"op\",\"\"\r\n");
+        // clang-format on
     }
     void forgetRememberedPassword()
     {

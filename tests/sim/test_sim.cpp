@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 const QStringList fixedMeasure = {QStringLiteral("--no-drift"), QStringLiteral("--measure"),
@@ -343,8 +345,18 @@ private slots:
         SimProcess sim;
         QString error;
         QVERIFY2(sim.Start({}, &error), qPrintable(error));
+        const QByteArray device = sim.SlavePath().toLocal8Bit();
+        struct stat made {};
+        QCOMPARE(stat(device.constData(), &made), 0);
         sim.Kill();
-        QVERIFY(!QFile::exists(sim.SlavePath()));
+        // Its number may at once go to the pty of a test running beside this
+        // one: that is another device, made later.
+        struct stat after {};
+        if (stat(device.constData(), &after) == 0) {
+            QVERIFY(after.st_ctim.tv_sec != made.st_ctim.tv_sec ||
+                    after.st_ctim.tv_nsec != made.st_ctim.tv_nsec);
+            return;
+        }
         RawMaster master(sim.DevicePath());
         QVERIFY(!master.IsOpen());
     }

@@ -27,10 +27,10 @@ private slots:
     {
         QTest::addColumn<Box>("box");
         QTest::addColumn<QString>("prompt");
-        QTest::newRow("range warning of a parameter write")
-            << Box::RangeWarning
-            << QStringLiteral("电压系数范围为2000-20000，对应系数为0.2-2，您设置的系数不在范围内");
+        // clang-format off
+        QTest::newRow("range warning of a parameter write") << Box::RangeWarning << QStringLiteral("电压系数范围为2000-20000，对应系数为0.2-2，您设置的系数不在范围内");
         QTest::newRow("Save successfully") << Box::SaveSuccessfully << QStringLiteral("Save successfully");
+        // clang-format on
     }
     void pollingGoesOnBehindABox()
     {

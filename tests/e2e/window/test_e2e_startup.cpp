@@ -98,8 +98,8 @@ private slots:
         QCOMPARE(rig.boxes.shown.size(), 1);
         // The specified warning, then the device and the reason on a line of their own.
         QCOMPARE(rig.boxes.shown[0],
-                 (RecordedMessage{"Selected serial port has been used by other devices!\n" + rig.sim.DevicePath() +
-                                      "：另一个程序正占用该串口",
+                 (RecordedMessage{"Selected serial port has been used by other devices!\n" +
+                                      rig.sim.DevicePath() + "：另一个程序正占用该串口",
                                   "System Information", MessageIcon::Warning}));
         QVERIFY(!visibleAtWarning);
         QVERIFY(!rig.probe().Port().PortOpen());
@@ -132,10 +132,10 @@ private slots:
     {
         QTest::addColumn<QString>("missing");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("comm.set") << "comm.set"
-                                  << "comm.set：文件不存在";
-        QTest::newRow("ModSet.set") << "ModSet.set"
-                                    << "ModSet.set：文件不存在";
+        // clang-format off
+        QTest::newRow("comm.set") << "comm.set" << "comm.set：文件不存在";
+        QTest::newRow("ModSet.set") << "ModSet.set" << "ModSet.set：文件不存在";
+        // clang-format on
     }
     void aMissingSettingsFileShowsOneBoxFromTheLogin()
     {

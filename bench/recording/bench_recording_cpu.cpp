@@ -1,0 +1,149 @@
+// What recording and an open trend add to a poll: the main window cycles every
+// 100 ms against the virtual instrument with both off, recording only, the
+// trend only (open, following, span 10 min) and both, each twice; prints CPU
+// per poll of each phase and what each adds above both off.
+// Usage: bench_recording_cpu [seconds a phase, default 60]. Run on a real X server:
+//   xvfb-run -a -s "-screen 0 1600x1000x24" env QT_QPA_PLATFORM=xcb bench/recording/bench_recording_cpu
+
+#include "CpuTime.h"
+#include "SimProcess.h"
+#include "TestFiles.h"
+#include "frmMainProbe.h"
+#include "shared/MessageBoxes.h"
+#include "shared/Module1.h"
+#include "ui/Fonts.h"
+#include "ui/frmMain.h"
+#include "ui/trend/TrendWindow.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+class PrintedMessageBoxes : public MessageBoxes {
+public:
+    int shown = 0;
+    void Show(const QString& prompt, const QString& title, MessageIcon) override
+    {
+        ++shown;
+        std::printf("message: %s: %s\n", qPrintable(title), qPrintable(prompt));
+    }
+};
+
+// Runs the event loop for ms; a loop of processEvents would spin and be measured too.
+void Wait(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+struct Phase {
+    long polls = 0;
+    double cpuMs = 0;
+    double PerPoll() const { return polls ? cpuMs / double(polls) : 0.0; }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const long seconds = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 60;
+    if (seconds <= 0 || seconds > 3600) {
+        std::fprintf(stderr, "usage: bench_recording_cpu [seconds a phase, 1..3600]\n");
+        return 2;
+    }
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    QApplication app(argc, argv);
+    RegisterFontSubstitutes();
+
+    SimProcess sim;
+    QString error;
+    if (!sim.Start({}, &error)) {
+        std::fprintf(stderr, "bench_recording_cpu: %s\n", qPrintable(error));
+        return 1;
+    }
+    QTemporaryDir folder;
+    WritePortsSet(folder.path(), 9, sim.DevicePath());
+    if (!WriteFile(folder.filePath("comm.set"), "9,9600\r\n") ||
+        !WriteFile(folder.filePath("ModSet.set"), "1,2,16,0\r\n")) {
+        std::fprintf(stderr, "bench_recording_cpu: cannot write the settings\n");
+        return 1;
+    }
+    Module1 module;
+    PrintedMessageBoxes boxes;
+    frmMain window(module.Port, boxes, folder.path());
+    if (const std::optional<QString> stopped = window.Load()) {
+        std::fprintf(stderr, "bench_recording_cpu: start-up stopped: %s\n", qPrintable(*stopped));
+        return 1;
+    }
+    window.show();
+    frmMainProbe probe(window);
+    MainWindowControls& c = probe.Controls();
+    long polls = 0;
+    QObject::connect(c.txtCommand, &QLineEdit::textChanged, [&polls](const QString& text) {
+        if (!text.isEmpty())
+            ++polls;
+    });
+    std::printf("bench_recording_cpu on the %s platform: %ld s a phase, cycling every 100 ms\n",
+                qPrintable(QGuiApplication::platformName()), seconds);
+
+    c.txtTimerSet[0]->setText(QStringLiteral("100"));
+    c.cmdOneM->click();
+    const auto run = [&](bool record, bool trend) {
+        RecordingControls& recording = probe.Recording();
+        recording.SetRecording(record);
+        if (trend) {
+            recording.OpenTrend();
+            recording.Trend()->SetSpan(TrendWindow::Span::TenMinutes);
+        } else if (recording.Trend()) {
+            recording.Trend()->close();
+        }
+        Wait(1000);
+        Phase phase;
+        const long startPolls = polls;
+        const double startCpu = ProcessCpuMilliseconds();
+        Wait(static_cast<int>(seconds * 1000));
+        phase.cpuMs = ProcessCpuMilliseconds() - startCpu;
+        phase.polls = polls - startPolls;
+        std::printf("recording %-3s, trend %-6s: %ld polls, CPU %.0f ms, %.3f ms a poll\n", record ? "on" : "off",
+                    trend ? "open" : "closed", phase.polls, phase.cpuMs, phase.PerPoll());
+        return phase;
+    };
+    // Each combination twice, interleaved, so that a change in the machine's load shows.
+    Phase off;
+    Phase recordOnly;
+    Phase trendOnly;
+    Phase both;
+    const auto add = [](Phase& total, const Phase& one) {
+        total.polls += one.polls;
+        total.cpuMs += one.cpuMs;
+    };
+    for (int round = 0; round < 2; ++round) {
+        add(off, run(false, false));
+        add(recordOnly, run(true, false));
+        add(trendOnly, run(false, true));
+        add(both, run(true, true));
+    }
+    c.cmdStopOnce->click();
+    probe.Recording().SetRecording(false);
+
+    const double difference = both.PerPoll() - off.PerPoll();
+    qint64 recorded = 0;
+    for (const QFileInfo& file : QDir(QDir(folder.path()).filePath("records")).entryInfoList(QDir::Files))
+        recorded += file.size();
+    std::printf("per poll: both off %.3f ms; recording only %+.3f ms, trend only %+.3f ms, both %+.3f ms above off; "
+                "target <= 1 ms: %s\n",
+                off.PerPoll(), recordOnly.PerPoll() - off.PerPoll(), trendOnly.PerPoll() - off.PerPoll(), difference,
+                difference <= 1.0 ? "met" : "NOT met");
+    std::printf("recorded %lld bytes in records/; messages shown %d\n", static_cast<long long>(recorded), boxes.shown);
+    return difference <= 1.0 && boxes.shown == 0 ? 0 : 1;
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "acquisition/DoData.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+// What one measurement poll leaves for the recorder and the trend.
+struct PollSample {
+    QDateTime time; // local time the reply was taken
+    std::uint8_t station = 0;
+    TileRegisters registers; // as the tiles were given them; none where a register did not arrive
+    QString verdict;                  // empty while no verdict is known
+    std::optional<double> responseMs; // none without a reply or while unknown
+};

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Texts of the readings recorder and the trend window.
+namespace RecordingTexts {
+
+inline const QString RecordButton = QStringLiteral("记录");
+inline const QString RecordButtonTip = QStringLiteral("按下时，每次采集的读数写入 records 文件夹中的 CSV 文件");
+inline const QString RecordButtonTipFile = QStringLiteral("正在记录到 %1");
+inline const QString TrendButton = QStringLiteral("趋势");
+inline const QString TrendButtonTip = QStringLiteral("打开四个通道读数随时间变化的曲线");
+
+// The message that ends a recording: %1 the file, %2 the reason.
+inline const QString WriteFailed = QStringLiteral("记录已停止：文件 %1 无法写入（%2）。之前写入的读数都已保存。");
+inline const QString MessageTitle = QStringLiteral("记录");
+
+inline const QString ReasonDiskFull = QStringLiteral("磁盘已满");
+inline const QString ReasonNotWritable = QStringLiteral("没有写入权限或文件夹只读");
+inline const QString ReasonFolderMissing = QStringLiteral("文件夹不存在，也无法创建");
+inline const QString ReasonFileRemoved = QStringLiteral("文件已被删除或移走");
+inline const QString ReasonTooSlow = QStringLiteral("磁盘写入太慢，待写的读数已满");
+inline const QString ReasonOther = QStringLiteral("系统错误：%1");
+
+inline const QString TrendTitle = QStringLiteral("趋势");
+inline const QStringList ChannelNames = {QStringLiteral("通道1"), QStringLiteral("通道2"), QStringLiteral("通道3"),
+                                         QStringLiteral("通道4")};
+inline const QString SpanCaption = QStringLiteral("时间范围");
+inline const QStringList SpanNames = {QStringLiteral("1 分钟"), QStringLiteral("10 分钟"), QStringLiteral("1 小时"),
+                                      QStringLiteral("全部")};
+inline const QString AutoScale = QStringLiteral("自动纵坐标");
+inline const QString ScaleFrom = QStringLiteral("下限");
+inline const QString ScaleTo = QStringLiteral("上限");
+inline const QString Pause = QStringLiteral("暂停");
+inline const QString Resume = QStringLiteral("继续");
+inline const QString SavePicture = QStringLiteral("保存图片");
+inline const QString SaveDialogTitle = QStringLiteral("保存趋势图片");
+inline const QString SaveFilter = QStringLiteral("PNG 图片 (*.png)");
+inline const QString SaveFailed = QStringLiteral("趋势图片无法保存到 %1。");
+inline const QString TimeAxis = QStringLiteral("时间");
+inline const QString ValueAxis = QStringLiteral("读数");
+inline const QString PointerNothing = QStringLiteral("指针处：无读数");
+// The readings nearest the pointer: %1 the time, %2 the four channels.
+inline const QString PointerValues = QStringLiteral("指针处 %1  %2");
+inline const QString NoReading = QStringLiteral("无");
+inline const QString PausedNote = QStringLiteral("已暂停：曲线停在暂停时，读数照常保存");
+
+} // namespace RecordingTexts

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "recording/PollSample.h"
+#include "recording/Recorder.h"
+#include "recording/TrendStore.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+class ExchangeGate;
+class MessageBoxes;
+class QPushButton;
+class QTimer;
+class QWidget;
+class TrendWindow;
+
+// What stands behind the status bar's toggle "记录" and button "趋势": the
+// recorder, the session's trend store and the trend window, fed one poll at
+// a time by the main window.
+class RecordingControls : public QObject {
+    Q_OBJECT
+
+public:
+    // window: the main window, parent of the trend window and of the messages.
+    RecordingControls(const QString& appFolder, MessageBoxes& boxes, const ExchangeGate& gate, QWidget* window,
+                      SinkFactory sinks = MakeFileSink);
+    ~RecordingControls() override;
+
+    // The two buttons on the status bar; record is made a toggle.
+    void Attach(QPushButton* record, QPushButton* trend);
+
+    void Polled(const PollSample& sample);
+
+    void SetRecording(bool on);
+    bool Recording() const { return recorder_.Recording(); }
+    void OpenTrend();
+
+    const TrendStore& Store() const { return store_; }
+    Recorder& Records() { return recorder_; }
+    TrendWindow* Trend() const; // none before it is first opened
+
+private:
+    void Failed(const QString& message);
+    void ShowWaitingMessage();
+    void ShowRecordState();
+
+    MessageBoxes& boxes_;
+    const ExchangeGate& gate_;
+    QWidget* window_;
+    TrendStore store_;
+    Recorder recorder_;
+    QPointer<QPushButton> record_;
+    QPointer<QPushButton> trendButton_;
+    QPointer<TrendWindow> trend_;
+    QTimer* messageWait_;
+    QString waitingMessage_;
+};

@@ -1,0 +1,315 @@
+#include "ui/trend/TrendWindow.h"
+
+#include "recording/TrendStore.h"
+#include "shared/MessageBoxes.h"
+#include "texts/RecordingTexts.h"
+
+#include <QChart>
+#include <QChartView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTime>
+#include <QDateTimeAxis>
+#include <QDoubleSpinBox>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLegendMarker>
+#include <QLineSeries>
+#include <QMouseEvent>
+#include <QPen>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QValueAxis>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// Four colours told apart also by the colour-blind and on a grey print.
+const std::array<QColor, 4> ChannelColours = {QColor(0, 90, 181), QColor(220, 50, 32), QColor(0, 150, 70),
+                                              QColor(150, 80, 0)};
+constexpr std::array<std::int64_t, 3> SpanLengths = {60'000, 600'000, 3'600'000};
+constexpr double HighestReading = 655.35;
+constexpr int DefaultColumns = 800;
+// Spans up to this long show seconds on the time axis.
+constexpr std::int64_t SecondsAxisMs = 2 * 3'600'000;
+
+QString Volts(std::uint16_t v)
+{
+    if (v == TrendStore::NoValue)
+        return RecordingTexts::NoReading;
+    return QStringLiteral("%1.%2").arg(v / 100, 2, 10, QLatin1Char('0')).arg(v % 100, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+TrendWindow::TrendWindow(const TrendStore& store, MessageBoxes& boxes, QWidget* parent)
+    : QWidget(parent, Qt::Window), store_(store), boxes_(boxes), chart_(new QChart),
+      view_(new QChartView(chart_, this)), timeAxis_(new QDateTimeAxis), valueAxis_(new QValueAxis),
+      span_(new QComboBox(this)), autoScale_(new QCheckBox(RecordingTexts::AutoScale, this)),
+      scaleFrom_(new QDoubleSpinBox(this)), scaleTo_(new QDoubleSpinBox(this)),
+      pause_(new QPushButton(RecordingTexts::Pause, this)), save_(new QPushButton(RecordingTexts::SavePicture, this)),
+      pointer_(new QLabel(RecordingTexts::PointerNothing, this)), redraw_(new QTimer(this))
+{
+    setObjectName(QStringLiteral("frmTrend"));
+    setWindowTitle(RecordingTexts::TrendTitle);
+    resize(900, 560);
+
+    timeAxis_->setTitleText(RecordingTexts::TimeAxis);
+    timeAxis_->setTickCount(7);
+    valueAxis_->setTitleText(RecordingTexts::ValueAxis);
+    valueAxis_->setLabelFormat(QStringLiteral("%.2f"));
+    chart_->addAxis(timeAxis_, Qt::AlignBottom);
+    chart_->addAxis(valueAxis_, Qt::AlignLeft);
+    for (std::size_t k = 0; k < series_.size(); ++k) {
+        auto* line = new QLineSeries;
+        line->setName(RecordingTexts::ChannelNames[static_cast<qsizetype>(k)]);
+        // A one-pixel cosmetic pen takes the raster engine's fast path; the default 2 px pen costs
+        // several times as much a repaint with thousands of points.
+        QPen pen(ChannelColours[k]);
+        pen.setWidth(1);
+        pen.setCosmetic(true);
+        line->setPen(pen);
+        chart_->addSeries(line);
+        line->attachAxis(timeAxis_);
+        line->attachAxis(valueAxis_);
+        series_[k] = line;
+    }
+    chart_->legend()->setAlignment(Qt::AlignTop);
+    chart_->setMargins(QMargins(4, 4, 4, 4));
+    view_->setObjectName(QStringLiteral("chartTrend"));
+    view_->setRenderHint(QPainter::Antialiasing, false);
+    view_->setMouseTracking(true);
+    view_->viewport()->setMouseTracking(true);
+    view_->viewport()->installEventFilter(this);
+
+    span_->setObjectName(QStringLiteral("cboSpan"));
+    span_->addItems(RecordingTexts::SpanNames);
+    span_->setCurrentIndex(static_cast<int>(Span::TenMinutes));
+    autoScale_->setObjectName(QStringLiteral("chkAutoScale"));
+    autoScale_->setChecked(true);
+    for (QDoubleSpinBox* box : {scaleFrom_, scaleTo_}) {
+        box->setRange(0.0, HighestReading);
+        box->setDecimals(2);
+        box->setSingleStep(1.0);
+        box->setEnabled(false);
+    }
+    scaleFrom_->setObjectName(QStringLiteral("txtScaleFrom"));
+    scaleTo_->setObjectName(QStringLiteral("txtScaleTo"));
+    scaleTo_->setValue(100.0);
+    pause_->setObjectName(QStringLiteral("cmdPause"));
+    pause_->setCheckable(true);
+    save_->setObjectName(QStringLiteral("cmdSavePicture"));
+    pointer_->setObjectName(QStringLiteral("lblPointer"));
+    pointer_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    auto* spanCaption = new QLabel(RecordingTexts::SpanCaption, this);
+    spanCaption->setBuddy(span_);
+    auto* fromCaption = new QLabel(RecordingTexts::ScaleFrom, this);
+    fromCaption->setBuddy(scaleFrom_);
+    auto* toCaption = new QLabel(RecordingTexts::ScaleTo, this);
+    toCaption->setBuddy(scaleTo_);
+    auto* controls = new QHBoxLayout;
+    controls->addWidget(spanCaption);
+    controls->addWidget(span_);
+    controls->addSpacing(12);
+    controls->addWidget(autoScale_);
+    controls->addWidget(fromCaption);
+    controls->addWidget(scaleFrom_);
+    controls->addWidget(toCaption);
+    controls->addWidget(scaleTo_);
+    controls->addStretch(1);
+    controls->addWidget(pause_);
+    controls->addWidget(save_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(controls);
+    layout->addWidget(view_, 1);
+    layout->addWidget(pointer_);
+
+    redraw_->setSingleShot(true);
+    connect(redraw_, &QTimer::timeout, this, &TrendWindow::Redraw);
+    connect(span_, &QComboBox::currentIndexChanged, this, &TrendWindow::Redraw);
+    connect(autoScale_, &QCheckBox::toggled, this, &TrendWindow::ScaleChanged);
+    connect(scaleFrom_, &QDoubleSpinBox::valueChanged, this, &TrendWindow::ScaleChanged);
+    connect(scaleTo_, &QDoubleSpinBox::valueChanged, this, &TrendWindow::ScaleChanged);
+    connect(pause_, &QPushButton::toggled, this, &TrendWindow::SetPaused);
+    connect(save_, &QPushButton::clicked, this, &TrendWindow::SaveClicked);
+}
+
+// A redraw lays out and paints the whole chart; following every poll of a
+// fast cycle would cost more than the poll itself.
+void TrendWindow::PollAdded()
+{
+    if (!isVisible() || Paused() || redraw_->isActive())
+        return;
+    const qint64 since = lastRedraw_.isValid() ? lastRedraw_.elapsed() : FollowEveryMs;
+    redraw_->start(static_cast<int>(std::max<qint64>(0, FollowEveryMs - since)));
+}
+
+void TrendWindow::SetSpan(Span span)
+{
+    span_->setCurrentIndex(static_cast<int>(span));
+}
+
+void TrendWindow::SetPaused(bool paused)
+{
+    if (pause_->isChecked() != paused) {
+        pause_->setChecked(paused); // comes back here through toggled
+        return;
+    }
+    pause_->setText(paused ? RecordingTexts::Resume : RecordingTexts::Pause);
+    pause_->setToolTip(paused ? RecordingTexts::PausedNote : QString());
+    pausedAt_ = store_.Empty() ? 0 : store_.Newest().ms;
+    Redraw();
+}
+
+bool TrendWindow::Paused() const
+{
+    return pause_->isChecked();
+}
+
+std::int64_t TrendWindow::SpanMs() const
+{
+    const int index = span_->currentIndex();
+    if (index < 0 || index >= static_cast<int>(SpanLengths.size()))
+        return std::numeric_limits<std::int64_t>::max();
+    return SpanLengths[static_cast<std::size_t>(index)];
+}
+
+void TrendWindow::Redraw()
+{
+    redraw_->stop();
+    lastRedraw_.start();
+    if (store_.Empty()) {
+        for (QLineSeries* line : series_)
+            line->clear();
+        const QDateTime now = QDateTime::currentDateTime();
+        timeAxis_->setRange(now.addSecs(-60), now);
+        timeAxis_->setFormat(QStringLiteral("HH:mm:ss"));
+        valueAxis_->setRange(autoScale_->isChecked() ? 0.0 : scaleFrom_->value(),
+                             autoScale_->isChecked() ? 100.0 : scaleTo_->value());
+        return;
+    }
+    const std::int64_t to = Paused() ? pausedAt_ : store_.Newest().ms;
+    const std::int64_t span = SpanMs();
+    const std::int64_t oldest = store_.Oldest().ms;
+    std::int64_t from = span == std::numeric_limits<std::int64_t>::max() ? oldest : to - span;
+    if (to - from < 1000)
+        from = to - 1000;
+    const int columns = chart_->plotArea().isEmpty() ? DefaultColumns
+                                                      : std::max(1, static_cast<int>(chart_->plotArea().width()));
+    double low = std::numeric_limits<double>::max();
+    double high = std::numeric_limits<double>::lowest();
+    std::array<QList<QPointF>, 4> points;
+    for (std::size_t k = 0; k < series_.size(); ++k) {
+        points[k] = TrendSeries(store_, static_cast<int>(k), from, to, columns);
+        for (const QPointF& p : points[k]) {
+            low = std::min(low, p.y());
+            high = std::max(high, p.y());
+        }
+    }
+    // Every change of an axis lays out each series anew: the old lines go
+    // first, the axes are set, and only then each new line is laid out once.
+    for (QLineSeries* line : series_)
+        line->clear();
+    // An axis told what it already has still lays the chart out again.
+    const QString format = to - from <= SecondsAxisMs ? QStringLiteral("HH:mm:ss") : QStringLiteral("MM-dd HH:mm");
+    if (timeAxis_->format() != format)
+        timeAxis_->setFormat(format);
+    timeAxis_->setRange(QDateTime::fromMSecsSinceEpoch(from), QDateTime::fromMSecsSinceEpoch(to));
+    const auto [bottom, top] = ValueRange(low, high);
+    if (valueAxis_->min() != bottom || valueAxis_->max() != top)
+        valueAxis_->setRange(bottom, top);
+    for (std::size_t k = 0; k < series_.size(); ++k)
+        series_[k]->replace(points[k]);
+}
+
+// Fixed: the operator's bounds. Auto: the drawn values with a margin, on a
+// grid of a tenth of their spread, so that a slow drift leaves the axis
+// (and its labels) alone for most redraws.
+std::pair<double, double> TrendWindow::ValueRange(double low, double high) const
+{
+    if (!autoScale_->isChecked())
+        return {scaleFrom_->value(), std::max(scaleTo_->value(), scaleFrom_->value() + 0.01)};
+    if (low > high)
+        return {0.0, 100.0};
+    const double spread = std::max(0.5, high - low);
+    const double step = std::pow(10.0, std::floor(std::log10(spread / 10.0)));
+    const double margin = spread * 0.05;
+    return {std::max(0.0, std::floor((low - margin) / step) * step), std::ceil((high + margin) / step) * step};
+}
+
+void TrendWindow::ScaleChanged()
+{
+    const bool fixed = !autoScale_->isChecked();
+    scaleFrom_->setEnabled(fixed);
+    scaleTo_->setEnabled(fixed);
+    Redraw();
+}
+
+bool TrendWindow::SavePicture(const QString& path)
+{
+    if (view_->grab().save(path, "PNG"))
+        return true;
+    boxes_.Show(RecordingTexts::SaveFailed.arg(QDir::toNativeSeparators(path)), RecordingTexts::TrendTitle,
+                MessageIcon::Warning);
+    return false;
+}
+
+void TrendWindow::SaveClicked()
+{
+    const QString name =
+        QStringLiteral("trend-%1.png").arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")));
+    QString path = QFileDialog::getSaveFileName(this, RecordingTexts::SaveDialogTitle, name, RecordingTexts::SaveFilter);
+    if (path.isEmpty())
+        return;
+    if (!path.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive))
+        path += QStringLiteral(".png");
+    SavePicture(path);
+}
+
+QString TrendWindow::PointerText() const
+{
+    return pointer_->text();
+}
+
+void TrendWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    Redraw();
+}
+
+bool TrendWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == view_->viewport() && event->type() == QEvent::MouseMove)
+        ShowPointer(static_cast<QMouseEvent*>(event)->position().toPoint());
+    return QWidget::eventFilter(watched, event);
+}
+
+void TrendWindow::ShowPointer(const QPoint& viewportPos)
+{
+    const QPointF scenePos = view_->mapToScene(viewportPos);
+    const QPointF chartPos = chart_->mapFromScene(scenePos);
+    if (!chart_->plotArea().contains(chartPos)) {
+        pointer_->setText(RecordingTexts::PointerNothing);
+        return;
+    }
+    const QPointF value = chart_->mapToValue(chartPos, series_[0]);
+    const auto ms = static_cast<std::int64_t>(value.x());
+    const std::optional<std::size_t> nearest = store_.Nearest(ms);
+    if (!nearest || ms < timeAxis_->min().toMSecsSinceEpoch() || ms > timeAxis_->max().toMSecsSinceEpoch()) {
+        pointer_->setText(RecordingTexts::PointerNothing);
+        return;
+    }
+    const TrendPoint& p = store_.At(*nearest);
+    QStringList channels;
+    for (std::size_t k = 0; k < p.values.size(); ++k)
+        channels << RecordingTexts::ChannelNames[static_cast<qsizetype>(k)] + QLatin1Char(' ') + Volts(p.values[k]);
+    pointer_->setText(RecordingTexts::PointerValues.arg(
+        QDateTime::fromMSecsSinceEpoch(p.ms).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")),
+        channels.join(QStringLiteral("  "))));
+}
