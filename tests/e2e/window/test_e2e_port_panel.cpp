@@ -177,6 +177,27 @@ private slots:
         QCOMPARE(CommSet(rig), QByteArray("30,9600\r\n"));
         QCOMPARE(rig.boxes.shown.size(), 1);
     }
+
+    // Text the operator types that names an entry is a choice once editing ends.
+    void typedEntryIsAChoice()
+    {
+        WindowRig rig;
+        QVERIFY(rig.StartInstrument({}, "30,9600\r\n", "1,2,16,0\r\n", 9));
+        QVERIFY(rig.Load());
+        QComboBox* list = rig.c().Combo1;
+        rig.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(rig.window.get()));
+        list->setFocus();
+        QTRY_VERIFY(list->hasFocus());
+        list->lineEdit()->selectAll();
+        QTest::keyClicks(list->lineEdit(), QStringLiteral("COM9"));
+        QTest::keyClick(list->lineEdit(), Qt::Key_Return);
+        QTRY_COMPARE(rig.probe().Port().CommPort(), std::int16_t(9));
+        QVERIFY(rig.probe().Port().PortOpen());
+        QCOMPARE(list->currentIndex(), 8);
+        QCOMPARE(CommSet(rig), QByteArray("30,9600\r\n"));
+        QCOMPARE(rig.boxes.shown, QList<RecordedMessage>());
+    }
 };
 
 QTEST_MAIN(TestE2ePortPanel)
