@@ -13,8 +13,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTableView>
 #include <QTemporaryDir>
+#include <QTreeView>
 #include <QtTest>
 
 namespace {
@@ -179,7 +179,7 @@ private slots:
         monitor.Record(Exchange(QByteArray()));
         monitor.Record(stale);
         window.Refresh();
-        QTableView* table = window.Table();
+        QTreeView* table = window.Table();
         QCOMPARE(table->model()->rowCount(), 8);
         window.FaultsOnlyBox()->setChecked(true);
         // The exception reply, the unanswered request, the discarded bytes.
@@ -263,8 +263,8 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         window.Refresh();
-        for (QTableView* table : {window.Table(), window.StationTable()}) {
-            const QHeaderView* header = table->horizontalHeader();
+        for (QTreeView* table : {window.Table(), window.StationTable()}) {
+            const QHeaderView* header = table->header();
             const int last = header->count() - 1;
             QVERIFY2(header->sectionViewportPosition(last) + header->sectionSize(last) <=
                          table->viewport()->width(),

@@ -5,6 +5,7 @@
 #include "shared/ApplicationTitle.h"
 #include "shared/MessageBoxes.h"
 #include "texts/DiagnosticsTexts.h"
+#include "ui/traffic/PlainTextDelegate.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -20,38 +21,41 @@
 #include <QSaveFile>
 #include <QScrollBar>
 #include <QSplitter>
-#include <QTableView>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
 namespace {
 
-QTableView* NewTable(QWidget* parent, const QString& name, QAbstractItemModel* model)
+QTreeView* NewTable(QWidget* parent, const QString& name, QAbstractItemModel* model)
 {
-    auto* table = new QTableView(parent);
+    // A flat tree of rows of one height: rows added out of sight cost no repaint,
+    // and the view never measures ten thousand rows.
+    auto* table = new QTreeView(parent);
+    table->setRootIsDecorated(false);
+    table->setItemsExpandable(false);
+    table->setUniformRowHeights(true);
+    table->setAllColumnsShowFocus(true);
     table->setObjectName(name);
     table->setModel(model);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setSelectionMode(QAbstractItemView::ExtendedSelection);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setWordWrap(false);
-    table->verticalHeader()->hide();
-    // Rows of one height: the view then never measures ten thousand rows.
-    table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 4);
-    table->horizontalHeader()->setStretchLastSection(true);
+    table->header()->setStretchLastSection(true);
+    table->setItemDelegate(new PlainTextDelegate(table));
     return table;
 }
 
 // Room for a column's title, so that no title and no figure under it is cut.
-int TitleWidth(const QTableView* table, int column)
+int TitleWidth(const QTreeView* table, int column)
 {
     const QString title = table->model()->headerData(column, Qt::Horizontal).toString();
-    return table->horizontalHeader()->fontMetrics().horizontalAdvance(title) + 16;
+    return table->header()->fontMetrics().horizontalAdvance(title) + 16;
 }
 
-int ColumnsWidth(const QTableView* table)
+int ColumnsWidth(const QTreeView* table)
 {
     int width = 0;
     for (int column = 0; column < table->model()->columnCount(); ++column)
@@ -73,7 +77,7 @@ TrafficLogWindow::TrafficLogWindow(LineMonitor& monitor, MessageBoxes& boxes, QW
     // Every column of both tables in view when the window opens.
     const QMargins margins = layout()->contentsMargins();
     const int columns = std::max(ColumnsWidth(table_), ColumnsWidth(stationTable_));
-    resize(std::max(760, columns + margins.left() + margins.right()), 480);
+    resize(std::max(860, columns + margins.left() + margins.right()), 480);
 }
 
 void TrafficLogWindow::Build()
@@ -107,7 +111,7 @@ void TrafficLogWindow::Build()
 
     auto* split = new QSplitter(Qt::Vertical, this);
     layout->addWidget(split, 1);
-    table_ = NewTable(split, QStringLiteral("tblTraffic"), &filter_);
+    table_ = NewTable(split, QStringLiteral("tblTraffic"), &model_);
     const QFontMetrics metrics = table_->fontMetrics();
     table_->setColumnWidth(TrafficModel::Time,
                            metrics.horizontalAdvance(QStringLiteral("00:00:00.000")) + 12);
@@ -136,7 +140,7 @@ void TrafficLogWindow::Build()
             Refresh();
     });
     connect(cmdClear_, &QPushButton::clicked, this, &TrafficLogWindow::Clear);
-    connect(chkFaultsOnly_, &QCheckBox::toggled, this, [this](bool on) { filter_.SetFaultsOnly(on); });
+    connect(chkFaultsOnly_, &QCheckBox::toggled, this, &TrafficLogWindow::ShowFaultsOnly);
     connect(cmdCopy_, &QPushButton::clicked, this, &TrafficLogWindow::CopySelectedRows);
     connect(cmdSave_, &QPushButton::clicked, this, &TrafficLogWindow::AskAndSave);
     connect(cmdStations_, &QPushButton::toggled, stationTable_, &QWidget::setVisible);
@@ -176,6 +180,17 @@ void TrafficLogWindow::Clear()
     ShowRowCount();
 }
 
+// The filter stands between rows and view only while it filters: passing
+// every row through it costs each batch for nothing.
+void TrafficLogWindow::ShowFaultsOnly(bool faultsOnly)
+{
+    filter_.SetFaultsOnly(faultsOnly);
+    const QByteArray columns = table_->header()->saveState();
+    table_->setModel(faultsOnly ? static_cast<QAbstractItemModel*>(&filter_) : &model_);
+    table_->header()->restoreState(columns);
+    table_->scrollToBottom();
+}
+
 void TrafficLogWindow::ShowRowCount()
 {
     lblRows_->setText(
@@ -185,8 +200,9 @@ void TrafficLogWindow::ShowRowCount()
 QString TrafficLogWindow::SelectedRowsText() const
 {
     QList<int> rows;
+    const bool filtered = table_->model() == &filter_;
     for (const QModelIndex& index : table_->selectionModel()->selectedRows())
-        rows.append(filter_.mapToSource(index).row());
+        rows.append(filtered ? filter_.mapToSource(index).row() : index.row());
     std::sort(rows.begin(), rows.end());
     QString text;
     for (int row : rows)
