@@ -6,6 +6,17 @@
 
 #include <utility>
 
+namespace {
+
+// A copy of exactly the bytes: what a port hands over may sit in a buffer
+// of many kilobytes, which the ring would otherwise keep for every frame.
+QByteArray Compact(const QByteArray& bytes)
+{
+    return QByteArray(bytes.constData(), bytes.size());
+}
+
+} // namespace
+
 std::optional<ReplyTimes> TimesOf(const ExchangeTiming& timing)
 {
     if (!timing.requestLeft || !timing.firstByte || !timing.lastByte)
@@ -37,7 +48,7 @@ Verdict LineMonitor::Record(const ExchangeRecord& record)
         TrafficFrame frame;
         frame.wallMs = WallMs(record.timing.discarded);
         frame.direction = Direction::Received;
-        frame.bytes = record.discarded;
+        frame.bytes = Compact(record.discarded);
         frame.discarded = true;
         ring_.Append(std::move(frame));
     }
@@ -54,7 +65,7 @@ Verdict LineMonitor::Record(const ExchangeRecord& record)
     TrafficFrame sent;
     sent.wallMs = WallMs(record.timing.written);
     sent.direction = Direction::Sent;
-    sent.bytes = record.request;
+    sent.bytes = Compact(record.request);
     if (record.reply.isEmpty())
         sent.verdict = verdict;
     ring_.Append(std::move(sent));
@@ -62,7 +73,7 @@ Verdict LineMonitor::Record(const ExchangeRecord& record)
         TrafficFrame received;
         received.wallMs = WallMs(record.timing.lastByte);
         received.direction = Direction::Received;
-        received.bytes = record.reply;
+        received.bytes = Compact(record.reply);
         received.verdict = verdict;
         if (times)
             received.responseMicros = times->responseMicros;

@@ -202,6 +202,25 @@ private slots:
         QCOMPARE(ring.First(), std::uint64_t(5));
     }
 
+    // The ring keeps the bytes, never the buffer they came in.
+    void framesKeepOnlyTheirBytes()
+    {
+        LineMonitor monitor = FixedMonitor();
+        QByteArray reply = pollReply;
+        reply.reserve(16384);
+        QByteArray stale = pollReply.left(3);
+        stale.reserve(16384);
+        ExchangeRecord record = Exchange(poll, reply);
+        record.discarded = stale;
+        monitor.Record(record);
+        const TrafficRing& ring = monitor.Traffic();
+        QCOMPARE(ring.Size(), std::size_t(3));
+        for (std::uint64_t s = ring.First(); s < ring.Next(); ++s)
+            QVERIFY2(ring.At(s).bytes.capacity() < 256, qPrintable(QString::number(ring.At(s).bytes.capacity())));
+        QCOMPARE(ring.At(2).bytes, pollReply);
+        QCOMPARE(ring.At(0).bytes, pollReply.left(3));
+    }
+
     void countsNeverWrapAtThirtyTwoBits()
     {
         LineCounters counters;

@@ -11,8 +11,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QTableView>
 #include <QTemporaryDir>
+#include <QTreeView>
 #include <QtTest>
 
 namespace {
@@ -177,7 +177,7 @@ private slots:
         monitor.Record(Exchange(QByteArray()));
         monitor.Record(stale);
         window.Refresh();
-        QTableView* table = window.Table();
+        QTreeView* table = window.Table();
         QCOMPARE(table->model()->rowCount(), 8);
         window.FaultsOnlyBox()->setChecked(true);
         // The exception reply, the unanswered request, the discarded bytes.

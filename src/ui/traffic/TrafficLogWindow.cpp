@@ -5,6 +5,7 @@
 #include "shared/ApplicationTitle.h"
 #include "shared/MessageBoxes.h"
 #include "texts/DiagnosticsTexts.h"
+#include "ui/traffic/PlainTextDelegate.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -20,27 +21,30 @@
 #include <QSaveFile>
 #include <QScrollBar>
 #include <QSplitter>
-#include <QTableView>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
 namespace {
 
-QTableView* NewTable(QWidget* parent, const QString& name, QAbstractItemModel* model)
+QTreeView* NewTable(QWidget* parent, const QString& name, QAbstractItemModel* model)
 {
-    auto* table = new QTableView(parent);
+    // A flat tree of rows of one height: rows added out of sight cost no repaint,
+    // and the view never measures ten thousand rows.
+    auto* table = new QTreeView(parent);
+    table->setRootIsDecorated(false);
+    table->setItemsExpandable(false);
+    table->setUniformRowHeights(true);
+    table->setAllColumnsShowFocus(true);
     table->setObjectName(name);
     table->setModel(model);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setSelectionMode(QAbstractItemView::ExtendedSelection);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setWordWrap(false);
-    table->verticalHeader()->hide();
-    // Rows of one height: the view then never measures ten thousand rows.
-    table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 4);
-    table->horizontalHeader()->setStretchLastSection(true);
+    table->header()->setStretchLastSection(true);
+    table->setItemDelegate(new PlainTextDelegate(table));
     return table;
 }
 
@@ -55,7 +59,7 @@ TrafficLogWindow::TrafficLogWindow(LineMonitor& monitor, MessageBoxes& boxes, QW
     batch_.setInterval(BatchMs);
     connect(&batch_, &QTimer::timeout, this, &TrafficLogWindow::Refresh);
     Build();
-    resize(760, 480);
+    resize(860, 480);
 }
 
 void TrafficLogWindow::Build()
@@ -89,7 +93,7 @@ void TrafficLogWindow::Build()
 
     auto* split = new QSplitter(Qt::Vertical, this);
     layout->addWidget(split, 1);
-    table_ = NewTable(split, QStringLiteral("tblTraffic"), &filter_);
+    table_ = NewTable(split, QStringLiteral("tblTraffic"), &model_);
     const QFontMetrics metrics = table_->fontMetrics();
     table_->setColumnWidth(TrafficModel::Time,
                            metrics.horizontalAdvance(QStringLiteral("00:00:00.000")) + 12);
@@ -113,7 +117,7 @@ void TrafficLogWindow::Build()
             Refresh();
     });
     connect(cmdClear_, &QPushButton::clicked, this, &TrafficLogWindow::Clear);
-    connect(chkFaultsOnly_, &QCheckBox::toggled, this, [this](bool on) { filter_.SetFaultsOnly(on); });
+    connect(chkFaultsOnly_, &QCheckBox::toggled, this, &TrafficLogWindow::ShowFaultsOnly);
     connect(cmdCopy_, &QPushButton::clicked, this, &TrafficLogWindow::CopySelectedRows);
     connect(cmdSave_, &QPushButton::clicked, this, &TrafficLogWindow::AskAndSave);
     connect(cmdStations_, &QPushButton::toggled, stationTable_, &QWidget::setVisible);
@@ -153,6 +157,17 @@ void TrafficLogWindow::Clear()
     ShowRowCount();
 }
 
+// The filter stands between rows and view only while it filters: passing
+// every row through it costs each batch for nothing.
+void TrafficLogWindow::ShowFaultsOnly(bool faultsOnly)
+{
+    filter_.SetFaultsOnly(faultsOnly);
+    const QByteArray columns = table_->header()->saveState();
+    table_->setModel(faultsOnly ? static_cast<QAbstractItemModel*>(&filter_) : &model_);
+    table_->header()->restoreState(columns);
+    table_->scrollToBottom();
+}
+
 void TrafficLogWindow::ShowRowCount()
 {
     lblRows_->setText(
@@ -162,8 +177,9 @@ void TrafficLogWindow::ShowRowCount()
 QString TrafficLogWindow::SelectedRowsText() const
 {
     QList<int> rows;
+    const bool filtered = table_->model() == &filter_;
     for (const QModelIndex& index : table_->selectionModel()->selectedRows())
-        rows.append(filter_.mapToSource(index).row());
+        rows.append(filtered ? filter_.mapToSource(index).row() : index.row());
     std::sort(rows.begin(), rows.end());
     QString text;
     for (int row : rows)

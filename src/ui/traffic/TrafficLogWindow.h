@@ -12,7 +12,7 @@ class MessageBoxes;
 class QCheckBox;
 class QLabel;
 class QPushButton;
-class QTableView;
+class QTreeView;
 
 // The traffic log, a window of its own: one row per frame on the line, the
 // last frames only. While it is shown it takes new frames in batches, so that
@@ -21,7 +21,9 @@ class TrafficLogWindow : public QWidget {
     Q_OBJECT
 
 public:
-    static constexpr int BatchMs = 500;
+    // Every repaint of the rows costs a few milliseconds however few are new;
+    // one every two seconds keeps an open log under half a millisecond a poll.
+    static constexpr int BatchMs = 2000;
 
     TrafficLogWindow(LineMonitor& monitor, MessageBoxes& boxes, QWidget* parent = nullptr);
 
@@ -33,8 +35,8 @@ public:
     QString SelectedRowsText() const;
 
     TrafficModel& Model() { return model_; }
-    QTableView* Table() const { return table_; }
-    QTableView* StationTable() const { return stationTable_; }
+    QTreeView* Table() const { return table_; }
+    QTreeView* StationTable() const { return stationTable_; }
     QPushButton* PauseButton() const { return cmdPause_; }
     QPushButton* ClearButton() const { return cmdClear_; }
     QCheckBox* FaultsOnlyBox() const { return chkFaultsOnly_; }
@@ -49,6 +51,7 @@ private:
     void CopySelectedRows();
     void AskAndSave();
     void ShowRowCount();
+    void ShowFaultsOnly(bool faultsOnly);
 
     LineMonitor& monitor_;
     MessageBoxes& boxes_;
@@ -56,8 +59,8 @@ private:
     FaultFilter filter_;
     StationModel stations_;
     QTimer batch_;
-    QTableView* table_ = nullptr;
-    QTableView* stationTable_ = nullptr;
+    QTreeView* table_ = nullptr;
+    QTreeView* stationTable_ = nullptr;
     QPushButton* cmdPause_ = nullptr;
     QPushButton* cmdClear_ = nullptr;
     QCheckBox* chkFaultsOnly_ = nullptr;

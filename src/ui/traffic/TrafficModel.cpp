@@ -36,7 +36,7 @@ int TrafficModel::Refresh()
     const int firstRow = static_cast<int>(rows_.size());
     beginInsertRows({}, firstRow, firstRow + static_cast<int>(added) - 1);
     for (std::uint64_t s = from; s < to; ++s)
-        rows_.push_back(ring_.At(s));
+        rows_.push_back(Show(ring_.At(s)));
     endInsertRows();
     return static_cast<int>(added);
 }
@@ -49,11 +49,17 @@ void TrafficModel::Clear()
     endResetModel();
 }
 
+TrafficModel::Shown TrafficModel::Show(const TrafficFrame& frame)
+{
+    return {frame,
+            {FrameTime(frame), FrameDirection(frame), QString::number(frame.bytes.size()), FrameBytes(frame),
+             FrameVerdict(frame), FrameResponse(frame)}};
+}
+
 QStringList TrafficModel::RowTexts(int row) const
 {
-    const TrafficFrame& frame = Frame(row);
-    return {FrameTime(frame),  FrameDirection(frame), QString::number(frame.bytes.size()),
-            FrameBytes(frame), FrameVerdict(frame),   FrameResponse(frame)};
+    const auto& texts = Row(row).texts;
+    return QStringList(texts.begin(), texts.end());
 }
 
 int TrafficModel::rowCount(const QModelIndex& parent) const
@@ -80,27 +86,18 @@ QVariant TrafficModel::data(const QModelIndex& index, int role) const
         return index.column() == Length || index.column() == Response
                    ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
                    : QVariant();
+    case Qt::ToolTipRole: // a long frame does not fit its cell
+        return index.column() == Bytes ? QVariant(Row(index.row()).texts[Bytes]) : QVariant();
     case Qt::DisplayRole:
         break;
     default:
         return {};
     }
-    switch (index.column()) {
-    case Time:
-        return FrameTime(frame).mid(11); // the date is in the saved file
-    case Dir:
-        return FrameDirection(frame);
-    case Length:
-        return static_cast<int>(frame.bytes.size());
-    case Bytes:
-        return FrameBytes(frame);
-    case VerdictColumn:
-        return FrameVerdict(frame);
-    case Response:
-        return FrameResponse(frame);
-    default:
+    const auto column = static_cast<std::size_t>(index.column());
+    if (column >= ColumnCount)
         return {};
-    }
+    // The date is in the saved file; the log shows the time of day.
+    return column == Time ? Row(index.row()).texts[column].mid(11) : Row(index.row()).texts[column];
 }
 
 QVariant TrafficModel::headerData(int section, Qt::Orientation orientation, int role) const

@@ -5,6 +5,7 @@
 #include <QAbstractTableModel>
 #include <QSortFilterProxyModel>
 
+#include <array>
 #include <cstdint>
 #include <deque>
 
@@ -28,7 +29,7 @@ public:
     // Empties the rows; the next batch starts with the frames still to come.
     void Clear();
 
-    const TrafficFrame& Frame(int row) const { return rows_[static_cast<std::size_t>(row)]; }
+    const TrafficFrame& Frame(int row) const { return Row(row).frame; }
     QStringList RowTexts(int row) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -37,8 +38,17 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
+    // A frame with the texts of its cells, made once when it comes in: a
+    // repaint then only looks them up.
+    struct Shown {
+        TrafficFrame frame;
+        std::array<QString, ColumnCount> texts;
+    };
+    static Shown Show(const TrafficFrame& frame);
+    const Shown& Row(int row) const { return rows_[static_cast<std::size_t>(row)]; }
+
     const TrafficRing& ring_;
-    std::deque<TrafficFrame> rows_;
+    std::deque<Shown> rows_;
     std::uint64_t next_ = 0; // the ring's sequence number of the next frame to take
     bool paused_ = false;
 };

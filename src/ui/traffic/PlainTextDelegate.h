@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QHash>
+#include <QStaticText>
+#include <QString>
+#include <QStyledItemDelegate>
+
+// Draws a cell's text on one line from a laid-out text kept for it, without
+// the style's text layout and eliding: the log repaints its rows at every
+// batch, and laying their texts out again was most of what an open log cost.
+// Only the rows new in a batch bring texts to lay out.
+class PlainTextDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+
+private:
+    const QStaticText& Laid(const QString& text) const;
+
+    mutable QHash<QString, QStaticText> laid_;
+};
