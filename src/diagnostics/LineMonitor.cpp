@@ -21,6 +21,10 @@ std::optional<ReplyTimes> TimesOf(const ExchangeTiming& timing)
 {
     if (!timing.requestLeft || !timing.firstByte || !timing.lastByte)
         return std::nullopt;
+    // Arrivals before the request had left belong to another exchange (the
+    // discard that would have cleared them was refused): no time then.
+    if (*timing.firstByte < *timing.requestLeft || *timing.lastByte < *timing.firstByte)
+        return std::nullopt;
     return ReplyTimes{*timing.lastByte - *timing.requestLeft, *timing.firstByte - *timing.requestLeft};
 }
 

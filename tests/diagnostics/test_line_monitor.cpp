@@ -117,6 +117,13 @@ private slots:
         QVERIFY(!ring.At(5).responseMicros);
         monitor.ResetCounters();
         QVERIFY(!monitor.LastGoodTimes());
+
+        // Bytes stamped before the request had left are not its reply's: no time is made up.
+        ExchangeTiming stale = timing;
+        stale.firstByte = 400'000;
+        monitor.Record(Exchange(poll, pollReply, stale));
+        QVERIFY(!monitor.LastGoodTimes());
+        QVERIFY(!ring.At(ring.Next() - 1).responseMicros);
     }
 
     void unansweredRequestCarriesTheVerdict()
@@ -216,7 +223,8 @@ private slots:
         const TrafficRing& ring = monitor.Traffic();
         QCOMPARE(ring.Size(), std::size_t(3));
         for (std::uint64_t s = ring.First(); s < ring.Next(); ++s)
-            QVERIFY2(ring.At(s).bytes.capacity() < 256, qPrintable(QString::number(ring.At(s).bytes.capacity())));
+            QVERIFY2(ring.At(s).bytes.capacity() < 256,
+                     qPrintable(QString::number(ring.At(s).bytes.capacity())));
         QCOMPARE(ring.At(2).bytes, pollReply);
         QCOMPARE(ring.At(0).bytes, pollReply.left(3));
     }
