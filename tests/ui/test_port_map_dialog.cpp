@@ -1,5 +1,5 @@
-#include "../devices/Pty.h"
-#include "../support/RecordingMessageBoxes.h"
+#include "Pty.h"
+#include "RecordingMessageBoxes.h"
 
 #include "settings/SettingsFiles.h"
 #include "texts/DevicesTexts.h"
