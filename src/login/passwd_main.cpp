@@ -83,7 +83,8 @@ bool HoldsQuoteOrLineBreak(const QString& text)
 int main(int argc, char** argv)
 {
     const bool append = argc == 4 && std::strcmp(argv[1], "--append") == 0;
-    if (argc != 2 && !append) {
+    // A name that looks like an option is a request for help, not an account.
+    if ((argc != 2 && !append) || (argc > 1 && argv[argc - 1][0] == '-')) {
         Print(PasswdTexts::Usage);
         return 2;
     }

@@ -9,7 +9,7 @@ inline const QString Usage = QStringLiteral(
     "用法：vx2810-passwd [--append LOGIN_SET] NAME\n"
     "读入密码（在终端上输入两次，否则从标准输入读一行），生成用户 NAME 的 login.set 记录，密码以散列保存。\n"
     "给出 --append 时把记录追加到 LOGIN_SET（不存在时新建），否则打印记录，例如：\n  vx2810-passwd --append "
-    "/opt/vx2810/login.set operator\n");
+    "~/.local/share/vx2810-console/login.set operator\n");
 inline const QString Prompt = QStringLiteral("密码：");
 inline const QString PromptAgain = QStringLiteral("再输入一次密码：");
 inline QString Refused(const QString& why)

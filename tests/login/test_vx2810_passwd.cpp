@@ -112,6 +112,10 @@ private slots:
         QTest::newRow("no name") << QStringList{} << QByteArray("pw\n") << 2;
         QTest::newRow("two names") << QStringList{"a", "b"} << QByteArray("pw\n") << 2;
         QTest::newRow("--append without a name") << QStringList{"--append", "login.set"} << QByteArray("pw\n") << 2;
+        // An option it does not know is no account name: asking for help makes no "--help" account.
+        QTest::newRow("--help") << QStringList{"--help"} << QByteArray("pw\n") << 2;
+        QTest::newRow("-h") << QStringList{"-h"} << QByteArray("pw\n") << 2;
+        QTest::newRow("--append with an option as name") << QStringList{"--append", "login.set", "--help"} << QByteArray("pw\n") << 2;
         QTest::newRow("empty name") << QStringList{""} << QByteArray("pw\n") << 1;
         QTest::newRow("quote in name") << QStringList{"a\"b"} << QByteArray("pw\n") << 1;
         QTest::newRow("line break in name") << QStringList{"a\nb"} << QByteArray("pw\n") << 1;

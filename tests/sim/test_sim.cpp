@@ -10,7 +10,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -346,17 +350,16 @@ private slots:
         QString error;
         QVERIFY2(sim.Start({}, &error), qPrintable(error));
         const QByteArray device = sim.SlavePath().toLocal8Bit();
-        struct stat made {};
-        QCOMPARE(stat(device.constData(), &made), 0);
+        // Held open here, the device keeps its number until this test ends,
+        // so no pty of a test running beside this one can take it meanwhile;
+        // its node still goes when the instrument's side closes.
+        const int held = ::open(device.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        QVERIFY2(held >= 0, std::strerror(errno));
+        const auto closeHeld = qScopeGuard([held] { ::close(held); });
         sim.Kill();
-        // Its number may at once go to the pty of a test running beside this
-        // one: that is another device, made later.
         struct stat after {};
-        if (stat(device.constData(), &after) == 0) {
-            QVERIFY(after.st_ctim.tv_sec != made.st_ctim.tv_sec ||
-                    after.st_ctim.tv_nsec != made.st_ctim.tv_nsec);
-            return;
-        }
+        QCOMPARE(stat(device.constData(), &after), -1);
+        QCOMPARE(errno, ENOENT);
         RawMaster master(sim.DevicePath());
         QVERIFY(!master.IsOpen());
     }

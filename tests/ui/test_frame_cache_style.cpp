@@ -46,6 +46,10 @@ QImage Drawn(int page, QStyle* style)
             child->setStyle(style);
     w.widget.show();
     w.widget.activateWindow();
+    // On a real X server the window becomes active when the server says so;
+    // until then the focused box is drawn without its focus frame.
+    if (!QTest::qWaitForWindowActive(&w.widget))
+        qWarning("the window did not become active");
     Fill(w, page);
     QCoreApplication::processEvents();
     // Drawn twice: the second time from the copies.
@@ -59,7 +63,13 @@ class TestFrameCacheStyle : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { RegisterFontSubstitutes(); }
+    void initTestCase()
+    {
+        RegisterFontSubstitutes();
+        // A steady text cursor: a blinking one would be drawn or not
+        // depending on how long a slow machine took to reach the grab.
+        QApplication::setCursorFlashTime(0);
+    }
 
     void sameAsTheToolkitsStyle_data()
     {

@@ -9,8 +9,10 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTreeView>
 #include <QtTest>
@@ -247,6 +249,34 @@ private slots:
         QCOMPARE(cell(1, 0), QStringLiteral("5"));
         QCOMPARE(cell(1, 3), QStringLiteral("1"));
         QCOMPARE(cell(1, 6), QStringLiteral("-"));
+    }
+
+    // The window opens wide enough for every column of both tables: a response
+    // time cut to its first digit reads as another number.
+    void opensWithEveryColumnInView()
+    {
+        LineMonitor monitor;
+        RecordingMessageBoxes boxes;
+        TrafficLogWindow window(monitor, boxes);
+        monitor.Record(Exchange(pollReply));
+        window.findChild<QPushButton*>("cmdStations")->click();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.Refresh();
+        for (QTreeView* table : {window.Table(), window.StationTable()}) {
+            const QHeaderView* header = table->header();
+            const int last = header->count() - 1;
+            QVERIFY2(header->sectionViewportPosition(last) + header->sectionSize(last) <=
+                         table->viewport()->width(),
+                     qPrintable(table->objectName()));
+            QCOMPARE(table->horizontalScrollBar()->maximum(), 0);
+            const QFontMetrics metrics = table->fontMetrics();
+            for (int column = 0; column <= last; ++column) {
+                const QString title = table->model()->headerData(column, Qt::Horizontal).toString();
+                QVERIFY2(header->sectionSize(column) >= metrics.horizontalAdvance(title),
+                         qPrintable(table->objectName() + QLatin1Char(' ') + title));
+            }
+        }
     }
 };
 

@@ -48,6 +48,21 @@ QTreeView* NewTable(QWidget* parent, const QString& name, QAbstractItemModel* mo
     return table;
 }
 
+// Room for a column's title, so that no title and no figure under it is cut.
+int TitleWidth(const QTreeView* table, int column)
+{
+    const QString title = table->model()->headerData(column, Qt::Horizontal).toString();
+    return table->header()->fontMetrics().horizontalAdvance(title) + 16;
+}
+
+int ColumnsWidth(const QTreeView* table)
+{
+    int width = 0;
+    for (int column = 0; column < table->model()->columnCount(); ++column)
+        width += table->columnWidth(column);
+    return width + table->verticalScrollBar()->sizeHint().width() + 2 * table->frameWidth();
+}
+
 } // namespace
 
 TrafficLogWindow::TrafficLogWindow(LineMonitor& monitor, MessageBoxes& boxes, QWidget* parent)
@@ -59,7 +74,10 @@ TrafficLogWindow::TrafficLogWindow(LineMonitor& monitor, MessageBoxes& boxes, QW
     batch_.setInterval(BatchMs);
     connect(&batch_, &QTimer::timeout, this, &TrafficLogWindow::Refresh);
     Build();
-    resize(860, 480);
+    // Every column of both tables in view when the window opens.
+    const QMargins margins = layout()->contentsMargins();
+    const int columns = std::max(ColumnsWidth(table_), ColumnsWidth(stationTable_));
+    resize(std::max(860, columns + margins.left() + margins.right()), 480);
 }
 
 void TrafficLogWindow::Build()
@@ -102,7 +120,12 @@ void TrafficLogWindow::Build()
     table_->setColumnWidth(TrafficModel::Bytes, metrics.horizontalAdvance(QStringLiteral(" 00")) * 16 + 12);
     table_->setColumnWidth(TrafficModel::VerdictColumn,
                            metrics.horizontalAdvance(QStringLiteral("异常应答 02：非法数据地址")) + 12);
+    table_->setColumnWidth(TrafficModel::Response, TitleWidth(table_, TrafficModel::Response));
     stationTable_ = NewTable(split, QStringLiteral("tblStations"), &stations_);
+    // A day's count of polls fits under the shortest title.
+    const int figure = stationTable_->fontMetrics().horizontalAdvance(QStringLiteral("99999999")) + 16;
+    for (int column = 0; column < StationModel::ColumnCount; ++column)
+        stationTable_->setColumnWidth(column, std::max(figure, TitleWidth(stationTable_, column)));
     stationTable_->hide();
 
     auto* copy = new QAction(this);

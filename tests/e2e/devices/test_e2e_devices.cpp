@@ -140,7 +140,7 @@ private slots:
     void refusedOpeningSaysWhy_data()
     {
         QTest::addColumn<QString>("kind");
-        QTest::addColumn<QString>("line"); // %1: the device
+        QTest::addColumn<QString>("line"); // %1: the device, %2 (where it is named): the user
         // clang-format off
         QTest::newRow("missing device") << "missing" << "%1：设备不存在。请检查连接，或在状态栏的“串口映射”中为该串口选择设备";
         QTest::newRow("mode 000 as a normal user") << "mode000" << "%1：当前用户无权打开。把当前用户加入 dialout 组：sudo usermod -aG dialout %2，然后重新登录";
@@ -175,7 +175,11 @@ private slots:
         QVERIFY(rig.Load());
         rig.boxes.shown.clear();
         Choose(rig.c().Combo1, "COM9");
-        QCOMPARE(rig.boxes.shown, Warning(line.arg(device, CurrentUserName())));
+        // Only some lines name the user: arg() with an argument more than the
+        // placeholders would warn.
+        const QString expected =
+            line.contains(QStringLiteral("%2")) ? line.arg(device, CurrentUserName()) : line.arg(device);
+        QCOMPARE(rig.boxes.shown, Warning(expected));
         QVERIFY(!rig.probe().Port().PortOpen());
     }
 
