@@ -1,30 +1,38 @@
 #include "diagnostics/LineCounters.h"
 
-void LineCounters::Count(const Verdict& verdict)
+bool ReplyCounts::CountReply(VerdictKind kind)
 {
     ++requests;
-    switch (verdict.kind) {
+    switch (kind) {
     case VerdictKind::Good:
         ++good;
-        break;
+        return true;
     case VerdictKind::NoReply:
         ++noReply;
-        break;
-    case VerdictKind::Short:
-        ++incomplete;
-        break;
+        return true;
     case VerdictKind::BadCheckValue:
         ++checkErrors;
-        break;
+        return true;
     case VerdictKind::Exception:
         ++exceptions;
-        break;
+        return true;
+    case VerdictKind::Short:
     case VerdictKind::OtherStation:
     case VerdictKind::OtherFunction:
     case VerdictKind::ExtraBytes:
-        ++other;
         break;
     }
+    return false;
+}
+
+void LineCounters::Count(const Verdict& verdict)
+{
+    if (CountReply(verdict.kind))
+        return;
+    if (verdict.kind == VerdictKind::Short)
+        ++incomplete;
+    else
+        ++other; // other station, other function, extra bytes
 }
 
 void LineCounters::CountDiscarded(int bytes)
@@ -37,32 +45,13 @@ void LineCounters::CountDiscarded(int bytes)
 
 void StationFigures::Count(const Verdict& verdict, std::optional<std::int64_t> responseMicros)
 {
-    ++requests;
-    switch (verdict.kind) {
-    case VerdictKind::Good:
-        ++good;
-        if (responseMicros) {
-            ++timedReplies;
-            totalResponseMicros += *responseMicros;
-            if (timedReplies == 1 || *responseMicros > maxResponseMicros)
-                maxResponseMicros = *responseMicros;
-        }
-        break;
-    case VerdictKind::NoReply:
-        ++noReply;
-        break;
-    case VerdictKind::BadCheckValue:
-        ++checkErrors;
-        break;
-    case VerdictKind::Exception:
-        ++exceptions;
-        break;
-    case VerdictKind::Short:
-    case VerdictKind::OtherStation:
-    case VerdictKind::OtherFunction:
-    case VerdictKind::ExtraBytes:
-        break;
-    }
+    CountReply(verdict.kind);
+    if (verdict.kind != VerdictKind::Good || !responseMicros)
+        return;
+    ++timedReplies;
+    totalResponseMicros += *responseMicros;
+    if (timedReplies == 1 || *responseMicros > maxResponseMicros)
+        maxResponseMicros = *responseMicros;
 }
 
 std::optional<double> StationFigures::MeanResponseMicros() const

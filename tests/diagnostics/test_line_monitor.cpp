@@ -1,3 +1,4 @@
+#include "PollFrames.h"
 #include "WireBytes.h"
 #include "diagnostics/LineMonitor.h"
 #include "diagnostics/TrafficCsv.h"
@@ -8,16 +9,6 @@
 
 namespace {
 
-const QByteArray poll = Hex("02 03 00 00 00 10 44 35");
-const QByteArray pollReply =
-    Hex("02 03 20 04 D2 00 05 FF FF FF FE 27 10 27 10 27 10 27 10 00 00 00 00 00 00 00"
-        " 00 00 00 00 D2 09 E2 09 60 01 54");
-const QByteArray badCheck =
-    Hex("02 03 20 04 D2 00 05 FF FF FF FE 27 10 27 10 27 10 27 10 00 00 00 00 00 00 00"
-        " 00 00 00 00 D2 09 E2 09 60 FE AB");
-const QByteArray wrongStation =
-    Hex("03 03 20 04 D2 00 05 FF FF FF FE 27 10 27 10 27 10 27 10 00 00 00 00 00 00 00"
-        " 00 00 00 00 D2 09 E2 09 60 2D 94");
 const QByteArray exception = Hex("02 83 02 30 F1");
 
 // Monotonic 1,000,000 us is wall 1,700,000,000,000 ms.

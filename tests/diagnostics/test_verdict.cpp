@@ -1,3 +1,4 @@
+#include "PollFrames.h"
 #include "WireBytes.h"
 #include "codec/Crc16.h"
 #include "diagnostics/Verdict.h"
@@ -46,17 +47,6 @@ Verdict ExceptionOf(int code, int received = 5)
     return verdict;
 }
 
-const QByteArray poll = Hex("02 03 00 00 00 10 44 35");
-// The instrument's answer to the poll, and the same with the faults it can show.
-const QByteArray pollReply =
-    Hex("02 03 20 04 D2 00 05 FF FF FF FE 27 10 27 10 27 10 27 10 00 00 00 00 00 00 00"
-        " 00 00 00 00 D2 09 E2 09 60 01 54");
-const QByteArray badCheck =
-    Hex("02 03 20 04 D2 00 05 FF FF FF FE 27 10 27 10 27 10 27 10 00 00 00 00 00 00 00"
-        " 00 00 00 00 D2 09 E2 09 60 FE AB");
-const QByteArray wrongStation =
-    Hex("03 03 20 04 D2 00 05 FF FF FF FE 27 10 27 10 27 10 27 10 00 00 00 00 00 00 00"
-        " 00 00 00 00 D2 09 E2 09 60 2D 94");
 const QByteArray writeRequest = Hex("02 10 00 31 00 07 0E 27 10 00 64 07 D0 13 88 00 00 00 64 00 04 BF 3B");
 
 } // namespace
