@@ -1,3 +1,4 @@
+#include "TestFiles.h"
 #include "appfolder/AppFolder.h"
 #include "appfolder/CommandLine.h"
 #include "appfolder/FolderProbe.h"
@@ -16,18 +17,6 @@ Q_DECLARE_METATYPE(FolderState)
 Q_DECLARE_METATYPE(FolderKind)
 
 namespace {
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-bool WriteAll(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-}
 
 // A prefix laid out as the install step leaves it.
 bool MakeInstalledLayout(const QString& prefix)
@@ -153,7 +142,7 @@ private slots:
         QFETCH(QString, relative);
         QFETCH(FolderState, state);
         QTemporaryDir dir;
-        QVERIFY(WriteAll(dir.filePath("comm.set"), "1,9600\r\n"));
+        QVERIFY(WriteFile(dir.filePath("comm.set"), "1,9600\r\n"));
         QVERIFY(QFile::link(dir.path(), dir.filePath("link")));
         QVERIFY(QFile::link(dir.filePath("nowhere"), dir.filePath("dangling")));
         const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
@@ -204,7 +193,7 @@ private slots:
         for (const QString& folder : make.split(','))
             QVERIFY(QDir().mkpath(dir.filePath(folder)));
         if (!markFile.isEmpty())
-            QVERIFY(WriteAll(dir.filePath(markFile), "x"));
+            QVERIFY(WriteFile(dir.filePath(markFile), "x"));
         QCOMPARE(IsInstalledLayout(dir.filePath(executable)), installed);
     }
 
@@ -218,8 +207,8 @@ private slots:
         QCOMPARE(choice.error, std::nullopt);
         QCOMPARE(choice.kind, FolderKind::PerUser);
         QCOMPARE(choice.path, home + "/.local/share/vx2810-console");
-        QCOMPARE(ReadAll(choice.path + "/comm.set"), QByteArray("1,9600\r\n"));
-        QCOMPARE(ReadAll(choice.path + "/ModSet.set"), QByteArray("1,2,16,1\r\n"));
+        QCOMPARE(ReadBytes(choice.path + "/comm.set"), QByteArray("1,9600\r\n"));
+        QCOMPARE(ReadBytes(choice.path + "/ModSet.set"), QByteArray("1,2,16,1\r\n"));
         const Loaded<ModSettings> modset = ReadModSet(choice.path);
         QVERIFY(modset.ok());
         QCOMPARE(modset.value->StationAddress, std::int16_t(2));
@@ -242,24 +231,24 @@ private slots:
     void filesThatAreThereAreNeverReplaced()
     {
         QTemporaryDir dir;
-        QVERIFY(WriteAll(dir.filePath("comm.set"), "7,38400\r\n"));
-        QVERIFY(WriteAll(dir.filePath("ModSet.set"), "1,5,8,2"));
+        QVERIFY(WriteFile(dir.filePath("comm.set"), "7,38400\r\n"));
+        QVERIFY(WriteFile(dir.filePath("ModSet.set"), "1,5,8,2"));
         const FolderChoice choice = ResolveAppFolder({"--folder", dir.path()}, "/nonexistent/bin", {"", ""});
         QCOMPARE(choice.error, std::nullopt);
         QCOMPARE(choice.kind, FolderKind::Chosen);
-        QCOMPARE(ReadAll(dir.filePath("comm.set")), QByteArray("7,38400\r\n"));
-        QCOMPARE(ReadAll(dir.filePath("ModSet.set")), QByteArray("1,5,8,2"));
+        QCOMPARE(ReadBytes(dir.filePath("comm.set")), QByteArray("7,38400\r\n"));
+        QCOMPARE(ReadBytes(dir.filePath("ModSet.set")), QByteArray("1,5,8,2"));
     }
 
     void aChosenFolderGetsTheMissingDefaults()
     {
         QTemporaryDir dir;
-        QVERIFY(WriteAll(dir.filePath("comm.set"), "7,38400\r\n"));
+        QVERIFY(WriteFile(dir.filePath("comm.set"), "7,38400\r\n"));
         const FolderChoice choice =
             ResolveAppFolder({"--folder=" + dir.path()}, "/nonexistent/bin", {"", ""});
         QCOMPARE(choice.error, std::nullopt);
-        QCOMPARE(ReadAll(dir.filePath("comm.set")), QByteArray("7,38400\r\n"));
-        QCOMPARE(ReadAll(dir.filePath("ModSet.set")), QByteArray("1,2,16,1\r\n"));
+        QCOMPARE(ReadBytes(dir.filePath("comm.set")), QByteArray("7,38400\r\n"));
+        QCOMPARE(ReadBytes(dir.filePath("ModSet.set")), QByteArray("1,2,16,1\r\n"));
     }
 
     void aFolderThatCannotBeMadeIsNamed()
@@ -267,7 +256,7 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(MakeInstalledLayout(dir.filePath("usr")));
         // XDG_DATA_HOME runs through an ordinary file.
-        QVERIFY(WriteAll(dir.filePath("file"), "x"));
+        QVERIFY(WriteFile(dir.filePath("file"), "x"));
         const FolderChoice choice = ResolveAppFolder({}, dir.filePath("usr/bin"), {dir.filePath("file"), ""});
         QCOMPARE(choice.error, FolderTexts::DataFolderNotCreated(dir.filePath("file/vx2810-console")));
         QVERIFY(choice.path.isEmpty());

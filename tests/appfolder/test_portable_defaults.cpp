@@ -1,5 +1,6 @@
 #include "FakeSecretStore.h"
 #include "RecordingMessageBoxes.h"
+#include "TestFiles.h"
 #include "login/frmLogin.h"
 #include "settings/SettingsFiles.h"
 #include "shared/Module1.h"
@@ -19,18 +20,6 @@
 // VX_DEFAULTS_RUN: the command the build runs to lay the defaults there, less its folder.
 
 namespace {
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-bool WriteAll(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-}
 
 // Runs the build's defaults step on folder, as a build would.
 bool RunDefaultsStep(const QString& folder)
@@ -64,8 +53,8 @@ private slots:
     {
         QTemporaryDir dir;
         QVERIFY(RunDefaultsStep(dir.path()));
-        QCOMPARE(ReadAll(dir.filePath("comm.set")), QByteArray("1,9600\r\n"));
-        QCOMPARE(ReadAll(dir.filePath("ModSet.set")), QByteArray("1,2,16,1\r\n"));
+        QCOMPARE(ReadBytes(dir.filePath("comm.set")), QByteArray("1,9600\r\n"));
+        QCOMPARE(ReadBytes(dir.filePath("ModSet.set")), QByteArray("1,2,16,1\r\n"));
     }
 
     void aSecondBuildLeavesEditedFilesAlone_data()
@@ -85,11 +74,11 @@ private slots:
         if (comm.isNull())
             QVERIFY(QFile::remove(dir.filePath("comm.set")));
         else
-            QVERIFY(WriteAll(dir.filePath("comm.set"), comm));
-        QVERIFY(WriteAll(dir.filePath("ModSet.set"), modset));
+            QVERIFY(WriteFile(dir.filePath("comm.set"), comm));
+        QVERIFY(WriteFile(dir.filePath("ModSet.set"), modset));
         QVERIFY(RunDefaultsStep(dir.path()));
-        QCOMPARE(ReadAll(dir.filePath("comm.set")), comm.isNull() ? QByteArray("1,9600\r\n") : comm);
-        QCOMPARE(ReadAll(dir.filePath("ModSet.set")), modset);
+        QCOMPARE(ReadBytes(dir.filePath("comm.set")), comm.isNull() ? QByteArray("1,9600\r\n") : comm);
+        QCOMPARE(ReadBytes(dir.filePath("ModSet.set")), modset);
     }
 
     void theInitialAccountReachesTheMainWindow()
@@ -100,7 +89,7 @@ private slots:
             QVERIFY(QFile::copy(QString(VX_CONSOLE_FOLDER) + '/' + name, app.filePath(name)));
         // COM1 is no device of this machine: the test must not open a real port.
         QVERIFY(
-            WriteAll(app.filePath(PortsSetFile), "\"COM1\",\"" + app.filePath("noport").toUtf8() + "\"\r\n"));
+            WriteFile(app.filePath(PortsSetFile), "\"COM1\",\"" + app.filePath("noport").toUtf8() + "\"\r\n"));
 
         Module1 module;
         RecordingMessageBoxes boxes;
