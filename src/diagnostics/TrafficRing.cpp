@@ -3,11 +3,21 @@
 #include <algorithm>
 #include <utility>
 
-TrafficRing::TrafficRing(std::size_t capacity) : slots_(std::max<std::size_t>(capacity, 1)) {}
+// Room for every slot is taken at once, so a frame never moves; its pages
+// become resident only as frames fill them.
+TrafficRing::TrafficRing(std::size_t capacity) : capacity_(std::max<std::size_t>(capacity, 1))
+{
+    slots_.reserve(capacity_);
+}
 
 void TrafficRing::Append(TrafficFrame frame)
 {
-    slots_[next_ % slots_.size()] = std::move(frame);
+    // Sequence numbers run on without a gap, so a slot not yet made is the next one.
+    const std::size_t slot = static_cast<std::size_t>(next_ % capacity_);
+    if (slot < slots_.size())
+        slots_[slot] = std::move(frame);
+    else
+        slots_.push_back(std::move(frame));
     ++next_;
 }
 
@@ -21,11 +31,11 @@ void TrafficRing::Clear()
 
 std::uint64_t TrafficRing::First() const
 {
-    const std::uint64_t kept = slots_.size();
+    const std::uint64_t kept = capacity_;
     return std::max(clearedBelow_, next_ > kept ? next_ - kept : 0);
 }
 
 const TrafficFrame& TrafficRing::At(std::uint64_t sequence) const
 {
-    return slots_[sequence % slots_.size()];
+    return slots_[static_cast<std::size_t>(sequence % capacity_)];
 }

@@ -11,22 +11,23 @@
 
 enum class Direction : std::uint8_t { Sent, Received };
 
-// One frame on the line, as the traffic log shows it.
+// One frame on the line, as the traffic log shows it. The members are in
+// order of size: the ring holds ten thousand of them.
 struct TrafficFrame {
     std::int64_t wallMs = 0; // local time of the frame, ms since the epoch
-    Direction direction = Direction::Sent;
     QByteArray bytes;
+    std::optional<std::int64_t> responseMicros; // a reply's response time
     // A reply's verdict; a request carries the exchange's verdict only when no
     // reply came, so that an unanswered request shows as a fault too.
     std::optional<Verdict> verdict;
-    bool discarded = false;                     // bytes found waiting before a request and thrown away
-    std::optional<std::int64_t> responseMicros; // a reply's response time
+    Direction direction = Direction::Sent;
+    bool discarded = false; // bytes found waiting before a request and thrown away
 
     bool IsFault() const { return discarded || (verdict && ::IsFault(*verdict)); }
 };
 
 // The last frames on the line, in a ring of fixed capacity: memory stays flat
-// however long the console runs. Every frame gets a sequence number, so that
+// however long the console runs, and grows with the frames until it is full. Every frame gets a sequence number, so that
 // a reader can take what came since its last look.
 class TrafficRing {
 public:
@@ -38,7 +39,7 @@ public:
     // Forgets every frame; sequence numbers go on counting.
     void Clear();
 
-    std::size_t Capacity() const { return slots_.size(); }
+    std::size_t Capacity() const { return capacity_; }
     std::size_t Size() const { return static_cast<std::size_t>(next_ - First()); }
     // Sequence number of the oldest frame kept, and of the next frame to come.
     std::uint64_t First() const;
@@ -47,7 +48,8 @@ public:
     const TrafficFrame& At(std::uint64_t sequence) const;
 
 private:
-    std::vector<TrafficFrame> slots_;
+    std::size_t capacity_;
+    std::vector<TrafficFrame> slots_; // as many as have come, up to the capacity
     std::uint64_t next_ = 0;
     std::uint64_t clearedBelow_ = 0;
 };

@@ -41,6 +41,19 @@ QStringList Labels(const StatusBar& bar)
     return texts;
 }
 
+// Counts the layout passes a widget is asked for.
+class LayoutRequests : public QObject {
+public:
+    int count = 0;
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::LayoutRequest)
+            ++count;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 } // namespace
 
 class TestTrafficLog : public QObject {
@@ -73,6 +86,50 @@ private slots:
         auto* device = bar.findChild<QLabel*>("lblDevice");
         QVERIFY(device->text().contains(QChar(0x2026)));
         QVERIFY(device->text().startsWith("/dev/"));
+        QVERIFY(bar.LogButton()->geometry().right() < 840);
+    }
+
+    // A count with as many digits as before repaints its pane alone: the bar
+    // is not laid out again (a layout pass re-measures every pane), and the
+    // whole text still shows. One more digit makes room for itself.
+    void countsDoNotLayOutTheBarAgain()
+    {
+        StatusBar bar;
+        bar.resize(840, StatusBar::BarHeight);
+        bar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&bar));
+        auto* requests = bar.findChild<QLabel*>("lblRequests");
+        auto* response = bar.findChild<QLabel*>("lblResponse");
+        const auto fits = [](const QLabel* pane) {
+            return pane->fontMetrics().horizontalAdvance(pane->text()) <= pane->contentsRect().width();
+        };
+        LayoutRequests layouts;
+        bar.installEventFilter(&layouts);
+        LineCounters counters;
+        counters.requests = 10;
+        counters.good = 10;
+        bar.ShowCounters(counters);
+        bar.ShowResponse(ReplyTimes{46'900, 39'000});
+        QCoreApplication::sendPostedEvents();
+        const QRect responseAt = response->geometry();
+        layouts.count = 0;
+        for (std::uint64_t n = 11; n <= 99; ++n) {
+            counters.requests = n;
+            counters.good = n;
+            bar.ShowCounters(counters);
+            bar.ShowResponse(ReplyTimes{static_cast<std::int64_t>(n) * 1000 + 100, 39'000});
+            QCoreApplication::sendPostedEvents();
+            QVERIFY(fits(requests));
+            QVERIFY(fits(response));
+        }
+        QCOMPARE(layouts.count, 0);
+        QCOMPARE(response->geometry(), responseAt);
+        counters.requests = 100;
+        bar.ShowCounters(counters);
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(requests->text(), QStringLiteral("请求 100"));
+        QVERIFY(fits(requests));
+        QVERIFY(response->geometry().left() > responseAt.left());
         QVERIFY(bar.LogButton()->geometry().right() < 840);
     }
 

@@ -30,7 +30,10 @@ void LineDiagnostics::Exchanged(const QByteArray& request, const QByteArray& rep
     record.timing = {moments.discardedAt, moments.written, moments.drained, moments.firstByte,
                      moments.lastByte};
     const Verdict verdict = monitor_.Record(record);
-    txtState_->setToolTip(DiagnosticsTexts::LastVerdict(DescribeVerdict(verdict)));
+    // Set only when it changes: each setting is an event to the box.
+    const QString tip = DiagnosticsTexts::LastVerdict(DescribeVerdict(verdict));
+    if (txtState_->toolTip() != tip)
+        txtState_->setToolTip(tip);
     ShowCounters();
 }
 

@@ -2,6 +2,7 @@
 
 #include "diagnostics/TrafficCsv.h"
 #include "texts/DiagnosticsTexts.h"
+#include "ui/status/CountPane.h"
 #include "ui/status/ElidedLabel.h"
 
 #include <QHBoxLayout>
@@ -18,15 +19,15 @@ StatusBar::StatusBar(QWidget* parent) : QFrame(parent)
     layout_->setContentsMargins(1, 2, 1, 2);
     layout_->setSpacing(2);
 
-    lblRequests_ = NewPane(new QLabel(this), QStringLiteral("lblRequests"), Requests(0));
-    lblGood_ = NewPane(new QLabel(this), QStringLiteral("lblGood"), GoodCount(0));
-    lblNoReply_ = NewPane(new QLabel(this), QStringLiteral("lblNoReply"), NoReplyCount(0));
-    lblCheckErrors_ = NewPane(new QLabel(this), QStringLiteral("lblCheckErrors"), CheckErrorCount(0));
-    lblExceptions_ = NewPane(new QLabel(this), QStringLiteral("lblExceptions"), ExceptionCount(0));
-    lblIncomplete_ = NewPane(new QLabel(this), QStringLiteral("lblIncomplete"), IncompleteCount(0));
-    lblOther_ = NewPane(new QLabel(this), QStringLiteral("lblOther"), OtherCount(0));
+    lblRequests_ = NewCountPane(QStringLiteral("lblRequests"), Requests(0));
+    lblGood_ = NewCountPane(QStringLiteral("lblGood"), GoodCount(0));
+    lblNoReply_ = NewCountPane(QStringLiteral("lblNoReply"), NoReplyCount(0));
+    lblCheckErrors_ = NewCountPane(QStringLiteral("lblCheckErrors"), CheckErrorCount(0));
+    lblExceptions_ = NewCountPane(QStringLiteral("lblExceptions"), ExceptionCount(0));
+    lblIncomplete_ = NewCountPane(QStringLiteral("lblIncomplete"), IncompleteCount(0));
+    lblOther_ = NewCountPane(QStringLiteral("lblOther"), OtherCount(0));
     lblOther_->setToolTip(OtherTip);
-    lblResponse_ = NewPane(new QLabel(this), QStringLiteral("lblResponse"), NoResponseYet);
+    lblResponse_ = NewCountPane(QStringLiteral("lblResponse"), NoResponseYet);
     // The device takes what room is left, so the buttons keep theirs.
     lblDevice_ = new ElidedLabel(this);
     NewPane(lblDevice_, QStringLiteral("lblDevice"), QString());
@@ -51,6 +52,25 @@ QLabel* StatusBar::NewPane(QLabel* pane, const QString& name, const QString& tex
     return pane;
 }
 
+CountPane* StatusBar::NewCountPane(const QString& name, const QString& text)
+{
+    auto* pane = new CountPane(BarHeight - 4, this);
+    NewPane(pane, name, QString());
+    pane->Show(text);
+    return pane;
+}
+
+namespace {
+
+// A tooltip set only when it changes: each setting is an event to the pane.
+void SetTip(QWidget* widget, const QString& tip)
+{
+    if (widget->toolTip() != tip)
+        widget->setToolTip(tip);
+}
+
+} // namespace
+
 QPushButton* StatusBar::AddButton(const QString& caption, bool checkable)
 {
     auto* button = new QPushButton(caption, this);
@@ -65,26 +85,26 @@ QPushButton* StatusBar::AddButton(const QString& caption, bool checkable)
 void StatusBar::ShowCounters(const LineCounters& counters)
 {
     using namespace DiagnosticsTexts;
-    lblRequests_->setText(Requests(counters.requests));
-    lblGood_->setText(GoodCount(counters.good));
-    lblNoReply_->setText(NoReplyCount(counters.noReply));
-    lblNoReply_->setToolTip(NoReplyTip(counters.discards, counters.discardedBytes));
-    lblCheckErrors_->setText(CheckErrorCount(counters.checkErrors));
-    lblExceptions_->setText(ExceptionCount(counters.exceptions));
-    lblIncomplete_->setText(IncompleteCount(counters.incomplete));
-    lblOther_->setText(OtherCount(counters.other));
+    lblRequests_->Show(Requests(counters.requests));
+    lblGood_->Show(GoodCount(counters.good));
+    lblNoReply_->Show(NoReplyCount(counters.noReply));
+    SetTip(lblNoReply_, NoReplyTip(counters.discards, counters.discardedBytes));
+    lblCheckErrors_->Show(CheckErrorCount(counters.checkErrors));
+    lblExceptions_->Show(ExceptionCount(counters.exceptions));
+    lblIncomplete_->Show(IncompleteCount(counters.incomplete));
+    lblOther_->Show(OtherCount(counters.other));
 }
 
 void StatusBar::ShowResponse(const std::optional<ReplyTimes>& times)
 {
     using namespace DiagnosticsTexts;
     if (!times) {
-        lblResponse_->setText(NoResponseYet);
-        lblResponse_->setToolTip(QString());
+        lblResponse_->Show(NoResponseYet);
+        SetTip(lblResponse_, QString());
         return;
     }
-    lblResponse_->setText(Response(Milliseconds(times->responseMicros)));
-    lblResponse_->setToolTip(ResponseTip(Milliseconds(times->firstByteMicros)));
+    lblResponse_->Show(Response(Milliseconds(times->responseMicros)));
+    SetTip(lblResponse_, ResponseTip(Milliseconds(times->firstByteMicros)));
 }
 
 void StatusBar::ShowDevice(const QString& device)

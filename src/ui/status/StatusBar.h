@@ -9,6 +9,7 @@
 
 #include <optional>
 
+class CountPane;
 class ElidedLabel;
 class QHBoxLayout;
 class QLabel;
@@ -41,16 +42,17 @@ public:
 
 private:
     QLabel* NewPane(QLabel* pane, const QString& name, const QString& text);
+    CountPane* NewCountPane(const QString& name, const QString& text);
 
     QHBoxLayout* layout_ = nullptr;
-    QLabel* lblRequests_ = nullptr;
-    QLabel* lblGood_ = nullptr;
-    QLabel* lblNoReply_ = nullptr;
-    QLabel* lblCheckErrors_ = nullptr;
-    QLabel* lblExceptions_ = nullptr;
-    QLabel* lblIncomplete_ = nullptr;
-    QLabel* lblOther_ = nullptr;
-    QLabel* lblResponse_ = nullptr;
+    CountPane* lblRequests_ = nullptr;
+    CountPane* lblGood_ = nullptr;
+    CountPane* lblNoReply_ = nullptr;
+    CountPane* lblCheckErrors_ = nullptr;
+    CountPane* lblExceptions_ = nullptr;
+    CountPane* lblIncomplete_ = nullptr;
+    CountPane* lblOther_ = nullptr;
+    CountPane* lblResponse_ = nullptr;
     ElidedLabel* lblDevice_ = nullptr;
     QPushButton* cmdResetCounters_ = nullptr;
     QPushButton* cmdTrafficLog_ = nullptr;
