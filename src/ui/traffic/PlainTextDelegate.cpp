@@ -5,8 +5,10 @@
 
 namespace {
 
-constexpr int Padding = 3;      // px left and right of the text
-constexpr int KeptTexts = 2000; // a few screens of cells; then the store starts again
+constexpr int Padding = 3; // px left and right of the text
+// About three screens of cells, then the store starts again: each laid-out
+// text keeps its glyph positions, and a larger store only held more memory.
+constexpr int KeptTexts = 500;
 
 } // namespace
 
