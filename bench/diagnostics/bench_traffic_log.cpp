@@ -8,12 +8,10 @@
 //   [closed-seconds-at-most [screenshot.png]]]
 // A screenshot, when asked for, is taken of the whole screen once the log is open.
 
+#include "BenchConsole.h"
 #include "CpuTime.h"
-#include "SimProcess.h"
-#include "TestFiles.h"
 #include "frmMainProbe.h"
-#include "shared/MessageBoxes.h"
-#include "shared/Module1.h"
+#include "ResidentMemory.h"
 #include "ui/Fonts.h"
 #include "ui/frmMain.h"
 #include "ui/status/StatusBar.h"
@@ -21,12 +19,10 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QLineEdit>
 #include <QPixmap>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <cstdio>
@@ -38,29 +34,6 @@ constexpr long DefaultOpenSeconds = 600;
 constexpr long DefaultClosedSeconds = 1800;
 constexpr long TargetGrowthKb = 2048;
 constexpr double TargetExtraCpuMs = 0.5;
-
-class PrintedMessageBoxes : public MessageBoxes {
-public:
-    int shown = 0;
-
-    void Show(const QString& prompt, const QString& title, MessageIcon) override
-    {
-        ++shown;
-        std::printf("message: %s: %s\n", qPrintable(title), qPrintable(prompt));
-    }
-};
-
-long ResidentKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    }
-    return -1;
-}
 
 bool ParseSeconds(const char* text, long& seconds)
 {
@@ -103,27 +76,12 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     RegisterFontSubstitutes();
 
-    SimProcess sim;
-    QString error;
-    if (!sim.Start({}, &error)) {
-        std::fprintf(stderr, "bench_traffic_log: %s\n", qPrintable(error));
+    BenchConsole console;
+    if (!console.Start("bench_traffic_log"))
         return 1;
-    }
-    QTemporaryDir folder;
-    WritePortsSet(folder.path(), 9, sim.DevicePath());
-    if (!WriteFile(folder.filePath("comm.set"), "9,9600\r\n") ||
-        !WriteFile(folder.filePath("ModSet.set"), "1,2,16,0\r\n")) {
-        std::fprintf(stderr, "bench_traffic_log: cannot write the settings into %s\n",
-                     qPrintable(folder.path()));
-        return 1;
-    }
-    Module1 module;
-    PrintedMessageBoxes boxes;
-    frmMain window(module.Port, boxes, folder.path());
-    if (const std::optional<QString> stopped = window.Load()) {
-        std::fprintf(stderr, "bench_traffic_log: start-up stopped: %s\n", qPrintable(*stopped));
-        return 1;
-    }
+    SimProcess& sim = console.Sim();
+    PrintedMessageBoxes& boxes = console.Boxes();
+    frmMain& window = console.Window();
     window.move(10, 10);
     window.show();
     frmMainProbe probe(window);
@@ -131,10 +89,7 @@ int main(int argc, char** argv)
     const TrafficRing& ring = probe.Diagnostics().Monitor().Traffic();
 
     long polls = 0;
-    QObject::connect(c.txtCommand, &QLineEdit::textChanged, [&polls](const QString& text) {
-        if (!text.isEmpty())
-            ++polls;
-    });
+    CountPolls(c, polls);
 
     std::printf("bench_traffic_log on %s: log closed until the ring holds %zu frames (at most %ld s), then "
                 "open for %ld s\n",

@@ -3,10 +3,10 @@
 // spends while the device is gone and how long after its return the next
 // request reaches it. Usage: bench_reconnect [seconds gone, default 10]
 
-#include "SimProcess.h"
+#include "BenchConsole.h"
+#include "CpuTime.h"
 #include "frmMainProbe.h"
-#include "shared/MessageBoxes.h"
-#include "shared/Module1.h"
+#include "Spin.h"
 #include "ui/Fonts.h"
 #include "ui/frmMain.h"
 
@@ -15,44 +15,15 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QEventLoop>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
-#include <memory>
-#include <sys/resource.h>
 
 namespace {
 
 constexpr double TargetCpuPercent = 1.0;
 constexpr double TargetReconnectMs = 2000;
-
-class PrintedMessageBoxes : public MessageBoxes {
-public:
-    int shown = 0;
-    void Show(const QString& prompt, const QString& title, MessageIcon) override
-    {
-        ++shown;
-        std::printf("message: %s: %s\n", qPrintable(title), qPrintable(prompt));
-    }
-};
-
-double CpuMilliseconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
-           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
-}
-
-bool WriteFile(const QString& path, const QByteArray& content)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
-}
 
 long Requests(const SimProcess& sim)
 {
@@ -60,26 +31,6 @@ long Requests(const SimProcess& sim)
     for (const SimEvent& event : sim.Events())
         count += event.kind == SimEvent::Kind::Rx;
     return count;
-}
-
-// Runs the event loop for ms, or until done says so (asked every 20 ms). A
-// loop of processEvents would itself burn the core being measured.
-void Spin(int ms, const std::function<bool()>& done = {})
-{
-    QEventLoop loop;
-    QTimer deadline;
-    deadline.setSingleShot(true);
-    QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
-    deadline.start(ms);
-    QTimer check;
-    if (done) {
-        QObject::connect(&check, &QTimer::timeout, &loop, [&] {
-            if (done())
-                loop.quit();
-        });
-        check.start(20);
-    }
-    loop.exec();
 }
 
 } // namespace
@@ -101,53 +52,40 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     RegisterFontSubstitutes();
 
-    auto sim = std::make_unique<SimProcess>();
-    QString error;
-    if (!sim->Start({}, &error)) {
-        std::fprintf(stderr, "bench_reconnect: %s\n", qPrintable(error));
+    BenchConsole console;
+    if (!console.Start("bench_reconnect"))
         return 1;
-    }
-    const QString link = sim->DevicePath();
-    QTemporaryDir folder;
-    WritePortsSet(folder.path(), 9, link);
-    if (!WriteFile(folder.filePath("comm.set"), "9,9600\r\n") ||
-        !WriteFile(folder.filePath("ModSet.set"), "1,2,16,0\r\n")) {
-        std::fprintf(stderr, "bench_reconnect: cannot write the settings\n");
-        return 1;
-    }
-    Module1 module;
-    PrintedMessageBoxes boxes;
-    frmMain window(module.Port, boxes, folder.path());
-    if (const std::optional<QString> stopped = window.Load()) {
-        std::fprintf(stderr, "bench_reconnect: start-up stopped: %s\n", qPrintable(*stopped));
-        return 1;
-    }
+    SimProcess& sim = console.Sim();
+    const QString link = sim.DevicePath();
+    PrintedMessageBoxes& boxes = console.Boxes();
+    frmMain& window = console.Window();
     window.show();
     const frmMainProbe probe(window);
     MainWindowControls& c = probe.Controls();
     c.txtTimerSet[0]->setText(QStringLiteral("100"));
     c.cmdOneM->click();
     Spin(1000);
-    const long before = Requests(*sim);
+    const long before = Requests(sim);
 
     // SIGKILL leaves the link behind, as a pulled adapter leaves a stale name;
     // the link is then removed as udev removes it.
-    sim->Kill();
+    sim.Kill();
     QFile::remove(link);
     Spin(3000, [&] { return !probe.Port().PortOpen(); });
     if (probe.Port().PortOpen()) {
         std::fprintf(stderr, "bench_reconnect: the port still reads open after the device went\n");
         return 1;
     }
-    const double cpuStart = CpuMilliseconds();
+    const double cpuStart = ProcessCpuMilliseconds();
     QElapsedTimer gone;
     gone.start();
     Spin(int(seconds) * 1000);
-    const double cpuGone = CpuMilliseconds() - cpuStart;
+    const double cpuGone = ProcessCpuMilliseconds() - cpuStart;
     const double goneMs = double(gone.elapsed());
     const double percent = 100.0 * cpuGone / goneMs;
 
     SimProcess back;
+    QString error;
     back.SetLinkPath(link);
     if (!back.Start({}, &error)) {
         std::fprintf(stderr, "bench_reconnect: %s\n", qPrintable(error));

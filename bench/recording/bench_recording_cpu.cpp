@@ -5,19 +5,16 @@
 // Usage: bench_recording_cpu [seconds a phase, default 60]. Run on a real X server:
 //   xvfb-run -a -s "-screen 0 1600x1000x24" env QT_QPA_PLATFORM=xcb bench/recording/bench_recording_cpu
 
+#include "BenchConsole.h"
 #include "CpuTime.h"
-#include "SimProcess.h"
-#include "TestFiles.h"
 #include "frmMainProbe.h"
-#include "shared/MessageBoxes.h"
-#include "shared/Module1.h"
+#include "Spin.h"
 #include "ui/Fonts.h"
 #include "ui/frmMain.h"
 #include "ui/trend/TrendWindow.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QEventLoop>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -27,24 +24,6 @@
 #include <cstdlib>
 
 namespace {
-
-class PrintedMessageBoxes : public MessageBoxes {
-public:
-    int shown = 0;
-    void Show(const QString& prompt, const QString& title, MessageIcon) override
-    {
-        ++shown;
-        std::printf("message: %s: %s\n", qPrintable(title), qPrintable(prompt));
-    }
-};
-
-// Runs the event loop for ms; a loop of processEvents would spin and be measured too.
-void Wait(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
-    loop.exec();
-}
 
 struct Phase {
     long polls = 0;
@@ -65,34 +44,17 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     RegisterFontSubstitutes();
 
-    SimProcess sim;
-    QString error;
-    if (!sim.Start({}, &error)) {
-        std::fprintf(stderr, "bench_recording_cpu: %s\n", qPrintable(error));
+    BenchConsole console;
+    if (!console.Start("bench_recording_cpu"))
         return 1;
-    }
-    QTemporaryDir folder;
-    WritePortsSet(folder.path(), 9, sim.DevicePath());
-    if (!WriteFile(folder.filePath("comm.set"), "9,9600\r\n") ||
-        !WriteFile(folder.filePath("ModSet.set"), "1,2,16,0\r\n")) {
-        std::fprintf(stderr, "bench_recording_cpu: cannot write the settings\n");
-        return 1;
-    }
-    Module1 module;
-    PrintedMessageBoxes boxes;
-    frmMain window(module.Port, boxes, folder.path());
-    if (const std::optional<QString> stopped = window.Load()) {
-        std::fprintf(stderr, "bench_recording_cpu: start-up stopped: %s\n", qPrintable(*stopped));
-        return 1;
-    }
+    const QTemporaryDir& folder = console.Folder();
+    PrintedMessageBoxes& boxes = console.Boxes();
+    frmMain& window = console.Window();
     window.show();
     frmMainProbe probe(window);
     MainWindowControls& c = probe.Controls();
     long polls = 0;
-    QObject::connect(c.txtCommand, &QLineEdit::textChanged, [&polls](const QString& text) {
-        if (!text.isEmpty())
-            ++polls;
-    });
+    CountPolls(c, polls);
     std::printf("bench_recording_cpu on the %s platform: %ld s a phase, cycling every 100 ms\n",
                 qPrintable(QGuiApplication::platformName()), seconds);
 
@@ -107,11 +69,11 @@ int main(int argc, char** argv)
         } else if (recording.Trend()) {
             recording.Trend()->close();
         }
-        Wait(1000);
+        Spin(1000);
         Phase phase;
         const long startPolls = polls;
         const double startCpu = ProcessCpuMilliseconds();
-        Wait(static_cast<int>(seconds * 1000));
+        Spin(static_cast<int>(seconds * 1000));
         phase.cpuMs = ProcessCpuMilliseconds() - startCpu;
         phase.polls = polls - startPolls;
         std::printf("recording %-3s, trend %-6s: %ld polls, CPU %.0f ms, %.3f ms a poll\n", record ? "on" : "off",

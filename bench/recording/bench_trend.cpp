@@ -4,8 +4,9 @@
 //   xvfb-run -a -s "-screen 0 1600x1000x24" env QT_QPA_PLATFORM=xcb bench/recording/bench_trend
 
 #include "CpuTime.h"
-#include "RecordingMessageBoxes.h"
 #include "recording/TrendStore.h"
+#include "RecordingMessageBoxes.h"
+#include "ResidentMemory.h"
 #include "ui/Fonts.h"
 #include "ui/trend/TrendWindow.h"
 
@@ -13,7 +14,6 @@
 #include <QChartView>
 #include <QDateTime>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QLineSeries>
 
 #include <algorithm>
@@ -31,18 +31,6 @@ constexpr std::int64_t SecondMs = 1000;
 // 1 s is 86400 points: 1.4 MB, bound 2 MiB.
 constexpr long FullBoundKb = 8 * 1024;
 constexpr long DayAtOneSecondBoundKb = 2 * 1024;
-
-long ResidentKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    }
-    return -1;
-}
 
 // Channel readings that drift and wobble like the instrument's.
 TileRegisters Reading(std::int64_t i)

@@ -5,12 +5,9 @@
 // Run on a real X server; `import -window root` can take the whole screen besides:
 //   xvfb-run -a -s "-screen 0 1600x1000x24" env QT_QPA_PLATFORM=xcb bench/recording/bench_trend_session
 
+#include "BenchConsole.h"
 #include "CpuTime.h"
-#include "SimProcess.h"
-#include "TestFiles.h"
 #include "frmMainProbe.h"
-#include "shared/MessageBoxes.h"
-#include "shared/Module1.h"
 #include "ui/Fonts.h"
 #include "ui/frmMain.h"
 #include "ui/trend/TrendWindow.h"
@@ -19,7 +16,6 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QLineSeries>
 #include <QTimer>
 
@@ -27,16 +23,6 @@
 #include <cstdlib>
 
 namespace {
-
-class PrintedMessageBoxes : public MessageBoxes {
-public:
-    int shown = 0;
-    void Show(const QString& prompt, const QString& title, MessageIcon) override
-    {
-        ++shown;
-        std::printf("message: %s: %s\n", qPrintable(title), qPrintable(prompt));
-    }
-};
 
 } // namespace
 
@@ -52,26 +38,11 @@ int main(int argc, char** argv)
     RegisterFontSubstitutes();
     const QString png = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("trend.png");
 
-    SimProcess sim;
-    QString error;
-    if (!sim.Start({}, &error)) {
-        std::fprintf(stderr, "bench_trend_session: %s\n", qPrintable(error));
+    BenchConsole console;
+    if (!console.Start("bench_trend_session"))
         return 1;
-    }
-    QTemporaryDir folder;
-    WritePortsSet(folder.path(), 9, sim.DevicePath());
-    if (!WriteFile(folder.filePath("comm.set"), "9,9600\r\n") ||
-        !WriteFile(folder.filePath("ModSet.set"), "1,2,16,0\r\n")) {
-        std::fprintf(stderr, "bench_trend_session: cannot write the settings\n");
-        return 1;
-    }
-    Module1 module;
-    PrintedMessageBoxes boxes;
-    frmMain window(module.Port, boxes, folder.path());
-    if (const std::optional<QString> stopped = window.Load()) {
-        std::fprintf(stderr, "bench_trend_session: start-up stopped: %s\n", qPrintable(*stopped));
-        return 1;
-    }
+    PrintedMessageBoxes& boxes = console.Boxes();
+    frmMain& window = console.Window();
     window.show();
     frmMainProbe probe(window);
     MainWindowControls& c = probe.Controls();

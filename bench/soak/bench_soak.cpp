@@ -2,22 +2,18 @@
 // given number of seconds (default an hour) and prints resident memory, polls
 // done and CPU per poll as it goes. Usage: bench_soak [seconds]
 
+#include "BenchConsole.h"
 #include "CpuTime.h"
-#include "SimProcess.h"
-#include "TestFiles.h"
 #include "frmMainProbe.h"
-#include "shared/MessageBoxes.h"
-#include "shared/Module1.h"
+#include "ResidentMemory.h"
 #include "ui/Fonts.h"
 #include "ui/FrameCacheStyle.h"
 #include "ui/frmMain.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <chrono>
@@ -28,31 +24,6 @@ namespace {
 
 constexpr long DefaultSeconds = 3600;
 constexpr long TargetGrowthKb = 1024; // over an hour
-
-// A message during a soak is a finding: it is printed, never waited on.
-class PrintedMessageBoxes : public MessageBoxes {
-public:
-    int shown = 0;
-
-    void Show(const QString& prompt, const QString& title, MessageIcon) override
-    {
-        ++shown;
-        std::printf("message: %s: %s\n", qPrintable(title), qPrintable(prompt));
-    }
-};
-
-long ResidentKb()
-{
-    // A /proc file has no size; it is read to its end in one go.
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    }
-    return -1;
-}
 
 bool ParseSeconds(int argc, char** argv, long& seconds)
 {
@@ -91,34 +62,17 @@ int main(int argc, char** argv)
     RegisterFontSubstitutes();
     QApplication::setStyle(new FrameCacheStyle); // as the console draws
 
-    SimProcess sim;
-    QString error;
-    if (!sim.Start({}, &error)) {
-        std::fprintf(stderr, "bench_soak: %s\n", qPrintable(error));
+    BenchConsole console;
+    if (!console.Start("bench_soak"))
         return 1;
-    }
-    QTemporaryDir folder;
-    WritePortsSet(folder.path(), 9, sim.DevicePath());
-    if (!WriteFile(folder.filePath("comm.set"), "9,9600\r\n") ||
-        !WriteFile(folder.filePath("ModSet.set"), "1,2,16,0\r\n")) {
-        std::fprintf(stderr, "bench_soak: cannot write the settings into %s\n", qPrintable(folder.path()));
-        return 1;
-    }
-    Module1 module;
-    PrintedMessageBoxes boxes;
-    frmMain window(module.Port, boxes, folder.path());
-    if (const std::optional<QString> stopped = window.Load()) {
-        std::fprintf(stderr, "bench_soak: start-up stopped: %s\n", qPrintable(*stopped));
-        return 1;
-    }
+    SimProcess& sim = console.Sim();
+    PrintedMessageBoxes& boxes = console.Boxes();
+    frmMain& window = console.Window();
     window.show();
     MainWindowControls& c = frmMainProbe(window).Controls();
 
     long polls = 0; // requests the window sent, counted as each goes out
-    QObject::connect(c.txtCommand, &QLineEdit::textChanged, [&polls](const QString& text) {
-        if (!text.isEmpty())
-            ++polls;
-    });
+    CountPolls(c, polls);
 
     const long reportEvery = seconds >= 600 ? 300 : 10;
     std::printf("bench_soak: %ld s of cyclic polling every 100 ms, a report every %ld s\n", seconds,

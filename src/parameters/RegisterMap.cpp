@@ -6,11 +6,6 @@
 
 #include <cmath>
 
-QString ParameterBoxName(int offset, int Index)
-{
-    return QStringLiteral("%1(%2)").arg(QLatin1String(RegisterAt(offset).box)).arg(Index);
-}
-
 std::optional<QString> RegisterText(int offset, std::uint16_t v)
 {
     switch (RegisterAt(offset).read) {

@@ -56,9 +56,6 @@ constexpr const RegisterEntry& RegisterAt(int offset)
     return RegisterMap[static_cast<std::size_t>(offset)];
 }
 
-// objectName of one box of the grid: "txtDisplayL(0)".
-QString ParameterBoxName(int offset, int Index);
-
 // Text shown for register value v at offset; none: the box keeps its text.
 std::optional<QString> RegisterText(int offset, std::uint16_t v);
 

@@ -1,4 +1,6 @@
+#include "CheckedWrite.h"
 #include "Pty.h"
+#include "TestFiles.h"
 
 #include "devices/DeviceDiscovery.h"
 #include "devices/OpenRefusal.h"
@@ -21,19 +23,6 @@
 namespace {
 
 using Records = QList<TextRecord>;
-
-void WriteBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(file.errorString()));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-QByteArray ReadBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
 
 PathFacts Facts(bool exists, bool chr, int access, int open, bool terminal)
 {

@@ -1,6 +1,7 @@
 #include "FakeSecretStore.h"
 #include "LoginFolder.h"
 #include "RecordingMessageBoxes.h"
+#include "TestFiles.h"
 #include "login/AccountTable.h"
 #include "login/LoginCore.h"
 #include "login/PasswordHash.h"
@@ -19,12 +20,6 @@ const QString Initial = QStringLiteral("tulpe");
 QByteArray Rec(const QString& name, const QString& password)
 {
     return (u'"' + name + QStringLiteral("\",\"") + password + QStringLiteral("\"\r\n")).toUtf8();
-}
-
-mode_t ModeOf(const QString& path)
-{
-    struct stat info {};
-    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 0;
 }
 
 QString MinHash(const QString& password)

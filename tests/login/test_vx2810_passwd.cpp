@@ -1,3 +1,5 @@
+#include "TestFiles.h"
+
 #include "login/PasswordHash.h"
 #include "settings/RecordFormat.h"
 #include "settings/SettingsFiles.h"
@@ -48,24 +50,6 @@ bool ParseRecord(const QByteArray& out, QString& name, QString& hash)
     name = *first;
     hash = *second;
     return true;
-}
-
-QByteArray ReadBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-bool WriteBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-}
-
-mode_t ModeOf(const QString& path)
-{
-    struct stat info {};
-    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 0;
 }
 
 } // namespace
@@ -154,7 +138,7 @@ private slots:
         QTemporaryDir dir;
         const QString path = QDir(dir.path()).filePath(LoginSetFile);
         if (!before.isEmpty()) {
-            QVERIFY(WriteBytes(path, before));
+            QVERIFY(WriteFile(path, before));
             QVERIFY(::chmod(QFile::encodeName(path).constData(), 0640) == 0);
         }
         const mode_t saved = umask(022);
@@ -191,7 +175,7 @@ private slots:
         QTemporaryDir dir;
         const QString path = QDir(dir.path()).filePath(LoginSetFile);
         const QByteArray before("\"u1\",\"p1\"");
-        QVERIFY(WriteBytes(path, before));
+        QVERIFY(WriteFile(path, before));
         const Result result = RunPasswd({"--append", path, name}, input);
         QCOMPARE(result.exitCode, 1);
         QVERIFY(!result.err.isEmpty());

@@ -14,11 +14,6 @@ private slots:
         QCOMPARE((QList<int>{ChannelFirstRegister(0), ChannelFirstRegister(1), ChannelFirstRegister(2),
                              ChannelFirstRegister(3)}),
                  (QList<int>{49, 56, 63, 70}));
-        QStringList boxes;
-        for (int offset = 0; offset < RegistersPerChannel; ++offset)
-            boxes << ParameterBoxName(offset, 2);
-        QCOMPARE(boxes, (QStringList{"txtVoltageA(2)", "txtVoltageB(2)", "txtVoltageH(2)", "txtVoltageL(2)",
-                                     "txtDisplayH(2)", "txtDisplayL(2)", "txtUnit(2)"}));
     }
 
     void read_data()

@@ -1,5 +1,7 @@
-#include "../devices/Pty.h"
-#include "../support/RecordingMessageBoxes.h"
+#include "CheckedWrite.h"
+#include "Pty.h"
+#include "RecordingMessageBoxes.h"
+#include "TestFiles.h"
 
 #include "settings/SettingsFiles.h"
 #include "texts/DevicesTexts.h"
@@ -15,19 +17,6 @@
 #include <QtTest>
 
 namespace {
-
-QByteArray ReadBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-void WriteBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
 
 } // namespace
 
