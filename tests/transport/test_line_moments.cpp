@@ -67,22 +67,28 @@ private slots:
         QVERIFY(!moments.written && !moments.firstByte && !moments.lastByte);
 
         QVERIFY(port.SetOutput(QByteArrayLiteral("\x02\x03\x00\x00\x00\x10\x44\x35")).ok());
+        const std::int64_t afterOutput = MonotonicMicros();
         moments = port.Moments();
         QVERIFY(moments.written && *moments.written >= *moments.discardedAt);
-        // A pseudo-terminal takes the bytes at once: drained when written.
+        // A pseudo-terminal takes the bytes at once: drained when written,
+        // before the call returned.
         QVERIFY(moments.drained && *moments.drained >= *moments.written);
-        QVERIFY(*moments.drained - *moments.written < 1000);
+        QVERIFY(*moments.drained <= afterOutput);
 
-        // Two pieces 30 ms apart: the first and the last arrival, not the moment they are taken.
+        // Two pieces 30 ms apart: the first and the last arrival, not the
+        // moment they are taken. Each is waited for, however busy the machine.
         QVERIFY(line.Send(QByteArrayLiteral("\x02\x03")));
+        QTRY_VERIFY_WITH_TIMEOUT(port.Moments().firstByte.has_value(), 5000);
+        const std::int64_t between = MonotonicMicros();
         QTest::qWait(30);
         QVERIFY(line.Send(QByteArrayLiteral("\x04\x00")));
-        QTest::qWait(30);
+        QTRY_VERIFY_WITH_TIMEOUT(port.Moments().lastByte.value_or(0) > between, 5000);
         const std::int64_t beforeInput = MonotonicMicros();
         QCOMPARE(port.Input().value, QByteArrayLiteral("\x02\x03\x04\x00"));
         moments = port.Moments();
         QVERIFY(moments.firstByte && moments.lastByte);
         QVERIFY(*moments.firstByte >= *moments.drained);
+        QVERIFY(*moments.firstByte < between);
         QVERIFY2(*moments.lastByte - *moments.firstByte >= 25'000,
                  qPrintable(QString::number(*moments.lastByte - *moments.firstByte)));
         QVERIFY(*moments.lastByte < beforeInput);
