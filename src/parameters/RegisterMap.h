@@ -31,7 +31,6 @@ enum class WriteRule {
 };
 
 struct RegisterEntry {
-    const char* box;     // objectName of the box array
     const char* caption; // column caption
     ReadRule read;
     WriteRule write;
@@ -41,13 +40,13 @@ struct RegisterEntry {
 // The "H" boxes hold minimums and the "L" boxes maximums. The unit code is
 // read with the signed rule and written with the plain one.
 inline constexpr std::array<RegisterEntry, RegistersPerChannel> RegisterMap = {{
-    {"txtVoltageA", "电压校正系数", ReadRule::Unsigned15, WriteRule::Plain},
-    {"txtVoltageB", "电压校准值", ReadRule::Unsigned15, WriteRule::Plain},
-    {"txtVoltageH", "电压最小值", ReadRule::Unsigned15, WriteRule::Plain},
-    {"txtVoltageL", "电压最大值", ReadRule::Signed35000, WriteRule::NegativePlus65535},
-    {"txtDisplayH", "显示最小值", ReadRule::Signed35000, WriteRule::NegativePlus65535},
-    {"txtDisplayL", "显示最大值", ReadRule::Signed35000, WriteRule::NegativePlus65535},
-    {"txtUnit", "显示单位", ReadRule::Signed35000, WriteRule::Plain},
+    {"电压校正系数", ReadRule::Unsigned15, WriteRule::Plain},            // txtVoltageA
+    {"电压校准值", ReadRule::Unsigned15, WriteRule::Plain},              // txtVoltageB
+    {"电压最小值", ReadRule::Unsigned15, WriteRule::Plain},              // txtVoltageH
+    {"电压最大值", ReadRule::Signed35000, WriteRule::NegativePlus65535}, // txtVoltageL
+    {"显示最小值", ReadRule::Signed35000, WriteRule::NegativePlus65535}, // txtDisplayH
+    {"显示最大值", ReadRule::Signed35000, WriteRule::NegativePlus65535}, // txtDisplayL
+    {"显示单位", ReadRule::Signed35000, WriteRule::Plain},               // txtUnit
 }};
 
 // The entry of offset 0..6.
