@@ -142,7 +142,8 @@ Loaded<CommSettings> ReadCommSet(const QString& folder)
 std::optional<SettingsError> SaveCommSet(const QString& folder, const CommSettings& settings)
 {
     const EncodedRecord encoded = EncodeRecord({qint64(settings.PortNumber), qint64(settings.BaudRate)});
-    return ReplaceFile(PathOf(folder, CommSetFile), CommSetFile, encoded.bytes, std::nullopt, InPlace::WhenNoTemporaryFile);
+    return ReplaceFile(PathOf(folder, CommSetFile), CommSetFile, encoded.bytes, std::nullopt,
+                       InPlace::WhenNoTemporaryFile);
 }
 
 Loaded<ModSettings> ReadModSet(const QString& folder)
@@ -162,6 +163,13 @@ Loaded<ModSettings> ReadModSet(const QString& folder)
         *field = *number;
     }
     return {settings, std::nullopt};
+}
+
+std::optional<SettingsError> SaveModSet(const QString& folder, const ModSettings& settings)
+{
+    const EncodedRecord encoded = EncodeRecord({qint64(settings.Leading), qint64(settings.StationAddress),
+                                                qint64(settings.DataLength), qint64(settings.Trailing)});
+    return ReplaceFile(PathOf(folder, ModSetFile), ModSetFile, encoded.bytes);
 }
 
 RecordList ReadLoginSet(const QString& folder)
@@ -193,8 +201,8 @@ std::optional<SettingsError> SavePortsSet(const QString& folder, const QList<Tex
     for (qsizetype i = 0; i < records.size(); ++i) {
         const EncodedRecord encoded = EncodeRecord({records[i].first, records[i].second});
         if (encoded.problem)
-            return ErrorOf(PortsSetFile, SettingsTexts::CannotWrite(
-                                             SettingsTexts::RecordNotStorable(static_cast<int>(i + 1), *encoded.problem)));
+            return ErrorOf(PortsSetFile, SettingsTexts::CannotWrite(SettingsTexts::RecordNotStorable(
+                                             static_cast<int>(i + 1), *encoded.problem)));
         bytes += encoded.bytes;
     }
     return ReplaceFile(PathOf(folder, PortsSetFile), PortsSetFile, bytes);

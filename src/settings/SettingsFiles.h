@@ -69,6 +69,8 @@ Loaded<CommSettings> ReadCommSet(const QString& folder);
 std::optional<SettingsError> SaveCommSet(const QString& folder, const CommSettings& settings);
 
 Loaded<ModSettings> ReadModSet(const QString& folder);
+// Replaces ModSet.set atomically; the console writes it only as a default.
+std::optional<SettingsError> SaveModSet(const QString& folder, const ModSettings& settings);
 
 RecordList ReadLoginSet(const QString& folder);
 RecordList ReadStartLoginSet(const QString& folder);
