@@ -1,25 +1,11 @@
 #include "diagnostics/TrafficCsv.h"
 
 #include "codec/HexText.h"
+#include "shared/CsvField.h"
 #include "texts/DiagnosticsTexts.h"
 
 #include <QDateTime>
 #include <QStringList>
-
-namespace {
-
-// A field with a separator, a quote or a line break goes in quotes, its quotes doubled.
-QString CsvField(const QString& text)
-{
-    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) &&
-        !text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n')))
-        return text;
-    QString quoted = text;
-    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
-}
-
-} // namespace
 
 QString FrameTime(const TrafficFrame& frame)
 {

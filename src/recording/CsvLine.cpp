@@ -1,26 +1,12 @@
 #include "recording/CsvLine.h"
 
 #include "acquisition/DoData.h"
+#include "shared/CsvField.h"
 
 #include <QLocale>
 #include <QStringList>
 
 #include <cstdlib>
-
-namespace {
-
-// A cell holding the separator, a quote or a line end is quoted, its quotes doubled.
-QString Cell(const QString& text)
-{
-    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('\n')) &&
-        !text.contains(QLatin1Char('\r')))
-        return text;
-    QString quoted = text;
-    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
-}
-
-} // namespace
 
 QByteArray CsvHeader()
 {
@@ -48,7 +34,7 @@ QByteArray CsvLine(const PollSample& sample)
         cells << (v ? ReadingText(*v, dot) : QString());
     for (const auto& v : sample.registers)
         cells << (v ? QString::number(*v) : QString());
-    cells << QString::number(sample.station) << Cell(sample.verdict)
+    cells << QString::number(sample.station) << CsvField(sample.verdict)
           << (sample.responseMs ? QString::number(*sample.responseMs, 'f', 1) : QString());
     return cells.join(QLatin1Char(',')).toUtf8() + '\n';
 }
