@@ -29,10 +29,11 @@ bool WriteFile(const QString& path, const QByteArray& content)
 // folders that holds one, named after the device's path.
 QString LockFileOf(const QString& device)
 {
-    const QString name = QStringLiteral("LCK..") + QString(device).replace(QLatin1Char('/'), QLatin1Char('_'));
-    for (const QString& folder : {QStringLiteral("/var/lock"), QStringLiteral("/etc/locks"),
-                                  QStringLiteral("/var/spool/locks"), QStringLiteral("/var/spool/uucp"),
-                                  QDir::tempPath()}) {
+    const QString name =
+        QStringLiteral("LCK..") + QString(device).replace(QLatin1Char('/'), QLatin1Char('_'));
+    for (const QString& folder :
+         {QStringLiteral("/var/lock"), QStringLiteral("/etc/locks"), QStringLiteral("/var/spool/locks"),
+          QStringLiteral("/var/spool/uucp"), QDir::tempPath()}) {
         const QString path = folder + QLatin1Char('/') + name;
         if (QFile::exists(path))
             return path;
@@ -56,6 +57,19 @@ bool WaitForRequests(const SimProcess& sim, int count, int timeoutMs)
         if (clock.elapsed() > timeoutMs)
             return false;
         QThread::msleep(20);
+    }
+    return true;
+}
+
+// Whether a process running as nobody can reach path: every folder above it
+// must let others through (a build inside mktemp's private folder does not).
+bool NobodyCanReach(const QString& path)
+{
+    for (QFileInfo folder(QFileInfo(path).absolutePath()); !folder.isRoot();
+         folder = QFileInfo(folder.absolutePath())) {
+        struct stat st {};
+        if (stat(qPrintable(folder.absoluteFilePath()), &st) != 0 || (st.st_mode & S_IXOTH) == 0)
+            return false;
     }
     return true;
 }
@@ -121,11 +135,14 @@ private slots:
     void signalEndsTheConsoleAndLetsGoOfThePort()
     {
         QFETCH(int, signal);
+        if (geteuid() == 0 && !NobodyCanReach(QStringLiteral(CONSOLE_CHILD)))
+            QSKIP("the second console runs as nobody, who cannot reach the build folder");
         QProcess first;
         StartConsole(first);
         QVERIFY(first.waitForStarted());
         // Cyclic polling is under way.
-        QVERIFY2(WaitForRequests(sim_, RequestCount(sim_) + 3, 10000), first.readAllStandardError().constData());
+        QVERIFY2(WaitForRequests(sim_, RequestCount(sim_) + 3, 10000),
+                 first.readAllStandardError().constData());
         const QString lock = LockFileOf(sim_.DevicePath());
         QVERIFY2(!lock.isEmpty(), "the open port has no lock file");
 
@@ -169,7 +186,8 @@ private slots:
         QCOMPARE(ended.value(0), QByteArray("ended"));
         const double toExitMs = double(finished - closed.value(1).toLongLong()) / 1000.0;
         const double cpuMs = ended.value(2).toDouble() - closed.value(2).toDouble();
-        qInfo("exited %.1f ms after the window closed, %.2f ms of CPU until main() returned", toExitMs, cpuMs);
+        qInfo("exited %.1f ms after the window closed, %.2f ms of CPU until main() returned", toExitMs,
+              cpuMs);
         // A spin through the rest of the poll's wait would cost up to 200 ms of CPU.
         QVERIFY2(toExitMs <= 300, qPrintable(QString::number(toExitMs)));
         QVERIFY2(cpuMs <= 20, qPrintable(QString::number(cpuMs)));
