@@ -5,15 +5,16 @@
 
 // Room for every slot is taken at once, so a frame never moves; its pages
 // become resident only as frames fill them.
-TrafficRing::TrafficRing(std::size_t capacity) : capacity_(std::max<std::size_t>(capacity, 1))
+TrafficRing::TrafficRing(std::size_t capacity)
+    : capacity_(std::max<std::size_t>(capacity, 1)), slotCount_(capacity_ + capacity_ / 10)
 {
-    slots_.reserve(capacity_);
+    slots_.reserve(slotCount_);
 }
 
 void TrafficRing::Append(TrafficFrame frame)
 {
     // Sequence numbers run on without a gap, so a slot not yet made is the next one.
-    const std::size_t slot = static_cast<std::size_t>(next_ % capacity_);
+    const std::size_t slot = static_cast<std::size_t>(next_ % slotCount_);
     if (slot < slots_.size())
         slots_[slot] = std::move(frame);
     else
@@ -35,7 +36,13 @@ std::uint64_t TrafficRing::First() const
     return std::max(clearedBelow_, next_ > kept ? next_ - kept : 0);
 }
 
+bool TrafficRing::Holds(std::uint64_t sequence) const
+{
+    const std::uint64_t held = slotCount_;
+    return sequence < next_ && sequence >= clearedBelow_ && next_ - sequence <= held;
+}
+
 const TrafficFrame& TrafficRing::At(std::uint64_t sequence) const
 {
-    return slots_[static_cast<std::size_t>(sequence % capacity_)];
+    return slots_[static_cast<std::size_t>(sequence % slotCount_)];
 }

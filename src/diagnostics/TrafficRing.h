@@ -27,8 +27,11 @@ struct TrafficFrame {
 };
 
 // The last frames on the line, in a ring of fixed capacity: memory stays flat
-// however long the console runs, and grows with the frames until it is full. Every frame gets a sequence number, so that
-// a reader can take what came since its last look.
+// however long the console runs, and grows with the frames until it is full.
+// Every frame gets a sequence number, so that a reader can take what came
+// since its last look. A reader that shows the frames in place, a batch
+// behind, still finds a frame for a while after it dropped out of the last
+// Capacity(): the ring holds a spare tenth more.
 class TrafficRing {
 public:
     static constexpr std::size_t DefaultCapacity = 10000;
@@ -44,12 +47,16 @@ public:
     // Sequence number of the oldest frame kept, and of the next frame to come.
     std::uint64_t First() const;
     std::uint64_t Next() const { return next_; }
-    // Precondition: First() <= sequence < Next().
+    // Whether the frame of a sequence number is still held: those from First()
+    // on, and a few older ones not yet overwritten.
+    bool Holds(std::uint64_t sequence) const;
+    // Precondition: Holds(sequence).
     const TrafficFrame& At(std::uint64_t sequence) const;
 
 private:
     std::size_t capacity_;
-    std::vector<TrafficFrame> slots_; // as many as have come, up to the capacity
+    std::size_t slotCount_;           // the capacity and the spare
+    std::vector<TrafficFrame> slots_; // as many as have come, up to slotCount_
     std::uint64_t next_ = 0;
     std::uint64_t clearedBelow_ = 0;
 };

@@ -14,7 +14,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
-#include <QTreeView>
+#include <QTableView>
 #include <QtTest>
 
 namespace {
@@ -236,7 +236,7 @@ private slots:
         monitor.Record(Exchange(QByteArray()));
         monitor.Record(stale);
         window.Refresh();
-        QTreeView* table = window.Table();
+        QTableView* table = window.Table();
         QCOMPARE(table->model()->rowCount(), 8);
         window.FaultsOnlyBox()->setChecked(true);
         // The exception reply, the unanswered request, the discarded bytes.
@@ -320,8 +320,8 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         window.Refresh();
-        for (QTreeView* table : {window.Table(), window.StationTable()}) {
-            const QHeaderView* header = table->header();
+        for (QTableView* table : {window.Table(), window.StationTable()}) {
+            const QHeaderView* header = table->horizontalHeader();
             const int last = header->count() - 1;
             QVERIFY2(header->sectionViewportPosition(last) + header->sectionSize(last) <=
                          table->viewport()->width(),

@@ -12,8 +12,14 @@ constexpr int KeptTexts = 500;
 
 } // namespace
 
-const QStaticText& PlainTextDelegate::Laid(const QString& text) const
+// Laid out once in the cells' font: a QStaticText prepared again is laid out
+// again, whether or not its font changed.
+const QStaticText& PlainTextDelegate::Laid(const QString& text, const QFont& font) const
 {
+    if (font != font_) {
+        laid_.clear();
+        font_ = font;
+    }
     const auto found = laid_.constFind(text);
     if (found != laid_.constEnd())
         return *found;
@@ -21,6 +27,7 @@ const QStaticText& PlainTextDelegate::Laid(const QString& text) const
         laid_.clear();
     QStaticText laid(text);
     laid.setTextFormat(Qt::PlainText);
+    laid.prepare(QTransform(), font);
     return *laid_.insert(text, laid);
 }
 
@@ -40,8 +47,7 @@ void PlainTextDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     else if (foreground.canConvert<QBrush>())
         pen = foreground.value<QBrush>().color();
 
-    QStaticText& laid = const_cast<QStaticText&>(Laid(text));
-    laid.prepare(QTransform(), option.font);
+    const QStaticText& laid = Laid(text, option.font);
     const QRect room = option.rect.adjusted(Padding, 0, -Padding, 0);
     const QSizeF size = laid.size();
     const bool right = index.data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight;

@@ -1,13 +1,15 @@
 #pragma once
 
+#include <QFont>
 #include <QHash>
 #include <QStaticText>
 #include <QString>
 #include <QStyledItemDelegate>
 
 // Draws a cell's text on one line from a laid-out text kept for it, without
-// the style's text layout and eliding: the log repaints its rows at every
-// batch, and laying their texts out again was most of what an open log cost.
+// the style's text layout and eliding: the log repaints the rows in view at
+// every batch, and laying their texts out again was most of what an open log
+// cost.
 // Only the rows new in a batch bring texts to lay out.
 class PlainTextDelegate : public QStyledItemDelegate {
     Q_OBJECT
@@ -18,7 +20,8 @@ public:
                const QModelIndex& index) const override;
 
 private:
-    const QStaticText& Laid(const QString& text) const;
+    const QStaticText& Laid(const QString& text, const QFont& font) const;
 
     mutable QHash<QString, QStaticText> laid_;
+    mutable QFont font_; // the font the kept texts are laid out in
 };

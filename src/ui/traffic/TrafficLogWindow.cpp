@@ -21,41 +21,48 @@
 #include <QSaveFile>
 #include <QScrollBar>
 #include <QSplitter>
-#include <QTreeView>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
 namespace {
 
-QTreeView* NewTable(QWidget* parent, const QString& name, QAbstractItemModel* model)
+QTableView* NewTable(QWidget* parent, const QString& name, QAbstractItemModel* model)
 {
-    // A flat tree of rows of one height: rows added out of sight cost no repaint,
-    // and the view never measures ten thousand rows.
-    auto* table = new QTreeView(parent);
-    table->setRootIsDecorated(false);
-    table->setItemsExpandable(false);
-    table->setUniformRowHeights(true);
-    table->setAllColumnsShowFocus(true);
+    // Rows of one fixed height without a row header: rows added or dropped cost
+    // no measuring of the others (a tree view lays out all of its rows again
+    // at every batch).
+    auto* table = new QTableView(parent);
     table->setObjectName(name);
     table->setModel(model);
+    table->setShowGrid(false);
+    table->setWordWrap(false);
+    table->setCornerButtonEnabled(false);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setSelectionMode(QAbstractItemView::ExtendedSelection);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->setWordWrap(false);
-    table->header()->setStretchLastSection(true);
+    QHeaderView* rows = table->verticalHeader();
+    rows->hide();
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    rows->setMinimumSectionSize(1);
+    rows->setDefaultSectionSize(table->fontMetrics().height() + 4);
+    QHeaderView* columns = table->horizontalHeader();
+    columns->setStretchLastSection(true);
+    columns->setHighlightSections(false);
+    columns->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     table->setItemDelegate(new PlainTextDelegate(table));
     return table;
 }
 
 // Room for a column's title, so that no title and no figure under it is cut.
-int TitleWidth(const QTreeView* table, int column)
+int TitleWidth(const QTableView* table, int column)
 {
     const QString title = table->model()->headerData(column, Qt::Horizontal).toString();
-    return table->header()->fontMetrics().horizontalAdvance(title) + 16;
+    return table->horizontalHeader()->fontMetrics().horizontalAdvance(title) + 16;
 }
 
-int ColumnsWidth(const QTreeView* table)
+int ColumnsWidth(const QTableView* table)
 {
     int width = 0;
     for (int column = 0; column < table->model()->columnCount(); ++column)
@@ -70,7 +77,6 @@ TrafficLogWindow::TrafficLogWindow(LineMonitor& monitor, MessageBoxes& boxes, QW
 {
     setObjectName(QStringLiteral("frmTrafficLog"));
     setWindowTitle(DiagnosticsTexts::TrafficLog);
-    filter_.setSourceModel(&model_);
     batch_.setInterval(BatchMs);
     connect(&batch_, &QTimer::timeout, this, &TrafficLogWindow::Refresh);
     Build();
@@ -180,14 +186,21 @@ void TrafficLogWindow::Clear()
     ShowRowCount();
 }
 
-// The filter stands between rows and view only while it filters: passing
-// every row through it costs each batch for nothing.
+// The filter stands between rows and view only while it filters, and follows
+// the rows only then: keeping its map of every row costs each batch for nothing.
 void TrafficLogWindow::ShowFaultsOnly(bool faultsOnly)
 {
-    filter_.SetFaultsOnly(faultsOnly);
-    const QByteArray columns = table_->header()->saveState();
-    table_->setModel(faultsOnly ? static_cast<QAbstractItemModel*>(&filter_) : &model_);
-    table_->header()->restoreState(columns);
+    const QByteArray columns = table_->horizontalHeader()->saveState();
+    if (faultsOnly) {
+        filter_.setSourceModel(&model_);
+        filter_.SetFaultsOnly(true);
+        table_->setModel(&filter_);
+    } else {
+        table_->setModel(&model_);
+        filter_.SetFaultsOnly(false);
+        filter_.setSourceModel(nullptr);
+    }
+    table_->horizontalHeader()->restoreState(columns);
     table_->scrollToBottom();
 }
 

@@ -12,7 +12,7 @@ class MessageBoxes;
 class QCheckBox;
 class QLabel;
 class QPushButton;
-class QTreeView;
+class QTableView;
 
 // The traffic log, a window of its own: one row per frame on the line, the
 // last frames only. While it is shown it takes new frames in batches, so that
@@ -35,8 +35,8 @@ public:
     QString SelectedRowsText() const;
 
     TrafficModel& Model() { return model_; }
-    QTreeView* Table() const { return table_; }
-    QTreeView* StationTable() const { return stationTable_; }
+    QTableView* Table() const { return table_; }
+    QTableView* StationTable() const { return stationTable_; }
     QPushButton* PauseButton() const { return cmdPause_; }
     QPushButton* ClearButton() const { return cmdClear_; }
     QCheckBox* FaultsOnlyBox() const { return chkFaultsOnly_; }
@@ -59,8 +59,8 @@ private:
     FaultFilter filter_;
     StationModel stations_;
     QTimer batch_;
-    QTreeView* table_ = nullptr;
-    QTreeView* stationTable_ = nullptr;
+    QTableView* table_ = nullptr;
+    QTableView* stationTable_ = nullptr;
     QPushButton* cmdPause_ = nullptr;
     QPushButton* cmdClear_ = nullptr;
     QCheckBox* chkFaultsOnly_ = nullptr;

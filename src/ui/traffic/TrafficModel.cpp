@@ -9,7 +9,7 @@
 #include <algorithm>
 
 TrafficModel::TrafficModel(const TrafficRing& ring, QObject* parent)
-    : QAbstractTableModel(parent), ring_(ring), next_(ring.First())
+    : QAbstractTableModel(parent), ring_(ring), first_(ring.First()), next_(ring.First())
 {
 }
 
@@ -17,54 +17,86 @@ int TrafficModel::Refresh()
 {
     if (paused_)
         return 0;
-    // Frames that fell out of the ring while paused or closed are gone.
-    const std::uint64_t from = std::max(next_, ring_.First());
-    const std::uint64_t to = ring_.Next();
-    next_ = to;
-    if (from >= to)
-        return 0;
-    // The ring holds at most its capacity, so the new frames always fit and
-    // only old rows make room: first in one batch, then the new ones in another.
-    const std::size_t added = static_cast<std::size_t>(to - from);
-    const std::size_t total = rows_.size() + added;
-    const std::size_t dropped = total > ring_.Capacity() ? total - ring_.Capacity() : 0;
-    if (dropped > 0) {
-        beginRemoveRows({}, 0, static_cast<int>(dropped) - 1);
-        rows_.erase(rows_.begin(), rows_.begin() + static_cast<std::ptrdiff_t>(dropped));
+    const std::uint64_t oldest = ring_.First();
+    // The rows of frames that fell out of the ring since the last batch go first.
+    const std::uint64_t dropTo = std::min(std::max(first_, oldest), next_);
+    if (dropTo > first_) {
+        beginRemoveRows({}, 0, static_cast<int>(dropTo - first_) - 1);
+        first_ = dropTo;
         endRemoveRows();
     }
-    const int firstRow = static_cast<int>(rows_.size());
-    beginInsertRows({}, firstRow, firstRow + static_cast<int>(added) - 1);
-    for (std::uint64_t s = from; s < to; ++s)
-        rows_.push_back(Show(ring_.At(s)));
+    // Frames that fell out while paused or closed are gone: the rows go on
+    // from the oldest the ring keeps.
+    if (first_ == next_)
+        first_ = next_ = std::max(next_, oldest);
+    const std::uint64_t to = ring_.Next();
+    if (to <= next_)
+        return 0;
+    const int firstRow = rowCount();
+    const int added = static_cast<int>(to - next_);
+    beginInsertRows({}, firstRow, firstRow + added - 1);
+    next_ = to;
     endInsertRows();
-    return static_cast<int>(added);
+    return added;
+}
+
+void TrafficModel::SetPaused(bool paused)
+{
+    if (paused == paused_)
+        return;
+    paused_ = paused;
+    // While paused the ring overwrites what the rows show: the rows keep their
+    // own frames, the bytes shared with the ring.
+    held_.clear();
+    if (paused) {
+        held_.reserve(static_cast<std::size_t>(rowCount()));
+        for (std::uint64_t s = first_; s < next_; ++s)
+            held_.push_back(ring_.At(s));
+    } else {
+        held_.shrink_to_fit();
+    }
 }
 
 void TrafficModel::Clear()
 {
     beginResetModel();
-    rows_.clear();
-    next_ = ring_.Next();
+    held_.clear();
+    first_ = next_ = ring_.Next();
     endResetModel();
 }
 
-TrafficModel::Shown TrafficModel::Show(const TrafficFrame& frame)
+const TrafficFrame& TrafficModel::Frame(int row) const
 {
-    return {frame,
-            {FrameTime(frame), FrameDirection(frame), QString::number(frame.bytes.size()), FrameBytes(frame),
-             FrameVerdict(frame), FrameResponse(frame)}};
+    static const TrafficFrame gone;
+    const std::uint64_t sequence = first_ + static_cast<std::uint64_t>(row);
+    if (paused_)
+        return held_[static_cast<std::size_t>(row)];
+    // A frame overwritten before the batch that drops its row shows as empty.
+    return ring_.Holds(sequence) ? ring_.At(sequence) : gone;
+}
+
+const TrafficModel::Texts& TrafficModel::TextsOf(int row) const
+{
+    const std::uint64_t sequence = first_ + static_cast<std::uint64_t>(row);
+    KeptRow& kept = kept_[static_cast<std::size_t>(sequence % KeptTexts)];
+    if (kept.sequence != sequence) {
+        const TrafficFrame& frame = Frame(row);
+        kept.sequence = sequence;
+        kept.texts = {FrameTime(frame), FrameDirection(frame), QString::number(frame.bytes.size()),
+                      FrameBytes(frame), FrameVerdict(frame), FrameResponse(frame)};
+    }
+    return kept.texts;
 }
 
 QStringList TrafficModel::RowTexts(int row) const
 {
-    const auto& texts = Row(row).texts;
+    const Texts& texts = TextsOf(row);
     return QStringList(texts.begin(), texts.end());
 }
 
 int TrafficModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+    return parent.isValid() ? 0 : static_cast<int>(next_ - first_);
 }
 
 int TrafficModel::columnCount(const QModelIndex& parent) const
@@ -87,7 +119,7 @@ QVariant TrafficModel::data(const QModelIndex& index, int role) const
                    ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
                    : QVariant();
     case Qt::ToolTipRole: // a long frame does not fit its cell
-        return index.column() == Bytes ? QVariant(Row(index.row()).texts[Bytes]) : QVariant();
+        return index.column() == Bytes ? QVariant(TextsOf(index.row())[Bytes]) : QVariant();
     case Qt::DisplayRole:
         break;
     default:
@@ -97,7 +129,8 @@ QVariant TrafficModel::data(const QModelIndex& index, int role) const
     if (column >= ColumnCount)
         return {};
     // The date is in the saved file; the log shows the time of day.
-    return column == Time ? Row(index.row()).texts[column].mid(11) : Row(index.row()).texts[column];
+    const QString& text = TextsOf(index.row())[column];
+    return column == Time ? text.mid(11) : text;
 }
 
 QVariant TrafficModel::headerData(int section, Qt::Orientation orientation, int role) const

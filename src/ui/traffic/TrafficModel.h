@@ -7,29 +7,33 @@
 
 #include <array>
 #include <cstdint>
-#include <deque>
+#include <vector>
 
-// The rows of the traffic log: copies of the ring's frames, taken in batches.
-// The copies share their bytes with the ring, and a paused log keeps what it
-// shows while the ring goes on recording.
+// The rows of the traffic log: a run of the ring's frames, read in place and
+// taken in batches. A row's texts are made when it is first drawn, and only
+// for the rows drawn lately. A paused log keeps the frames it shows while the
+// ring goes on recording.
 class TrafficModel : public QAbstractTableModel {
     Q_OBJECT
 
 public:
     enum Column { Time, Dir, Length, Bytes, VerdictColumn, Response, ColumnCount };
     static constexpr int FaultRole = Qt::UserRole;
+    // Rows whose texts are kept: more than a screen of them, so that a repaint
+    // of the rows in view makes texts only for the rows new in a batch.
+    static constexpr std::size_t KeptTexts = 256;
 
     explicit TrafficModel(const TrafficRing& ring, QObject* parent = nullptr);
 
     // Takes what the ring holds beyond the last batch, unless paused, and
-    // drops the oldest rows beyond the ring's capacity. Returns the rows added.
+    // drops the rows older than what the ring keeps. Returns the rows added.
     int Refresh();
-    void SetPaused(bool paused) { paused_ = paused; }
+    void SetPaused(bool paused);
     bool Paused() const { return paused_; }
     // Empties the rows; the next batch starts with the frames still to come.
     void Clear();
 
-    const TrafficFrame& Frame(int row) const { return Row(row).frame; }
+    const TrafficFrame& Frame(int row) const;
     QStringList RowTexts(int row) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -38,19 +42,20 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
-    // A frame with the texts of its cells, made once when it comes in: a
-    // repaint then only looks them up.
-    struct Shown {
-        TrafficFrame frame;
-        std::array<QString, ColumnCount> texts;
+    using Texts = std::array<QString, ColumnCount>;
+    // The texts of one row, found by the frame's sequence number.
+    struct KeptRow {
+        std::uint64_t sequence = UINT64_MAX;
+        Texts texts;
     };
-    static Shown Show(const TrafficFrame& frame);
-    const Shown& Row(int row) const { return rows_[static_cast<std::size_t>(row)]; }
+    const Texts& TextsOf(int row) const;
 
     const TrafficRing& ring_;
-    std::deque<Shown> rows_;
-    std::uint64_t next_ = 0; // the ring's sequence number of the next frame to take
+    std::uint64_t first_ = 0; // the ring's sequence number of row 0
+    std::uint64_t next_ = 0;  // the ring's sequence number of the next frame to take
     bool paused_ = false;
+    std::vector<TrafficFrame> held_; // while paused: the frames shown, one a row
+    mutable std::array<KeptRow, KeptTexts> kept_; // a row's texts in the slot of its sequence number
 };
 
 // Only the faults, when asked to.

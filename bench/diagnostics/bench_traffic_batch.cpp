@@ -1,0 +1,99 @@
+// One batch of the open traffic log, apart from the poll: the ring full of
+// polls and their replies, the log open and scrolled to its end, then batches
+// of the frames of seven polls (what two seconds of cyclic polling bring),
+// each taken and painted. Prints resident memory before and after the log
+// opened and CPU per batch. Run it on a real X server:
+//   xvfb-run -a -s "-screen 0 1400x900x24" env QT_QPA_PLATFORM=xcb bench_traffic_batch [batches]
+// Under callgrind, OneBatch alone holds the instructions of a batch:
+//   valgrind --tool=callgrind --toggle-collect='*OneBatch*' bench_traffic_batch 50
+
+#include "CpuTime.h"
+#include "PrintedMessageBoxes.h"
+#include "ResidentMemory.h"
+#include "Spin.h"
+#include "WireBytes.h"
+#include "diagnostics/LineMonitor.h"
+#include "ui/Fonts.h"
+#include "ui/traffic/TrafficLogWindow.h"
+
+#include <QApplication>
+#include <QTableView>
+#include <QtTest>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+constexpr int PollsABatch = 7;
+constexpr long DefaultBatches = 200;
+
+const QByteArray poll = Hex("02 03 00 00 00 10 44 35");
+const QByteArray reply = Hex("02 03 20 04 D2 00 05 FF FF FF FE 27 10 27 10 27 10 27 10 00 00 00 00 00 00 00"
+                             " 00 00 00 00 D2 09 E2 09 60 01 54");
+
+// A poll every 300 ms, as cyclic polling at 100 ms runs: every row has a time of its own.
+LineMonitor::WallClock EveryPoll()
+{
+    return [now = std::int64_t{1'798'000'000'000}]() mutable { return now += 150; };
+}
+
+void Polls(LineMonitor& monitor, int count)
+{
+    for (int i = 0; i < count; ++i)
+        monitor.Record({poll, reply, {}, {{}, 0, 1000, 40'000, 47'300}});
+}
+
+// Kept out of line so that a profiler can count it alone.
+[[gnu::noinline]] void OneBatch(LineMonitor& monitor, TrafficLogWindow& log)
+{
+    Polls(monitor, PollsABatch);
+    log.Refresh();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    long batches = DefaultBatches;
+    if (argc > 1) {
+        char* end = nullptr;
+        batches = std::strtol(argv[1], &end, 10);
+        if (argc > 2 || *end != '\0' || batches <= 0) {
+            std::fprintf(stderr, "usage: bench_traffic_batch [batches]\n");
+            return 2;
+        }
+    }
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    QApplication app(argc, argv);
+    RegisterFontSubstitutes();
+
+    LineMonitor monitor(TrafficRing::DefaultCapacity, [] { return std::int64_t{50'000}; }, EveryPoll());
+    PrintedMessageBoxes boxes;
+    Polls(monitor, static_cast<int>(monitor.Traffic().Capacity() / 2));
+    const long closedKb = ResidentKb();
+    auto* log = new TrafficLogWindow(monitor, boxes);
+    log->move(20, 20);
+    log->show();
+    if (!QTest::qWaitForWindowExposed(log))
+        return 1;
+    Spin(500);
+    const long openKb = ResidentKb();
+    std::printf("bench_traffic_batch on %s: ring %zu frames, log %d rows; VmRSS %ld kB closed, %ld kB open "
+                "(%+ld kB)\n",
+                qPrintable(QGuiApplication::platformName()), monitor.Traffic().Size(), log->Model().rowCount(),
+                closedKb, openKb, openKb - closedKb);
+
+    const double start = ProcessCpuMilliseconds();
+    for (long b = 0; b < batches; ++b)
+        OneBatch(monitor, *log);
+    const double perBatch = (ProcessCpuMilliseconds() - start) / static_cast<double>(batches);
+    std::printf("%ld batches of %d polls: %.3f ms CPU a batch, %.3f ms a poll at 2 s a batch; "
+                "%d rows, VmRSS %ld kB\n",
+                batches, PollsABatch, perBatch, perBatch / PollsABatch, log->Model().rowCount(), ResidentKb());
+    delete log;
+    return boxes.shown == 0 ? 0 : 1;
+}
