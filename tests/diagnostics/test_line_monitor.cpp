@@ -200,6 +200,52 @@ private slots:
         QCOMPARE(ring.First(), std::uint64_t(5));
     }
 
+    // A frame that dropped out of the last Capacity() is still held until its
+    // slot is taken, a tenth of the capacity later, so that a reader a batch
+    // behind finds it; never another frame in its place.
+    void ringHoldsRecentlyDroppedFrames_data()
+    {
+        QTest::addColumn<int>("capacity");
+        QTest::addColumn<int>("appended");
+        QTest::addColumn<bool>("cleared");
+        QTest::addColumn<int>("sequence");
+        QTest::addColumn<bool>("held");
+        QTest::newRow("kept") << 10 << 5 << false << 0 << true;
+        QTest::newRow("newest") << 10 << 5 << false << 4 << true;
+        QTest::newRow("not yet come") << 10 << 5 << false << 5 << false;
+        QTest::newRow("dropped, slot still free") << 10 << 11 << false << 0 << true;
+        QTest::newRow("dropped, slot taken") << 10 << 12 << false << 0 << false;
+        QTest::newRow("next oldest still held") << 10 << 12 << false << 1 << true;
+        QTest::newRow("cleared") << 10 << 5 << true << 4 << false;
+        QTest::newRow("capacity one holds one") << 1 << 2 << false << 0 << false;
+        QTest::newRow("capacity one, newest") << 1 << 2 << false << 1 << true;
+        QTest::newRow("full size, a tenth behind") << 10000 << 11000 << false << 0 << true;
+        QTest::newRow("full size, past the tenth") << 10000 << 11001 << false << 0 << false;
+    }
+
+    void ringHoldsRecentlyDroppedFrames()
+    {
+        QFETCH(int, capacity);
+        QFETCH(int, appended);
+        QFETCH(bool, cleared);
+        QFETCH(int, sequence);
+        QFETCH(bool, held);
+        const auto bytesOf = [](std::uint64_t s) { return QByteArray::number(static_cast<qulonglong>(s)); };
+        TrafficRing ring(static_cast<std::size_t>(capacity));
+        for (int i = 0; i < appended; ++i) {
+            TrafficFrame frame;
+            frame.bytes = bytesOf(static_cast<std::uint64_t>(i));
+            ring.Append(frame);
+        }
+        if (cleared)
+            ring.Clear();
+        QVERIFY(ring.Size() <= ring.Capacity());
+        const auto s = static_cast<std::uint64_t>(sequence);
+        QCOMPARE(ring.Holds(s), held);
+        if (held)
+            QCOMPARE(ring.At(s).bytes, bytesOf(s));
+    }
+
     // The ring keeps the bytes, never the buffer they came in.
     void framesKeepOnlyTheirBytes()
     {

@@ -2,6 +2,7 @@
 #include "RecordingMessageBoxes.h"
 #include "WireBytes.h"
 #include "diagnostics/LineMonitor.h"
+#include "diagnostics/TrafficCsv.h"
 #include "ui/status/StatusBar.h"
 #include "ui/traffic/TrafficLogWindow.h"
 
@@ -179,6 +180,95 @@ private slots:
         QCOMPARE(window.Model().Frame(3).bytes, pollReply);
     }
 
+    // The rows are read in place from the ring: whatever the ring did since
+    // the last batch, each row shows its own frame and the texts of that
+    // frame, or nothing once the frame is gone; never another frame. Steps:
+    // +n frames recorded, r a batch, p pause, u resume, c clear.
+    void rowsShowTheirOwnFrames_data()
+    {
+        QTest::addColumn<int>("capacity");
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<int>("firstFrame");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("gone");
+        QTest::newRow("first batch takes what the ring holds") << 10 << "+4 r" << 0 << 4 << 0;
+        QTest::newRow("nothing before the batch") << 10 << "+4" << 0 << 0 << 0;
+        QTest::newRow("a batch drops what fell out") << 10 << "+8 r +5 r" << 3 << 10 << 0;
+        QTest::newRow("rows a batch behind keep their frames") << 20 << "+20 r +2" << 0 << 20 << 0;
+        QTest::newRow("rows far behind show nothing") << 10 << "+10 r +4" << 0 << 10 << 3;
+        QTest::newRow("closed past the ring") << 10 << "+5 r +40 r" << 35 << 10 << 0;
+        QTest::newRow("paused past the ring keeps its frames") << 10 << "+10 r p +30 r" << 0 << 10 << 0;
+        QTest::newRow("resumed past the ring") << 10 << "+10 r p +30 u" << 30 << 10 << 0;
+        QTest::newRow("resumed within the ring") << 10 << "+4 r p +2 u" << 0 << 6 << 0;
+        QTest::newRow("cleared") << 10 << "+5 r c +3 r" << 5 << 3 << 0;
+        QTest::newRow("cleared while paused") << 10 << "+5 r p c +3 u" << 5 << 3 << 0;
+        QString batches = QStringLiteral("+600 r");
+        for (int i = 0; i < 40; ++i)
+            batches += QStringLiteral(" +7 r");
+        QTest::newRow("many batches past the kept texts") << 600 << batches << 280 << 600 << 0;
+    }
+
+    void rowsShowTheirOwnFrames()
+    {
+        QFETCH(int, capacity);
+        QFETCH(QString, steps);
+        QFETCH(int, firstFrame);
+        QFETCH(int, rows);
+        QFETCH(int, gone);
+        // Frame n carries n in its bytes and a time of its own.
+        const auto frameOf = [](int n) {
+            TrafficFrame frame;
+            frame.wallMs = 1'798'000'000'000 + std::int64_t{n} * 150;
+            frame.bytes = QByteArray::number(n);
+            frame.direction = n % 2 ? Direction::Received : Direction::Sent;
+            return frame;
+        };
+        TrafficRing ring(static_cast<std::size_t>(capacity));
+        TrafficModel model(ring);
+        int recorded = 0;
+        const auto check = [&](int first, int count, int goneRows) {
+            QCOMPARE(model.rowCount(), count);
+            for (int row = 0; row < count; ++row) {
+                const TrafficFrame& frame = model.Frame(row);
+                const QByteArray expected = row < goneRows ? QByteArray() : frameOf(first + row).bytes;
+                QCOMPARE(frame.bytes, expected);
+                const QStringList texts = model.RowTexts(row);
+                const QString length = model.index(row, TrafficModel::Length).data().toString();
+                if (row < goneRows) {
+                    QCOMPARE(texts.join(QString()), QString());
+                    QCOMPARE(length, QString());
+                    continue;
+                }
+                QCOMPARE(texts[TrafficModel::Time], FrameTime(frame));
+                QCOMPARE(texts[TrafficModel::Bytes], FrameBytes(frame));
+                QCOMPARE(length, QString::number(frame.bytes.size()));
+            }
+        };
+        for (const QString& step : steps.split(QLatin1Char(' '))) {
+            if (QTest::currentTestFailed())
+                return;
+            if (step.startsWith(QLatin1Char('+'))) {
+                for (int i = step.mid(1).toInt(); i > 0; --i)
+                    ring.Append(frameOf(recorded++));
+            } else if (step == QLatin1String("r")) {
+                model.Refresh();
+            } else if (step == QLatin1String("p")) {
+                model.SetPaused(true);
+            } else if (step == QLatin1String("u")) {
+                model.SetPaused(false);
+                model.Refresh();
+            } else if (step == QLatin1String("c")) {
+                ring.Clear();
+                model.Clear();
+            }
+            // Right after a batch the rows are a run of frames; every row is read,
+            // so that the texts kept from before are put to the test.
+            if (step.size() == 1 && step != QLatin1String("p") && model.rowCount() > 0)
+                check(model.Frame(0).bytes.toInt(), model.rowCount(), 0);
+        }
+        check(firstFrame, rows, gone);
+    }
+
     void pauseKeepsTheRowsAndResumeCatchesUp()
     {
         LineMonitor monitor(6);
@@ -251,6 +341,35 @@ private slots:
         QCOMPARE(QGuiApplication::clipboard()->text(), window.SelectedRowsText());
         window.FaultsOnlyBox()->setChecked(false);
         QCOMPARE(table->model()->rowCount(), 8);
+    }
+
+    // Errors only follows the batches while it is on, and finds what came while it was off.
+    void faultsOnlyFollowsTheBatches()
+    {
+        LineMonitor monitor(6);
+        RecordingMessageBoxes boxes;
+        TrafficLogWindow window(monitor, boxes);
+        QTableView* table = window.Table();
+        monitor.Record(Exchange(exception));
+        window.Refresh();
+        window.FaultsOnlyBox()->setChecked(true);
+        QCOMPARE(table->model()->rowCount(), 1);
+        monitor.Record(Exchange(QByteArray()));
+        window.Refresh();
+        QCOMPARE(table->model()->rowCount(), 2);
+        window.FaultsOnlyBox()->setChecked(false);
+        // The first exception falls out of the ring, two faults come.
+        monitor.Record(Exchange(pollReply));
+        monitor.Record(Exchange(exception));
+        monitor.Record(Exchange(QByteArray()));
+        window.Refresh();
+        QCOMPARE(table->model()->rowCount(), 6);
+        window.FaultsOnlyBox()->setChecked(true);
+        QAbstractItemModel* shown = table->model();
+        QCOMPARE(shown->rowCount(), 3);
+        QCOMPARE(shown->index(0, TrafficModel::VerdictColumn).data().toString(), QStringLiteral("无应答"));
+        QCOMPARE(shown->index(1, TrafficModel::Bytes).data().toString(), QStringLiteral(" 02 83 02 30 F1"));
+        QCOMPARE(shown->index(2, TrafficModel::VerdictColumn).data().toString(), QStringLiteral("无应答"));
     }
 
     void savesEveryRowAsCsv()

@@ -65,18 +65,25 @@ void TrafficModel::Clear()
     endResetModel();
 }
 
+bool TrafficModel::Gone(int row) const
+{
+    return !paused_ && !ring_.Holds(first_ + static_cast<std::uint64_t>(row));
+}
+
 const TrafficFrame& TrafficModel::Frame(int row) const
 {
     static const TrafficFrame gone;
-    const std::uint64_t sequence = first_ + static_cast<std::uint64_t>(row);
     if (paused_)
         return held_[static_cast<std::size_t>(row)];
-    // A frame overwritten before the batch that drops its row shows as empty.
-    return ring_.Holds(sequence) ? ring_.At(sequence) : gone;
+    // A frame overwritten before the batch that drops its row shows as nothing.
+    return Gone(row) ? gone : ring_.At(first_ + static_cast<std::uint64_t>(row));
 }
 
 const TrafficModel::Texts& TrafficModel::TextsOf(int row) const
 {
+    static const Texts none;
+    if (Gone(row))
+        return none;
     const std::uint64_t sequence = first_ + static_cast<std::uint64_t>(row);
     KeptRow& kept = kept_[static_cast<std::size_t>(sequence % KeptTexts)];
     if (kept.sequence != sequence) {

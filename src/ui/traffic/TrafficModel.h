@@ -48,6 +48,8 @@ private:
         std::uint64_t sequence = UINT64_MAX;
         Texts texts;
     };
+    // Whether the ring has overwritten the frame of a row not yet dropped.
+    bool Gone(int row) const;
     const Texts& TextsOf(int row) const;
 
     const TrafficRing& ring_;
