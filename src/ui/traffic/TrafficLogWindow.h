@@ -21,8 +21,9 @@ class TrafficLogWindow : public QWidget {
     Q_OBJECT
 
 public:
-    // Every repaint of the rows costs a few milliseconds however few are new;
-    // one every two seconds keeps an open log under half a millisecond a poll.
+    // A batch repaints every row in view, about a millisecond however few are
+    // new: one every two seconds keeps an open log well under half a
+    // millisecond a poll.
     static constexpr int BatchMs = 2000;
 
     TrafficLogWindow(LineMonitor& monitor, MessageBoxes& boxes, QWidget* parent = nullptr);
