@@ -12,6 +12,7 @@
 #include "ResidentMemory.h"
 #include "Spin.h"
 #include "WireBytes.h"
+#include "codec/Crc16.h"
 #include "diagnostics/LineMonitor.h"
 #include "ui/Fonts.h"
 #include "ui/traffic/TrafficLogWindow.h"
@@ -39,10 +40,20 @@ LineMonitor::WallClock EveryPoll()
     return [now = std::int64_t{1'798'000'000'000}]() mutable { return now += 150; };
 }
 
+// Every reply with readings of its own, as the instrument's change: every
+// reply row brings its bytes to lay out.
 void Polls(LineMonitor& monitor, int count)
 {
-    for (int i = 0; i < count; ++i)
-        monitor.Record({poll, reply, {}, {{}, 0, 1000, 40'000, 47'300}});
+    static std::uint16_t reading = 0;
+    for (int i = 0; i < count; ++i) {
+        QByteArray changed = reply;
+        changed[3] = static_cast<char>(++reading >> 8);
+        changed[4] = static_cast<char>(reading & 0xFF);
+        const std::uint16_t crc = Crc16Value(changed, static_cast<std::int16_t>(changed.size() - 3));
+        changed[changed.size() - 2] = static_cast<char>(crc & 0xFF);
+        changed[changed.size() - 1] = static_cast<char>(crc >> 8);
+        monitor.Record({poll, changed, {}, {{}, 0, 1000, 40'000, 47'300}});
+    }
 }
 
 // Kept out of line so that a profiler can count it alone.
