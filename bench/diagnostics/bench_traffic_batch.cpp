@@ -1,7 +1,7 @@
 // One batch of the open traffic log, apart from the poll: the ring full of
 // polls and their replies, the log open and scrolled to its end, then batches
-// of the frames of seven polls (what two seconds of cyclic polling bring),
-// each taken and painted. Prints resident memory before and after the log
+// of the frames of the polls one batch interval of cyclic polling brings (a
+// poll every 300 ms at a 100 ms interval), each taken and painted. Prints resident memory before and after the log
 // opened and CPU per batch. Run it on a real X server:
 //   xvfb-run -a -s "-screen 0 1400x900x24" env QT_QPA_PLATFORM=xcb bench_traffic_batch [batches]
 // Under callgrind, OneBatch alone holds the instructions of a batch:
@@ -27,17 +27,18 @@
 
 namespace {
 
-constexpr int PollsABatch = 7;
+constexpr int PollMs = 300;
+constexpr int PollsABatch = TrafficLogWindow::BatchMs / PollMs;
 constexpr long DefaultBatches = 200;
 
 const QByteArray poll = Hex("02 03 00 00 00 10 44 35");
 const QByteArray reply = Hex("02 03 20 04 D2 00 05 FF FF FF FE 27 10 27 10 27 10 27 10 00 00 00 00 00 00 00"
                              " 00 00 00 00 D2 09 E2 09 60 01 54");
 
-// A poll every 300 ms, as cyclic polling at 100 ms runs: every row has a time of its own.
+// A poll every PollMs, a request and a reply: every row has a time of its own.
 LineMonitor::WallClock EveryPoll()
 {
-    return [now = std::int64_t{1'798'000'000'000}]() mutable { return now += 150; };
+    return [now = std::int64_t{1'798'000'000'000}]() mutable { return now += PollMs / 2; };
 }
 
 // Every reply with readings of its own, as the instrument's change: every
@@ -102,9 +103,10 @@ int main(int argc, char** argv)
     for (long b = 0; b < batches; ++b)
         OneBatch(monitor, *log);
     const double perBatch = (ProcessCpuMilliseconds() - start) / static_cast<double>(batches);
-    std::printf("%ld batches of %d polls: %.3f ms CPU a batch, %.3f ms a poll at 2 s a batch; "
+    std::printf("%ld batches of %d polls: %.3f ms CPU a batch, %.3f ms a poll at %d ms a batch; "
                 "%d rows, VmRSS %ld kB\n",
-                batches, PollsABatch, perBatch, perBatch / PollsABatch, log->Model().rowCount(), ResidentKb());
+                batches, PollsABatch, perBatch, perBatch / PollsABatch, TrafficLogWindow::BatchMs,
+                log->Model().rowCount(), ResidentKb());
     delete log;
     return boxes.shown == 0 ? 0 : 1;
 }

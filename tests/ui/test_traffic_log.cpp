@@ -4,6 +4,7 @@
 #include "diagnostics/LineMonitor.h"
 #include "diagnostics/TrafficCsv.h"
 #include "ui/status/StatusBar.h"
+#include "ui/traffic/PlainTextDelegate.h"
 #include "ui/traffic/TrafficLogWindow.h"
 
 #include <QCheckBox>
@@ -11,6 +12,10 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QImage>
+#include <QPainter>
+#include <QStandardItemModel>
+#include <QStaticText>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
@@ -425,6 +430,64 @@ private slots:
         QCOMPARE(cell(1, 0), QStringLiteral("5"));
         QCOMPARE(cell(1, 3), QStringLiteral("1"));
         QCOMPARE(cell(1, 6), QStringLiteral("-"));
+    }
+
+    // A text too wide for its cell is laid out only as far as it shows; the
+    // same text in a wider cell, or aligned right, shows as if laid out whole.
+    void cellTextsShowAsFarAsTheCellIsWide_data()
+    {
+        QTest::addColumn<int>("firstWidth");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("right");
+        QTest::newRow("narrow") << 120 << 120 << false;
+        QTest::newRow("narrow, then wider") << 60 << 300 << false;
+        QTest::newRow("wide, then narrow") << 300 << 60 << false;
+        QTest::newRow("aligned right") << 60 << 120 << true;
+        QTest::newRow("wide enough for all") << 60 << 2000 << false;
+    }
+
+    void cellTextsShowAsFarAsTheCellIsWide()
+    {
+        QFETCH(int, firstWidth);
+        QFETCH(int, width);
+        QFETCH(bool, right);
+        QStandardItemModel model(1, 1);
+        auto* item = new QStandardItem(QString(pollReply.toHex(' ').toUpper()).prepend(' '));
+        if (right)
+            item->setData(int(Qt::AlignRight | Qt::AlignVCenter), Qt::TextAlignmentRole);
+        model.setItem(0, 0, item);
+        const QModelIndex index = model.index(0, 0);
+        const auto draw = [&](const PlainTextDelegate& delegate, int cellWidth) {
+            QImage image(cellWidth, 20, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::white);
+            QStyleOptionViewItem option;
+            option.rect = image.rect();
+            option.font = QFont(QStringLiteral("DejaVu Sans"), 9);
+            option.palette = QPalette(Qt::black, Qt::white);
+            QPainter painter(&image);
+            delegate.paint(&painter, option, index);
+            return image;
+        };
+        // What a text laid out whole shows: a cell of the same font, clipped by hand.
+        const auto whole = [&](int cellWidth) {
+            QImage image(cellWidth, 20, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::white);
+            const QFont font(QStringLiteral("DejaVu Sans"), 9);
+            QStaticText text(item->text());
+            text.setTextFormat(Qt::PlainText);
+            text.prepare(QTransform(), font);
+            QPainter painter(&image);
+            painter.setFont(font);
+            painter.setPen(Qt::black);
+            const QRect room = image.rect().adjusted(3, 0, -3, 0);
+            painter.setClipRect(room);
+            const qreal x = right ? room.right() + 1 - text.size().width() : room.left();
+            painter.drawStaticText(QPointF(x, (room.height() - text.size().height()) / 2), text);
+            return image;
+        };
+        PlainTextDelegate delegate;
+        draw(delegate, firstWidth);
+        QCOMPARE(draw(delegate, width), whole(width));
     }
 
     // The window opens wide enough for every column of both tables: a response

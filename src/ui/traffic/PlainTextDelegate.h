@@ -20,8 +20,14 @@ public:
                const QModelIndex& index) const override;
 
 private:
-    const QStaticText& Laid(const QString& text, const QFont& font) const;
+    // A text laid out for a cell; one too wide for the room it was laid out
+    // for holds only what shows of it there.
+    struct Kept {
+        QStaticText text;
+        int cutFor = -1; // the room's width when cut, -1 when whole
+    };
+    const QStaticText& Laid(const QString& text, const QFont& font, int room, bool mayCut) const;
 
-    mutable QHash<QString, QStaticText> laid_;
+    mutable QHash<QString, Kept> laid_;
     mutable QFont font_; // the font the kept texts are laid out in
 };

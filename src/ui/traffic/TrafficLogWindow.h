@@ -22,9 +22,10 @@ class TrafficLogWindow : public QWidget {
 
 public:
     // A batch repaints every row in view, about a millisecond however few are
-    // new: one every two seconds keeps an open log well under half a
-    // millisecond a poll.
-    static constexpr int BatchMs = 2000;
+    // new: one every three seconds keeps an open log under half a millisecond
+    // a poll with room to spare on a busy machine (at two it came out at the
+    // limit).
+    static constexpr int BatchMs = 3000;
 
     TrafficLogWindow(LineMonitor& monitor, MessageBoxes& boxes, QWidget* parent = nullptr);
 
