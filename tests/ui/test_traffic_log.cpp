@@ -203,6 +203,7 @@ private slots:
         QTest::newRow("rows far behind show nothing") << 10 << "+10 r +4" << 0 << 10 << 3;
         QTest::newRow("closed past the ring") << 10 << "+5 r +40 r" << 35 << 10 << 0;
         QTest::newRow("paused past the ring keeps its frames") << 10 << "+10 r p +30 r" << 0 << 10 << 0;
+        QTest::newRow("paused far behind drops what is gone") << 10 << "+10 r +4 p +30" << 3 << 7 << 0;
         QTest::newRow("resumed past the ring") << 10 << "+10 r p +30 u" << 30 << 10 << 0;
         QTest::newRow("resumed within the ring") << 10 << "+4 r p +2 u" << 0 << 6 << 0;
         QTest::newRow("cleared") << 10 << "+5 r c +3 r" << 5 << 3 << 0;

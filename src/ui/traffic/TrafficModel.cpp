@@ -19,12 +19,7 @@ int TrafficModel::Refresh()
         return 0;
     const std::uint64_t oldest = ring_.First();
     // The rows of frames that fell out of the ring since the last batch go first.
-    const std::uint64_t dropTo = std::min(std::max(first_, oldest), next_);
-    if (dropTo > first_) {
-        beginRemoveRows({}, 0, static_cast<int>(dropTo - first_) - 1);
-        first_ = dropTo;
-        endRemoveRows();
-    }
+    DropRowsBefore(oldest);
     // Frames that fell out while paused or closed are gone: the rows go on
     // from the oldest the ring keeps.
     if (first_ == next_)
@@ -40,21 +35,37 @@ int TrafficModel::Refresh()
     return added;
 }
 
+void TrafficModel::DropRowsBefore(std::uint64_t sequence)
+{
+    const std::uint64_t dropTo = std::min(std::max(first_, sequence), next_);
+    if (dropTo <= first_)
+        return;
+    beginRemoveRows({}, 0, static_cast<int>(dropTo - first_) - 1);
+    first_ = dropTo;
+    endRemoveRows();
+}
+
 void TrafficModel::SetPaused(bool paused)
 {
     if (paused == paused_)
         return;
-    paused_ = paused;
-    // While paused the ring overwrites what the rows show: the rows keep their
-    // own frames, the bytes shared with the ring.
     held_.clear();
-    if (paused) {
-        held_.reserve(static_cast<std::size_t>(rowCount()));
-        for (std::uint64_t s = first_; s < next_; ++s)
-            held_.push_back(ring_.At(s));
-    } else {
+    if (!paused) {
         held_.shrink_to_fit();
+        paused_ = false;
+        return;
     }
+    // While paused the ring overwrites what the rows show: the rows keep their
+    // own frames, the bytes shared with the ring. Rows whose frames the ring
+    // no longer holds go first.
+    std::uint64_t held = first_;
+    while (held < next_ && !ring_.Holds(held))
+        ++held;
+    DropRowsBefore(held);
+    held_.reserve(static_cast<std::size_t>(rowCount()));
+    for (std::uint64_t s = first_; s < next_; ++s)
+        held_.push_back(ring_.At(s));
+    paused_ = true;
 }
 
 void TrafficModel::Clear()

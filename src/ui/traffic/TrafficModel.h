@@ -48,6 +48,7 @@ private:
         std::uint64_t sequence = UINT64_MAX;
         Texts texts;
     };
+    void DropRowsBefore(std::uint64_t sequence);
     // Whether the ring has overwritten the frame of a row not yet dropped.
     bool Gone(int row) const;
     const Texts& TextsOf(int row) const;
