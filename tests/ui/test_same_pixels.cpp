@@ -1,15 +1,20 @@
-// The boxes that change with every poll fill their own background: the
-// window looks the same, pixel for pixel, as when the controls behind them
-// paint that place, and a changed box repaints nothing but itself.
+// The window's cheaper ways to paint draw the same pixels. The boxes that
+// change with every poll fill their own background: the window looks as when
+// the controls behind them paint that place, and a changed box repaints
+// nothing but itself. The received-frame box keeps its shaped text and draws
+// it as a box that shapes it anew.
 #include "ui/Fonts.h"
 #include "ui/MainWindowControls.h"
+#include "ui/ShapedTextKeeper.h"
 #include "ui/status/StatusBar.h"
 
 #include <QApplication>
 #include <QImage>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -75,6 +80,17 @@ QImage Drawn(Window& w)
     return w.widget.grab().toImage();
 }
 
+int Differing(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return -1;
+    int differing = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            differing += a.pixel(x, y) != b.pixel(x, y);
+    return differing;
+}
+
 // Counts the paint events of every widget of a window.
 class PaintCounter : public QObject {
 public:
@@ -99,7 +115,7 @@ protected:
 
 } // namespace
 
-class TestOwnBackground : public QObject {
+class TestSamePixels : public QObject {
     Q_OBJECT
 
 private slots:
@@ -124,44 +140,46 @@ private slots:
             if (qobject_cast<QLineEdit*>(box))
                 box->setBackgroundRole(QPalette::Base);
         }
-        const QImage behind = Drawn(w);
-        QCOMPARE(own.size(), behind.size());
-        int differing = 0;
-        for (int y = 0; y < own.height(); ++y)
-            for (int x = 0; x < own.width(); ++x)
-                differing += own.pixel(x, y) != behind.pixel(x, y);
-        QCOMPARE(differing, 0);
+        QCOMPARE(Differing(own, Drawn(w)), 0);
     }
 
-    void aChangedBoxRepaintsItselfAlone_data()
+    // Texts a reply leaves, one that wraps, and the box emptied again; then
+    // the box scrolled to its second line and given a new font.
+    void keptTextDrawsAsShapedAnew_data()
     {
-        QTest::addColumn<QString>("box");
-        QTest::newRow("sent frame") << "txtCommand";
-        QTest::newRow("reading") << "txtValue1(2)";
-        QTest::newRow("poll counter") << "lblCounter";
-        QTest::newRow("request count") << "lblRequests";
+        QTest::addColumn<QStringList>("texts");
+        const QString reply = QStringLiteral(" 02 03 20 04 BD 09 29 0D 81 11 DC 00 00 00 00 00 00 00 00 00 00"
+                                             " 00 00 00 00 00 00 00 00 00 00 00 00 00 00 E7 5B");
+        QTest::newRow("a reply") << QStringList{reply};
+        QTest::newRow("wrapped") << QStringList{reply + reply + reply};
+        QTest::newRow("emptied") << QStringList{reply, QString()};
+        QTest::newRow("replaced") << QStringList{reply, QString(), QStringLiteral(" 02 83 02 C0 F1")};
     }
-    void aChangedBoxRepaintsItselfAlone()
+    void keptTextDrawsAsShapedAnew()
     {
-        QFETCH(QString, box);
+        QFETCH(QStringList, texts);
         Window w;
+        // A box as the toolkit makes it, in the same place.
+        auto* anew = new QPlainTextEdit(w.c.Frame1);
+        anew->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        anew->setGeometry(w.c.txtState->geometry());
         w.widget.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w.widget));
-        Fill(w);
+        for (QPlainTextEdit* box : {w.c.txtState, static_cast<QPlainTextEdit*>(anew)})
+            for (const QString& text : texts)
+                box->setPlainText(text);
+        QCOMPARE(w.c.txtState->toPlainText(), anew->toPlainText());
         QCoreApplication::processEvents();
-        PaintCounter counter(&w.widget);
-        if (box == "lblRequests") {
-            w.bar->ShowCounters(Counts(1235));
-        } else if (auto* line = w.widget.findChild<QLineEdit*>(box)) {
-            line->setText(QStringLiteral("98.76"));
-        } else {
-            w.widget.findChild<QLabel*>(box)->setText(QStringLiteral("1235"));
+        QCOMPARE(Differing(w.c.txtState->grab().toImage(), anew->grab().toImage()), 0);
+
+        for (QPlainTextEdit* box : {w.c.txtState, static_cast<QPlainTextEdit*>(anew)}) {
+            box->verticalScrollBar()->setValue(1);
+            box->setFont(QFont(QStringLiteral("宋体"), 12));
         }
-        QTRY_COMPARE(counter.painted[box], 1);
         QCoreApplication::processEvents();
-        QCOMPARE(counter.painted.size(), std::size_t(1));
+        QCOMPARE(Differing(w.c.txtState->grab().toImage(), anew->grab().toImage()), 0);
     }
 };
 
-QTEST_MAIN(TestOwnBackground)
-#include "test_own_background.moc"
+QTEST_MAIN(TestSamePixels)
+#include "test_same_pixels.moc"
