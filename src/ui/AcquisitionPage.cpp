@@ -1,4 +1,5 @@
 #include "ui/ControlFactory.h"
+#include "widgets/OwnBackground.h"
 #include "ui/Pages.h"
 #include "widgets/Twips.h"
 
@@ -108,6 +109,7 @@ void BuildStatusFrame(QWidget* page, MainWindowControls& c)
     c.lblCounter =
         NewLabel(c.Frame6, QStringLiteral("lblCounter"), QStringLiteral("0"), Place(120, 480, 855, 255));
     c.lblCounter->setAlignment(Qt::AlignCenter);
+    PaintOwnBackground(c.lblCounter);
 }
 
 void BuildTiles(QWidget* page, MainWindowControls& c)
@@ -142,6 +144,7 @@ void BuildTiles(QWidget* page, MainWindowControls& c)
                                         Place(t.readingLeft, 1080, 1215, 390));
         reading->setFont(TileFont(14.25, false));
         reading->setAlignment(Qt::AlignCenter);
+        PaintOwnBackground(reading);
         c.txtValue1[k] = reading;
 
         const int element = UnitLabelOfChannel[k];

@@ -2,7 +2,9 @@
 
 #include "shared/ApplicationTitle.h"
 #include "ui/ControlFactory.h"
+#include "widgets/OwnBackground.h"
 #include "ui/Pages.h"
+#include "ui/ShapedTextKeeper.h"
 #include "widgets/Twips.h"
 
 #include <QFont>
@@ -43,10 +45,12 @@ void BuildCommandFrame(QWidget* window, MainWindowControls& c)
         NewLabel(c.Frame1, ElementName("Label7", 0), QStringLiteral("发送命令"), Place(120, 240, 855, 255));
     c.txtCommand =
         NewTextBox(c.Frame1, QStringLiteral("txtCommand"), QString(), Place(1080, 240, 11055, 315));
+    PaintOwnBackground(c.txtCommand);
     c.Label7[1] =
         NewLabel(c.Frame1, ElementName("Label7", 1), QStringLiteral("接收命令"), Place(120, 600, 855, 255));
     c.txtState = new QPlainTextEdit(c.Frame1);
     c.txtState->setObjectName(QStringLiteral("txtState"));
+    KeepShapedText(c.txtState);
     c.txtState->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     c.txtState->setGeometry(Place(1080, 600, 11055, 375));
 }

@@ -1,9 +1,14 @@
 #include "ui/status/CountPane.h"
 
+#include "widgets/OwnBackground.h"
+
 #include <QEvent>
 #include <QFontMetrics>
 
-CountPane::CountPane(int height, QWidget* parent) : QLabel(parent), height_(height) {}
+CountPane::CountPane(int height, QWidget* parent) : QLabel(parent), height_(height)
+{
+    PaintOwnBackground(this);
+}
 
 void CountPane::Show(const QString& text)
 {
