@@ -7,6 +7,7 @@
 // Under callgrind, OneBatch alone holds the instructions of a batch:
 //   valgrind --tool=callgrind --toggle-collect='*OneBatch*' bench_traffic_batch 50
 
+#include "CountArgument.h"
 #include "CpuTime.h"
 #include "PrintedMessageBoxes.h"
 #include "ResidentMemory.h"
@@ -23,7 +24,6 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 
 namespace {
 
@@ -71,13 +71,9 @@ void Polls(LineMonitor& monitor, int count)
 int main(int argc, char** argv)
 {
     long batches = DefaultBatches;
-    if (argc > 1) {
-        char* end = nullptr;
-        batches = std::strtol(argv[1], &end, 10);
-        if (argc > 2 || *end != '\0' || batches <= 0) {
-            std::fprintf(stderr, "usage: bench_traffic_batch [batches]\n");
-            return 2;
-        }
+    if (argc > 2 || (argc == 2 && !ParseCount(argv[1], 1000000, batches))) {
+        std::fprintf(stderr, "usage: bench_traffic_batch [batches, 1..1000000]\n");
+        return 2;
     }
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     QApplication app(argc, argv);

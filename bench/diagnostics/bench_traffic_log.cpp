@@ -9,6 +9,7 @@
 // A screenshot, when asked for, is taken of the whole screen once the log is open.
 
 #include "BenchConsole.h"
+#include "CountArgument.h"
 #include "CpuTime.h"
 #include "frmMainProbe.h"
 #include "ResidentMemory.h"
@@ -26,7 +27,6 @@
 #include <QTimer>
 
 #include <cstdio>
-#include <cstdlib>
 
 namespace {
 
@@ -34,13 +34,6 @@ constexpr long DefaultOpenSeconds = 600;
 constexpr long DefaultClosedSeconds = 1800;
 constexpr long TargetGrowthKb = 2048;
 constexpr double TargetExtraCpuMs = 0.5;
-
-bool ParseSeconds(const char* text, long& seconds)
-{
-    char* end = nullptr;
-    seconds = std::strtol(text, &end, 10);
-    return *text != '\0' && *end == '\0' && seconds > 0 && seconds <= 24 * 3600;
-}
 
 // CPU and polls over one phase.
 struct Phase {
@@ -65,8 +58,8 @@ int main(int argc, char** argv)
 {
     long openSeconds = DefaultOpenSeconds;
     long closedSeconds = DefaultClosedSeconds;
-    if (argc > 4 || (argc > 1 && !ParseSeconds(argv[1], openSeconds)) ||
-        (argc > 2 && !ParseSeconds(argv[2], closedSeconds))) {
+    if (argc > 4 || (argc > 1 && !ParseCount(argv[1], 24 * 3600, openSeconds)) ||
+        (argc > 2 && !ParseCount(argv[2], 24 * 3600, closedSeconds))) {
         std::fprintf(stderr,
                      "usage: bench_traffic_log [open-seconds [closed-seconds-at-most [screenshot.png]]]\n");
         return 2;

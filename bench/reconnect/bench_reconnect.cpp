@@ -4,6 +4,7 @@
 // request reaches it. Usage: bench_reconnect [seconds gone, default 10]
 
 #include "BenchConsole.h"
+#include "CountArgument.h"
 #include "CpuTime.h"
 #include "frmMainProbe.h"
 #include "Spin.h"
@@ -18,7 +19,6 @@
 #include <QTimer>
 
 #include <cstdio>
-#include <cstdlib>
 
 namespace {
 
@@ -38,13 +38,9 @@ long Requests(const SimProcess& sim)
 int main(int argc, char** argv)
 {
     long seconds = 10;
-    if (argc == 2) {
-        char* end = nullptr;
-        seconds = std::strtol(argv[1], &end, 10);
-        if (*end != '\0' || seconds < 1 || seconds > 3600) {
-            std::fprintf(stderr, "usage: bench_reconnect [seconds gone, 1..3600]\n");
-            return 2;
-        }
+    if (argc > 2 || (argc == 2 && !ParseCount(argv[1], 3600, seconds))) {
+        std::fprintf(stderr, "usage: bench_reconnect [seconds gone, 1..3600]\n");
+        return 2;
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

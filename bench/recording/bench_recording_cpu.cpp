@@ -6,6 +6,7 @@
 //   xvfb-run -a -s "-screen 0 1600x1000x24" env QT_QPA_PLATFORM=xcb bench/recording/bench_recording_cpu
 
 #include "BenchConsole.h"
+#include "CountArgument.h"
 #include "CpuTime.h"
 #include "frmMainProbe.h"
 #include "Spin.h"
@@ -21,7 +22,6 @@
 #include <QTimer>
 
 #include <cstdio>
-#include <cstdlib>
 
 namespace {
 
@@ -35,8 +35,8 @@ struct Phase {
 
 int main(int argc, char** argv)
 {
-    const long seconds = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 60;
-    if (seconds <= 0 || seconds > 3600) {
+    long seconds = 60;
+    if (argc > 2 || (argc == 2 && !ParseCount(argv[1], 3600, seconds))) {
         std::fprintf(stderr, "usage: bench_recording_cpu [seconds a phase, 1..3600]\n");
         return 2;
     }

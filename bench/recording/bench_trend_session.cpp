@@ -6,6 +6,7 @@
 //   xvfb-run -a -s "-screen 0 1600x1000x24" env QT_QPA_PLATFORM=xcb bench/recording/bench_trend_session
 
 #include "BenchConsole.h"
+#include "CountArgument.h"
 #include "CpuTime.h"
 #include "frmMainProbe.h"
 #include "ui/Fonts.h"
@@ -20,7 +21,6 @@
 #include <QTimer>
 
 #include <cstdio>
-#include <cstdlib>
 
 namespace {
 
@@ -28,8 +28,8 @@ namespace {
 
 int main(int argc, char** argv)
 {
-    const long seconds = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 180;
-    if (seconds <= 0 || seconds > 24 * 3600) {
+    long seconds = 180;
+    if (argc > 3 || (argc > 1 && !ParseCount(argv[1], 24 * 3600, seconds))) {
         std::fprintf(stderr, "usage: bench_trend_session [seconds 1..86400] [png]\n");
         return 2;
     }

@@ -3,6 +3,7 @@
 // done and CPU per poll as it goes. Usage: bench_soak [seconds]
 
 #include "BenchConsole.h"
+#include "CountArgument.h"
 #include "CpuTime.h"
 #include "frmMainProbe.h"
 #include "ResidentMemory.h"
@@ -18,24 +19,11 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 
 namespace {
 
 constexpr long DefaultSeconds = 3600;
 constexpr long TargetGrowthKb = 1024; // over an hour
-
-bool ParseSeconds(int argc, char** argv, long& seconds)
-{
-    seconds = DefaultSeconds;
-    if (argc == 1)
-        return true;
-    if (argc > 2)
-        return false;
-    char* end = nullptr;
-    seconds = std::strtol(argv[1], &end, 10);
-    return *argv[1] != '\0' && *end == '\0' && seconds > 0 && seconds <= 7 * 24 * 3600;
-}
 
 // Counts what reached the instrument and what it answered, from its event log.
 void CountLog(const SimProcess& sim, long& requests, long& replies)
@@ -50,8 +38,8 @@ void CountLog(const SimProcess& sim, long& requests, long& replies)
 
 int main(int argc, char** argv)
 {
-    long seconds = 0;
-    if (!ParseSeconds(argc, argv, seconds)) {
+    long seconds = DefaultSeconds;
+    if (argc > 2 || (argc == 2 && !ParseCount(argv[1], 7 * 24 * 3600, seconds))) {
         std::fprintf(stderr, "usage: bench_soak [seconds]   (1..604800, default %ld)\n", DefaultSeconds);
         return 2;
     }
