@@ -14,6 +14,9 @@
 #include <QTableWidget>
 #include <QtTest>
 
+#include <iterator>
+#include <memory>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -246,6 +249,76 @@ private slots:
         auto* pane = rig.window->findChild<ElidedLabel*>("lblDevice");
         QVERIFY(pane);
         QCOMPARE(pane->FullText(), "COM9（" + link + "）已重新连接并打开");
+        QVERIFY(rig.boxes.shown.isEmpty());
+        rig.c().cmdStopOnce->click();
+    }
+
+    // A replug as udev performs it, five times over: the device node, then its
+    // by-id link, then the emptied by-id and serial folders go one after the
+    // other; on the way back the node comes first (often under another
+    // number), then the folders and the link. Each time the console polls
+    // again on its own, on the same port at the same speed.
+    void cyclicPollingResumesAfterEachStagedReplug()
+    {
+        WindowRig rig;
+        QVERIFY(rig.StartInstrument({"--baud", "19200"}, "9,19200\r\n"));
+        const QDir dev(rig.app.filePath("dev"));
+        const QString serial = dev.filePath("serial");
+        const QString byId = serial + "/by-id";
+        const QString link = byId + "/usb-Halvorix_VX2810_A1-if00-port0";
+        QVERIFY(QDir().mkpath(byId));
+        QString node = dev.filePath("ttyUSB0");
+        QVERIFY(QFile::link(rig.sim.SlavePath(), node));
+        QVERIFY(QFile::link("../../ttyUSB0", link));
+        WritePortsSet(rig.app.path(), 9, link);
+        QVERIFY(rig.Load());
+        rig.c().txtTimerSet[0]->setText("200");
+        rig.c().cmdOneM->click();
+        QTRY_VERIFY_WITH_TIMEOUT(rig.Requests().size() >= 2, 10000);
+        auto* pane = rig.window->findChild<ElidedLabel*>("lblDevice");
+        QVERIFY(pane);
+
+        // udev's pace between the steps of one plug or unplug.
+        const int pauses[] = {100, 300, 200, 150, 250};
+        std::size_t step = 0;
+        const auto udevStep = [&] { QTest::qWait(pauses[step++ % std::size(pauses)]); };
+        // The adapter comes back as another ttyUSB number, or now and then the same one.
+        const int numbers[] = {1, 0, 0, 2, 1};
+        std::unique_ptr<SimProcess> current;
+        for (const int number : numbers) {
+            (current ? *current : rig.sim).Kill();
+            QVERIFY(QFile::remove(node));
+            udevStep();
+            QVERIFY(QFile::remove(link));
+            udevStep();
+            QVERIFY(QDir().rmdir(byId));
+            udevStep();
+            QVERIFY(QDir().rmdir(serial));
+            udevStep();
+
+            auto back = std::make_unique<SimProcess>();
+            QVERIFY(back->Start({"--baud", "19200"}));
+            node = dev.filePath(QStringLiteral("ttyUSB%1").arg(number));
+            QVERIFY(QFile::link(back->SlavePath(), node));
+            udevStep();
+            QVERIFY(QDir().mkdir(serial));
+            udevStep();
+            QVERIFY(QDir().mkdir(byId));
+            udevStep();
+            // Made under a name of its own and renamed into place, as udev does.
+            const QString made = byId + "/.#usb-Halvorix_VX2810_A1-if00-port0";
+            QVERIFY(QFile::link(QStringLiteral("../../ttyUSB%1").arg(number), made));
+            QVERIFY(QFile::rename(made, link));
+            QElapsedTimer clock;
+            clock.start();
+            QTRY_VERIFY_WITH_TIMEOUT(Requests(*back) >= 1, 10000);
+            qInfo("back as ttyUSB%d: polled again %lld ms after its link came back", number, clock.elapsed());
+            QVERIFY(rig.probe().Port().PortOpen());
+            QCOMPARE(rig.probe().Port().CommPort(), std::int16_t(9));
+            QTRY_COMPARE_WITH_TIMEOUT(pane->FullText(), "COM9（" + link + "）已重新连接并打开", 10000);
+            QCOMPARE(rig.probe().Port().Settings(), QString("19200,N,8,1"));
+            current = std::move(back);
+        }
         QVERIFY(rig.boxes.shown.isEmpty());
         rig.c().cmdStopOnce->click();
     }
