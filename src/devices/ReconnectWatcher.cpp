@@ -36,10 +36,13 @@ void ReconnectWatcher::Watch(const QString& path)
 
 void ReconnectWatcher::Stop()
 {
+    const bool waited = Waiting();
     path_.clear();
     retry_.stop();
     if (!watcher_.directories().isEmpty())
         watcher_.removePaths(watcher_.directories());
+    if (waited)
+        emit Ended();
 }
 
 void ReconnectWatcher::Rearm()

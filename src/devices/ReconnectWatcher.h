@@ -30,6 +30,8 @@ public:
 
 signals:
     void Appeared(const QString& path);
+    // The wait is over: the port is open again, or the owner gave it up.
+    void Ended();
 
 private:
     void Changed();

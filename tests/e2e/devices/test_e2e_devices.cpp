@@ -143,10 +143,11 @@ private slots:
     void refusedOpeningSaysWhy_data()
     {
         QTest::addColumn<QString>("kind");
-        QTest::addColumn<QString>("line"); // %1: the device, %2 (where it is named): the user
+        QTest::addColumn<QString>("line"); // %1: the device, %2 and %3 (where named): its owner and group
         // clang-format off
         QTest::newRow("missing device") << "missing" << "%1：设备不存在。请检查连接，或在状态栏的“串口映射”中为该串口选择设备";
-        QTest::newRow("mode 000 as a normal user") << "mode000" << "%1：当前用户无权打开。把当前用户加入 dialout 组：sudo usermod -aG dialout %2，然后重新登录";
+        QTest::newRow("link that loops") << "loop" << "%1：符号链接形成循环，到不了设备。请在状态栏的“串口映射”中为该串口重新选择设备";
+        QTest::newRow("mode 000 as a normal user") << "mode000" << "%1：当前用户无权打开（属主 %2，属组 %3，权限 0000）。设备属于当前用户，但属主没有读写权限：chmod u+rw %1";
         QTest::newRow("/dev/null") << "null" << "%1：不是串口设备";
         QTest::newRow("busy port") << "busy" << "%1：另一个程序正占用该串口";
         // clang-format on
@@ -161,9 +162,13 @@ private slots:
         QVERIFY(rig.StartInstrument({}, "9,9600\r\n"));
         QString device = rig.sim.DevicePath();
         QSerialPort holder;
-        if (kind == "missing")
+        if (kind == "missing") {
             device = rig.app.filePath("by-id/usb-Gone-if00-port0");
-        else if (kind == "null")
+        } else if (kind == "loop") {
+            device = rig.app.filePath("usb-Loop-if00-port0");
+            QVERIFY(QFile::link(device + ".back", device));
+            QVERIFY(QFile::link(device, device + ".back"));
+        } else if (kind == "null")
             device = "/dev/null";
         else if (kind == "mode000")
             QCOMPARE(::chmod(QFile::encodeName(rig.sim.SlavePath()).constData(), 0), 0);
@@ -178,17 +183,18 @@ private slots:
         QVERIFY(rig.Load());
         rig.boxes.shown.clear();
         Choose(rig.c().Combo1, "COM9");
-        // Only some lines name the user: arg() with an argument more than the
-        // placeholders would warn.
-        const QString expected =
-            line.contains(QStringLiteral("%2")) ? line.arg(device, CurrentUserName()) : line.arg(device);
+        // Only some lines name owner and group: arg() with an argument more
+        // than the placeholders would warn.
+        const QString expected = line.contains(QStringLiteral("%2"))
+                                     ? line.arg(device, CurrentUser().name, ProbePath(device).groupName)
+                                     : line.arg(device);
         QCOMPARE(rig.boxes.shown, Warning(expected));
         QVERIFY(!rig.probe().Port().PortOpen());
     }
 
-    // A port whose device the user may not open: the dialout fix, once, at
-    // start-up, and nothing else.
-    void deniedDeviceGivesTheDialoutFixOnce()
+    // A port whose device the user may not open: the fix, once, at start-up,
+    // and nothing else.
+    void deniedDeviceGivesItsFixOnce()
     {
         if (::geteuid() == 0)
             QSKIP("root opens a device of mode 000; test_e2e_devices_as_user runs this as nobody");
@@ -196,10 +202,11 @@ private slots:
         QVERIFY(rig.StartInstrument({}, "9,9600\r\n"));
         QCOMPARE(::chmod(QFile::encodeName(rig.sim.SlavePath()).constData(), 0), 0);
         QVERIFY(rig.Load());
-        QCOMPARE(rig.boxes.shown,
-                 Warning(rig.sim.DevicePath() +
-                         "：当前用户无权打开。把当前用户加入 dialout 组：sudo usermod -aG dialout " +
-                         CurrentUserName() + "，然后重新登录"));
+        const QString device = rig.sim.DevicePath();
+        QCOMPARE(rig.boxes.shown, Warning(device + "：当前用户无权打开（属主 " + CurrentUser().name + "，属组 " +
+                                          ProbePath(device).groupName +
+                                          "，权限 0000）。设备属于当前用户，但属主没有读写权限：chmod u+rw " +
+                                          device));
         rig.c().comDoOnce->click();
         QTest::qWait(200);
         QCOMPARE(rig.boxes.shown.size(), 1);
@@ -321,6 +328,38 @@ private slots:
         }
         QVERIFY(rig.boxes.shown.isEmpty());
         rig.c().cmdStopOnce->click();
+    }
+
+    // The bar tells each unplug and each return at once, the newer replacing
+    // the older; the note of the wait goes when the operator gives it up.
+    void statusBarTellsEachUnplugAndReturn()
+    {
+        WindowRig rig;
+        QVERIFY(rig.Start());
+        const QString link = rig.sim.DevicePath();
+        WriteFile(rig.app.filePath("ports.set"), "\"COM9\",\"" + link.toLocal8Bit() + "\"\r\n\"COM8\",\"" +
+                                                     rig.app.filePath("gone").toLocal8Bit() + "\"\r\n");
+        auto* pane = rig.window->findChild<ElidedLabel*>("lblDevice");
+        QVERIFY(pane);
+        QCOMPARE(pane->FullText(), link);
+        const QString unplugged = "COM9 的设备已拔出，等待重新连接";
+        const QString reopened = "COM9（" + link + "）已重新连接并打开";
+
+        rig.sim.Kill();
+        QVERIFY(QFile::remove(link));
+        QTRY_COMPARE_WITH_TIMEOUT(pane->FullText(), unplugged, 10000);
+        SimProcess back;
+        back.SetLinkPath(link);
+        QVERIFY(back.Start({}));
+        QTRY_COMPARE_WITH_TIMEOUT(pane->FullText(), reopened, 10000);
+        // Pulled again while the note of its return still shows.
+        back.Kill();
+        QVERIFY(QFile::remove(link));
+        QTRY_COMPARE_WITH_TIMEOUT(pane->FullText(), unplugged, 10000);
+
+        Choose(rig.c().Combo1, "COM8");
+        QVERIFY(!rig.probe().Port().PortOpen());
+        QCOMPARE(pane->FullText(), QString("未打开"));
     }
 
     // The operator's own choice of another port ends the wait for the old one.
