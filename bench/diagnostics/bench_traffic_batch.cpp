@@ -15,6 +15,7 @@
 #include "WireBytes.h"
 #include "codec/Crc16.h"
 #include "diagnostics/LineMonitor.h"
+#include "exchange/ExchangeGate.h"
 #include "ui/Fonts.h"
 #include "ui/traffic/TrafficLogWindow.h"
 
@@ -81,9 +82,10 @@ int main(int argc, char** argv)
 
     LineMonitor monitor(TrafficRing::DefaultCapacity, [] { return std::int64_t{50'000}; }, EveryPoll());
     PrintedMessageBoxes boxes;
+    ExchangeGate gate;
     Polls(monitor, static_cast<int>(monitor.Traffic().Capacity() / 2));
     const long closedKb = ResidentKb();
-    auto* log = new TrafficLogWindow(monitor, boxes);
+    auto* log = new TrafficLogWindow(monitor, boxes, gate);
     log->move(20, 20);
     log->show();
     if (!QTest::qWaitForWindowExposed(log))

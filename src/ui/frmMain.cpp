@@ -34,8 +34,9 @@ frmMain::frmMain(PortSettings& port, MessageBoxes& boxes, QString appFolder, QWi
       c_(BuildMainWindowControls(this)),
       frameBoxes_(c_, [this](const QByteArray& request,
                              const QByteArray& reply) { diagnostics_.Exchanged(request, reply); }),
-      acquisitionPage_(c_), parameterGrid_(c_), startUpBoxes_(c_), MSComm1_(appFolder_),
-      diagnostics_(this, MSComm1_, c_.txtState, boxes_), gateBoxes_(boxes_, gate_),
+      acquisitionPage_(c_), parameterGrid_(c_), startUpBoxes_(c_), gateBoxes_(boxes_, gate_),
+      windowBoxes_(boxes_, gate_), MSComm1_(appFolder_),
+      diagnostics_(this, MSComm1_, c_.txtState, windowBoxes_, gate_),
       acquisition_(MSComm1_, frameBoxes_, acquisitionPage_, gate_, *c_.Timer2, delay_, QLocale::system()),
       channels_(MSComm1_, frameBoxes_, parameterGrid_, gateBoxes_, gate_, delay_, QLocale::system()),
       batch_(channels_, gate_, *c_.Timer1), recording_(appFolder_, boxes_, gate_, this)
@@ -177,7 +178,7 @@ void frmMain::ShowPortDevice()
 void frmMain::ShowPortMap()
 {
     const QString before = DeviceForPort(MSComm1_.CommPort(), appFolder_);
-    auto* dialog = new PortMapDialog(appFolder_, discovery_, SystemReportedPorts, boxes_, this);
+    auto* dialog = new PortMapDialog(appFolder_, discovery_, SystemReportedPorts, windowBoxes_, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &QDialog::accepted, this, [this, before] { PortMapAccepted(before); });
     dialog->open();

@@ -4,6 +4,7 @@
 #include "devices/DeviceDiscovery.h"
 #include "devices/ReconnectWatcher.h"
 #include "exchange/BoxesOutsideGate.h"
+#include "exchange/BoxesWhenFree.h"
 #include "exchange/ExchangeGate.h"
 #include "exchange/TickDelay.h"
 #include "parameters/ChannelParameters.h"
@@ -67,12 +68,13 @@ private:
     AcquisitionPageView acquisitionPage_;
     ParameterGridView parameterGrid_;
     StartUpBoxesView startUpBoxes_;
+    ExchangeGate gate_;
+    BoxesOutsideGate gateBoxes_;   // the boxes of the handlers that hold the gate
+    BoxesWhenFree windowBoxes_;    // the boxes of the windows beside this one
     QtSerialComponent MSComm1_;
     LineDiagnostics diagnostics_; // the status bar below the client area, and the traffic log
     MonotonicTickCounter ticks_;
     const Delay delay_ = [this](std::int32_t ms) { TickDelay(ms, ticks_); }; // every exchange waits here
-    ExchangeGate gate_;
-    BoxesOutsideGate gateBoxes_; // the boxes of the handlers that hold the gate
     Acquisition acquisition_;
     ChannelParameters channels_;
     ParameterBatch batch_;

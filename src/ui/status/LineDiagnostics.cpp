@@ -10,8 +10,8 @@
 #include <QPushButton>
 
 LineDiagnostics::LineDiagnostics(QWidget* window, const QtSerialComponent& port, QPlainTextEdit* txtState,
-                                 MessageBoxes& boxes)
-    : QObject(window), window_(window), port_(port), txtState_(txtState), boxes_(boxes),
+                                 MessageBoxes& boxes, ExchangeGate& gate)
+    : QObject(window), window_(window), port_(port), txtState_(txtState), boxes_(boxes), gate_(gate),
       bar_(new StatusBar(window))
 {
     connect(bar_->ResetButton(), &QPushButton::clicked, this, &LineDiagnostics::ResetCounters);
@@ -57,7 +57,7 @@ void LineDiagnostics::ShowDevice()
 void LineDiagnostics::OpenLog()
 {
     if (!log_)
-        log_ = new TrafficLogWindow(monitor_, boxes_, window_);
+        log_ = new TrafficLogWindow(monitor_, boxes_, gate_, window_);
     log_->show();
     log_->raise();
     log_->activateWindow();

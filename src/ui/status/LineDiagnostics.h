@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QObject>
 
+class ExchangeGate;
 class MessageBoxes;
 class QPlainTextEdit;
 class QWidget;
@@ -21,7 +22,7 @@ class LineDiagnostics : public QObject {
 
 public:
     LineDiagnostics(QWidget* window, const QtSerialComponent& port, QPlainTextEdit* txtState,
-                    MessageBoxes& boxes);
+                    MessageBoxes& boxes, ExchangeGate& gate);
 
     // The bar, placed below the window's client area of the given height.
     StatusBar* Bar() const { return bar_; }
@@ -43,6 +44,7 @@ private:
     const QtSerialComponent& port_;
     QPlainTextEdit* txtState_;
     MessageBoxes& boxes_;
+    ExchangeGate& gate_;
     LineMonitor monitor_;
     StatusBar* bar_;
     TrafficLogWindow* log_ = nullptr;
