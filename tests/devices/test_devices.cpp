@@ -17,7 +17,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
 #include <cerrno>
+#include <thread>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -546,6 +549,39 @@ private slots:
         QCOMPARE(appeared.count(), seen);
     }
 
+    // The folders on the way come and go as fast as the system lets them
+    // while the watcher follows: a folder that goes between its look and its
+    // watch, or comes before the watch on the folder above it, must not leave
+    // the link's return unseen.
+    void watcherKeepsUpWithFoldersComingAndGoing()
+    {
+        Pty pty;
+        QVERIFY(pty.ok());
+        const QByteArray serial = QFile::encodeName(Path("serial"));
+        const QByteArray byId = QFile::encodeName(Path("serial/by-id"));
+        const QString link = Path("serial/by-id/usb-A-if00-port0");
+        ReconnectWatcher watcher;
+        QSignalSpy appeared(&watcher, &ReconnectWatcher::Appeared);
+        watcher.Watch(link);
+        std::atomic<bool> done{false};
+        std::thread udev([&] {
+            for (int round = 0; round < 1000; ++round) {
+                ::mkdir(serial.constData(), 0755);
+                ::mkdir(byId.constData(), 0755);
+                ::rmdir(byId.constData());
+                ::rmdir(serial.constData());
+            }
+            ::mkdir(serial.constData(), 0755);
+            ::mkdir(byId.constData(), 0755);
+            done = true;
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(done, 60000);
+        udev.join();
+        QCOMPARE(appeared.count(), 0);
+        QVERIFY(QFile::link(pty.slavePath(), link));
+        QTRY_VERIFY_WITH_TIMEOUT(appeared.count() >= 1, 10000);
+    }
+
     // A link left behind whose target name comes back (as a pseudo-terminal
     // number taken by another program) is not the device coming back: only
     // a change in the link's own folder counts.
@@ -557,7 +593,8 @@ private slots:
         ReconnectWatcher watcher;
         QSignalSpy appeared(&watcher, &ReconnectWatcher::Appeared);
         watcher.Watch(Path("links/dev"));
-        QCOMPARE(watcher.WatchedFolders(), QStringList{Path("links")});
+        QVERIFY(watcher.WatchedFolders().contains(Path("links")));
+        QVERIFY(!watcher.WatchedFolders().contains(Path("nodes")));
         WriteBytes(target, "");
         QTest::qWait(300);
         QCOMPARE(appeared.count(), 0);
