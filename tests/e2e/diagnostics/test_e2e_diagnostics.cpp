@@ -27,16 +27,16 @@ const QByteArray pollRequest = Hex("02 03 00 00 00 10 44 35");
 const QByteArray readRequest = Hex("02 03 00 31 00 07 55 F4");
 const QStringList goodRow = {"10000", "0", "0", "5000", "0", "1000", "4"};
 
-const std::array<const char*, 7> counterLabels = {
-    "lblRequests", "lblGood", "lblNoReply", "lblCheckErrors", "lblExceptions", "lblIncomplete", "lblOther"};
-const std::array<const char*, 7> captions = {"请求", "正常", "无应答", "校验错", "异常", "不完整", "其他"};
+const std::array<const char*, 8> counterLabels = {"lblRequests",   "lblGood",       "lblNoReply", "lblCheckErrors",
+                                                   "lblExceptions", "lblIncomplete", "lblLate",    "lblOther"};
+const std::array<const char*, 8> captions = {"请求", "正常", "无应答", "校验错", "异常", "不完整", "晚到", "其他"};
 
 QLabel* Pane(WindowRig& rig, const char* name)
 {
     return rig.window->findChild<QLabel*>(QString::fromLatin1(name));
 }
 
-// The seven counters as the status bar shows them.
+// The counters as the status bar shows them.
 QStringList CounterTexts(WindowRig& rig)
 {
     QStringList texts;
@@ -46,7 +46,7 @@ QStringList CounterTexts(WindowRig& rig)
 }
 
 // "请求 N" and the others, from the numbers.
-QStringList Expected(const std::array<int, 7>& counts)
+QStringList Expected(const std::array<int, 8>& counts)
 {
     QStringList texts;
     for (std::size_t i = 0; i < counts.size(); ++i)
@@ -131,16 +131,16 @@ private slots:
         const auto poll = Operation::Poll;
         // clang-format off
         QTest::newRow("poll silent") << poll << "silent" << "1" << 2 << "无应答";
-        QTest::newRow("poll late") << poll << "late 300" << "1" << 2 << "无应答";
+        QTest::newRow("poll late") << poll << "late 300" << "1" << 6 << "晚到";
         QTest::newRow("poll short") << poll << "short 5" << "1" << 5 << "不完整：收到 5 字节，应为 37 字节";
         QTest::newRow("poll bad check value") << poll << "bad-crc" << "1" << 3 << "校验错";
-        QTest::newRow("poll wrong station") << poll << "wrong-station" << "1" << 6 << "其他站应答：站号 3";
+        QTest::newRow("poll wrong station") << poll << "wrong-station" << "1" << 7 << "其他站应答：站号 3";
         QTest::newRow("poll outside the map") << poll << "" << "20" << 4 << "异常应答 02：非法数据地址";
         QTest::newRow("read silent") << Operation::Read << "silent" << "1" << 2 << "无应答";
         QTest::newRow("read short") << Operation::Read << "short 13" << "1" << 5 << "不完整：收到 13 字节，应为 19 字节";
         QTest::newRow("read bad check value") << Operation::Read << "bad-crc" << "1" << 3 << "校验错";
-        QTest::newRow("write wrong station") << Operation::Write << "wrong-station" << "1" << 6 << "其他站应答：站号 3";
-        QTest::newRow("write late") << Operation::Write << "late 300" << "1" << 2 << "无应答";
+        QTest::newRow("write wrong station") << Operation::Write << "wrong-station" << "1" << 7 << "其他站应答：站号 3";
+        QTest::newRow("write late") << Operation::Write << "late 300" << "1" << 6 << "晚到";
         // clang-format on
     }
 
@@ -160,7 +160,7 @@ private slots:
         rig.sim.SetFaults(faults);
         Run(c, operation);
 
-        std::array<int, 7> counts{1, 0, 0, 0, 0, 0, 0};
+        std::array<int, 8> counts{1, 0, 0, 0, 0, 0, 0, 0};
         counts[static_cast<std::size_t>(counter)] = 1;
         QCOMPARE(CounterTexts(rig), Expected(counts));
         QCOMPARE(c.txtState->toolTip(), QStringLiteral("上次应答：%1").arg(verdict));
@@ -170,8 +170,8 @@ private slots:
         QCOMPARE(Text(c.txtState), answeredInTime ? ReceivedText(events[1].bytes) : QString());
         QCOMPARE(Pane(rig, "lblResponse")->text(), QStringLiteral("响应 - ms"));
 
-        // The late reply arrives while nothing waits for it; the next exchange
-        // discards it, counts it, and is good.
+        // A late reply is taken off the line by its own exchange: the next
+        // exchange finds nothing to discard, and is good.
         if (faults != "silent")
             QCOMPARE(rig.sim.WaitForEvents(2, 5000).size(), 2);
         rig.sim.SetFaults(QString());
@@ -182,8 +182,7 @@ private slots:
         QCOMPARE(CounterTexts(rig), Expected(counts));
         QCOMPARE(c.txtState->toolTip(), QStringLiteral("上次应答：正常"));
         QVERIFY(Pane(rig, "lblResponse")->text().contains(QRegularExpression("^响应 \\d+\\.\\d ms$")));
-        const bool late = faults == "late 300";
-        QCOMPARE(Pane(rig, "lblNoReply")->toolTip().contains(late ? "1 次" : "0 次"), true);
+        QCOMPARE(Pane(rig, "lblNoReply")->toolTip().contains("0 次"), true);
         QCOMPARE(Text(c.txtState), ReceivedText(rig.sim.Events().last().bytes));
 
         // 清零 sets everything to 0 and forgets the response time.
