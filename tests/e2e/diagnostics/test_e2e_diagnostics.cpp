@@ -1,9 +1,13 @@
 #include "FrameTexts.h"
 #include "WindowRig.h"
 
+#include "diagnostics/Verdict.h"
+#include "exchange/ExchangeRecords.h"
 #include "ui/TextBoxes.h"
 #include "ui/status/StatusBar.h"
+#include "ui/recording/RecordingControls.h"
 #include "ui/traffic/TrafficLogWindow.h"
+#include "ui/traffic/TrafficModel.h"
 
 #include <QDir>
 #include <QFile>
@@ -77,6 +81,15 @@ void Run(MainWindowControls& c, Operation operation)
         c.CmdWrite[0]->click();
         break;
     }
+}
+
+// The lines of a text file, without their line ends.
+QStringList ReadLines(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 TrafficLogWindow* OpenLog(WindowRig& rig)
@@ -190,6 +203,106 @@ private slots:
         QCOMPARE(CounterTexts(rig), Expected({}));
         QCOMPARE(Pane(rig, "lblResponse")->text(), QStringLiteral("响应 - ms"));
         QVERIFY(rig.sim.Errors().isEmpty());
+    }
+
+    // Each exchange ends in one record, and every consumer shows its verdict:
+    // the received-frame box's tooltip, the status bar's count, the traffic
+    // log and the recorded line. The numbers rise by one across the kinds.
+    void everyConsumerTakesTheSameRecord()
+    {
+        struct Step {
+            Operation operation;
+            const char* faults;
+            const char* start;
+            const char* pane;
+        };
+        // clang-format off
+        const QList<Step> steps = {
+            {Operation::Poll, "silent", "1", "lblNoReply"},
+            {Operation::Poll, "", "1", "lblGood"}, // a reply after no reply
+            {Operation::Poll, "short 5", "1", "lblIncomplete"},
+            {Operation::Read, "", "1", "lblGood"},
+            {Operation::Poll, "bad-crc", "1", "lblCheckErrors"},
+            {Operation::Write, "", "1", "lblGood"},
+            {Operation::Poll, "wrong-station", "1", "lblOther"},
+            {Operation::Poll, "", "20", "lblExceptions"},
+            {Operation::Poll, "late 300", "1", "lblLate"},
+            {Operation::Poll, "", "1", "lblGood"},
+        };
+        // clang-format on
+        WindowRig rig;
+        QVERIFY(rig.Start({"--no-drift"}));
+        MainWindowControls& c = rig.c();
+        QList<ExchangeRecord> told;
+        connect(&rig.probe().Records(), &ExchangeRecords::Ended, this,
+                [&](const ExchangeRecord& record) { told.append(record); });
+        rig.window->findChild<QPushButton*>(QStringLiteral("cmdRecord"))->click();
+        TrafficLogWindow* log = OpenLog(rig);
+        QVERIFY(log);
+
+        int polls = 0;
+        for (const Step& step : steps) {
+            const QString name = QStringLiteral("%1 %2").arg(step.pane, step.faults);
+            const QString before = Pane(rig, step.pane)->text();
+            rig.sim.SetFaults(QString::fromLatin1(step.faults));
+            c.txtStartID->setText(QString::fromLatin1(step.start));
+            const qsizetype count = told.size();
+            Run(c, step.operation);
+            QTRY_COMPARE_WITH_TIMEOUT(told.size(), count + 1, 10000);
+            const ExchangeRecord& record = told.last();
+            const QString verdict = DescribeVerdict(record.verdict);
+            QVERIFY2(Pane(rig, step.pane)->text() != before, qPrintable(name));
+            QCOMPARE(c.txtState->toolTip(), QStringLiteral("上次应答：%1").arg(verdict));
+            log->Refresh();
+            const TrafficModel& rows = log->Model();
+            QCOMPARE(rows.RowTexts(rows.rowCount() - 1).value(4), verdict);
+            QCOMPARE(record.responseMicros.has_value(), !record.reply.isEmpty() || !record.late.isEmpty());
+            if (count > 0)
+                QCOMPARE(record.sequence, told[count - 1].sequence + 1);
+            if (step.operation != Operation::Poll)
+                continue;
+            // The recorder writes its line within a second.
+            ++polls;
+            const auto recorded = [&] {
+                const QDir records(QDir(rig.app.path()).filePath(QStringLiteral("records")));
+                const QStringList files = records.entryList({QStringLiteral("readings-*.csv")}, QDir::Files);
+                return files.isEmpty() ? QStringList() : ReadLines(records.filePath(files.first()));
+            };
+            QTRY_COMPARE_WITH_TIMEOUT(recorded().size(), polls + 1, 10000);
+            const QStringList cells = recorded().last().split(QLatin1Char(','));
+            QCOMPARE(cells.value(10), verdict);
+            QCOMPARE(cells.value(11).isEmpty(), !record.responseMicros);
+            QCOMPARE(rig.probe().Recording().Store().Size(), std::size_t(polls));
+        }
+        QVERIFY(rig.sim.Errors().isEmpty());
+    }
+
+    // The instrument answers 300 ms after each request, past the 200 ms
+    // wait, while the console cycles every 20 ms: every reply is late, none
+    // is taken as the next request's answer, and each time is one a 37-byte
+    // reply can take (38.5 ms on the line at 9600 bit/s, past the 300 ms).
+    void lateRepliesAreNeverTheNextAnswer()
+    {
+        WindowRig rig;
+        QVERIFY(rig.Start({"--no-drift"}));
+        MainWindowControls& c = rig.c();
+        QList<ExchangeRecord> told;
+        connect(&rig.probe().Records(), &ExchangeRecords::Ended, this,
+                [&](const ExchangeRecord& record) { told.append(record); });
+        rig.sim.SetFaults(QStringLiteral("late 300"));
+        c.txtTimerSet[0]->setText(QStringLiteral("20"));
+        c.cmdOneM->click();
+        QTRY_VERIFY_WITH_TIMEOUT(told.size() >= 5, 20000);
+        c.cmdStopOnce->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.probe().Gate().Busy(), 10000);
+        for (const ExchangeRecord& record : told) {
+            QCOMPARE(int(record.verdict.kind), int(VerdictKind::Late));
+            QVERIFY(record.reply.isEmpty());
+            QVERIFY(record.discarded.isEmpty());
+            QVERIFY(record.responseMicros);
+            QVERIFY2(*record.responseMicros >= 300'000, qPrintable(QString::number(*record.responseMicros)));
+        }
+        QCOMPARE(Pane(rig, "lblGood")->text(), QStringLiteral("正常 0"));
     }
 
     // From the moment the request had left to the last reply byte, as the
