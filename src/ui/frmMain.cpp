@@ -38,7 +38,7 @@ frmMain::frmMain(PortSettings& port, MessageBoxes& boxes, QString appFolder, QWi
       acquisition_(MSComm1_, frameBoxes_, records_, acquisitionPage_, gate_, *c_.Timer2, delay_,
                    QLocale::system()),
       channels_(MSComm1_, frameBoxes_, records_, parameterGrid_, gateBoxes_, gate_, delay_, QLocale::system()),
-      batch_(channels_, gate_, *c_.Timer1), recording_(appFolder_, boxes_, gate_, this)
+      batch_(channels_, gate_, *c_.Timer1, gateBoxes_), recording_(appFolder_, boxes_, gate_, this)
 {
     setObjectName(QStringLiteral("frmMain"));
     recording_.Attach(diagnostics_.Bar()->AddButton(RecordingTexts::RecordButton, true),
