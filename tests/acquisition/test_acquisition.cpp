@@ -1,6 +1,7 @@
 #include "FrameTexts.h"
 #include "WireBytes.h"
 #include "acquisition/Acquisition.h"
+#include "exchange/ExchangeRecords.h"
 #include "exchange/ExchangeGate.h"
 
 #include "AcquisitionPage.h"
@@ -28,8 +29,10 @@ struct Rig {
     QList<int> waits;
     std::function<void(int)> onDelay;
     QStringList trace;
+    ExchangeRecords records;
     Acquisition acquisition{port,
                             page,
+                            records,
                             page,
                             gate,
                             Timer2,
@@ -38,6 +41,7 @@ struct Rig {
                                 trace << QStringLiteral("wait %1").arg(ms);
                                 if (onDelay)
                                     onDelay(ms);
+                                return true;
                             },
                             QLocale::c()};
 

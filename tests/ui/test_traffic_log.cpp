@@ -32,9 +32,9 @@ const QByteArray pollReply =
         " 00 00 00 00 D2 09 E2 09 60 01 54");
 const QByteArray exception = Hex("02 83 02 30 F1");
 
-ExchangeRecord Exchange(const QByteArray& reply)
+ExchangeRecord Exchange(const QByteArray& reply, const QByteArray& request = poll)
 {
-    return {poll, reply, {}, {{}, 0, 1000, 40'000, 47'900}};
+    return BuildRecord(ExchangeKind::MeasurementPoll, request, reply, {}, {}, {{}, 0, 1000, 40'000, 47'900});
 }
 
 QStringList Labels(const StatusBar& bar)
@@ -425,7 +425,7 @@ private slots:
         ExchangeGate gate;
         TrafficLogWindow window(monitor, boxes, gate);
         monitor.Record(Exchange(pollReply));
-        monitor.Record({Hex("05 03 00 00 00 10 45 82"), {}, {}, {}});
+        monitor.Record(Exchange({}, Hex("05 03 00 00 00 10 45 82")));
         window.findChild<QPushButton*>("cmdStations")->click();
         window.Refresh();
         QAbstractItemModel* stations = window.StationTable()->model();
