@@ -84,10 +84,9 @@ QString RefusalLine(const QString& device, OpenRefusal refusal, const PathFacts&
     case OpenRefusal::LinkLoop:
         return DevicesTexts::ReasonLinkLoop(device);
     case OpenRefusal::NoPermission:
-        return DevicesTexts::ReasonNoPermission(device, NameOr(facts.ownerName, facts.ownerId),
-                                                NameOr(facts.groupName, facts.groupId),
-                                                QStringLiteral("%1").arg(facts.mode, 4, 8, QLatin1Char('0')),
-                                                AccessAdvice(device, facts, user));
+        return DevicesTexts::ReasonNoPermission(
+            device, NameOr(facts.ownerName, facts.ownerId), NameOr(facts.groupName, facts.groupId),
+            QStringLiteral("%1").arg(facts.mode, 4, 8, QLatin1Char('0')), AccessAdvice(device, facts, user));
     case OpenRefusal::NotSerial:
         return DevicesTexts::ReasonNotSerial(device);
     case OpenRefusal::Busy:
