@@ -1,0 +1,183 @@
+#include "telemetry/MqttConfig.h"
+
+#include "texts/TelemetryTexts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
+#include <QSysInfo>
+
+namespace {
+
+const QStringList Keys = {QStringLiteral("url"),      QStringLiteral("bench"),         QStringLiteral("prefix"),
+                          QStringLiteral("qos"),      QStringLiteral("format"),        QStringLiteral("username"),
+                          QStringLiteral("password_file"), QStringLiteral("ca_file"), QStringLiteral("cert_file"),
+                          QStringLiteral("key_file")};
+
+// A topic level the broker takes as it is: no wildcard, separator or space.
+bool IsPlainName(const QString& name)
+{
+    static const QRegularExpression bad(QStringLiteral("[\\s/+#]"));
+    return !name.isEmpty() && !name.contains(bad);
+}
+
+bool IsPrefix(const QString& prefix)
+{
+    static const QRegularExpression bad(QStringLiteral("[\\s+#]"));
+    return !prefix.isEmpty() && !prefix.startsWith(QLatin1Char('/')) && !prefix.endsWith(QLatin1Char('/')) &&
+           !prefix.contains(QStringLiteral("//")) && !prefix.contains(bad);
+}
+
+bool ParseUrl(const QString& url, MqttConfig& config)
+{
+    static const QRegularExpression form(QStringLiteral("^(mqtts?)://([A-Za-z0-9._-]+|\\[[0-9A-Fa-f:.]+\\]):([0-9]{1,5})$"));
+    const QRegularExpressionMatch m = form.match(url);
+    if (!m.hasMatch())
+        return false;
+    const int port = m.captured(3).toInt();
+    if (port < 1 || port > 65535)
+        return false;
+    config.tls = m.captured(1) == QStringLiteral("mqtts");
+    config.host = m.captured(2);
+    config.port = port;
+    return true;
+}
+
+QString InFolder(const QString& folder, const QString& name)
+{
+    return QFileInfo(name).isAbsolute() ? name : QDir(folder).filePath(name);
+}
+
+} // namespace
+
+QString MqttConfig::Url() const
+{
+    return QStringLiteral("%1://%2:%3").arg(tls ? QStringLiteral("mqtts") : QStringLiteral("mqtt"), host).arg(port);
+}
+
+MqttConfigResult ParseMqttConfig(const QByteArray& text, const QString& folder, const QString& defaultBench)
+{
+    MqttConfigResult result;
+    if (text.contains('\0')) {
+        result.problems << TelemetryTexts::NotText;
+        return result;
+    }
+    MqttConfig config;
+    QHash<QString, int> seen;
+    bool urlGiven = false;
+    bool urlGood = false;
+    QString prefix;
+    const QList<QByteArray> lines = text.split('\n');
+    for (int i = 0; i < lines.size(); ++i) {
+        const int number = i + 1;
+        auto problem = [&](const QString& what) { result.problems << TelemetryTexts::BadLine.arg(number).arg(what); };
+        if (lines[i].size() > MaxConfigLine) {
+            problem(TelemetryTexts::LineTooLong.arg(MaxConfigLine));
+            continue;
+        }
+        const QString line = QString::fromUtf8(lines[i]).trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+            continue;
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (eq < 0) {
+            problem(TelemetryTexts::NoEquals);
+            continue;
+        }
+        const QString key = line.left(eq).trimmed();
+        const QString value = line.mid(eq + 1).trimmed();
+        if (!Keys.contains(key)) {
+            problem(TelemetryTexts::UnknownKey.arg(key));
+            continue;
+        }
+        if (seen.contains(key)) {
+            problem(TelemetryTexts::DuplicateKey.arg(key).arg(seen.value(key)));
+            continue;
+        }
+        seen.insert(key, number);
+        if (value.isEmpty()) {
+            problem(TelemetryTexts::EmptyValue.arg(key));
+            if (key == QStringLiteral("url"))
+                urlGiven = true;
+            continue;
+        }
+        if (key == QStringLiteral("url")) {
+            urlGiven = true;
+            urlGood = ParseUrl(value, config);
+            if (!urlGood)
+                problem(TelemetryTexts::BadUrl);
+        } else if (key == QStringLiteral("bench")) {
+            if (IsPlainName(value))
+                config.bench = value;
+            else
+                problem(TelemetryTexts::BadBench);
+        } else if (key == QStringLiteral("prefix")) {
+            if (IsPrefix(value))
+                prefix = value;
+            else
+                problem(TelemetryTexts::BadPrefix);
+        } else if (key == QStringLiteral("qos")) {
+            if (value == QStringLiteral("0") || value == QStringLiteral("1"))
+                config.qos = value.toInt();
+            else
+                problem(TelemetryTexts::BadQos);
+        } else if (key == QStringLiteral("format")) {
+            if (value == QStringLiteral("json"))
+                config.format = PayloadFormat::Json;
+            else if (value == QStringLiteral("influx"))
+                config.format = PayloadFormat::Influx;
+            else
+                problem(TelemetryTexts::BadFormat);
+        } else if (key == QStringLiteral("username")) {
+            config.username = value;
+        } else if (key == QStringLiteral("password_file")) {
+            const QString path = InFolder(folder, value);
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly)) {
+                problem(TelemetryTexts::FileUnreadable.arg(path));
+                continue;
+            }
+            QByteArray password = file.read(MaxConfigLine);
+            while (password.endsWith('\n') || password.endsWith('\r'))
+                password.chop(1);
+            if (password.isEmpty())
+                problem(TelemetryTexts::PasswordEmpty.arg(path));
+            else
+                config.password = password;
+        } else {
+            const QString path = InFolder(folder, value);
+            if (!QFileInfo(path).isReadable()) {
+                problem(TelemetryTexts::FileUnreadable.arg(path));
+                continue;
+            }
+            if (key == QStringLiteral("ca_file"))
+                config.caFile = path;
+            else if (key == QStringLiteral("cert_file"))
+                config.certFile = path;
+            else
+                config.keyFile = path;
+        }
+    }
+    if (!urlGiven)
+        result.problems << TelemetryTexts::NoUrl;
+    if (!urlGood)
+        return result;
+    if (config.bench.isEmpty())
+        config.bench = IsPlainName(defaultBench) ? defaultBench : QStringLiteral("bench");
+    config.prefix = prefix.isEmpty() ? QStringLiteral("vx2810/") + config.bench : prefix;
+    result.config = config;
+    return result;
+}
+
+MqttConfigResult LoadMqttConfig(const QString& folder)
+{
+    QFile file(QDir(folder).filePath(QStringLiteral("mqtt.ini")));
+    if (!file.exists())
+        return {};
+    if (!file.open(QIODevice::ReadOnly))
+        return {std::nullopt, {TelemetryTexts::IniUnreadable}};
+    // One line too long is named; a file far beyond any real one is not read on.
+    const QByteArray text = file.read(1 << 20);
+    return ParseMqttConfig(text, folder, QSysInfo::machineHostName().section(QLatin1Char('.'), 0, 0));
+}

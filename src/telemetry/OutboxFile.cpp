@@ -1,0 +1,108 @@
+#include "telemetry/OutboxFile.h"
+
+#include <QtEndian>
+
+#include <array>
+#include <cstring>
+
+namespace {
+
+constexpr char Magic[] = "VXO1";
+constexpr int BodyFixed = 8 + 8 + 1 + 2;
+
+std::array<std::uint32_t, 256> CrcTable()
+{
+    std::array<std::uint32_t, 256> table{};
+    for (std::uint32_t i = 0; i < 256; ++i) {
+        std::uint32_t c = i;
+        for (int k = 0; k < 8; ++k)
+            c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        table[i] = c;
+    }
+    return table;
+}
+
+template <typename T>
+void Put(QByteArray& out, T v)
+{
+    char bytes[sizeof(T)];
+    qToLittleEndian(v, bytes);
+    out.append(bytes, sizeof(T));
+}
+
+template <typename T>
+T Get(const char* p)
+{
+    return qFromLittleEndian<T>(p);
+}
+
+} // namespace
+
+std::uint32_t Crc32(const QByteArray& bytes)
+{
+    static const std::array<std::uint32_t, 256> table = CrcTable();
+    std::uint32_t c = 0xFFFFFFFFu;
+    for (const char b : bytes)
+        c = table[(c ^ static_cast<std::uint8_t>(b)) & 0xFF] ^ (c >> 8);
+    return c ^ 0xFFFFFFFFu;
+}
+
+QByteArray EncodeOutboxFrame(const OutboxEntry& entry)
+{
+    const QByteArray topic = entry.topic.toUtf8();
+    QByteArray body;
+    body.reserve(BodyFixed + topic.size() + entry.payload.size());
+    Put<std::uint64_t>(body, entry.seq);
+    Put<std::int64_t>(body, entry.createdMs);
+    Put<std::uint8_t>(body, entry.retained ? 1 : 0);
+    Put<std::uint16_t>(body, static_cast<std::uint16_t>(topic.size()));
+    body += topic;
+    body += entry.payload;
+    QByteArray frame(Magic, 4);
+    Put<std::uint32_t>(frame, static_cast<std::uint32_t>(body.size()));
+    Put<std::uint32_t>(frame, Crc32(body));
+    return frame + body;
+}
+
+OutboxRead DecodeOutboxFrames(const QByteArray& bytes, qint64 from, int maxFrames, bool atEnd)
+{
+    OutboxRead read;
+    read.end = from;
+    qint64 at = from;
+    while (read.frames.size() < maxFrames && at < bytes.size()) {
+        const qint64 left = bytes.size() - at;
+        const char* p = bytes.constData() + at;
+        if (left < OutboxFrameHead) {
+            if (atEnd)
+                read.damagedAt = at;
+            break;
+        }
+        const std::uint32_t length = Get<std::uint32_t>(p + 4);
+        if (std::memcmp(p, Magic, 4) != 0 || length < BodyFixed || length > OutboxMaxBody) {
+            read.damagedAt = at;
+            break;
+        }
+        if (left < OutboxFrameHead + qint64(length)) {
+            if (atEnd)
+                read.damagedAt = at;
+            break;
+        }
+        const QByteArray body(p + OutboxFrameHead, length);
+        const std::uint16_t topicLength = Get<std::uint16_t>(body.constData() + 17);
+        if (Crc32(body) != Get<std::uint32_t>(p + 8) || BodyFixed + topicLength > qint64(length)) {
+            read.damagedAt = at;
+            break;
+        }
+        OutboxFrame frame;
+        frame.entry.seq = Get<std::uint64_t>(body.constData());
+        frame.entry.createdMs = Get<std::int64_t>(body.constData() + 8);
+        frame.entry.retained = body.at(16) != 0;
+        frame.entry.topic = QString::fromUtf8(body.constData() + BodyFixed, topicLength);
+        frame.entry.payload = body.mid(BodyFixed + topicLength);
+        at += OutboxFrameHead + length;
+        frame.end = at;
+        read.frames << frame;
+        read.end = at;
+    }
+    return read;
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+// One message waiting in the outbox: what is published and when it was made.
+struct OutboxEntry {
+    std::uint64_t seq = 0;
+    std::int64_t createdMs = 0; // milliseconds since the epoch
+    bool retained = false;
+    QString topic;
+    QByteArray payload;
+};
+
+// An outbox segment is a run of frames: "VXO1", the body's length and its
+// CRC-32 (both 32-bit little endian), then the body: seq (64-bit), created
+// (64-bit), retained (8-bit), the topic's length (16-bit), the topic, the
+// payload. A frame is whole or the segment ends there: a kill mid-write
+// leaves a torn tail, which is named and skipped.
+inline constexpr int OutboxFrameHead = 12;
+inline constexpr int OutboxMaxBody = 1 << 20;
+
+QByteArray EncodeOutboxFrame(const OutboxEntry& entry);
+
+struct OutboxFrame {
+    OutboxEntry entry;
+    qint64 end = 0; // offset just past the frame
+};
+
+struct OutboxRead {
+    QList<OutboxFrame> frames;
+    qint64 end = 0;                  // offset just past the last whole frame read
+    std::optional<qint64> damagedAt; // where a torn or corrupt frame starts
+};
+
+// Up to maxFrames whole frames of bytes from offset from on; bytes may end
+// anywhere, a frame cut short at the end of bytes is torn only if atEnd.
+OutboxRead DecodeOutboxFrames(const QByteArray& bytes, qint64 from, int maxFrames, bool atEnd);
+
+std::uint32_t Crc32(const QByteArray& bytes);

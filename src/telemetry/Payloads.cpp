@@ -1,0 +1,158 @@
+#include "telemetry/Payloads.h"
+
+#include "recording/CsvLine.h"
+#include "recording/PollSampleOf.h"
+
+#include <QLocale>
+#include <QStringList>
+
+namespace {
+
+QString Number(double v)
+{
+    return QString::number(v, 'g', 15);
+}
+
+// The value the tile shows, as a number.
+double ShownValue(std::uint16_t raw)
+{
+    return ReadingText(raw, QLocale::c()).toDouble();
+}
+
+QString JsonString(const QString& s)
+{
+    QString out = QStringLiteral("\"");
+    for (const QChar c : s) {
+        if (c == QLatin1Char('"') || c == QLatin1Char('\\'))
+            out += QLatin1Char('\\') + c;
+        else if (c.unicode() < 0x20)
+            out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+        else
+            out += c;
+    }
+    return out + QLatin1Char('"');
+}
+
+// Line protocol: tags escape commas, spaces and equals signs.
+QString Tag(const QString& s)
+{
+    QString out;
+    for (const QChar c : s) {
+        if (c == QLatin1Char(',') || c == QLatin1Char(' ') || c == QLatin1Char('=') || c == QLatin1Char('\\'))
+            out += QLatin1Char('\\');
+        out += c;
+    }
+    return out;
+}
+
+QString Tags(const MqttConfig& config, std::uint8_t station)
+{
+    return QStringLiteral(",bench=%1,station=%2").arg(Tag(config.bench)).arg(station);
+}
+
+QString Nanoseconds(const QDateTime& time)
+{
+    return QString::number(time.toMSecsSinceEpoch()) + QStringLiteral("000000");
+}
+
+} // namespace
+
+QString VerdictName(const Verdict& verdict)
+{
+    switch (verdict.kind) {
+    case VerdictKind::Good: return QStringLiteral("ok");
+    case VerdictKind::NoReply: return QStringLiteral("no_reply");
+    case VerdictKind::Short: return QStringLiteral("short");
+    case VerdictKind::BadCheckValue: return QStringLiteral("bad_crc");
+    case VerdictKind::OtherStation: return QStringLiteral("other_station");
+    case VerdictKind::OtherFunction: return QStringLiteral("other_function");
+    case VerdictKind::Exception: return QStringLiteral("exception");
+    case VerdictKind::ExtraBytes: return QStringLiteral("extra_bytes");
+    case VerdictKind::Late: return QStringLiteral("late");
+    }
+    return QStringLiteral("other");
+}
+
+QString StatusTopic(const MqttConfig& config)
+{
+    return config.prefix + QStringLiteral("/status");
+}
+
+QString ReadingTopic(const MqttConfig& config, std::uint8_t station)
+{
+    return QStringLiteral("%1/%2/reading").arg(config.prefix).arg(station);
+}
+
+QString LineTopic(const MqttConfig& config, std::uint8_t station)
+{
+    return QStringLiteral("%1/%2/line").arg(config.prefix).arg(station);
+}
+
+std::optional<QByteArray> ReadingPayload(const MqttConfig& config, std::uint64_t seq, const ExchangeRecord& record)
+{
+    const std::optional<PollSample> sample = SampleOf(record);
+    if (!sample)
+        return std::nullopt;
+    const QString verdict = VerdictName(record.verdict);
+    if (config.format == PayloadFormat::Influx) {
+        QStringList fields;
+        fields << QStringLiteral("seq=%1i").arg(seq);
+        for (std::size_t k = 0; k < sample->registers.size(); ++k) {
+            if (const auto& v = sample->registers[k])
+                fields << QStringLiteral("ch%1=%2,raw%1=%3i").arg(k + 1).arg(Number(ShownValue(*v))).arg(*v);
+        }
+        fields << QStringLiteral("verdict=\"%1\"").arg(verdict);
+        if (sample->responseMs)
+            fields << QStringLiteral("response_ms=%1").arg(Number(*sample->responseMs));
+        return (QStringLiteral("vx2810_reading") + Tags(config, sample->station) + QLatin1Char(' ') +
+                fields.join(QLatin1Char(',')) + QLatin1Char(' ') + Nanoseconds(sample->time))
+            .toUtf8();
+    }
+    QStringList ch;
+    QStringList raw;
+    for (const auto& v : sample->registers) {
+        ch << (v ? Number(ShownValue(*v)) : QStringLiteral("null"));
+        raw << (v ? QString::number(*v) : QStringLiteral("null"));
+    }
+    QString json = QStringLiteral("{\"seq\":%1,\"time\":%2,\"station\":%3,\"ch\":[%4],\"raw\":[%5],\"verdict\":%6")
+                       .arg(seq)
+                       .arg(JsonString(IsoLocalTime(sample->time)))
+                       .arg(sample->station)
+                       .arg(ch.join(QLatin1Char(',')), raw.join(QLatin1Char(',')), JsonString(verdict));
+    if (sample->responseMs)
+        json += QStringLiteral(",\"response_ms\":%1").arg(Number(*sample->responseMs));
+    return (json + QLatin1Char('}')).toUtf8();
+}
+
+QByteArray LinePayload(const MqttConfig& config, std::uint64_t seq, const LineSummary& s)
+{
+    if (config.format == PayloadFormat::Influx) {
+        QString line = QStringLiteral("vx2810_line") + Tags(config, s.station) +
+                       QStringLiteral(" seq=%1i,requests=%2i,good=%3i,no_reply=%4i,check_errors=%5i,exceptions=%6i,"
+                                      "dropped=%7i")
+                           .arg(seq)
+                           .arg(s.requests)
+                           .arg(s.good)
+                           .arg(s.noReply)
+                           .arg(s.checkErrors)
+                           .arg(s.exceptions)
+                           .arg(s.dropped);
+        if (s.lastResponseMs)
+            line += QStringLiteral(",last_response_ms=%1").arg(Number(*s.lastResponseMs));
+        return (line + QLatin1Char(' ') + Nanoseconds(s.time)).toUtf8();
+    }
+    QString json = QStringLiteral("{\"seq\":%1,\"time\":%2,\"station\":%3,\"requests\":%4,\"good\":%5,\"no_reply\":%6,"
+                                  "\"check_errors\":%7,\"exceptions\":%8,\"dropped\":%9")
+                       .arg(seq)
+                       .arg(JsonString(IsoLocalTime(s.time)))
+                       .arg(s.station)
+                       .arg(s.requests)
+                       .arg(s.good)
+                       .arg(s.noReply)
+                       .arg(s.checkErrors)
+                       .arg(s.exceptions)
+                       .arg(s.dropped);
+    if (s.lastResponseMs)
+        json += QStringLiteral(",\"last_response_ms\":%1").arg(Number(*s.lastResponseMs));
+    return (json + QLatin1Char('}')).toUtf8();
+}

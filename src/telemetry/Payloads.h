@@ -1,0 +1,38 @@
+#pragma once
+
+#include "exchange/ExchangeRecord.h"
+#include "telemetry/MqttConfig.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+// The verdict of a poll as a reading names it: ok, no_reply, short, bad_crc,
+// other_station, other_function, exception, extra_bytes, late.
+QString VerdictName(const Verdict& verdict);
+
+// What one station's line summary tells: its counts since the start and the
+// last response time.
+struct LineSummary {
+    QDateTime time;
+    std::uint8_t station = 0;
+    std::uint64_t requests = 0;
+    std::uint64_t good = 0;
+    std::uint64_t noReply = 0;
+    std::uint64_t checkErrors = 0;
+    std::uint64_t exceptions = 0;
+    std::optional<double> lastResponseMs;
+    std::uint64_t dropped = 0; // readings the outbox had to drop, since it was made
+};
+
+QString StatusTopic(const MqttConfig& config);
+QString ReadingTopic(const MqttConfig& config, std::uint8_t station);
+QString LineTopic(const MqttConfig& config, std::uint8_t station);
+
+// A measurement poll's reading, built from the record the recorder's line
+// comes from; none for other exchanges.
+std::optional<QByteArray> ReadingPayload(const MqttConfig& config, std::uint64_t seq, const ExchangeRecord& record);
+QByteArray LinePayload(const MqttConfig& config, std::uint64_t seq, const LineSummary& summary);

@@ -1,0 +1,390 @@
+#include "telemetry/PublishLink.h"
+
+#include "telemetry/Payloads.h"
+#include "texts/TelemetryTexts.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+
+#include <netdb.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <future>
+
+namespace {
+
+constexpr std::size_t Window = 32;
+constexpr int HousekeepingMs = 500;
+constexpr int TrimEvery = 120; // housekeeping rounds: a minute
+const QByteArray Online = QByteArrayLiteral("online");
+const QByteArray Offline = QByteArrayLiteral("offline");
+
+bool NameResolves(const QString& host)
+{
+    addrinfo hints{};
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    const QByteArray name = host.startsWith(QLatin1Char('[')) ? host.mid(1, host.size() - 2).toUtf8() : host.toUtf8();
+    const int rc = getaddrinfo(name.constData(), nullptr, &hints, &found);
+    if (found)
+        freeaddrinfo(found);
+    return rc == 0;
+}
+
+} // namespace
+
+PublishLink::PublishLink(MqttConfig config, QString folder, int summaryMs, int firstRetryMs, int lastRetryMs)
+    : config_(std::move(config)),
+      outbox_(QDir(folder).filePath(QStringLiteral("outbox"))),
+      firstRetryMs_(firstRetryMs),
+      lastRetryMs_(lastRetryMs),
+      retryMs_(firstRetryMs)
+{
+    url_ = QStringLiteral("%1://%2:%3").arg(config_.tls ? QStringLiteral("ssl") : QStringLiteral("tcp"), config_.host).arg(config_.port).toUtf8();
+    clientId_ = QStringLiteral("vx2810-%1-%2").arg(config_.bench).arg(getpid()).toUtf8();
+    statusTopic_ = StatusTopic(config_).toUtf8();
+    username_ = config_.username.toUtf8();
+    caFile_ = config_.caFile.toLocal8Bit();
+    certFile_ = config_.certFile.toLocal8Bit();
+    keyFile_ = config_.keyFile.toLocal8Bit();
+    retry_.setSingleShot(true);
+    summary_.setInterval(summaryMs);
+    housekeeping_.setInterval(HousekeepingMs);
+    status_.on = true;
+    status_.broker = config_.Url();
+    status_.bench = config_.bench;
+}
+
+PublishLink::~PublishLink()
+{
+    Stop();
+}
+
+void PublishLink::Start(const QStringList& configProblems)
+{
+    status_.problems = configProblems + outbox_.Open();
+    connect(&retry_, &QTimer::timeout, this, &PublishLink::Connect);
+    connect(&summary_, &QTimer::timeout, this, &PublishLink::Summarise);
+    connect(&housekeeping_, &QTimer::timeout, this, [this, round = 0]() mutable {
+        if (++round % TrimEvery == 0)
+            outbox_.Trim(QDateTime::currentMSecsSinceEpoch());
+        outbox_.SaveState();
+    });
+    summary_.start();
+    housekeeping_.start();
+
+    MQTTAsync_createOptions create = MQTTAsync_createOptions_initializer;
+    create.sendWhileDisconnected = 0;
+    const int rc = MQTTAsync_createWithOptions(&client_, url_.constData(), clientId_.constData(),
+                                               MQTTCLIENT_PERSISTENCE_NONE, nullptr, &create);
+    if (rc != MQTTASYNC_SUCCESS) {
+        client_ = nullptr;
+        status_.lastError = TelemetryTexts::ErrorRefused.arg(rc);
+        Tell();
+        return;
+    }
+    MQTTAsync_setCallbacks(client_, this, &PublishLink::OnLost, &PublishLink::OnMessage, nullptr);
+    Tell();
+    Connect();
+}
+
+void PublishLink::Stop()
+{
+    retry_.stop();
+    summary_.stop();
+    housekeeping_.stop();
+    if (client_) {
+        if (connected_) {
+            MQTTAsync_message message = MQTTAsync_message_initializer;
+            message.payload = const_cast<char*>(Offline.constData());
+            message.payloadlen = int(Offline.size());
+            message.qos = 1;
+            message.retained = 1;
+            MQTTAsync_responseOptions options = MQTTAsync_responseOptions_initializer;
+            if (MQTTAsync_sendMessage(client_, statusTopic_.constData(), &message, &options) == MQTTASYNC_SUCCESS)
+                MQTTAsync_waitForCompletion(client_, options.token, 2000);
+            std::promise<void> gone;
+            MQTTAsync_disconnectOptions disconnect = MQTTAsync_disconnectOptions_initializer;
+            disconnect.timeout = 1000;
+            disconnect.context = &gone;
+            disconnect.onSuccess = [](void* context, MQTTAsync_successData*) {
+                static_cast<std::promise<void>*>(context)->set_value();
+            };
+            disconnect.onFailure = [](void* context, MQTTAsync_failureData*) {
+                static_cast<std::promise<void>*>(context)->set_value();
+            };
+            if (MQTTAsync_disconnect(client_, &disconnect) == MQTTASYNC_SUCCESS)
+                gone.get_future().wait_for(std::chrono::seconds(3));
+        }
+        MQTTAsync_destroy(&client_);
+        client_ = nullptr;
+    }
+    connected_ = false;
+    outbox_.SaveState();
+}
+
+void PublishLink::Connect()
+{
+    if (!client_ || connected_ || connecting_)
+        return;
+    MQTTAsync_connectOptions options = MQTTAsync_connectOptions_initializer;
+    options.keepAliveInterval = 10;
+    options.cleansession = 1;
+    options.maxInflight = int(Window) * 2;
+    options.connectTimeout = 5;
+    options.automaticReconnect = 0;
+    options.context = this;
+    options.onSuccess = &PublishLink::OnConnected;
+    options.onFailure = &PublishLink::OnConnectFailed;
+    MQTTAsync_willOptions will = MQTTAsync_willOptions_initializer;
+    will.topicName = statusTopic_.constData();
+    will.message = Offline.constData();
+    will.retained = 1;
+    will.qos = 1;
+    options.will = &will;
+    if (!username_.isEmpty())
+        options.username = username_.constData();
+    if (!config_.password.isEmpty()) {
+        options.binarypwd.data = config_.password.constData();
+        options.binarypwd.len = int(config_.password.size());
+    }
+    MQTTAsync_SSLOptions ssl = MQTTAsync_SSLOptions_initializer;
+    if (config_.tls) {
+        ssl.enableServerCertAuth = 1;
+        ssl.verify = 1;
+        ssl.trustStore = caFile_.isEmpty() ? nullptr : caFile_.constData();
+        ssl.keyStore = certFile_.isEmpty() ? nullptr : certFile_.constData();
+        ssl.privateKey = keyFile_.isEmpty() ? nullptr : keyFile_.constData();
+        ssl.ssl_error_cb = &PublishLink::OnSslError;
+        ssl.ssl_error_context = this;
+        options.ssl = &ssl;
+    }
+    sslFailed_ = false;
+    connecting_ = true;
+    const int rc = MQTTAsync_connect(client_, &options);
+    if (rc != MQTTASYNC_SUCCESS) {
+        connecting_ = false;
+        ConnectFailed(rc, {});
+    }
+}
+
+void PublishLink::Connected()
+{
+    connecting_ = false;
+    connected_ = true;
+    retryMs_ = firstRetryMs_;
+    status_.lastError.clear();
+    MQTTAsync_message message = MQTTAsync_message_initializer;
+    message.payload = const_cast<char*>(Online.constData());
+    message.payloadlen = int(Online.size());
+    message.qos = 1;
+    message.retained = 1;
+    MQTTAsync_sendMessage(client_, statusTopic_.constData(), &message, nullptr);
+    ++generation_;
+    inFlight_.clear();
+    outbox_.Rewind();
+    Pump();
+    Tell();
+}
+
+void PublishLink::ConnectFailed(int code, const QString& message)
+{
+    connecting_ = false;
+    connected_ = false;
+    switch (code) {
+    case 4: status_.lastError = TelemetryTexts::ErrorWrongPassword; break;
+    case 5: status_.lastError = TelemetryTexts::ErrorNotAuthorized; break;
+    case 1:
+    case 2:
+    case 3: status_.lastError = TelemetryTexts::ErrorRefused.arg(code); break;
+    default:
+        if (sslFailed_ || message.contains(QStringLiteral("SSL"), Qt::CaseInsensitive))
+            status_.lastError = TelemetryTexts::ErrorUntrusted;
+        else if (!NameResolves(config_.host))
+            status_.lastError = TelemetryTexts::ErrorNameNotFound.arg(config_.host);
+        else
+            status_.lastError = TelemetryTexts::ErrorUnreachable;
+    }
+    RetryLater();
+    Tell();
+}
+
+void PublishLink::Lost()
+{
+    connected_ = false;
+    ++generation_;
+    inFlight_.clear();
+    outbox_.Rewind();
+    status_.lastError = TelemetryTexts::ErrorLost;
+    retryMs_ = firstRetryMs_;
+    RetryLater();
+    Tell();
+}
+
+void PublishLink::RetryLater()
+{
+    retry_.start(retryMs_);
+    retryMs_ = std::min(retryMs_ * 2, lastRetryMs_);
+}
+
+void PublishLink::Acknowledged(std::uint64_t generation, std::uint64_t seq)
+{
+    if (generation != generation_)
+        return;
+    for (InFlight& item : inFlight_) {
+        if (item.seq == seq)
+            item.done = true;
+    }
+    while (!inFlight_.empty() && inFlight_.front().done) {
+        outbox_.Acknowledge(inFlight_.front().end, inFlight_.front().seq);
+        ++status_.published;
+        inFlight_.pop_front();
+    }
+    Pump();
+    Tell();
+}
+
+void PublishLink::SendFailed(std::uint64_t generation)
+{
+    if (generation != generation_)
+        return;
+    // Sent again, in order, from the first one not acknowledged.
+    ++generation_;
+    inFlight_.clear();
+    outbox_.Rewind();
+    if (connected_)
+        Pump();
+}
+
+void PublishLink::Pump()
+{
+    while (connected_ && inFlight_.size() < Window) {
+        const QList<OutboxItem> items = outbox_.Take(int(Window - inFlight_.size()));
+        if (items.isEmpty())
+            break;
+        for (const OutboxItem& item : items) {
+            const QByteArray topic = item.entry.topic.toUtf8();
+            MQTTAsync_message message = MQTTAsync_message_initializer;
+            message.payload = const_cast<char*>(item.entry.payload.constData());
+            message.payloadlen = int(item.entry.payload.size());
+            message.qos = config_.qos;
+            message.retained = item.entry.retained ? 1 : 0;
+            MQTTAsync_responseOptions options = MQTTAsync_responseOptions_initializer;
+            options.context = new SendContext{this, generation_, item.entry.seq};
+            options.onSuccess = &PublishLink::OnSent;
+            options.onFailure = &PublishLink::OnSendFailed;
+            if (MQTTAsync_sendMessage(client_, topic.constData(), &message, &options) != MQTTASYNC_SUCCESS) {
+                delete static_cast<SendContext*>(options.context);
+                ++generation_;
+                inFlight_.clear();
+                outbox_.Rewind();
+                return;
+            }
+            inFlight_.push_back({item.entry.seq, item.end, false});
+        }
+    }
+}
+
+void PublishLink::Keep(const QString& topic, const QByteArray& payload, std::int64_t nowMs)
+{
+    OutboxEntry entry;
+    entry.createdMs = nowMs;
+    entry.topic = topic;
+    entry.payload = payload;
+    outbox_.Append(entry);
+    status_.problems += outbox_.TakeProblems();
+    Pump();
+    Tell();
+}
+
+void PublishLink::Take(const ExchangeRecord& record)
+{
+    if (record.kind != ExchangeKind::MeasurementPoll)
+        return;
+    Station& station = stations_[record.station];
+    station.counts.CountReply(record.verdict.kind);
+    if (record.verdict.kind == VerdictKind::Good && record.responseMicros)
+        station.lastResponseMs = double(*record.responseMicros) / 1000.0;
+    if (const std::optional<QByteArray> payload = ReadingPayload(config_, outbox_.NextSeq(), record))
+        Keep(ReadingTopic(config_, record.station), *payload, QDateTime::currentMSecsSinceEpoch());
+}
+
+void PublishLink::Summarise()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    for (const auto& [address, station] : stations_) {
+        LineSummary summary;
+        summary.time = now;
+        summary.station = address;
+        summary.requests = station.counts.requests;
+        summary.good = station.counts.good;
+        summary.noReply = station.counts.noReply;
+        summary.checkErrors = station.counts.checkErrors;
+        summary.exceptions = station.counts.exceptions;
+        summary.lastResponseMs = station.lastResponseMs;
+        summary.dropped = outbox_.Dropped();
+        Keep(LineTopic(config_, address), LinePayload(config_, outbox_.NextSeq(), summary), now.toMSecsSinceEpoch());
+    }
+}
+
+void PublishLink::Tell()
+{
+    status_.connected = connected_;
+    status_.pending = outbox_.Pending();
+    status_.dropped = outbox_.Dropped();
+    status_.outboxBytes = outbox_.Bytes();
+    emit StatusChanged(status_);
+    status_.problems.clear();
+}
+
+void PublishLink::OnConnected(void* context, MQTTAsync_successData*)
+{
+    auto* link = static_cast<PublishLink*>(context);
+    QMetaObject::invokeMethod(link, [link] { link->Connected(); }, Qt::QueuedConnection);
+}
+
+void PublishLink::OnConnectFailed(void* context, MQTTAsync_failureData* data)
+{
+    auto* link = static_cast<PublishLink*>(context);
+    const int code = data ? data->code : MQTTASYNC_FAILURE;
+    const QString message = data && data->message ? QString::fromUtf8(data->message) : QString();
+    QMetaObject::invokeMethod(link, [link, code, message] { link->ConnectFailed(code, message); }, Qt::QueuedConnection);
+}
+
+void PublishLink::OnLost(void* context, char*)
+{
+    auto* link = static_cast<PublishLink*>(context);
+    QMetaObject::invokeMethod(link, [link] { link->Lost(); }, Qt::QueuedConnection);
+}
+
+int PublishLink::OnMessage(void*, char* topic, int, MQTTAsync_message* message)
+{
+    // Nothing is subscribed; Paho wants the callback all the same.
+    MQTTAsync_freeMessage(&message);
+    MQTTAsync_free(topic);
+    return 1;
+}
+
+void PublishLink::OnSent(void* context, MQTTAsync_successData*)
+{
+    const SendContext sent = *static_cast<SendContext*>(context);
+    delete static_cast<SendContext*>(context);
+    QMetaObject::invokeMethod(
+        sent.link, [sent] { sent.link->Acknowledged(sent.generation, sent.seq); }, Qt::QueuedConnection);
+}
+
+void PublishLink::OnSendFailed(void* context, MQTTAsync_failureData*)
+{
+    const SendContext sent = *static_cast<SendContext*>(context);
+    delete static_cast<SendContext*>(context);
+    QMetaObject::invokeMethod(sent.link, [sent] { sent.link->SendFailed(sent.generation); }, Qt::QueuedConnection);
+}
+
+int PublishLink::OnSslError(const char*, size_t, void* context)
+{
+    static_cast<PublishLink*>(context)->sslFailed_ = true;
+    return 0;
+}

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "diagnostics/LineCounters.h"
+#include "exchange/ExchangeRecord.h"
+#include "telemetry/MqttConfig.h"
+#include "telemetry/Outbox.h"
+#include "telemetry/PublishStatus.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include <MQTTAsync.h>
+
+#include <atomic>
+#include <deque>
+#include <map>
+#include <optional>
+
+// The publisher's side on its own thread: the outbox, the Paho client and
+// what is in flight. Paho's callbacks come on Paho's threads and are handed
+// to this thread; nothing here is touched from anywhere else.
+class PublishLink : public QObject {
+    Q_OBJECT
+
+public:
+    PublishLink(MqttConfig config, QString folder, int summaryMs, int firstRetryMs, int lastRetryMs);
+    ~PublishLink() override;
+
+    void Start(const QStringList& configProblems);
+    void Stop();
+    void Take(const ExchangeRecord& record);
+
+signals:
+    void StatusChanged(const PublishStatus& status);
+
+private:
+    struct InFlight {
+        std::uint64_t seq = 0;
+        OutboxPosition end;
+        bool done = false;
+    };
+    struct Station {
+        ReplyCounts counts;
+        std::optional<double> lastResponseMs;
+    };
+    struct SendContext {
+        PublishLink* link;
+        std::uint64_t generation;
+        std::uint64_t seq;
+    };
+
+    void Connect();
+    void Connected();
+    void ConnectFailed(int code, const QString& message);
+    void Lost();
+    void RetryLater();
+    void Acknowledged(std::uint64_t generation, std::uint64_t seq);
+    void SendFailed(std::uint64_t generation);
+    void Pump();
+    void Keep(const QString& topic, const QByteArray& payload, std::int64_t nowMs);
+    void Summarise();
+    void Tell();
+
+    static void OnConnected(void* context, MQTTAsync_successData* data);
+    static void OnConnectFailed(void* context, MQTTAsync_failureData* data);
+    static void OnLost(void* context, char* cause);
+    static int OnMessage(void* context, char* topic, int topicLength, MQTTAsync_message* message);
+    static void OnSent(void* context, MQTTAsync_successData* data);
+    static void OnSendFailed(void* context, MQTTAsync_failureData* data);
+    static int OnSslError(const char* text, size_t length, void* context);
+
+    MqttConfig config_;
+    QByteArray url_;
+    QByteArray clientId_;
+    QByteArray statusTopic_;
+    QByteArray username_;
+    QByteArray caFile_;
+    QByteArray certFile_;
+    QByteArray keyFile_;
+    Outbox outbox_;
+    MQTTAsync client_ = nullptr;
+    QTimer retry_;
+    QTimer summary_;
+    QTimer housekeeping_;
+    int firstRetryMs_;
+    int lastRetryMs_;
+    int retryMs_;
+    bool connected_ = false;
+    bool connecting_ = false;
+    std::uint64_t generation_ = 1;
+    std::deque<InFlight> inFlight_;
+    std::map<std::uint8_t, Station> stations_;
+    std::atomic<bool> sslFailed_{false};
+    PublishStatus status_;
+};

@@ -1,0 +1,48 @@
+#include "telemetry/Publisher.h"
+
+#include "telemetry/PublishLink.h"
+
+Publisher::Publisher(const MqttConfigResult& config, const QString& folder, Timing timing, QObject* parent)
+    : QObject(parent)
+{
+    qRegisterMetaType<ExchangeRecord>();
+    qRegisterMetaType<PublishStatus>();
+    status_.problems = config.problems;
+    if (!config.config)
+        return;
+    status_.on = true;
+    status_.broker = config.config->Url();
+    status_.bench = config.config->bench;
+    link_ = new PublishLink(*config.config, folder, timing.summaryMs, timing.firstRetryMs, timing.lastRetryMs);
+    link_->moveToThread(&thread_);
+    connect(&thread_, &QThread::finished, link_, &QObject::deleteLater);
+    connect(this, &Publisher::SendRecord, link_, &PublishLink::Take, Qt::QueuedConnection);
+    connect(link_, &PublishLink::StatusChanged, this, [this](const PublishStatus& status) {
+        status_ = status;
+        emit StatusChanged(status_);
+    });
+    thread_.setObjectName(QStringLiteral("publisher"));
+    thread_.start();
+    const QStringList problems = config.problems;
+    QMetaObject::invokeMethod(link_, [link = link_, problems] { link->Start(problems); }, Qt::QueuedConnection);
+}
+
+Publisher::Publisher(const MqttConfigResult& config, const QString& folder, QObject* parent)
+    : Publisher(config, folder, Timing{}, parent)
+{
+}
+
+Publisher::~Publisher()
+{
+    if (!link_)
+        return;
+    QMetaObject::invokeMethod(link_, [link = link_] { link->Stop(); }, Qt::BlockingQueuedConnection);
+    thread_.quit();
+    thread_.wait();
+}
+
+void Publisher::Take(const ExchangeRecord& record)
+{
+    if (link_ && record.kind == ExchangeKind::MeasurementPoll)
+        emit SendRecord(record);
+}

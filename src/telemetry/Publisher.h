@@ -1,0 +1,46 @@
+#pragma once
+
+#include "exchange/ExchangeRecord.h"
+#include "telemetry/MqttConfig.h"
+#include "telemetry/PublishStatus.h"
+
+#include <QObject>
+#include <QThread>
+
+class PublishLink;
+
+// Publishes every measurement poll's reading and each station's line
+// summary to the broker mqtt.ini names, through the outbox in the folder's
+// outbox/. All of it runs on a thread of its own: Take returns at once and
+// the poll never waits for the disk or the network.
+class Publisher : public QObject {
+    Q_OBJECT
+
+public:
+    struct Timing {
+        int summaryMs = 10000;
+        int firstRetryMs = 1000;
+        int lastRetryMs = 60000;
+    };
+
+    // config: none leaves publishing off (Status says so, Take does nothing).
+    Publisher(const MqttConfigResult& config, const QString& folder, Timing timing, QObject* parent = nullptr);
+    Publisher(const MqttConfigResult& config, const QString& folder, QObject* parent = nullptr);
+    // Says offline to the broker, lets the connection go, keeps the outbox.
+    ~Publisher() override;
+
+    bool IsOn() const { return link_ != nullptr; }
+    const PublishStatus& Status() const { return status_; }
+
+public slots:
+    void Take(const ExchangeRecord& record);
+
+signals:
+    void StatusChanged(const PublishStatus& status);
+    void SendRecord(const ExchangeRecord& record);
+
+private:
+    QThread thread_;
+    PublishLink* link_ = nullptr;
+    PublishStatus status_;
+};

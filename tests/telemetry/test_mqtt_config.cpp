@@ -1,0 +1,148 @@
+#include "telemetry/MqttConfig.h"
+#include "texts/TelemetryTexts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestMqttConfig : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir folder_;
+
+    void Write(const QString& name, const QByteArray& text)
+    {
+        QFile file(QDir(folder_.path()).filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(folder_.isValid());
+        Write(QStringLiteral("password"), "s3cret\n");
+        Write(QStringLiteral("empty"), "");
+        Write(QStringLiteral("ca.pem"), "-----BEGIN CERTIFICATE-----\n");
+    }
+
+    void GoodFileGivesEveryKey()
+    {
+        const MqttConfigResult r = ParseMqttConfig("# the plant's broker\n"
+                                                   "url = mqtts://broker.plant:8883\n"
+                                                   "bench=B7\n"
+                                                   "prefix=plant/hall2/b7\n"
+                                                   "qos=0\r\n"
+                                                   "format=influx\n"
+                                                   "username=bench7\n"
+                                                   "password_file=password\n"
+                                                   "ca_file=ca.pem\n",
+                                                   folder_.path(), QStringLiteral("host"));
+        QVERIFY2(r.problems.isEmpty(), qPrintable(r.problems.join('\n')));
+        QVERIFY(r.config);
+        QVERIFY(r.config->tls);
+        QCOMPARE(r.config->host, QStringLiteral("broker.plant"));
+        QCOMPARE(r.config->port, 8883);
+        QCOMPARE(r.config->bench, QStringLiteral("B7"));
+        QCOMPARE(r.config->prefix, QStringLiteral("plant/hall2/b7"));
+        QCOMPARE(r.config->qos, 0);
+        QCOMPARE(r.config->format, PayloadFormat::Influx);
+        QCOMPARE(r.config->username, QStringLiteral("bench7"));
+        QCOMPARE(r.config->password, QByteArray("s3cret"));
+        QCOMPARE(r.config->caFile, QDir(folder_.path()).filePath(QStringLiteral("ca.pem")));
+        QCOMPARE(r.config->Url(), QStringLiteral("mqtts://broker.plant:8883"));
+    }
+
+    void DefaultsFollowTheBench()
+    {
+        const MqttConfigResult r = ParseMqttConfig("url=mqtt://127.0.0.1:1883\n", folder_.path(), QStringLiteral("pc12"));
+        QVERIFY(r.problems.isEmpty());
+        QCOMPARE(r.config->bench, QStringLiteral("pc12"));
+        QCOMPARE(r.config->prefix, QStringLiteral("vx2810/pc12"));
+        QCOMPARE(r.config->qos, 1);
+        QCOMPARE(r.config->format, PayloadFormat::Json);
+        QVERIFY(!r.config->tls);
+    }
+
+    void BadLineIsNamedOnceAndTheRestHolds_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QString>("problem");
+        const QString longLine = QString(MaxConfigLine + 1, QLatin1Char('x'));
+        QTest::newRow("no equals") << QByteArray("bench B1") << TelemetryTexts::NoEquals;
+        QTest::newRow("unknown key") << QByteArray("host=x") << TelemetryTexts::UnknownKey.arg("host");
+        QTest::newRow("password in the file") << QByteArray("password=s3cret") << TelemetryTexts::UnknownKey.arg("password");
+        QTest::newRow("empty value") << QByteArray("qos=") << TelemetryTexts::EmptyValue.arg("qos");
+        QTest::newRow("duplicate") << QByteArray("username=v") << TelemetryTexts::DuplicateKey.arg("username").arg(2);
+        QTest::newRow("huge line") << longLine.toLatin1() << TelemetryTexts::LineTooLong.arg(MaxConfigLine);
+        QTest::newRow("qos 2") << QByteArray("qos=2") << TelemetryTexts::BadQos;
+        QTest::newRow("format csv") << QByteArray("format=csv") << TelemetryTexts::BadFormat;
+        QTest::newRow("bench with slash") << QByteArray("bench=a/b") << TelemetryTexts::BadBench;
+        QTest::newRow("bench with wildcard") << QByteArray("bench=a+") << TelemetryTexts::BadBench;
+        QTest::newRow("prefix with slash at end") << QByteArray("prefix=plant/") << TelemetryTexts::BadPrefix;
+        QTest::newRow("prefix with hash") << QByteArray("prefix=plant/#") << TelemetryTexts::BadPrefix;
+        const QString missing = QDir(folder_.path()).filePath(QStringLiteral("missing"));
+        QTest::newRow("missing password file") << QByteArray("password_file=missing") << TelemetryTexts::FileUnreadable.arg(missing);
+        QTest::newRow("empty password file") << QByteArray("password_file=empty")
+                                             << TelemetryTexts::PasswordEmpty.arg(QDir(folder_.path()).filePath("empty"));
+        QTest::newRow("missing ca file") << QByteArray("ca_file=missing") << TelemetryTexts::FileUnreadable.arg(missing);
+        QTest::newRow("url again, bad") << QByteArray("url=http://x:1") << TelemetryTexts::DuplicateKey.arg("url").arg(1);
+    }
+
+    void BadLineIsNamedOnceAndTheRestHolds()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(QString, problem);
+        const QByteArray text = "url=mqtt://127.0.0.1:1883\nusername=u\n" + line + "\nformat=influx\n";
+        const MqttConfigResult r = ParseMqttConfig(text, folder_.path(), QStringLiteral("host"));
+        QCOMPARE(r.problems, QStringList{TelemetryTexts::BadLine.arg(3).arg(problem)});
+        QVERIFY(r.config);
+        QCOMPARE(r.config->username, QStringLiteral("u"));
+        QCOMPARE(r.config->format, PayloadFormat::Influx);
+        QCOMPARE(r.config->qos, 1);
+    }
+
+    void BadUrlLeavesPublishingOff_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QStringList>("problems");
+        const QString badUrl = TelemetryTexts::BadLine.arg(1).arg(TelemetryTexts::BadUrl);
+        for (const char* url : {"http://x:1883", "mqtt://x", "mqtt://x:0", "mqtt://x:65536", "mqtt://:1883",
+                                "mqtt://x:1883/path", "mqtt://user@x:1883", "mqtt://x y:1883"})
+            QTest::newRow(url) << (QByteArray("url=") + url + "\nbench=B1\n") << QStringList{badUrl};
+        QTest::newRow("no url") << QByteArray("bench=B1\n") << QStringList{TelemetryTexts::NoUrl};
+        QTest::newRow("empty url") << QByteArray("url=\n")
+                                   << QStringList{TelemetryTexts::BadLine.arg(1).arg(TelemetryTexts::EmptyValue.arg("url"))};
+        QTest::newRow("not text") << QByteArray("url=mqtt://x:1\0\n", 16) << QStringList{TelemetryTexts::NotText};
+    }
+
+    void BadUrlLeavesPublishingOff()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QStringList, problems);
+        const MqttConfigResult r = ParseMqttConfig(text, folder_.path(), QStringLiteral("host"));
+        QCOMPARE(r.problems, problems);
+        QVERIFY(!r.config);
+    }
+
+    void PasswordIsInNoMessage()
+    {
+        const MqttConfigResult r = ParseMqttConfig("url=mqtt://x:1\npassword_file=password\nqos=s3cret\n",
+                                                   folder_.path(), QStringLiteral("host"));
+        QCOMPARE(r.config->password, QByteArray("s3cret"));
+        QCOMPARE(r.problems, QStringList{TelemetryTexts::BadLine.arg(3).arg(TelemetryTexts::BadQos)});
+        QVERIFY(!r.problems.join(QString()).contains(QStringLiteral("s3cret")));
+    }
+
+    void NoFileLeavesPublishingOffSilently()
+    {
+        QTemporaryDir empty;
+        const MqttConfigResult r = LoadMqttConfig(empty.path());
+        QVERIFY(!r.config);
+        QVERIFY(r.problems.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestMqttConfig)
+#include "test_mqtt_config.moc"

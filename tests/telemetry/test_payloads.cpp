@@ -1,0 +1,130 @@
+#include "telemetry/Payloads.h"
+
+#include <QtTest>
+
+namespace {
+
+MqttConfig Config(PayloadFormat format)
+{
+    MqttConfig c;
+    c.host = QStringLiteral("127.0.0.1");
+    c.port = 1883;
+    c.bench = QStringLiteral("B 7");
+    c.prefix = QStringLiteral("vx2810/B7");
+    c.format = format;
+    return c;
+}
+
+ExchangeRecord Poll(QList<std::uint16_t> registers, VerdictKind verdict, std::optional<std::int64_t> responseMicros)
+{
+    ExchangeRecord r;
+    r.kind = ExchangeKind::MeasurementPoll;
+    r.station = 3;
+    r.registers = registers;
+    r.verdict.kind = verdict;
+    r.responseMicros = responseMicros;
+    r.ended = QDateTime(QDate(2027, 1, 2), QTime(9, 30, 5, 120), Qt::OffsetFromUTC, 8 * 3600);
+    return r;
+}
+
+} // namespace
+
+class TestPayloads : public QObject {
+    Q_OBJECT
+
+private slots:
+    void Topics()
+    {
+        const MqttConfig c = Config(PayloadFormat::Json);
+        QCOMPARE(StatusTopic(c), QStringLiteral("vx2810/B7/status"));
+        QCOMPARE(ReadingTopic(c, 3), QStringLiteral("vx2810/B7/3/reading"));
+        QCOMPARE(LineTopic(c, 247), QStringLiteral("vx2810/B7/247/line"));
+    }
+
+    void Reading_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<ExchangeRecord>("record");
+        QTest::addColumn<QByteArray>("payload");
+        const ExchangeRecord good = Poll({1234, 5, 65535, 0, 77}, VerdictKind::Good, 12345);
+        const ExchangeRecord shortReply = Poll({1234, 2000}, VerdictKind::Short, std::nullopt);
+        QTest::newRow("json good") << int(PayloadFormat::Json) << good
+                                   << QByteArray("{\"seq\":41,\"time\":\"2027-01-02T09:30:05.120+08:00\",\"station\":3,"
+                                                 "\"ch\":[12.34,0.05,0,0],\"raw\":[1234,5,65535,0],\"verdict\":\"ok\","
+                                                 "\"response_ms\":12.345}");
+        QTest::newRow("json short, no reply time")
+            << int(PayloadFormat::Json) << shortReply
+            << QByteArray("{\"seq\":41,\"time\":\"2027-01-02T09:30:05.120+08:00\",\"station\":3,"
+                          "\"ch\":[12.34,20,null,null],\"raw\":[1234,2000,null,null],\"verdict\":\"short\"}");
+        QTest::newRow("influx good") << int(PayloadFormat::Influx) << good
+                                     << QByteArray("vx2810_reading,bench=B\\ 7,station=3 seq=41i,ch1=12.34,raw1=1234i,"
+                                                   "ch2=0.05,raw2=5i,ch3=0,raw3=65535i,ch4=0,raw4=0i,verdict=\"ok\","
+                                                   "response_ms=12.345 1798853405120000000");
+        QTest::newRow("influx short") << int(PayloadFormat::Influx) << shortReply
+                                      << QByteArray("vx2810_reading,bench=B\\ 7,station=3 seq=41i,ch1=12.34,raw1=1234i,"
+                                                    "ch2=20,raw2=2000i,verdict=\"short\" 1798853405120000000");
+    }
+
+    void Reading()
+    {
+        QFETCH(int, format);
+        QFETCH(ExchangeRecord, record);
+        QFETCH(QByteArray, payload);
+        QCOMPARE(ReadingPayload(Config(PayloadFormat(format)), 41, record), std::optional<QByteArray>(payload));
+    }
+
+    void OnlyPollsAreReadings()
+    {
+        ExchangeRecord read = Poll({1, 2, 3, 4}, VerdictKind::Good, 1000);
+        read.kind = ExchangeKind::ParameterRead;
+        QVERIFY(!ReadingPayload(Config(PayloadFormat::Json), 1, read));
+    }
+
+    void VerdictNames_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("good") << int(VerdictKind::Good) << "ok";
+        QTest::newRow("no reply") << int(VerdictKind::NoReply) << "no_reply";
+        QTest::newRow("short") << int(VerdictKind::Short) << "short";
+        QTest::newRow("crc") << int(VerdictKind::BadCheckValue) << "bad_crc";
+        QTest::newRow("station") << int(VerdictKind::OtherStation) << "other_station";
+        QTest::newRow("function") << int(VerdictKind::OtherFunction) << "other_function";
+        QTest::newRow("exception") << int(VerdictKind::Exception) << "exception";
+        QTest::newRow("extra") << int(VerdictKind::ExtraBytes) << "extra_bytes";
+        QTest::newRow("late") << int(VerdictKind::Late) << "late";
+    }
+
+    void VerdictNames()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, name);
+        Verdict v;
+        v.kind = VerdictKind(kind);
+        QCOMPARE(VerdictName(v), name);
+    }
+
+    void LineSummaries()
+    {
+        LineSummary s;
+        s.time = QDateTime(QDate(2027, 1, 2), QTime(9, 30, 0), Qt::OffsetFromUTC, -5 * 3600);
+        s.station = 1;
+        s.requests = 10;
+        s.good = 7;
+        s.noReply = 2;
+        s.checkErrors = 1;
+        s.lastResponseMs = 40.5;
+        s.dropped = 3;
+        QCOMPARE(LinePayload(Config(PayloadFormat::Json), 9, s),
+                 QByteArray("{\"seq\":9,\"time\":\"2027-01-02T09:30:00.000-05:00\",\"station\":1,\"requests\":10,"
+                            "\"good\":7,\"no_reply\":2,\"check_errors\":1,\"exceptions\":0,\"dropped\":3,"
+                            "\"last_response_ms\":40.5}"));
+        s.lastResponseMs.reset();
+        QCOMPARE(LinePayload(Config(PayloadFormat::Influx), 9, s),
+                 QByteArray("vx2810_line,bench=B\\ 7,station=1 seq=9i,requests=10i,good=7i,no_reply=2i,check_errors=1i,"
+                            "exceptions=0i,dropped=3i 1798900200000000000"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPayloads)
+#include "test_payloads.moc"
