@@ -86,7 +86,7 @@ private slots:
         QTest::newRow("missing password file") << QByteArray("password_file=missing") << TelemetryTexts::FileUnreadable.arg(missing);
         QTest::newRow("empty password file") << QByteArray("password_file=empty")
                                              << TelemetryTexts::PasswordEmpty.arg(QDir(folder_.path()).filePath("empty"));
-        QTest::newRow("missing ca file") << QByteArray("ca_file=missing") << TelemetryTexts::FileUnreadable.arg(missing);
+        QTest::newRow("missing certificate") << QByteArray("cert_file=missing") << TelemetryTexts::FileUnreadable.arg(missing);
         QTest::newRow("url again, bad") << QByteArray("url=http://x:1") << TelemetryTexts::DuplicateKey.arg("url").arg(1);
     }
 
@@ -94,12 +94,12 @@ private slots:
     {
         QFETCH(QByteArray, line);
         QFETCH(QString, problem);
-        const QByteArray text = "url=mqtt://127.0.0.1:1883\nusername=u\n" + line + "\nformat=influx\n";
+        const QByteArray text = "url=mqtt://127.0.0.1:1883\nusername=u\n" + line + "\nca_file=ca.pem\n";
         const MqttConfigResult r = ParseMqttConfig(text, folder_.path(), QStringLiteral("host"));
         QCOMPARE(r.problems, QStringList{TelemetryTexts::BadLine.arg(3).arg(problem)});
         QVERIFY(r.config);
         QCOMPARE(r.config->username, QStringLiteral("u"));
-        QCOMPARE(r.config->format, PayloadFormat::Influx);
+        QCOMPARE(r.config->caFile, QDir(folder_.path()).filePath(QStringLiteral("ca.pem")));
         QCOMPARE(r.config->qos, 1);
     }
 
