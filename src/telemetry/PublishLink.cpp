@@ -43,6 +43,10 @@ PublishLink::PublishLink(MqttConfig config, QString folder, int summaryMs, int f
       lastRetryMs_(lastRetryMs),
       retryMs_(firstRetryMs)
 {
+    // Children, so that they move to the publisher's thread with the link.
+    retry_ = new QTimer(this);
+    summary_ = new QTimer(this);
+    housekeeping_ = new QTimer(this);
     url_ = QStringLiteral("%1://%2:%3").arg(config_.tls ? QStringLiteral("ssl") : QStringLiteral("tcp"), config_.host).arg(config_.port).toUtf8();
     clientId_ = QStringLiteral("vx2810-%1-%2").arg(config_.bench).arg(getpid()).toUtf8();
     statusTopic_ = StatusTopic(config_).toUtf8();
@@ -50,9 +54,9 @@ PublishLink::PublishLink(MqttConfig config, QString folder, int summaryMs, int f
     caFile_ = config_.caFile.toLocal8Bit();
     certFile_ = config_.certFile.toLocal8Bit();
     keyFile_ = config_.keyFile.toLocal8Bit();
-    retry_.setSingleShot(true);
-    summary_.setInterval(summaryMs);
-    housekeeping_.setInterval(HousekeepingMs);
+    retry_->setSingleShot(true);
+    summary_->setInterval(summaryMs);
+    housekeeping_->setInterval(HousekeepingMs);
     status_.on = true;
     status_.broker = config_.Url();
     status_.bench = config_.bench;
@@ -66,15 +70,15 @@ PublishLink::~PublishLink()
 void PublishLink::Start(const QStringList& configProblems)
 {
     status_.problems = configProblems + outbox_.Open();
-    connect(&retry_, &QTimer::timeout, this, &PublishLink::Connect);
-    connect(&summary_, &QTimer::timeout, this, &PublishLink::Summarise);
-    connect(&housekeeping_, &QTimer::timeout, this, [this, round = 0]() mutable {
+    connect(retry_, &QTimer::timeout, this, &PublishLink::Connect);
+    connect(summary_, &QTimer::timeout, this, &PublishLink::Summarise);
+    connect(housekeeping_, &QTimer::timeout, this, [this, round = 0]() mutable {
         if (++round % TrimEvery == 0)
             outbox_.Trim(QDateTime::currentMSecsSinceEpoch());
         outbox_.SaveState();
     });
-    summary_.start();
-    housekeeping_.start();
+    summary_->start();
+    housekeeping_->start();
 
     MQTTAsync_createOptions create = MQTTAsync_createOptions_initializer;
     create.sendWhileDisconnected = 0;
@@ -93,9 +97,9 @@ void PublishLink::Start(const QStringList& configProblems)
 
 void PublishLink::Stop()
 {
-    retry_.stop();
-    summary_.stop();
-    housekeeping_.stop();
+    retry_->stop();
+    summary_->stop();
+    housekeeping_->stop();
     if (client_) {
         if (connected_) {
             MQTTAsync_message message = MQTTAsync_message_initializer;
@@ -196,7 +200,11 @@ void PublishLink::ConnectFailed(int code, const QString& message)
     connected_ = false;
     switch (code) {
     case 4: status_.lastError = TelemetryTexts::ErrorWrongPassword; break;
-    case 5: status_.lastError = TelemetryTexts::ErrorNotAuthorized; break;
+    // Mosquitto refuses a wrong password as "not authorised".
+    case 5:
+        status_.lastError = username_.isEmpty() && config_.password.isEmpty() ? TelemetryTexts::ErrorNotAuthorized
+                                                                              : TelemetryTexts::ErrorWrongPassword;
+        break;
     case 1:
     case 2:
     case 3: status_.lastError = TelemetryTexts::ErrorRefused.arg(code); break;
@@ -226,7 +234,7 @@ void PublishLink::Lost()
 
 void PublishLink::RetryLater()
 {
-    retry_.start(retryMs_);
+    retry_->start(retryMs_);
     retryMs_ = std::min(retryMs_ * 2, lastRetryMs_);
 }
 

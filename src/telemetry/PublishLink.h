@@ -79,9 +79,9 @@ private:
     QByteArray keyFile_;
     Outbox outbox_;
     MQTTAsync client_ = nullptr;
-    QTimer retry_;
-    QTimer summary_;
-    QTimer housekeeping_;
+    QTimer* retry_;
+    QTimer* summary_;
+    QTimer* housekeeping_;
     int firstRetryMs_;
     int lastRetryMs_;
     int retryMs_;

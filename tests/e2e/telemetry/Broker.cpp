@@ -1,0 +1,133 @@
+#include "Broker.h"
+
+#include "SimProcess.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QThread>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <pwd.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+int FreePort()
+{
+    const int s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    int port = 0;
+    if (bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        getsockname(s, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+        port = ntohs(address.sin_port);
+    close(s);
+    return port;
+}
+
+bool Listening(int port)
+{
+    const int s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    const bool ok = ::connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    close(s);
+    return ok;
+}
+
+Broker::Broker() : port_(FreePort()) {}
+
+Broker::~Broker()
+{
+    Stop();
+}
+
+bool Broker::Start()
+{
+    const QString data = QDir(dir_.path()).filePath(QStringLiteral("data"));
+    QDir().mkpath(data);
+    QFile config(QDir(dir_.path()).filePath(QStringLiteral("mosquitto.conf")));
+    if (!config.open(QIODevice::WriteOnly))
+        return false;
+    // Run as root, Mosquitto would drop to its own user, which cannot read this folder.
+    const passwd* user = getpwuid(getuid());
+    config.write(QStringLiteral("user %5\n"
+                                "per_listener_settings true\n"
+                                "persistence true\n"
+                                "persistence_location %1/\n"
+                                "autosave_interval 1\n"
+                                "log_dest file %2\n"
+                                "listener %3 127.0.0.1\n"
+                                "%4\n")
+                     .arg(data, QDir(dir_.path()).filePath(QStringLiteral("broker.log")))
+                     .arg(port_)
+                     .arg(extra_.isEmpty() ? QStringLiteral("allow_anonymous true") : extra_)
+                     .arg(QString::fromLocal8Bit(user ? user->pw_name : "root"))
+                     .toUtf8());
+    config.close();
+    process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    EndWithThisProcess(process_);
+    process_.start(QStringLiteral("/usr/sbin/mosquitto"), {QStringLiteral("-c"), config.fileName()});
+    if (!process_.waitForStarted(10000))
+        return false;
+    const QDeadlineTimer deadline(10000);
+    while (!deadline.hasExpired()) {
+        if (Listening(port_))
+            return true;
+        if (process_.waitForFinished(50))
+            return false;
+    }
+    return false;
+}
+
+void Broker::Stop()
+{
+    if (!Running())
+        return;
+    process_.terminate();
+    if (!process_.waitForFinished(10000)) {
+        process_.kill();
+        process_.waitForFinished(5000);
+    }
+}
+
+Subscriber::Subscriber(const Broker& broker, const QString& topic) : broker_(broker), topic_(topic) {}
+
+Subscriber::~Subscriber()
+{
+    if (process_.state() != QProcess::NotRunning) {
+        process_.terminate();
+        process_.waitForFinished(5000);
+    }
+}
+
+bool Subscriber::Start()
+{
+    process_.setProcessChannelMode(QProcess::SeparateChannels);
+    EndWithThisProcess(process_);
+    process_.start(QStringLiteral("mosquitto_sub"),
+                   {QStringLiteral("-h"), QStringLiteral("127.0.0.1"), QStringLiteral("-p"), QString::number(broker_.Port()),
+                    QStringLiteral("-t"), topic_, QStringLiteral("-q"), QStringLiteral("1"), QStringLiteral("-c"),
+                    QStringLiteral("-i"), QStringLiteral("vx-test-sub"), QStringLiteral("-v")});
+    return process_.waitForStarted(10000);
+}
+
+QList<QPair<QString, QByteArray>> Subscriber::Messages()
+{
+    // -v: one message a line, its topic, a space, its payload.
+    pending_ += process_.readAllStandardOutput();
+    qsizetype end = 0;
+    while ((end = pending_.indexOf('\n')) >= 0) {
+        const QByteArray line = pending_.left(end);
+        pending_.remove(0, end + 1);
+        const qsizetype space = line.indexOf(' ');
+        if (space > 0)
+            messages_.append({QString::fromUtf8(line.left(space)), line.mid(space + 1)});
+    }
+    return messages_;
+}

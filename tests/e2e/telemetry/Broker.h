@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+// A Mosquitto of the test's own on 127.0.0.1 and a free port, with its config
+// and data folder in a temporary folder; stopped when it goes.
+class Broker {
+public:
+    Broker();
+    ~Broker();
+
+    // Lines added to the listener's config (a password file, TLS files).
+    void SetExtraConfig(const QString& lines) { extra_ = lines; }
+    QString Folder() const { return dir_.path(); }
+    int Port() const { return port_; }
+
+    // Starts it and waits up to 10 s until it takes connections.
+    bool Start();
+    // SIGTERM: Mosquitto saves its queues and ends.
+    void Stop();
+    bool Running() const { return process_.state() != QProcess::NotRunning; }
+
+private:
+    QTemporaryDir dir_;
+    QProcess process_;
+    QString extra_;
+    int port_ = 0;
+};
+
+// mosquitto_sub on the broker with a lasting session (QoS 1), so that what
+// was published while it or the broker was away still comes to it.
+class Subscriber {
+public:
+    Subscriber(const Broker& broker, const QString& topic);
+    ~Subscriber();
+
+    bool Start();
+    // Every message so far, as topic and payload.
+    QList<QPair<QString, QByteArray>> Messages();
+
+private:
+    const Broker& broker_;
+    QString topic_;
+    QProcess process_;
+    QByteArray pending_;
+    QList<QPair<QString, QByteArray>> messages_;
+};
+
+// A port on 127.0.0.1 nothing listens on now.
+int FreePort();
+// Whether something takes connections on 127.0.0.1:port.
+bool Listening(int port);

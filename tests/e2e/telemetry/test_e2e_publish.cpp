@@ -1,0 +1,273 @@
+#include "Broker.h"
+
+#include "exchange/ExchangeRecords.h"
+#include "telemetry/Publisher.h"
+#include "texts/TelemetryTexts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QSet>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+constexpr int Long = 30000;
+const Publisher::Timing Quick{1000, 200, 1000};
+
+MqttConfigResult Config(int port, const QString& bench = QStringLiteral("B1"))
+{
+    MqttConfig c;
+    c.host = QStringLiteral("127.0.0.1");
+    c.port = port;
+    c.bench = bench;
+    c.prefix = QStringLiteral("vx2810/") + bench;
+    return {c, {}};
+}
+
+// A poll of station 1 with a good reply, told as the exchange tells it.
+void Poll(ExchangeRecords& records, Publisher& publisher, std::uint16_t raw = 1234)
+{
+    ExchangeRecord r;
+    r.kind = ExchangeKind::MeasurementPoll;
+    r.station = 1;
+    r.function = 3;
+    r.registers = {raw, 2, 3, 4};
+    r.verdict.kind = VerdictKind::Good;
+    r.responseMicros = 15000;
+    publisher.Take(records.Publish(r));
+}
+
+// The seqs of the readings and line summaries that arrived, in the order they came.
+QList<qint64> Seqs(Subscriber& subscriber, bool readingsOnly = false)
+{
+    QList<qint64> seqs;
+    for (const auto& [topic, payload] : subscriber.Messages()) {
+        if (topic.endsWith(QStringLiteral("/reading")) || (!readingsOnly && topic.endsWith(QStringLiteral("/line"))))
+            seqs << QJsonDocument::fromJson(payload).object().value("seq").toInteger();
+    }
+    return seqs;
+}
+
+QList<QByteArray> Payloads(Subscriber& subscriber, const QString& topic)
+{
+    QList<QByteArray> payloads;
+    for (const auto& [t, payload] : subscriber.Messages()) {
+        if (t == topic)
+            payloads << payload;
+    }
+    return payloads;
+}
+
+struct Arrival {
+    bool inOrder = true; // each seq first seen right after the one before it, from 1
+    qint64 distinct = 0;
+    int duplicates = 0;
+};
+
+Arrival Arrivals(const QList<qint64>& seqs)
+{
+    Arrival a;
+    QSet<qint64> seen;
+    for (const qint64 s : seqs) {
+        if (seen.contains(s)) {
+            ++a.duplicates;
+            continue;
+        }
+        a.inOrder = a.inOrder && s == a.distinct + 1;
+        seen.insert(s);
+        ++a.distinct;
+    }
+    return a;
+}
+
+bool Run(const QString& program, const QStringList& arguments)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedChannels);
+    p.start(program, arguments);
+    return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+} // namespace
+
+class TestE2ePublish : public QObject {
+    Q_OBJECT
+
+private slots:
+    void ReadingsArriveAndStatusTellsOnlineThenOffline()
+    {
+        Broker broker;
+        QVERIFY(broker.Start());
+        Subscriber subscriber(broker, QStringLiteral("vx2810/#"));
+        QVERIFY(subscriber.Start());
+        QTemporaryDir folder;
+        ExchangeRecords records;
+        auto publisher = std::make_unique<Publisher>(Config(broker.Port()), folder.path(), Quick);
+        QTRY_VERIFY_WITH_TIMEOUT(publisher->Status().connected, Long);
+        QTRY_COMPARE_WITH_TIMEOUT(Payloads(subscriber, "vx2810/B1/status"), QList<QByteArray>{"online"}, Long);
+        for (std::uint16_t raw = 100; raw < 105; ++raw)
+            Poll(records, *publisher, raw);
+        QTRY_COMPARE_WITH_TIMEOUT(Seqs(subscriber, true), (QList<qint64>{1, 2, 3, 4, 5}), Long);
+        const QJsonObject first = QJsonDocument::fromJson(Payloads(subscriber, "vx2810/B1/1/reading").first()).object();
+        QCOMPARE(first.value("ch").toArray().first().toDouble(), 1.0);
+        QCOMPARE(first.value("raw").toArray().first().toInt(), 100);
+        QCOMPARE(first.value("verdict").toString(), QStringLiteral("ok"));
+        QCOMPARE(first.value("response_ms").toDouble(), 15.0);
+        QTRY_COMPARE_WITH_TIMEOUT(publisher->Status().published, 5u, Long);
+        QCOMPARE(publisher->Status().pending, 0u);
+        QTRY_VERIFY_WITH_TIMEOUT(!Payloads(subscriber, "vx2810/B1/1/line").isEmpty(), Long);
+        const QJsonObject line = QJsonDocument::fromJson(Payloads(subscriber, "vx2810/B1/1/line").first()).object();
+        QCOMPARE(line.value("requests").toInteger(), 5);
+        QCOMPARE(line.value("good").toInteger(), 5);
+        QCOMPARE(line.value("last_response_ms").toDouble(), 15.0);
+        publisher.reset();
+        QTRY_COMPARE_WITH_TIMEOUT(Payloads(subscriber, "vx2810/B1/status"), (QList<QByteArray>{"online", "offline"}), Long);
+    }
+
+    void EverySeqArrivesAcrossBrokerRestarts()
+    {
+        Broker broker;
+        QVERIFY(broker.Start());
+        Subscriber subscriber(broker, QStringLiteral("vx2810/#"));
+        QVERIFY(subscriber.Start());
+        QTemporaryDir folder;
+        ExchangeRecords records;
+        Publisher publisher(Config(broker.Port()), folder.path(), Quick);
+        QTRY_VERIFY_WITH_TIMEOUT(publisher.Status().connected, Long);
+        QTimer polls;
+        constexpr qint64 Total = 400;
+        qint64 told = 0;
+        connect(&polls, &QTimer::timeout, this, [&] {
+            if (told < Total) {
+                Poll(records, publisher);
+                ++told;
+            }
+        });
+        polls.start(100);
+        for (int restart = 1; restart <= 3; ++restart) {
+            QTRY_VERIFY_WITH_TIMEOUT(Seqs(subscriber, true).size() >= restart * 80, Long * 2);
+            broker.Stop();
+            QTRY_VERIFY_WITH_TIMEOUT(!publisher.Status().connected, Long);
+            QTRY_VERIFY_WITH_TIMEOUT(told >= restart * 80 + 20, Long);
+            QVERIFY(broker.Start());
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(told, Total, Long * 4);
+        QTRY_COMPARE_WITH_TIMEOUT(Arrivals(Seqs(subscriber, true)).distinct, Total, Long * 2);
+        QTRY_COMPARE_WITH_TIMEOUT(publisher.Status().pending, 0u, Long);
+        const Arrival all = Arrivals(Seqs(subscriber));
+        QVERIFY(all.inOrder);
+        qInfo("%lld readings and %lld line summaries across 3 broker restarts, %d arrived twice", Total,
+              all.distinct - Total, all.duplicates);
+    }
+
+    void BrokerNotRunningIsSaidAndNothingIsLost()
+    {
+        Broker broker;
+        QTemporaryDir folder;
+        ExchangeRecords records;
+        Publisher publisher(Config(broker.Port()), folder.path(), Quick);
+        QTRY_COMPARE_WITH_TIMEOUT(publisher.Status().lastError, TelemetryTexts::ErrorUnreachable, Long);
+        for (int i = 0; i < 3; ++i)
+            Poll(records, publisher);
+        QTRY_COMPARE_WITH_TIMEOUT(publisher.Status().pending, 3u, Long);
+        QVERIFY(broker.Start());
+        Subscriber subscriber(broker, QStringLiteral("vx2810/#"));
+        QVERIFY(subscriber.Start());
+        QTRY_VERIFY_WITH_TIMEOUT(publisher.Status().connected, Long);
+        QTRY_VERIFY_WITH_TIMEOUT(publisher.Status().lastError.isEmpty(), Long);
+        QTRY_COMPARE_WITH_TIMEOUT(Seqs(subscriber, true), (QList<qint64>{1, 2, 3}), Long);
+        QTRY_COMPARE_WITH_TIMEOUT(publisher.Status().pending, 0u, Long);
+    }
+
+    void OutboxOutlivesThePublisher()
+    {
+        Broker broker;
+        QTemporaryDir folder;
+        ExchangeRecords records;
+        {
+            Publisher publisher(Config(broker.Port()), folder.path(), Quick);
+            for (int i = 0; i < 4; ++i)
+                Poll(records, publisher);
+            QTRY_COMPARE_WITH_TIMEOUT(publisher.Status().pending, 4u, Long);
+        }
+        QVERIFY(broker.Start());
+        Subscriber subscriber(broker, QStringLiteral("vx2810/#"));
+        QVERIFY(subscriber.Start());
+        Publisher again(Config(broker.Port()), folder.path(), Quick);
+        Poll(records, again);
+        QTRY_COMPARE_WITH_TIMEOUT(Seqs(subscriber, true).size(), 5, Long);
+        QCOMPARE(Seqs(subscriber, true).mid(0, 4), (QList<qint64>{1, 2, 3, 4}));
+        QVERIFY(Arrivals(Seqs(subscriber)).inOrder);
+    }
+
+    void WrongPasswordIsSaid()
+    {
+        Broker broker;
+        const QString passwords = QDir(broker.Folder()).filePath("passwords");
+        QVERIFY(Run("mosquitto_passwd", {"-b", "-c", passwords, "bench1", "right"}));
+        broker.SetExtraConfig(QStringLiteral("allow_anonymous false\npassword_file %1").arg(passwords));
+        QVERIFY(broker.Start());
+        QTemporaryDir folder;
+        MqttConfigResult config = Config(broker.Port());
+        config.config->username = QStringLiteral("bench1");
+        config.config->password = "wrong";
+        {
+            Publisher publisher(config, folder.path(), Quick);
+            QTRY_COMPARE_WITH_TIMEOUT(publisher.Status().lastError, TelemetryTexts::ErrorWrongPassword, Long);
+            QVERIFY(!publisher.Status().connected);
+        }
+        config.config->password = "right";
+        Publisher publisher(config, folder.path(), Quick);
+        QTRY_VERIFY_WITH_TIMEOUT(publisher.Status().connected, Long);
+    }
+
+    void UntrustedCertificateIsSaid()
+    {
+        Broker broker;
+        const QDir dir(broker.Folder());
+        auto path = [&](const char* name) { return dir.filePath(QString::fromLatin1(name)); };
+        const QString subject = QStringLiteral("/CN=127.0.0.1");
+        QVERIFY(Run("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj", "/CN=Test CA",
+                                "-keyout", path("ca.key"), "-out", path("ca.pem")}));
+        QVERIFY(Run("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj", "/CN=Other CA",
+                                "-keyout", path("other.key"), "-out", path("other.pem")}));
+        QVERIFY(Run("openssl", {"req", "-newkey", "rsa:2048", "-nodes", "-subj", subject, "-keyout", path("server.key"),
+                                "-out", path("server.csr")}));
+        QFile ext(path("server.ext"));
+        QVERIFY(ext.open(QIODevice::WriteOnly));
+        ext.write("subjectAltName=IP:127.0.0.1\n");
+        ext.close();
+        QVERIFY(Run("openssl", {"x509", "-req", "-in", path("server.csr"), "-CA", path("ca.pem"), "-CAkey", path("ca.key"),
+                                "-CAcreateserial", "-days", "2", "-extfile", path("server.ext"), "-out", path("server.pem")}));
+        broker.SetExtraConfig(QStringLiteral("allow_anonymous true\ncafile %1\ncertfile %2\nkeyfile %3")
+                                  .arg(path("ca.pem"), path("server.pem"), path("server.key")));
+        QVERIFY(broker.Start());
+        QTemporaryDir folder;
+        MqttConfigResult config = Config(broker.Port());
+        config.config->tls = true;
+        config.config->caFile = path("other.pem");
+        ExchangeRecords records;
+        {
+            Publisher publisher(config, folder.path(), Quick);
+            QTRY_COMPARE_WITH_TIMEOUT(publisher.Status().lastError, TelemetryTexts::ErrorUntrusted, Long);
+            Poll(records, publisher);
+            QTRY_COMPARE_WITH_TIMEOUT(publisher.Status().pending, 1u, Long);
+        }
+        config.config->caFile = path("ca.pem");
+        Publisher publisher(config, folder.path(), Quick);
+        QTRY_VERIFY_WITH_TIMEOUT(publisher.Status().connected, Long);
+        QTRY_COMPARE_WITH_TIMEOUT(publisher.Status().pending, 0u, Long);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestE2ePublish)
+#include "test_e2e_publish.moc"
