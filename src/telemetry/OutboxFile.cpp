@@ -89,7 +89,11 @@ OutboxRead DecodeOutboxFrames(const QByteArray& bytes, qint64 from, int maxFrame
         }
         const QByteArray body(p + OutboxFrameHead, length);
         const std::uint16_t topicLength = Get<std::uint16_t>(body.constData() + 17);
-        if (Crc32(body) != Get<std::uint32_t>(p + 8) || BodyFixed + topicLength > qint64(length)) {
+        const QByteArray topic = body.mid(BodyFixed, topicLength);
+        const QString topicText = QString::fromUtf8(topic);
+        // Only what EncodeOutboxFrame writes: a retained flag of 0 or 1, a topic in UTF-8.
+        if (Crc32(body) != Get<std::uint32_t>(p + 8) || BodyFixed + topicLength > qint64(length) ||
+            static_cast<std::uint8_t>(body.at(16)) > 1 || topicText.toUtf8() != topic) {
             read.damagedAt = at;
             break;
         }
@@ -97,7 +101,7 @@ OutboxRead DecodeOutboxFrames(const QByteArray& bytes, qint64 from, int maxFrame
         frame.entry.seq = Get<std::uint64_t>(body.constData());
         frame.entry.createdMs = Get<std::int64_t>(body.constData() + 8);
         frame.entry.retained = body.at(16) != 0;
-        frame.entry.topic = QString::fromUtf8(body.constData() + BodyFixed, topicLength);
+        frame.entry.topic = topicText;
         frame.entry.payload = body.mid(BodyFixed + topicLength);
         at += OutboxFrameHead + length;
         frame.end = at;

@@ -9,6 +9,7 @@
 #include "ui/ListChoice.h"
 #include "ui/WindowPlacement.h"
 #include "recording/PollSampleOf.h"
+#include "telemetry/Publisher.h"
 #include "texts/RecordingTexts.h"
 #include "ui/portmap/PortMapDialog.h"
 #include "ui/status/StatusBar.h"
@@ -38,7 +39,8 @@ frmMain::frmMain(PortSettings& port, MessageBoxes& boxes, QString appFolder, QWi
       acquisition_(MSComm1_, frameBoxes_, records_, acquisitionPage_, gate_, *c_.Timer2, delay_,
                    QLocale::system()),
       channels_(MSComm1_, frameBoxes_, records_, parameterGrid_, gateBoxes_, gate_, delay_, QLocale::system()),
-      batch_(channels_, gate_, *c_.Timer1, gateBoxes_), recording_(appFolder_, boxes_, gate_, this)
+      batch_(channels_, gate_, *c_.Timer1, gateBoxes_), recording_(appFolder_, boxes_, gate_, this),
+      telemetry_(appFolder_, diagnostics_.Bar(), this)
 {
     setObjectName(QStringLiteral("frmMain"));
     recording_.Attach(diagnostics_.Bar()->AddButton(RecordingTexts::RecordButton, true),
@@ -100,6 +102,7 @@ void frmMain::Connect()
         if (const std::optional<PollSample> sample = SampleOf(record))
             recording_.Polled(*sample);
     });
+    connect(&records_, &ExchangeRecords::Ended, telemetry_.Sink(), &Publisher::Take);
     connect(&reconnect_, &ReconnectWatcher::Appeared, this, [this] { DeviceAppeared(); });
     connect(&reconnect_, &ReconnectWatcher::Ended, diagnostics_.Bar(), &StatusBar::EndMessage);
     // The entries' tooltips are brought up to date each time the list opens.

@@ -15,6 +15,7 @@
 #include "ui/MainWindowViews.h"
 #include "ui/recording/RecordingControls.h"
 #include "ui/status/LineDiagnostics.h"
+#include "ui/telemetry/TelemetryControls.h"
 
 #include <QString>
 #include <QWidget>
@@ -82,4 +83,5 @@ private:
     DiscoveryFolders discovery_;
     ReconnectWatcher reconnect_;
     RecordingControls recording_;
+    TelemetryControls telemetry_; // readings to the broker mqtt.ini names
 };

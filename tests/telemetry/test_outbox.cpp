@@ -93,6 +93,16 @@ private slots:
         qToLittleEndian<std::uint32_t>(3, tinyLength.data() + 4);
         QByteArray topicBeyondBody = frame;
         qToLittleEndian<std::uint16_t>(0xFFFF, topicBeyondBody.data() + OutboxFrameHead + 17);
+        OutboxEntry odd = Entry();
+        odd.topic = QStringLiteral("\u00e9");
+        QByteArray retainedTwo = EncodeOutboxFrame(odd);
+        retainedTwo[OutboxFrameHead + 16] = 2;
+        QByteArray notUtf8 = EncodeOutboxFrame(odd);
+        notUtf8[OutboxFrameHead + 19] = char(0xFF);
+        for (QByteArray* made : {&retainedTwo, &notUtf8})
+            qToLittleEndian<std::uint32_t>(Crc32(made->mid(OutboxFrameHead)), made->data() + 8);
+        QTest::newRow("retained flag 2") << retainedTwo << true << true;
+        QTest::newRow("topic not UTF-8") << notUtf8 << true << true;
         QTest::newRow("bad magic") << badMagic << true << true;
         QTest::newRow("bad crc") << badCrc << true << true;
         QTest::newRow("huge length") << hugeLength << true << true;
