@@ -54,7 +54,8 @@ QString InFolder(const QString& folder, const QString& name)
 
 QString MqttConfig::Url() const
 {
-    return QStringLiteral("%1://%2:%3").arg(tls ? QStringLiteral("mqtts") : QStringLiteral("mqtt"), host).arg(port);
+    const QString scheme = tls ? QStringLiteral("mqtts") : QStringLiteral("mqtt");
+    return QStringLiteral("%1://%2:%3").arg(scheme, host).arg(port);
 }
 
 MqttConfigResult ParseMqttConfig(const QByteArray& text, const QString& folder, const QString& defaultBench)

@@ -59,18 +59,14 @@ QString Nanoseconds(const QDateTime& time)
 
 QString VerdictName(const Verdict& verdict)
 {
-    switch (verdict.kind) {
-    case VerdictKind::Good: return QStringLiteral("ok");
-    case VerdictKind::NoReply: return QStringLiteral("no_reply");
-    case VerdictKind::Short: return QStringLiteral("short");
-    case VerdictKind::BadCheckValue: return QStringLiteral("bad_crc");
-    case VerdictKind::OtherStation: return QStringLiteral("other_station");
-    case VerdictKind::OtherFunction: return QStringLiteral("other_function");
-    case VerdictKind::Exception: return QStringLiteral("exception");
-    case VerdictKind::ExtraBytes: return QStringLiteral("extra_bytes");
-    case VerdictKind::Late: return QStringLiteral("late");
-    }
-    return QStringLiteral("other");
+    // Words of the payload, in the order of VerdictKind.
+    static const QStringList names = {QStringLiteral("ok"),          QStringLiteral("no_reply"),
+                                      QStringLiteral("short"),       QStringLiteral("bad_crc"),
+                                      QStringLiteral("other_station"), QStringLiteral("other_function"),
+                                      QStringLiteral("exception"),   QStringLiteral("extra_bytes"),
+                                      QStringLiteral("late")};
+    const auto index = static_cast<qsizetype>(verdict.kind);
+    return names.value(index);
 }
 
 QString StatusTopic(const MqttConfig& config)
