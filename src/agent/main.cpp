@@ -130,10 +130,12 @@ int main(int argc, char** argv)
         return exitCode;
     }
 
-    const MqttConfigResult config = LoadMqttConfig(folder.path);
-    for (const QString& problem : config.problems)
-        Say(problem);
-    Publisher publisher(config, folder.path);
+    Publisher publisher(LoadMqttConfig(folder.path), folder.path);
+    // Publishing on, its thread tells mqtt.ini's problems with its own.
+    if (!publisher.IsOn()) {
+        for (const QString& problem : publisher.Status().problems)
+            Say(problem);
+    }
     QObject::connect(&publisher, &Publisher::StatusChanged, &app, [last = QString()](const PublishStatus& s) mutable {
         for (const QString& problem : s.problems)
             Say(problem);

@@ -7,9 +7,11 @@ Publisher::Publisher(const MqttConfigResult& config, const QString& folder, Timi
 {
     qRegisterMetaType<ExchangeRecord>();
     qRegisterMetaType<PublishStatus>();
-    status_.problems = config.problems;
-    if (!config.config)
+    // With a broker the link tells mqtt.ini's problems along with the outbox's.
+    if (!config.config) {
+        status_.problems = config.problems;
         return;
+    }
     status_.on = true;
     status_.broker = config.config->Url();
     status_.bench = config.config->bench;
