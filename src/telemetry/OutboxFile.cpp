@@ -38,7 +38,7 @@ T Get(const char* p)
 
 } // namespace
 
-std::uint32_t Crc32(const QByteArray& bytes)
+std::uint32_t Crc32(QByteArrayView bytes)
 {
     static const std::array<std::uint32_t, 256> table = CrcTable();
     std::uint32_t c = 0xFFFFFFFFu;
@@ -87,22 +87,23 @@ OutboxRead DecodeOutboxFrames(const QByteArray& bytes, qint64 from, int maxFrame
                 read.damagedAt = at;
             break;
         }
-        const QByteArray body(p + OutboxFrameHead, length);
-        const std::uint16_t topicLength = Get<std::uint16_t>(body.constData() + 17);
-        const QByteArray topic = body.mid(BodyFixed, topicLength);
+        const char* body = p + OutboxFrameHead;
+        const std::uint16_t topicLength = Get<std::uint16_t>(body + 17);
+        const bool topicFits = BodyFixed + topicLength <= qint64(length);
+        const QByteArray topic = topicFits ? QByteArray(body + BodyFixed, topicLength) : QByteArray();
         const QString topicText = QString::fromUtf8(topic);
         // Only what EncodeOutboxFrame writes: a retained flag of 0 or 1, a topic in UTF-8.
-        if (Crc32(body) != Get<std::uint32_t>(p + 8) || BodyFixed + topicLength > qint64(length) ||
-            static_cast<std::uint8_t>(body.at(16)) > 1 || topicText.toUtf8() != topic) {
+        if (Crc32(QByteArrayView(body, length)) != Get<std::uint32_t>(p + 8) || !topicFits ||
+            static_cast<std::uint8_t>(body[16]) > 1 || topicText.toUtf8() != topic) {
             read.damagedAt = at;
             break;
         }
         OutboxFrame frame;
-        frame.entry.seq = Get<std::uint64_t>(body.constData());
-        frame.entry.createdMs = Get<std::int64_t>(body.constData() + 8);
-        frame.entry.retained = body.at(16) != 0;
+        frame.entry.seq = Get<std::uint64_t>(body);
+        frame.entry.createdMs = Get<std::int64_t>(body + 8);
+        frame.entry.retained = body[16] != 0;
         frame.entry.topic = topicText;
-        frame.entry.payload = body.mid(BodyFixed + topicLength);
+        frame.entry.payload = QByteArray(body + BodyFixed + topicLength, length - BodyFixed - topicLength);
         at += OutboxFrameHead + length;
         frame.end = at;
         read.frames << frame;

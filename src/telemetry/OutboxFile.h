@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 
@@ -41,4 +42,4 @@ struct OutboxRead {
 // anywhere, a frame cut short at the end of bytes is torn only if atEnd.
 OutboxRead DecodeOutboxFrames(const QByteArray& bytes, qint64 from, int maxFrames, bool atEnd);
 
-std::uint32_t Crc32(const QByteArray& bytes);
+std::uint32_t Crc32(QByteArrayView bytes);
