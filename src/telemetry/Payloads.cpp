@@ -125,20 +125,23 @@ QByteArray LinePayload(const MqttConfig& config, std::uint64_t seq, const LineSu
     if (config.format == PayloadFormat::Influx) {
         QString line = QStringLiteral("vx2810_line") + Tags(config, s.station) +
                        QStringLiteral(" seq=%1i,requests=%2i,good=%3i,no_reply=%4i,check_errors=%5i,exceptions=%6i,"
-                                      "dropped=%7i")
+                                      "incomplete=%7i,late=%8i,other=%9i")
                            .arg(seq)
                            .arg(s.requests)
                            .arg(s.good)
                            .arg(s.noReply)
                            .arg(s.checkErrors)
                            .arg(s.exceptions)
-                           .arg(s.dropped);
+                           .arg(s.incomplete)
+                           .arg(s.late)
+                           .arg(s.other) +
+                       QStringLiteral(",dropped=%1i").arg(s.dropped);
         if (s.lastResponseMs)
             line += QStringLiteral(",last_response_ms=%1").arg(Number(*s.lastResponseMs));
         return (line + QLatin1Char(' ') + Nanoseconds(s.time)).toUtf8();
     }
     QString json = QStringLiteral("{\"seq\":%1,\"time\":%2,\"station\":%3,\"requests\":%4,\"good\":%5,\"no_reply\":%6,"
-                                  "\"check_errors\":%7,\"exceptions\":%8,\"dropped\":%9")
+                                  "\"check_errors\":%7,\"exceptions\":%8,\"incomplete\":%9")
                        .arg(seq)
                        .arg(JsonString(IsoLocalTime(s.time)))
                        .arg(s.station)
@@ -147,7 +150,8 @@ QByteArray LinePayload(const MqttConfig& config, std::uint64_t seq, const LineSu
                        .arg(s.noReply)
                        .arg(s.checkErrors)
                        .arg(s.exceptions)
-                       .arg(s.dropped);
+                       .arg(s.incomplete) +
+                   QStringLiteral(",\"late\":%1,\"other\":%2,\"dropped\":%3").arg(s.late).arg(s.other).arg(s.dropped);
     if (s.lastResponseMs)
         json += QStringLiteral(",\"last_response_ms\":%1").arg(Number(*s.lastResponseMs));
     return (json + QLatin1Char('}')).toUtf8();

@@ -14,8 +14,8 @@
 // other_station, other_function, exception, extra_bytes, late.
 QString VerdictName(const Verdict& verdict);
 
-// What one station's line summary tells: its counts since the start and the
-// last response time.
+// What one station's line summary tells: the status bar's counts for its
+// polls since the start and the last response time.
 struct LineSummary {
     QDateTime time;
     std::uint8_t station = 0;
@@ -24,6 +24,9 @@ struct LineSummary {
     std::uint64_t noReply = 0;
     std::uint64_t checkErrors = 0;
     std::uint64_t exceptions = 0;
+    std::uint64_t incomplete = 0;
+    std::uint64_t late = 0;
+    std::uint64_t other = 0; // other station, other function, extra bytes
     std::optional<double> lastResponseMs;
     std::uint64_t dropped = 0; // readings the outbox had to drop, since it was made
 };

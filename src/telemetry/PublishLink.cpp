@@ -313,7 +313,7 @@ void PublishLink::Take(const ExchangeRecord& record)
     if (record.kind != ExchangeKind::MeasurementPoll)
         return;
     Station& station = stations_[record.station];
-    station.counts.CountReply(record.verdict.kind);
+    station.counts.Count(record.verdict);
     if (record.verdict.kind == VerdictKind::Good && record.responseMicros)
         station.lastResponseMs = double(*record.responseMicros) / 1000.0;
     if (const std::optional<QByteArray> payload = ReadingPayload(config_, outbox_.NextSeq(), record))
@@ -332,6 +332,9 @@ void PublishLink::Summarise()
         summary.noReply = station.counts.noReply;
         summary.checkErrors = station.counts.checkErrors;
         summary.exceptions = station.counts.exceptions;
+        summary.incomplete = station.counts.incomplete;
+        summary.late = station.counts.late;
+        summary.other = station.counts.other;
         summary.lastResponseMs = station.lastResponseMs;
         summary.dropped = outbox_.Dropped();
         Keep(LineTopic(config_, address), LinePayload(config_, outbox_.NextSeq(), summary), now.toMSecsSinceEpoch());

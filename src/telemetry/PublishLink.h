@@ -40,7 +40,7 @@ private:
         bool done = false;
     };
     struct Station {
-        ReplyCounts counts;
+        LineCounters counts;
         std::optional<double> lastResponseMs;
     };
     struct SendContext {

@@ -113,16 +113,20 @@ private slots:
         s.good = 7;
         s.noReply = 2;
         s.checkErrors = 1;
+        s.incomplete = 4;
+        s.late = 5;
+        s.other = 6;
         s.lastResponseMs = 40.5;
         s.dropped = 3;
         QCOMPARE(LinePayload(Config(PayloadFormat::Json), 9, s),
                  QByteArray("{\"seq\":9,\"time\":\"2027-01-02T09:30:00.000-05:00\",\"station\":1,\"requests\":10,"
-                            "\"good\":7,\"no_reply\":2,\"check_errors\":1,\"exceptions\":0,\"dropped\":3,"
+                            "\"good\":7,\"no_reply\":2,\"check_errors\":1,\"exceptions\":0,\"incomplete\":4,\"late\":5,"
+                            "\"other\":6,\"dropped\":3,"
                             "\"last_response_ms\":40.5}"));
         s.lastResponseMs.reset();
         QCOMPARE(LinePayload(Config(PayloadFormat::Influx), 9, s),
                  QByteArray("vx2810_line,bench=B\\ 7,station=1 seq=9i,requests=10i,good=7i,no_reply=2i,check_errors=1i,"
-                            "exceptions=0i,dropped=3i 1798900200000000000"));
+                            "exceptions=0i,incomplete=4i,late=5i,other=6i,dropped=3i 1798900200000000000"));
     }
 };
 
