@@ -8,6 +8,7 @@
 #include "transport/PortNames.h"
 #include "ui/ListChoice.h"
 #include "ui/WindowPlacement.h"
+#include "parameters/WriteCheckText.h"
 #include "recording/PollSampleOf.h"
 #include "telemetry/Publisher.h"
 #include "texts/RecordingTexts.h"
@@ -103,6 +104,9 @@ void frmMain::Connect()
             recording_.Polled(*sample);
     });
     connect(&records_, &ExchangeRecords::Ended, telemetry_.Sink(), &Publisher::Take);
+    channels_.SetWriteCheckListener([this](const WriteCheck& check) {
+        diagnostics_.Bar()->ShowWriteCheck(CheckText(check), CheckTip(check));
+    });
     connect(&reconnect_, &ReconnectWatcher::Appeared, this, [this] { DeviceAppeared(); });
     connect(&reconnect_, &ReconnectWatcher::Ended, diagnostics_.Bar(), &StatusBar::EndMessage);
     // The entries' tooltips are brought up to date each time the list opens.
