@@ -1,5 +1,7 @@
 #include "recording/TrendStore.h"
 
+#include "codec/ReadingText.h"
+
 #include <algorithm>
 
 namespace {
@@ -20,7 +22,7 @@ void TrendStore::Add(std::int64_t ms, const TileRegisters& registers)
     for (std::size_t k = 0; k < registers.size(); ++k) {
         // The tile shows 65535 as 00.00, so the trend does too; the value itself then marks "none".
         const auto& v = registers[k];
-        point.values[k] = !v ? NoValue : (*v == NoValue ? std::uint16_t{0} : *v);
+        point.values[k] = v ? ShownRegister(*v) : NoValue;
     }
     points_.push_back(point);
     while (points_.size() > maxPoints_ || points_.front().ms < point.ms - keepMs_)

@@ -1,5 +1,6 @@
 #include "ui/trend/TrendWindow.h"
 
+#include "codec/ReadingText.h"
 #include "recording/TrendStore.h"
 #include "shared/MessageBoxes.h"
 #include "texts/RecordingTexts.h"
@@ -40,9 +41,7 @@ constexpr std::int64_t SecondsAxisMs = 2 * 3'600'000;
 
 QString Volts(std::uint16_t v)
 {
-    if (v == TrendStore::NoValue)
-        return RecordingTexts::NoReading;
-    return QStringLiteral("%1.%2").arg(v / 100, 2, 10, QLatin1Char('0')).arg(v % 100, 2, 10, QLatin1Char('0'));
+    return v == TrendStore::NoValue ? RecordingTexts::NoReading : ReadingTextWithDot(v);
 }
 
 } // namespace
