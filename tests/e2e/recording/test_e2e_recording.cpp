@@ -268,6 +268,20 @@ private slots:
             QCOMPARE(row.size(), 12);
             QCOMPARE(row[1], QStringLiteral("12.34"));
         }
+
+        // Started again with not a byte left: one more message, and no file without its header.
+        {
+            QFile rest(QDir(records).filePath("rest"));
+            QVERIFY(rest.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+            while (rest.write("x", 1) == 1) {
+            }
+        }
+        SetRecordToggle(rig, true);
+        rig.c().comDoOnce->click();
+        QTRY_COMPARE_WITH_TIMEOUT(rig.boxes.shown.size(), 2, 30000);
+        QVERIFY(rig.boxes.shown.last().prompt.contains(RecordingTexts::ReasonDiskFull));
+        QCOMPARE(RecordFiles(rig.app.path()), files);
+        QCOMPARE(ReadAll(files.first()), content);
     }
 
     void readOnlyFolderSaysSoAtTheFirstPoll()
