@@ -2,6 +2,7 @@
 
 #include "boxes/BoxNumbers.h"
 #include "codec/Frames.h"
+#include "codec/ReplyRegisters.h"
 #include "exchange/Exchange.h"
 #include "exchange/ExchangeGate.h"
 #include "parameters/ParameterView.h"
@@ -24,9 +25,9 @@ constexpr int WriteEchoLength = 8;
 } // namespace
 
 ChannelParameters::ChannelParameters(SerialComponent& MSComm1, ExchangeView& exchangeView,
-                                     ParameterView& view, MessageBoxes& boxes, ExchangeGate& gate,
-                                     Delay delay, QLocale locale)
-    : MSComm1_(MSComm1), exchangeView_(exchangeView), view_(view), boxes_(boxes), gate_(gate),
+                                     ExchangeRecords& records, ParameterView& view, MessageBoxes& boxes,
+                                     ExchangeGate& gate, Delay delay, QLocale locale)
+    : MSComm1_(MSComm1), exchangeView_(exchangeView), records_(records), view_(view), boxes_(boxes), gate_(gate),
       delay_(std::move(delay)), locale_(std::move(locale))
 {
 }
@@ -69,13 +70,17 @@ bool ChannelParameters::ReadChannel(int Index, StationWarning warning)
     ExchangeSteps steps;
     steps.interpret = [this, Index](const QByteArray& reply) {
         const auto texts = ParameterReplyTexts(reply);
+        QList<std::uint16_t> taken;
         for (std::size_t offset = 0; offset < texts.size(); ++offset) {
-            if (texts[offset])
-                view_.SetParameterText(static_cast<int>(offset), Index, *texts[offset]);
+            if (!texts[offset])
+                continue;
+            view_.SetParameterText(static_cast<int>(offset), Index, *texts[offset]);
+            taken.append(*RegisterInReply(reply, static_cast<int>(offset)));
         }
+        return taken;
     };
     RunExchange(ProfileFor(ExchangeKind::ParameterRead), request, ReadReplyLength(RegistersPerChannel),
-                MSComm1_, exchangeView_, delay_, steps);
+                MSComm1_, exchangeView_, delay_, records_, steps);
     return true;
 }
 
@@ -115,7 +120,7 @@ QString ChannelParameters::WriteRegisters(std::uint8_t Station, std::uint16_t St
 {
     const QByteArray request = BuildWriteRequest(Station, Start, Count, Data);
     return RunExchange(ProfileFor(ExchangeKind::ParameterWrite), request, WriteEchoLength, MSComm1_,
-                       exchangeView_, delay_)
+                       exchangeView_, delay_, records_)
         .receivedText;
 }
 

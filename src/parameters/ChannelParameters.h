@@ -10,6 +10,7 @@
 #include <optional>
 
 class ExchangeGate;
+class ExchangeRecords;
 class ExchangeView;
 class MessageBoxes;
 class ParameterView;
@@ -19,8 +20,9 @@ class SerialComponent;
 // must outlive this object; frmMain owns them all.
 class ChannelParameters {
 public:
-    ChannelParameters(SerialComponent& MSComm1, ExchangeView& exchangeView, ParameterView& view,
-                      MessageBoxes& boxes, ExchangeGate& gate, Delay delay, QLocale locale);
+    // Every read and write whose request went out is told to records.
+    ChannelParameters(SerialComponent& MSComm1, ExchangeView& exchangeView, ExchangeRecords& records,
+                      ParameterView& view, MessageBoxes& boxes, ExchangeGate& gate, Delay delay, QLocale locale);
 
     // "读参数" and "写参数" of row Index (0..3); a click during a running
     // exchange is queued and runs right after it.
@@ -50,6 +52,7 @@ private:
 
     SerialComponent& MSComm1_;
     ExchangeView& exchangeView_;
+    ExchangeRecords& records_;
     ParameterView& view_;
     MessageBoxes& boxes_;
     ExchangeGate& gate_;
