@@ -201,14 +201,6 @@ bool RecordingParser::Line(const char* data, std::size_t size)
     ++line_;
     if (size > 0 && data[size - 1] == '\r')
         --size;
-    if (std::memchr(data, '\0', size)) {
-        problem_ = RecordingTexts::Binary.arg(line_);
-        return false;
-    }
-    if (!IsUtf8(reinterpret_cast<const unsigned char*>(data), size)) {
-        problem_ = RecordingTexts::NotUtf8.arg(line_);
-        return false;
-    }
     if (line_ == 1) {
         static const char Bom[] = "\xEF\xBB\xBF";
         if (size >= 3 && std::memcmp(data, Bom, 3) == 0)
@@ -217,6 +209,14 @@ bool RecordingParser::Line(const char* data, std::size_t size)
             return true;
         problem_ = size > 5 && std::memcmp(data, "time,", 5) == 0 ? RecordingTexts::OtherColumns.arg(Shown(data, size))
                                                                  : RecordingTexts::NoHeader;
+        return false;
+    }
+    if (std::memchr(data, '\0', size)) {
+        problem_ = RecordingTexts::Binary.arg(line_);
+        return false;
+    }
+    if (!IsUtf8(reinterpret_cast<const unsigned char*>(data), size)) {
+        problem_ = RecordingTexts::NotUtf8.arg(line_);
         return false;
     }
     problem_ = DataLine(data, size);
