@@ -84,7 +84,7 @@ bool ChannelParameters::ReadChannel(int Index, StationWarning warning)
     return true;
 }
 
-void ChannelParameters::WriteChannel(int Index)
+bool ChannelParameters::WriteChannel(int Index)
 {
     assert(Index >= 0 && Index < ChannelCount);
     // Range warnings never stop the write; each waits until the operator closes it.
@@ -109,19 +109,25 @@ void ChannelParameters::WriteChannel(int Index)
     }
     if (!problems.isEmpty()) {
         Warn(ParameterTexts::WriteNotSent, problems.join(QLatin1Char('\n')));
-        return;
+        return false;
     }
-    exchangeView_.SetStateText(
-        WriteRegisters(*station, ChannelFirstRegister(Index), RegistersPerChannel, data));
+    const ExchangeOutcome outcome = Write(*station, ChannelFirstRegister(Index), RegistersPerChannel, data);
+    exchangeView_.SetStateText(outcome.receivedText);
+    return outcome.sent;
 }
 
 QString ChannelParameters::WriteRegisters(std::uint8_t Station, std::uint16_t Start, std::uint16_t Count,
                                           const QByteArray& Data)
 {
+    return Write(Station, Start, Count, Data).receivedText;
+}
+
+ExchangeOutcome ChannelParameters::Write(std::uint8_t Station, std::uint16_t Start, std::uint16_t Count,
+                                         const QByteArray& Data)
+{
     const QByteArray request = BuildWriteRequest(Station, Start, Count, Data);
     return RunExchange(ProfileFor(ExchangeKind::ParameterWrite), request, WriteEchoLength, MSComm1_,
-                       exchangeView_, delay_, records_)
-        .receivedText;
+                       exchangeView_, delay_, records_);
 }
 
 std::optional<std::uint8_t> ChannelParameters::StationByte(QString& problem) const

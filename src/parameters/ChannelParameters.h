@@ -1,5 +1,6 @@
 #pragma once
 
+#include "exchange/Exchange.h"
 #include "exchange/TickDelay.h"
 
 #include <QByteArray>
@@ -38,7 +39,8 @@ public:
     // The row operations themselves, for a caller that already holds the gate.
     // ReadChannel returns false when the station is no byte and nothing was sent.
     bool ReadChannel(int Index, StationWarning warning = StationWarning::Show);
-    void WriteChannel(int Index);
+    // Returns whether the write went out: not when a box is refused or the port is closed.
+    bool WriteChannel(int Index);
 
     // Writes Count registers from Start (function 16) and returns the received
     // frame text: empty when the port is closed or nothing arrived.
@@ -47,6 +49,7 @@ public:
                            const QByteArray& Data);
 
 private:
+    ExchangeOutcome Write(std::uint8_t Station, std::uint16_t Start, std::uint16_t Count, const QByteArray& Data);
     std::optional<std::uint8_t> StationByte(QString& problem) const;
     void Warn(const QString& notSent, const QString& problems);
 

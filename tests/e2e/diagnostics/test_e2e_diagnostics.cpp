@@ -92,6 +92,19 @@ QStringList ReadLines(const QString& path)
     return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
+// Every record the window tells, in order.
+class ToldRecords : public QList<ExchangeRecord> {
+public:
+    explicit ToldRecords(WindowRig& rig)
+    {
+        QObject::connect(&rig.probe().Records(), &ExchangeRecords::Ended, &context_,
+                         [this](const ExchangeRecord& record) { append(record); });
+    }
+
+private:
+    QObject context_;
+};
+
 TrafficLogWindow* OpenLog(WindowRig& rig)
 {
     rig.window->findChild<QPushButton*>(QStringLiteral("cmdTrafficLog"))->click();
@@ -233,9 +246,7 @@ private slots:
         WindowRig rig;
         QVERIFY(rig.Start({"--no-drift"}));
         MainWindowControls& c = rig.c();
-        QList<ExchangeRecord> told;
-        connect(&rig.probe().Records(), &ExchangeRecords::Ended, this,
-                [&](const ExchangeRecord& record) { told.append(record); });
+        const ToldRecords told(rig);
         rig.window->findChild<QPushButton*>(QStringLiteral("cmdRecord"))->click();
         TrafficLogWindow* log = OpenLog(rig);
         QVERIFY(log);
@@ -286,9 +297,7 @@ private slots:
         WindowRig rig;
         QVERIFY(rig.Start({"--no-drift"}));
         MainWindowControls& c = rig.c();
-        QList<ExchangeRecord> told;
-        connect(&rig.probe().Records(), &ExchangeRecords::Ended, this,
-                [&](const ExchangeRecord& record) { told.append(record); });
+        const ToldRecords told(rig);
         rig.sim.SetFaults(QStringLiteral("late 300"));
         c.txtTimerSet[0]->setText(QStringLiteral("20"));
         c.cmdOneM->click();
