@@ -20,6 +20,9 @@ constexpr qint64 Piece = 1 << 20;
 // Runs are never cut by age or count: the file is shown whole. Far beyond
 // any time a recording can hold, and far from overflowing.
 constexpr std::int64_t WholeFile = std::int64_t{1} << 50;
+// A clock set back now and then makes a few runs; a file whose time goes back
+// at every other line is no recording, and would cost a store and a line each.
+constexpr std::size_t MaxRuns = 64;
 
 const QByteArray& Header()
 {
@@ -300,6 +303,8 @@ std::optional<QString> RecordingParser::DataLine(const char* data, std::size_t s
         return bad(9);
     if (cells[11].size != 0 && !IsResponseTime(cells[11]))
         return bad(11);
+    if (!readings_.runs.empty() && *ms < lastMs_ && readings_.runs.size() >= MaxRuns)
+        return RecordingTexts::TooManyClockSteps.arg(line_).arg(MaxRuns);
     Add(*ms, registers);
     return std::nullopt;
 }

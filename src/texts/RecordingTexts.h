@@ -67,6 +67,7 @@ inline const QString BadQuote = QStringLiteral("第 %1 行的引号不成对");
 // %1 the line, %2 the column's name, %3 the cell as it is.
 inline const QString BadCell = QStringLiteral("第 %1 行 %2 列无法读取：“%3”");
 inline const QString Mismatch = QStringLiteral("第 %1 行 %2 列与原始值 %3 不符");
+inline const QString TooManyClockSteps = QStringLiteral("第 %1 行：时间倒退已超过 %2 次，不像是一份记录");
 inline const QString NoRaw = QStringLiteral("第 %1 行 %2 列有读数，原始值却是空的");
 inline const QString TornLastLine = QStringLiteral("第 %1 行（最后一行）不完整，多半是记录时程序被中断，已略过");
 inline const QString NoReadings = QStringLiteral("文件中没有读数");

@@ -117,6 +117,10 @@ private slots:
         QTest::newRow("quote left open") << Header + Line("2026-12-31T10:15:00.000+08:00", "12.34,00.05,00.00,655.34,1234,5,65535,65534,2,\"正常,38.2") + Second << RecordingTexts::BadQuote.arg(2);
         QTest::newRow("blank line in the middle") << Header + First + "\n" + Second << RecordingTexts::CellCount.arg(3).arg(1);
         QTest::newRow("overlong line") << longLine + Second << RecordingTexts::LineTooLong.arg(2).arg(4096);
+        QByteArray backwards = Header;
+        for (int i = 0; i < 140; ++i)
+            backwards += Line(i % 2 ? "2026-12-31T10:15:00.000+08:00" : "2026-12-31T10:15:01.000+08:00");
+        QTest::newRow("time going back at every other line") << backwards << RecordingTexts::TooManyClockSteps.arg(1 + 2 * 64).arg(64);
         // clang-format on
     }
     void badFiles()
