@@ -159,8 +159,8 @@ int main(int argc, char** argv)
 
     const bool fast = shownS <= TargetSeconds;
     const bool small = grownKb <= TargetKb && peakKb <= TargetKb;
-    std::printf("read and stored: %.2f s; window drawn: %.2f s, target %.1f s: %s\n", loadedS, shownS, TargetSeconds,
-                fast ? "met" : "NOT met");
+    std::printf("read and stored: %.2f s; window drawn: %.2f s, target %.1f s: %s\n", loadedS, shownS,
+                TargetSeconds, fast ? "met" : "NOT met");
     std::printf("event loop held at most %.1f ms; progress shown %d times\n", longestGapMs, progressShown);
     std::printf("memory: VmRSS %+ld kB with the file shown, peak %+ld kB, target %ld kB: %s\n", grownKb,
                 std::max(0L, peakKb), TargetKb, small ? "met" : "NOT met");

@@ -30,8 +30,8 @@ const QByteArray& Header()
     return header;
 }
 
-const std::array<const char*, Cells> ColumnNames = {"time", "ch1",  "ch2",  "ch3",     "ch4",     "raw1",
-                                                    "raw2", "raw3", "raw4", "station", "verdict", "response_ms"};
+const std::array<const char*, Cells> ColumnNames = {
+    "time", "ch1", "ch2", "ch3", "ch4", "raw1", "raw2", "raw3", "raw4", "station", "verdict", "response_ms"};
 
 QString Shown(const char* data, std::size_t size)
 {
@@ -125,10 +125,11 @@ std::optional<std::int64_t> TimeOf(const Cell& cell)
     static constexpr std::array<unsigned, 12> MonthDays = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     const bool leap = (*year % 4 == 0 && *year % 100 != 0) || *year % 400 == 0;
     if (*month < 1 || *month > 12 || *day < 1 || *day > MonthDays[*month - 1] ||
-        (*month == 2 && *day == 29 && !leap) || *hour > 23 || *minute > 59 || *second > 59 || *offsetHours > 18 ||
-        *offsetMinutes > 59)
+        (*month == 2 && *day == 29 && !leap) || *hour > 23 || *minute > 59 || *second > 59 ||
+        *offsetHours > 18 || *offsetMinutes > 59)
         return std::nullopt;
-    const std::int64_t offset = (std::int64_t{*offsetHours} * 60 + *offsetMinutes) * 60'000 * (p[23] == '-' ? -1 : 1);
+    const std::int64_t offset =
+        (std::int64_t{*offsetHours} * 60 + *offsetMinutes) * 60'000 * (p[23] == '-' ? -1 : 1);
     const std::int64_t days = DaysFromCivil(*year, *month, *day);
     return ((days * 24 + *hour) * 60 + *minute) * 60'000 + std::int64_t{*second} * 1000 + *milli - offset;
 }
@@ -162,7 +163,8 @@ bool RecordingParser::Feed(const char* data, std::size_t size)
         const char* end = static_cast<const char*>(std::memchr(data, '\n', size));
         const std::size_t taken = end ? static_cast<std::size_t>(end - data) : size;
         if (static_cast<std::size_t>(pending_.size()) + taken > MaxLine) {
-            problem_ = line_ == 0 ? RecordingTexts::NoHeader : RecordingTexts::LineTooLong.arg(line_ + 1).arg(MaxLine);
+            problem_ = line_ == 0 ? RecordingTexts::NoHeader
+                                  : RecordingTexts::LineTooLong.arg(line_ + 1).arg(MaxLine);
             break;
         }
         if (!end) {
@@ -188,8 +190,10 @@ std::optional<QString> RecordingParser::Finish()
     if (problem_)
         return problem_;
     if (!pending_.isEmpty()) {
-        // The writer ends every line; one without its end was cut short. A header cut short leaves no readings.
-        if (line_ == 0 && !Header().startsWith(pending_) && !Line(pending_.constData(), std::size_t(pending_.size())))
+        // The writer ends every line; one without its end was cut short. A header cut short leaves no
+        // readings.
+        if (line_ == 0 && !Header().startsWith(pending_) &&
+            !Line(pending_.constData(), std::size_t(pending_.size())))
             return problem_;
         readings_.note = RecordingTexts::TornLastLine.arg(line_ + 1);
         pending_.clear();
@@ -210,8 +214,9 @@ bool RecordingParser::Line(const char* data, std::size_t size)
             data += 3, size -= 3;
         if (size == std::size_t(Header().size()) && std::memcmp(data, Header().constData(), size) == 0)
             return true;
-        problem_ = size > 5 && std::memcmp(data, "time,", 5) == 0 ? RecordingTexts::OtherColumns.arg(Shown(data, size))
-                                                                 : RecordingTexts::NoHeader;
+        problem_ = size > 5 && std::memcmp(data, "time,", 5) == 0
+                       ? RecordingTexts::OtherColumns.arg(Shown(data, size))
+                       : RecordingTexts::NoHeader;
         return false;
     }
     if (std::memchr(data, '\0', size)) {
@@ -273,7 +278,8 @@ std::optional<QString> RecordingParser::DataLine(const char* data, std::size_t s
         return RecordingTexts::CellCount.arg(line_).arg(count);
 
     const auto bad = [this, &cells](std::size_t k) {
-        return RecordingTexts::BadCell.arg(line_).arg(QLatin1String(ColumnNames[k]), Shown(cells[k].data, cells[k].size));
+        return RecordingTexts::BadCell.arg(line_).arg(QLatin1String(ColumnNames[k]),
+                                                      Shown(cells[k].data, cells[k].size));
     };
     const std::optional<std::int64_t> ms = TimeOf(cells[0]);
     if (!ms)
@@ -295,7 +301,8 @@ std::optional<QString> RecordingParser::DataLine(const char* data, std::size_t s
             return bad(1 + k);
         const auto v = static_cast<std::uint16_t>(*value);
         if (*hundredths != ShownRegister(v))
-            return RecordingTexts::Mismatch.arg(line_).arg(QLatin1String(ColumnNames[1 + k]), QString::number(v));
+            return RecordingTexts::Mismatch.arg(line_).arg(QLatin1String(ColumnNames[1 + k]),
+                                                           QString::number(v));
         registers[k] = v;
     }
     const auto station = Digits(cells[9].data, cells[9].size, 3);

@@ -13,7 +13,8 @@ const QByteArray Header = CsvHeader();
 // 2026-12-31T10:15:00.000+08:00
 constexpr std::int64_t T0 = 1798683300000;
 
-QByteArray Line(const char* time, const char* cells = "12.34,00.05,00.00,655.34,1234,5,65535,65534,2,正常,38.2")
+QByteArray Line(const char* time,
+                const char* cells = "12.34,00.05,00.00,655.34,1234,5,65535,65534,2,正常,38.2")
 {
     return QByteArray(time) + ',' + cells + '\n';
 }
@@ -146,12 +147,14 @@ private slots:
     {
         QByteArray bytes = Header;
         for (int i = 0; i < 50; ++i)
-            bytes += Line(qPrintable(QStringLiteral("2026-12-31T10:15:%1.000+08:00").arg(i, 2, 10, QLatin1Char('0'))));
+            bytes += Line(
+                qPrintable(QStringLiteral("2026-12-31T10:15:%1.000+08:00").arg(i, 2, 10, QLatin1Char('0'))));
         bytes += First.left(30);
         for (const std::size_t size : {std::size_t{1}, std::size_t{7}, std::size_t{100}}) {
             RecordingParser parser;
             for (qsizetype at = 0; at < bytes.size(); at += qsizetype(size))
-                QVERIFY(parser.Feed(bytes.constData() + at, std::min<std::size_t>(size, std::size_t(bytes.size() - at))));
+                QVERIFY(parser.Feed(bytes.constData() + at,
+                                    std::min<std::size_t>(size, std::size_t(bytes.size() - at))));
             QVERIFY(!parser.Finish());
             const RecordedReadings readings = parser.Take();
             QCOMPARE(readings.polls, 50);
