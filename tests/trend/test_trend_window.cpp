@@ -330,6 +330,27 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"picked.csv"}); // nothing written
     }
 
+    // A reading that ends in a poll's wait keeps its message until the poll is over.
+    void theMessageWaitsForTheRunningExchange()
+    {
+        QTemporaryDir dir;
+        QFile file(dir.filePath("picked.csv"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("name,value\n");
+        file.close();
+        TrendStore store;
+        RecordingMessageBoxes boxes;
+        ExchangeGate gate;
+        TrendWindow w(store, boxes, gate);
+        QVERIFY(gate.RunTick([&] {
+            w.OpenRecording(file.fileName());
+            QTRY_VERIFY_WITH_TIMEOUT(!w.Loading(), 30000);
+            QVERIFY(boxes.shown.isEmpty());
+        }));
+        QTRY_COMPARE(boxes.shown.size(), 1);
+        QCOMPARE(boxes.shown.first().prompt, RecordingTexts::NotARecording.arg("picked.csv", RecordingTexts::NoHeader));
+    }
+
     void anEmptyStoreDrawsNothing()
     {
         TrendStore store;

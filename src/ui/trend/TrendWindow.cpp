@@ -481,10 +481,13 @@ void TrendWindow::OpenRecording(const QString& path)
     connect(loader_.get(), &RecordingLoader::progress, loading_, &QProgressBar::setValue);
     connect(loader_.get(), &RecordingLoader::loaded, this, &TrendWindow::Loaded);
     connect(loader_.get(), &RecordingLoader::failed, this, [this](const QString& problem) {
-        const QString name = QFileInfo(loader_->Path()).fileName();
+        const QString message = RecordingTexts::NotARecording.arg(QFileInfo(loader_->Path()).fileName(), problem);
         LoadEnded();
-        boxes_.Show(RecordingTexts::NotARecording.arg(name, problem), RecordingTexts::TrendTitle,
-                    MessageIcon::Warning);
+        // The reading ends whenever it ends, maybe in a poll's wait: the box waits until no exchange runs.
+        gate_.WhenFree(QString(), [window = QPointer<TrendWindow>(this), message] {
+            if (window)
+                window->boxes_.Show(message, RecordingTexts::TrendTitle, MessageIcon::Warning);
+        });
     });
     loader_->Start();
 }
