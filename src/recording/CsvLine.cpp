@@ -1,9 +1,8 @@
 #include "recording/CsvLine.h"
 
-#include "acquisition/DoData.h"
+#include "codec/ReadingText.h"
 #include "shared/CsvField.h"
 
-#include <QLocale>
 #include <QStringList>
 
 #include <cstdlib>
@@ -26,12 +25,11 @@ QString IsoLocalTime(const QDateTime& time)
 
 QByteArray CsvLine(const PollSample& sample)
 {
-    const QLocale dot = QLocale::c();
     QStringList cells;
     cells.reserve(12);
     cells << IsoLocalTime(sample.time);
     for (const auto& v : sample.registers)
-        cells << (v ? ReadingText(*v, dot) : QString());
+        cells << (v ? ReadingTextWithDot(*v) : QString());
     for (const auto& v : sample.registers)
         cells << (v ? QString::number(*v) : QString());
     cells << QString::number(sample.station) << CsvField(sample.verdict)

@@ -96,6 +96,12 @@ public:
         fd_ = -1;
     }
 
+    void Remove() override
+    {
+        Close();
+        ::unlink(path_.constData());
+    }
+
     std::int64_t Size() const override { return size_; }
 
 private:

@@ -28,6 +28,9 @@ public:
     // Makes what was appended durable and checks the file is still in its place.
     virtual WriteResult Sync() = 0;
     virtual void Close() = 0;
+    // Closes and takes away the file Create made: a file that could not get
+    // its header is not left behind as an empty one.
+    virtual void Remove() = 0;
     virtual std::int64_t Size() const = 0;
 };
 

@@ -16,6 +16,7 @@
 #include <QLineSeries>
 #include <QProcess>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QtTest>
 
 #include <algorithm>
@@ -268,6 +269,20 @@ private slots:
             QCOMPARE(row.size(), 12);
             QCOMPARE(row[1], QStringLiteral("12.34"));
         }
+
+        // Started again with not a byte left: one more message, and no file without its header.
+        {
+            QFile rest(QDir(records).filePath("rest"));
+            QVERIFY(rest.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+            while (rest.write("x", 1) == 1) {
+            }
+        }
+        SetRecordToggle(rig, true);
+        rig.c().comDoOnce->click();
+        QTRY_COMPARE_WITH_TIMEOUT(rig.boxes.shown.size(), 2, 30000);
+        QVERIFY(rig.boxes.shown.last().prompt.contains(RecordingTexts::ReasonDiskFull));
+        QCOMPARE(RecordFiles(rig.app.path()), files);
+        QCOMPARE(ReadAll(files.first()), content);
     }
 
     void readOnlyFolderSaysSoAtTheFirstPoll()
@@ -342,6 +357,37 @@ private slots:
         QCOMPARE(trend->Series(0)->count(), 30);
         trend->SetPaused(false);
         QCOMPARE(trend->Series(0)->count(), 32);
+    }
+
+    // What was recorded opens in the trend as the session drew it.
+    void aRecordingOpensInTheTrendAsTheSessionDrewIt()
+    {
+        WindowRig rig;
+        QVERIFY(rig.Start(FixedReadings));
+        SetRecordToggle(rig, true);
+        QVERIFY(Cycle(rig, 10, QStringLiteral("100"), 30000));
+        SetRecordToggle(rig, false);
+        QTRY_COMPARE(RecordFiles(rig.app.path()).size(), 1);
+        const QString path = RecordFiles(rig.app.path()).first();
+        QTRY_COMPARE(ReadAll(path).count('\n'), 11);
+
+        Button(rig, "cmdTrend")->click();
+        TrendWindow* trend = rig.probe().Recording().Trend();
+        QVERIFY(trend);
+        trend->SetSpan(TrendWindow::Span::All);
+        QSignalSpy opened(trend, &TrendWindow::recordingOpened);
+        trend->OpenRecording(path);
+        QVERIFY(opened.wait(30000));
+        auto* file = opened.first().first().value<TrendWindow*>();
+        QCOMPARE(file->windowTitle(), RecordingTexts::RecordedTitle.arg(QFileInfo(path).fileName()));
+        QVERIFY(file->NoteText().isEmpty());
+        QVERIFY(QTest::qWaitForWindowExposed(file));
+        for (int k = 0; k < 4; ++k) {
+            QCOMPARE(file->Lines(k).size(), 1);
+            QCOMPARE(file->Lines(k).first(), trend->Series(k)->points());
+        }
+        QVERIFY(rig.boxes.shown.isEmpty());
+        file->close();
     }
 };
 
