@@ -2,6 +2,7 @@
 
 #include "diagnostics/LineMonitor.h"
 #include "diagnostics/TrafficCsv.h"
+#include "recording/RecordSink.h"
 #include "shared/ApplicationTitle.h"
 #include "shared/MessageBoxes.h"
 #include "texts/DiagnosticsTexts.h"
@@ -18,13 +19,13 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTableView>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cerrno>
 
 namespace {
 
@@ -232,16 +233,20 @@ void TrafficLogWindow::CopySelectedRows()
 
 bool TrafficLogWindow::SaveCsv(const QString& path)
 {
-    QSaveFile file(path);
-    bool written = file.open(QIODevice::WriteOnly) && file.write(TrafficCsvHeader()) >= 0;
-    for (int row = 0; written && row < model_.rowCount(); ++row)
-        written = file.write(TrafficCsvRow(model_.Frame(row))) >= 0;
-    if (written && file.commit()) {
-        lblRows_->setText(DiagnosticsTexts::Saved(model_.rowCount(), QDir::toNativeSeparators(path)));
+    // A batch first: it drops the rows whose frames the ring no longer holds.
+    Refresh();
+    const int rows = model_.rowCount();
+    const int failed =
+        SaveTrafficCsv(path, rows, [this](int row) -> const TrafficFrame& { return model_.Frame(row); });
+    if (failed == 0) {
+        lblRows_->setText(DiagnosticsTexts::Saved(rows, QDir::toNativeSeparators(path)));
         return true;
     }
-    boxes_.Show(DiagnosticsTexts::SaveFailed(QDir::toNativeSeparators(path), file.errorString()),
-                ApplicationTitle, MessageIcon::Warning);
+    // A folder where the file should go is no problem of writing as such.
+    const QString reason = failed == EISDIR ? DiagnosticsTexts::ReasonFolderInTheWay
+                                            : ProblemText(WriteResultOf(failed));
+    boxes_.Show(DiagnosticsTexts::SaveFailed(QDir::toNativeSeparators(path), reason), ApplicationTitle,
+                MessageIcon::Warning);
     return false;
 }
 

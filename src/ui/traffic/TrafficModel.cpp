@@ -146,9 +146,9 @@ QVariant TrafficModel::data(const QModelIndex& index, int role) const
     const auto column = static_cast<std::size_t>(index.column());
     if (column >= ColumnCount)
         return {};
-    // The date is in the saved file; the log shows the time of day.
+    // The date and the offset are in the saved file; the log shows the time of day.
     const QString& text = TextsOf(index.row())[column];
-    return column == Time ? text.mid(11) : text;
+    return column == Time ? text.mid(11, 12) : text;
 }
 
 QVariant TrafficModel::headerData(int section, Qt::Orientation orientation, int role) const
