@@ -560,6 +560,22 @@ private slots:
         QCOMPARE(draw(delegate, width), whole(width));
     }
 
+    // The log is drawn in the main window's font, whose faces are loaded
+    // already; its header titles too, in the same weight.
+    void drawnInTheMainWindowsFont()
+    {
+        QWidget main;
+        main.setFont(QFont(QStringLiteral("DejaVu Serif"), 11));
+        LineMonitor monitor;
+        RecordingMessageBoxes boxes;
+        auto* window = new TrafficLogWindow(monitor, boxes, &main);
+        for (QTableView* table : {window->Table(), window->StationTable()}) {
+            QCOMPARE(table->font(), main.font());
+            QCOMPARE(table->horizontalHeader()->font(), main.font());
+        }
+        QCOMPARE(window->PauseButton()->font(), main.font());
+    }
+
     // The window opens wide enough for every column of both tables: a response
     // time cut to its first digit reads as another number.
     void opensWithEveryColumnInView()

@@ -21,6 +21,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QStyle>
+#include <QStyleOptionHeader>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -29,6 +31,26 @@
 
 namespace {
 
+// Measures its titles in its own font. The stock header measures them in
+// bold, for sections it would highlight (these never are), and the bold face
+// was megabytes of glyph pages that nothing drew.
+class PlainHeader final : public QHeaderView {
+public:
+    explicit PlainHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
+
+protected:
+    QSize sectionSizeFromContents(int logicalIndex) const override
+    {
+        QStyleOptionHeader option;
+        initStyleOption(&option);
+        option.section = logicalIndex;
+        // No model while the window is taken down.
+        if (model())
+            option.text = model()->headerData(logicalIndex, orientation()).toString();
+        return style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), this);
+    }
+};
+
 QTableView* NewTable(QWidget* parent, const QString& name, QAbstractItemModel* model)
 {
     // Rows of one fixed height without a row header: rows added or dropped cost
@@ -36,6 +58,9 @@ QTableView* NewTable(QWidget* parent, const QString& name, QAbstractItemModel* m
     // at every batch).
     auto* table = new QTableView(parent);
     table->setObjectName(name);
+    // Before the model, which has the header measured.
+    auto* columns = new PlainHeader(table);
+    table->setHorizontalHeader(columns);
     table->setModel(model);
     table->setShowGrid(false);
     table->setWordWrap(false);
@@ -48,7 +73,7 @@ QTableView* NewTable(QWidget* parent, const QString& name, QAbstractItemModel* m
     rows->setSectionResizeMode(QHeaderView::Fixed);
     rows->setMinimumSectionSize(1);
     rows->setDefaultSectionSize(table->fontMetrics().height() + 4);
-    QHeaderView* columns = table->horizontalHeader();
+    columns->setSectionsClickable(true);
     columns->setStretchLastSection(true);
     columns->setHighlightSections(false);
     columns->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -78,6 +103,10 @@ TrafficLogWindow::TrafficLogWindow(LineMonitor& monitor, MessageBoxes& boxes, QW
 {
     setObjectName(QStringLiteral("frmTrafficLog"));
     setWindowTitle(DiagnosticsTexts::TrafficLog);
+    // The main window's font: its faces are loaded already, where another
+    // family brought megabytes of glyph pages and caches of its own.
+    if (parent)
+        setFont(parent->font());
     batch_.setInterval(BatchMs);
     connect(&batch_, &QTimer::timeout, this, &TrafficLogWindow::Refresh);
     Build();
