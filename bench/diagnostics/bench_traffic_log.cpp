@@ -23,6 +23,7 @@
 #include "ui/traffic/TrafficLogWindow.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -141,8 +142,11 @@ int main(int argc, char** argv)
     frmMainProbe probe(window);
     MainWindowControls& c = probe.Controls();
     LineMonitor& monitor = probe.Diagnostics().Monitor();
+    ExchangeRecord told =
+        BuildRecord(ExchangeKind::MeasurementPoll, poll, reply, {}, {}, {{}, 0, 1000, 40'000, 47'300});
+    told.ended = QDateTime::currentDateTime();
     for (std::size_t i = 0; i < monitor.Traffic().Capacity() / 2; ++i)
-        monitor.Record({poll, reply, {}, {{}, 0, 1000, 40'000, 47'300}});
+        monitor.Record(told);
     long polls = 0;
     CountPolls(c, polls);
     Spin(1000);

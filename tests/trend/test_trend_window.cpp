@@ -1,6 +1,7 @@
 #include "RecordingMessageBoxes.h"
 #include "recording/TrendStore.h"
 #include "texts/RecordingTexts.h"
+#include "exchange/ExchangeGate.h"
 #include "ui/trend/TrendWindow.h"
 
 #include <QChart>
@@ -52,7 +53,8 @@ private slots:
     {
         TrendStore store;
         RecordingMessageBoxes boxes;
-        TrendWindow w(store, boxes);
+        ExchangeGate gate;
+        TrendWindow w(store, boxes, gate);
         QCOMPARE(w.windowTitle(), QStringLiteral("趋势"));
         const QList<QLegendMarker*> markers = w.ChartView()->chart()->legend()->markers();
         QCOMPARE(markers.size(), 4);
@@ -82,7 +84,8 @@ private slots:
         TrendStore store;
         Fill(store, 5400);
         RecordingMessageBoxes boxes;
-        TrendWindow w(store, boxes);
+        ExchangeGate gate;
+        TrendWindow w(store, boxes, gate);
         w.resize(800, 500);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -106,7 +109,8 @@ private slots:
         TrendStore store;
         Fill(store, 10);
         RecordingMessageBoxes boxes;
-        TrendWindow w(store, boxes);
+        ExchangeGate gate;
+        TrendWindow w(store, boxes, gate);
         w.SetSpan(TrendWindow::Span::All);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -140,7 +144,8 @@ private slots:
         TrendStore store;
         Fill(store, 30);
         RecordingMessageBoxes boxes;
-        TrendWindow w(store, boxes);
+        ExchangeGate gate;
+        TrendWindow w(store, boxes, gate);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QVERIFY(ValueAxis(w)->min() < 10.0 && ValueAxis(w)->min() >= 8.0); // 10.00 .. 40.29 with a margin, on a grid of 1
@@ -157,7 +162,8 @@ private slots:
         TrendStore store;
         Fill(store, 60);
         RecordingMessageBoxes boxes;
-        TrendWindow w(store, boxes);
+        ExchangeGate gate;
+        TrendWindow w(store, boxes, gate);
         w.SetSpan(TrendWindow::Span::OneMinute);
         w.resize(800, 500);
         w.show();
@@ -184,7 +190,8 @@ private slots:
         TrendStore store;
         Fill(store, 30);
         RecordingMessageBoxes boxes;
-        TrendWindow w(store, boxes);
+        ExchangeGate gate;
+        TrendWindow w(store, boxes, gate);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QTemporaryDir dir;
@@ -200,7 +207,8 @@ private slots:
     {
         TrendStore store;
         RecordingMessageBoxes boxes;
-        TrendWindow w(store, boxes);
+        ExchangeGate gate;
+        TrendWindow w(store, boxes, gate);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QTemporaryDir dir;
@@ -215,7 +223,8 @@ private slots:
     {
         TrendStore store;
         RecordingMessageBoxes boxes;
-        TrendWindow w(store, boxes);
+        ExchangeGate gate;
+        TrendWindow w(store, boxes, gate);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         for (int k = 0; k < 4; ++k)

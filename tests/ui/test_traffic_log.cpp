@@ -10,6 +10,7 @@
 #include "texts/RecordingTexts.h"
 #include "ui/status/StatusBar.h"
 #include "ui/traffic/PlainTextDelegate.h"
+#include "exchange/ExchangeGate.h"
 #include "ui/traffic/TrafficLogWindow.h"
 
 #include <QCheckBox>
@@ -38,9 +39,9 @@ const QByteArray pollReply =
         " 00 00 00 00 D2 09 E2 09 60 01 54");
 const QByteArray exception = Hex("02 83 02 30 F1");
 
-ExchangeRecord Exchange(const QByteArray& reply)
+ExchangeRecord Exchange(const QByteArray& reply, const QByteArray& request = poll)
 {
-    return {poll, reply, {}, {{}, 0, 1000, 40'000, 47'900}};
+    return BuildRecord(ExchangeKind::MeasurementPoll, request, reply, {}, {}, {{}, 0, 1000, 40'000, 47'900});
 }
 
 QStringList Labels(const StatusBar& bar)
@@ -169,7 +170,8 @@ private slots:
     {
         LineMonitor monitor(4);
         RecordingMessageBoxes boxes;
-        TrafficLogWindow window(monitor, boxes);
+        ExchangeGate gate;
+        TrafficLogWindow window(monitor, boxes, gate);
         QCOMPARE(window.windowTitle(), QStringLiteral("通信记录"));
         monitor.Record(Exchange(pollReply));
         QCOMPARE(window.Model().rowCount(), 0); // not before the batch
@@ -286,7 +288,8 @@ private slots:
     {
         LineMonitor monitor(6);
         RecordingMessageBoxes boxes;
-        TrafficLogWindow window(monitor, boxes);
+        ExchangeGate gate;
+        TrafficLogWindow window(monitor, boxes, gate);
         monitor.Record(Exchange(pollReply));
         window.Refresh();
         window.PauseButton()->click();
@@ -314,7 +317,8 @@ private slots:
     {
         LineMonitor monitor;
         RecordingMessageBoxes boxes;
-        TrafficLogWindow window(monitor, boxes);
+        ExchangeGate gate;
+        TrafficLogWindow window(monitor, boxes, gate);
         monitor.Record(Exchange(pollReply));
         window.Refresh();
         window.ClearButton()->click();
@@ -331,7 +335,8 @@ private slots:
     {
         LineMonitor monitor;
         RecordingMessageBoxes boxes;
-        TrafficLogWindow window(monitor, boxes);
+        ExchangeGate gate;
+        TrafficLogWindow window(monitor, boxes, gate);
         ExchangeRecord stale = Exchange(pollReply);
         stale.discarded = Hex("01 54");
         monitor.Record(Exchange(pollReply));
@@ -361,7 +366,8 @@ private slots:
     {
         LineMonitor monitor(6);
         RecordingMessageBoxes boxes;
-        TrafficLogWindow window(monitor, boxes);
+        ExchangeGate gate;
+        TrafficLogWindow window(monitor, boxes, gate);
         QTableView* table = window.Table();
         monitor.Record(Exchange(exception));
         window.Refresh();
@@ -389,7 +395,8 @@ private slots:
     {
         LineMonitor monitor;
         RecordingMessageBoxes boxes;
-        TrafficLogWindow window(monitor, boxes);
+        ExchangeGate gate;
+        TrafficLogWindow window(monitor, boxes, gate);
         monitor.Record(Exchange(pollReply));
         monitor.Record(Exchange(QByteArray()));
         window.Refresh();
@@ -466,7 +473,8 @@ private slots:
 
         LineMonitor monitor;
         RecordingMessageBoxes boxes;
-        TrafficLogWindow window(monitor, boxes);
+        ExchangeGate gate;
+        TrafficLogWindow window(monitor, boxes, gate);
         for (int i = 0; i < 100; ++i)
             monitor.Record(Exchange(pollReply));
         window.Refresh();
@@ -484,9 +492,10 @@ private slots:
     {
         LineMonitor monitor;
         RecordingMessageBoxes boxes;
-        TrafficLogWindow window(monitor, boxes);
+        ExchangeGate gate;
+        TrafficLogWindow window(monitor, boxes, gate);
         monitor.Record(Exchange(pollReply));
-        monitor.Record({Hex("05 03 00 00 00 10 45 82"), {}, {}, {}});
+        monitor.Record(Exchange({}, Hex("05 03 00 00 00 10 45 82")));
         window.findChild<QPushButton*>("cmdStations")->click();
         window.Refresh();
         QAbstractItemModel* stations = window.StationTable()->model();
@@ -568,7 +577,8 @@ private slots:
         main.setFont(QFont(QStringLiteral("DejaVu Serif"), 11));
         LineMonitor monitor;
         RecordingMessageBoxes boxes;
-        auto* window = new TrafficLogWindow(monitor, boxes, &main);
+        ExchangeGate gate;
+        auto* window = new TrafficLogWindow(monitor, boxes, gate, &main);
         for (QTableView* table : {window->Table(), window->StationTable()}) {
             QCOMPARE(table->font(), main.font());
             QCOMPARE(table->horizontalHeader()->font(), main.font());
@@ -582,7 +592,8 @@ private slots:
     {
         LineMonitor monitor;
         RecordingMessageBoxes boxes;
-        TrafficLogWindow window(monitor, boxes);
+        ExchangeGate gate;
+        TrafficLogWindow window(monitor, boxes, gate);
         monitor.Record(Exchange(pollReply));
         window.findChild<QPushButton*>("cmdStations")->click();
         window.show();

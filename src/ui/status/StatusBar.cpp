@@ -25,6 +25,8 @@ StatusBar::StatusBar(QWidget* parent) : QFrame(parent)
     lblCheckErrors_ = NewCountPane(QStringLiteral("lblCheckErrors"), CheckErrorCount(0));
     lblExceptions_ = NewCountPane(QStringLiteral("lblExceptions"), ExceptionCount(0));
     lblIncomplete_ = NewCountPane(QStringLiteral("lblIncomplete"), IncompleteCount(0));
+    lblLate_ = NewCountPane(QStringLiteral("lblLate"), LateCount(0));
+    lblLate_->setToolTip(LateTip);
     lblOther_ = NewCountPane(QStringLiteral("lblOther"), OtherCount(0));
     lblOther_->setToolTip(OtherTip);
     lblResponse_ = NewCountPane(QStringLiteral("lblResponse"), NoResponseYet);
@@ -92,6 +94,7 @@ void StatusBar::ShowCounters(const LineCounters& counters)
     lblCheckErrors_->Show(CheckErrorCount(counters.checkErrors));
     lblExceptions_->Show(ExceptionCount(counters.exceptions));
     lblIncomplete_->Show(IncompleteCount(counters.incomplete));
+    lblLate_->Show(LateCount(counters.late));
     lblOther_->Show(OtherCount(counters.other));
 }
 

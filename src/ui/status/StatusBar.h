@@ -51,6 +51,7 @@ private:
     CountPane* lblCheckErrors_ = nullptr;
     CountPane* lblExceptions_ = nullptr;
     CountPane* lblIncomplete_ = nullptr;
+    CountPane* lblLate_ = nullptr;
     CountPane* lblOther_ = nullptr;
     CountPane* lblResponse_ = nullptr;
     ElidedLabel* lblDevice_ = nullptr;
