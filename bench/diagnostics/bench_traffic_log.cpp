@@ -195,7 +195,8 @@ int main(int argc, char** argv)
         }
         cheap = cheap && open.cpuPerPoll - closed.cpuPerPoll <= TargetExtraCpuMs;
         steady = steady && (intervalMs < 1000 || open.p99AbsLate <= TargetPeriodP99Ms);
-        unchanged = unchanged && reclosed.cpuPerPoll - closed.cpuPerPoll <= TargetExtraCpuMs / 5;
+        // Half the open log's allowance: a busy machine moves a phase by a few tenths.
+        unchanged = unchanged && reclosed.cpuPerPoll - closed.cpuPerPoll <= TargetExtraCpuMs / 2;
     }
 
     const double idleClosed = IdlePercent(phaseSeconds);

@@ -569,21 +569,23 @@ private slots:
         QCOMPARE(draw(delegate, width), whole(width));
     }
 
-    // The log is drawn in the main window's font, whose faces are loaded
-    // already; its header titles too, in the same weight.
-    void drawnInTheMainWindowsFont()
+    // The log's Chinese is drawn in the main window's face, loaded already,
+    // at its size; its header titles too, in the same weight.
+    void drawnInTheMainWindowsFace()
     {
         QWidget main;
-        main.setFont(QFont(QStringLiteral("DejaVu Serif"), 11));
+        main.setFont(QFont(QStringLiteral("Noto Serif CJK SC"), 11));
         LineMonitor monitor;
         RecordingMessageBoxes boxes;
         ExchangeGate gate;
         auto* window = new TrafficLogWindow(monitor, boxes, gate, &main);
-        for (QTableView* table : {window->Table(), window->StationTable()}) {
-            QCOMPARE(table->font(), main.font());
-            QCOMPARE(table->horizontalHeader()->font(), main.font());
+        for (QWidget* widget : std::initializer_list<QWidget*>{window->Table(), window->StationTable(),
+                                                               window->Table()->horizontalHeader(),
+                                                               window->PauseButton()}) {
+            QVERIFY2(widget->font().families().contains(main.font().family()), qPrintable(widget->objectName()));
+            QCOMPARE(widget->font().pointSize(), 11);
+            QVERIFY(!widget->font().bold());
         }
-        QCOMPARE(window->PauseButton()->font(), main.font());
     }
 
     // The window opens wide enough for every column of both tables: a response

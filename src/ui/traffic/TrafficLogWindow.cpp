@@ -104,10 +104,15 @@ TrafficLogWindow::TrafficLogWindow(LineMonitor& monitor, MessageBoxes& boxes, Ex
 {
     setObjectName(QStringLiteral("frmTrafficLog"));
     setWindowTitle(DiagnosticsTexts::TrafficLog);
-    // The main window's font: its faces are loaded already, where another
-    // family brought megabytes of glyph pages and caches of its own.
-    if (parent)
-        setFont(parent->font());
+    // Chinese in the main window's face, loaded already: the sans CJK face
+    // brought megabytes of glyph pages of its own. Digits and letters, most
+    // of what the rows show, in the small sans face, which draws them at half
+    // the cost of the CJK one.
+    if (parent) {
+        QFont font = parent->font();
+        font.setFamilies({QStringLiteral("DejaVu Sans"), parent->font().family()});
+        setFont(font);
+    }
     batch_.setInterval(BatchMs);
     connect(&batch_, &QTimer::timeout, this, &TrafficLogWindow::Refresh);
     Build();
