@@ -101,6 +101,7 @@ void frmMain::Connect()
             recording_.Polled(*sample);
     });
     connect(&reconnect_, &ReconnectWatcher::Appeared, this, [this] { DeviceAppeared(); });
+    connect(&reconnect_, &ReconnectWatcher::Ended, diagnostics_.Bar(), &StatusBar::EndMessage);
     // The entries' tooltips are brought up to date each time the list opens.
     c_.Combo1->view()->installEventFilter(this);
 }
@@ -180,9 +181,11 @@ void frmMain::PortMapAccepted(const QString& deviceBefore)
 }
 
 // The lamp turns red on the next exchange as for any closed port; meanwhile
-// the device's folder is watched for its return.
+// the device's folder is watched for its return, and the bar says so until
+// the wait ends (the note first: the device may be back at the first look).
 void frmMain::PortVanished()
 {
+    diagnostics_.Bar()->ShowMessage(DevicesTexts::PortUnplugged(MSComm1_.CommPort()), 0);
     reconnect_.Watch(MSComm1_.DeviceName());
 }
 

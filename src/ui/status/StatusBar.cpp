@@ -35,8 +35,8 @@ StatusBar::StatusBar(QWidget* parent) : QFrame(parent)
     NewPane(lblDevice_, QStringLiteral("lblDevice"), QString());
     layout_->setStretchFactor(lblDevice_, 1);
     message_.setSingleShot(true);
-    connect(&message_, &QTimer::timeout, this, [this] { ShowDevice(device_); });
-    ShowDevice(QString());
+    connect(&message_, &QTimer::timeout, this, &StatusBar::EndMessage);
+    EndMessage();
     cmdResetCounters_ = AddButton(ResetCounters);
     cmdResetCounters_->setObjectName(QStringLiteral("cmdResetCounters"));
     cmdTrafficLog_ = AddButton(TrafficLog);
@@ -112,13 +112,25 @@ void StatusBar::ShowResponse(const std::optional<ReplyTimes>& times)
 
 void StatusBar::ShowDevice(const QString& device)
 {
+    if (messageShown_ && device == device_)
+        return;
     device_ = device;
-    if (!message_.isActive())
-        lblDevice_->SetFullText(device.isEmpty() ? DiagnosticsTexts::PortClosed : device);
+    EndMessage();
 }
 
 void StatusBar::ShowMessage(const QString& text, int ms)
 {
+    messageShown_ = true;
     lblDevice_->SetFullText(text);
-    message_.start(ms);
+    if (ms > 0)
+        message_.start(ms);
+    else
+        message_.stop();
+}
+
+void StatusBar::EndMessage()
+{
+    messageShown_ = false;
+    message_.stop();
+    lblDevice_->SetFullText(device_.isEmpty() ? DiagnosticsTexts::PortClosed : device_);
 }
