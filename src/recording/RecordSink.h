@@ -34,6 +34,9 @@ public:
     virtual std::int64_t Size() const = 0;
 };
 
+// What an errno of a failed file operation means for the operator.
+WriteResult WriteResultOf(int errnoCode);
+
 // The real file system.
 std::unique_ptr<RecordSink> MakeFileSink();
 

@@ -1,3 +1,4 @@
+#include "TmpfsMount.h"
 #include "WindowRig.h"
 #include "recording/TrendStore.h"
 #include "texts/DiagnosticsTexts.h"
@@ -20,9 +21,6 @@
 #include <QtTest>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <sys/mount.h>
 #include <unistd.h>
 
 namespace {
@@ -88,31 +86,6 @@ QString LocalOffset()
         .arg(minutes / 60, 2, 10, QLatin1Char('0'))
         .arg(minutes % 60, 2, 10, QLatin1Char('0'));
 }
-
-// A file system mounted for one test and taken away after it.
-class Mount {
-public:
-    Mount(const QString& where, unsigned long flags, const char* options)
-        : where_(QFile::encodeName(where))
-    {
-        QDir().mkpath(where);
-        mounted_ = ::mount("tmpfs", where_.constData(), "tmpfs", flags, options) == 0;
-        if (!mounted_)
-            why_ = QString::fromLocal8Bit(std::strerror(errno));
-    }
-    ~Mount()
-    {
-        if (mounted_)
-            ::umount2(where_.constData(), MNT_DETACH);
-    }
-    bool Mounted() const { return mounted_; }
-    QString Why() const { return why_; }
-
-private:
-    QByteArray where_;
-    bool mounted_ = false;
-    QString why_;
-};
 
 // Polls at intervalMs until the counter shows polls, then stops. The
 // condition is looked at between exchanges, never inside one.
