@@ -142,6 +142,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const TrafficFrame& last = monitor.Traffic().At(monitor.Traffic().Next() - 1);
     VX_CHECK(last.IsFault() == IsFault(judged));
     const QByteArray row = TrafficCsvRow(last);
-    VX_CHECK(row.endsWith("\r\n") && row.count('\n') == 1);
+    VX_CHECK(row.endsWith('\n') && !row.contains('\r') && row.count('\n') == 1);
     return 0;
 }

@@ -2,6 +2,7 @@
 """Writes the seed corpus under fuzz/corpus/<target>/ from the example frames and files."""
 import os
 import struct
+import zlib
 
 here = os.path.dirname(os.path.abspath(__file__))
 
@@ -33,6 +34,14 @@ read_request = framed("02 03 00 31 00 07")
 write_request = framed("02 10 00 31 00 07 0E" + parameters[3:17].hex())
 write_echo = framed("02 10 00 31 00 07")
 
+readings_header = b"time,ch1,ch2,ch3,ch4,raw1,raw2,raw3,raw4,station,verdict,response_ms\n"
+
+
+def reading_line(second: str) -> bytes:
+    return (b"2026-12-31T10:15:" + second.encode() + b"+08:00,12.34,00.05,00.00,655.34,1234,5,65535,65534,2,"
+            + "正常".encode() + b",38.2\n")
+
+
 # fuzz_exchange: flags, stale length, request length or register count, reply length.
 NO_REFUSAL = 6 << 3
 VANISH = 7 << 3
@@ -55,6 +64,13 @@ def requests(flags, *frames):
 
 poll_request = framed("02 03 00 00 00 10")
 write_last_four = framed("02 10 00 49 00 04 08" + registers(1, 2, 3, 4).hex())
+
+def outbox_frame(seq: int, topic: str, payload: bytes, created: int = 1798853405120) -> bytes:
+    """One frame of an outbox segment: magic, body length and CRC-32, then the body."""
+    t = topic.encode()
+    body = struct.pack("<QqBH", seq, created, 0, len(t)) + t + payload
+    return b"VXO1" + struct.pack("<II", len(body), zlib.crc32(body)) + body
+
 
 seeds = {
     "fuzz_measurement_reply": {
@@ -137,6 +153,25 @@ seeds = {
                             framed("02 10 00 00 00 01 02 00 05"), framed("02 06 00 31 00 05")),
         "short": requests(0, framed("02 07"), framed("02 11"), bytes.fromhex("02 03 00 00"),
                           framed("02 10 00 31 00 01 00")),
+    },
+    "fuzz_recording_reader": {
+        # first byte: the size of the pieces, mod 64, plus 1
+        "two_polls": bytes([7]) + readings_header + reading_line("00.000") + reading_line("01.000"),
+        "crlf": bytes([0]) + (readings_header + reading_line("00.000")).replace(b"\n", b"\r\n"),
+        "gap_and_clock_back": bytes([12]) + readings_header + reading_line("05.000")
+        + b"2026-12-31T10:15:06.000+08:00,,,,,,,,2,\xe6\x97\xa0\xe5\xba\x94\xe7\xad\x94,\n" + reading_line("01.000"),
+        "quoted_verdict": bytes([3]) + readings_header
+        + b"2026-12-31T10:15:00.000+08:00,00.00,,,,65535,,,,2,\"a,\"\"b\"\"\",1.5\n",
+        "torn": bytes([63]) + readings_header + reading_line("00.000") + reading_line("01.000")[:33],
+        "other_columns": bytes([1]) + b"time,direction,bytes,verdict,response_ms\n",
+    },
+    "fuzz_outbox_reader": {
+        "two_frames": outbox_frame(1, "vx2810/B1/1/reading", b'{"seq":1}')
+        + outbox_frame(2, "vx2810/B1/1/line", b"vx2810_line,bench=B1,station=1 seq=2i"),
+        "torn_tail": outbox_frame(1, "vx2810/B1/1/reading", b'{"seq":1}')
+        + outbox_frame(2, "vx2810/B1/1/line", b"vx2810_line,bench=B1,station=1 seq=2i")[:20],
+        "bad_crc": outbox_frame(1, "vx2810/B1/1/reading", b'{"seq":1}')[:-1] + b"X"
+        + outbox_frame(2, "vx2810/B1/1/line", b"vx2810_line,bench=B1,station=1 seq=2i"),
     },
     "fuzz_command_line": {
         # first byte: probe answers (bits 0-1 chosen folder, 2-3 executable folder, 4 installed)
