@@ -1,9 +1,9 @@
 #include "telemetry/Payloads.h"
 
+#include "codec/ReadingText.h"
 #include "recording/CsvLine.h"
 #include "recording/PollSampleOf.h"
 
-#include <QLocale>
 #include <QStringList>
 
 namespace {
@@ -16,7 +16,7 @@ QString Number(double v)
 // The value the tile shows, as a number.
 double ShownValue(std::uint16_t raw)
 {
-    return ReadingText(raw, QLocale::c()).toDouble();
+    return ReadingTextWithDot(raw).toDouble();
 }
 
 QString JsonString(const QString& s)
