@@ -17,8 +17,8 @@
 namespace {
 
 constexpr std::size_t Window = 32;
-constexpr int HousekeepingMs = 500;
-constexpr int TrimEvery = 120; // housekeeping rounds: a minute
+constexpr int HousekeepingMs = 2000;
+constexpr int TrimEvery = 30; // housekeeping rounds: a minute
 const QByteArray Online = QByteArrayLiteral("online");
 const QByteArray Offline = QByteArrayLiteral("offline");
 
