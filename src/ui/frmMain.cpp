@@ -10,6 +10,9 @@
 #include "ui/WindowPlacement.h"
 #include "recording/PollSampleOf.h"
 #include "texts/RecordingTexts.h"
+#include "history/HistoryWriter.h"
+#include "texts/HistoryTexts.h"
+#include "ui/history/HistoryControls.h"
 #include "ui/portmap/PortMapDialog.h"
 #include "ui/status/StatusBar.h"
 
@@ -60,6 +63,11 @@ std::optional<QString> frmMain::Load()
     if (!stopped)
         CentreOnScreen(this);
     return stopped;
+}
+
+void frmMain::AttachHistory(HistoryWriter& history)
+{
+    new HistoryControls(history, diagnostics_.Bar()->AddButton(HistoryTexts::HistoryButton), windowBoxes_, gate_, this);
 }
 
 // The specified client area keeps its size and every place in it; the window
