@@ -22,7 +22,7 @@ QString Cell(const QString& text)
 
 QString Line(const QString& caption, const QString& value)
 {
-    return QStringLiteral("<tr><th align=\"left\">%1</th><td>%2</td></tr>").arg(Escaped(caption), Escaped(value));
+    return QStringLiteral("<tr><td><b>%1</b></td><td>%2</td></tr>").arg(Escaped(caption), Escaped(value));
 }
 
 QString ShownOrNone(int offset, const std::optional<std::uint16_t>& value)

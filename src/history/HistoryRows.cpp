@@ -1,8 +1,11 @@
 #include "history/HistoryRows.h"
 
+#include "texts/HistoryTexts.h"
+
 #include <QCryptographicHash>
 #include <QMetaType>
 
+#include <array>
 #include <cstddef>
 
 namespace HistoryRows {
@@ -135,15 +138,17 @@ QList<QVariant> LoginFields(const LoginEntry& entry)
 Parsed<WriteEntry> ParseWrite(const QList<QVariant>& fields)
 {
     if (fields.size() != WriteFieldCount)
-        return Refuse<WriteEntry>(QStringLiteral("columns"));
+        return Refuse<WriteEntry>(HistoryTexts::ColumnsCount);
     WriteEntry entry;
     const std::optional<QDateTime> time = IsText(fields[0]) ? TimeFromStored(fields[0].toString()) : std::nullopt;
     if (!time)
-        return Refuse<WriteEntry>(QStringLiteral("time"));
+        return Refuse<WriteEntry>(HistoryTexts::ColumnTime);
     entry.time = *time;
+    static const std::array<QString, 3> texts = {HistoryTexts::ColumnOperator, HistoryTexts::ColumnPort,
+                                                 HistoryTexts::ColumnDevice};
     for (qsizetype i = 1; i <= 3; ++i) {
         if (!IsText(fields[i]))
-            return Refuse<WriteEntry>(WriteColumns()[i]);
+            return Refuse<WriteEntry>(texts[static_cast<std::size_t>(i - 1)]);
     }
     entry.operatorName = fields[1].toString();
     entry.port = fields[2].toString();
@@ -151,20 +156,20 @@ Parsed<WriteEntry> ParseWrite(const QList<QVariant>& fields)
     const std::optional<qlonglong> station = IntegerIn(fields[4], 0, 255);
     const std::optional<qlonglong> channel = IntegerIn(fields[5], 1, ChannelCount);
     if (!station || !channel)
-        return Refuse<WriteEntry>(!station ? QStringLiteral("station") : QStringLiteral("channel"));
+        return Refuse<WriteEntry>(!station ? HistoryTexts::ColumnStation : HistoryTexts::ColumnChannel);
     entry.station = static_cast<int>(*station);
     entry.channel = static_cast<int>(*channel);
     if (!ReadRegisters(fields, 6, true, entry.before))
-        return Refuse<WriteEntry>(QStringLiteral("before"));
+        return Refuse<WriteEntry>(HistoryTexts::ReportBefore);
     if (!ReadRegisters(fields, 6 + RegistersPerChannel, false, entry.written))
-        return Refuse<WriteEntry>(QStringLiteral("written"));
+        return Refuse<WriteEntry>(HistoryTexts::ReportWritten);
     if (!ReadRegisters(fields, 6 + 2 * RegistersPerChannel, true, entry.readBack))
-        return Refuse<WriteEntry>(QStringLiteral("read_back"));
+        return Refuse<WriteEntry>(HistoryTexts::ReportReadBack);
     const qsizetype tail = 6 + 3 * RegistersPerChannel;
     const std::optional<CheckVerdict> verdict =
         IsText(fields[tail]) ? VerdictFromText(fields[tail].toString()) : std::nullopt;
     if (!verdict || !IsText(fields[tail + 1]))
-        return Refuse<WriteEntry>(!verdict ? QStringLiteral("verdict") : QStringLiteral("reason"));
+        return Refuse<WriteEntry>(!verdict ? HistoryTexts::ColumnVerdict : HistoryTexts::ColumnReason);
     entry.verdict = *verdict;
     entry.reason = fields[tail + 1].toString();
     return {entry, {}};
@@ -173,15 +178,15 @@ Parsed<WriteEntry> ParseWrite(const QList<QVariant>& fields)
 Parsed<LoginEntry> ParseLogin(const QList<QVariant>& fields)
 {
     if (fields.size() != LoginFieldCount)
-        return Refuse<LoginEntry>(QStringLiteral("columns"));
+        return Refuse<LoginEntry>(HistoryTexts::ColumnsCount);
     const std::optional<QDateTime> time = IsText(fields[0]) ? TimeFromStored(fields[0].toString()) : std::nullopt;
     if (!time)
-        return Refuse<LoginEntry>(QStringLiteral("time"));
+        return Refuse<LoginEntry>(HistoryTexts::ColumnTime);
     if (!IsText(fields[1]))
-        return Refuse<LoginEntry>(QStringLiteral("name"));
+        return Refuse<LoginEntry>(HistoryTexts::LoginName);
     const std::optional<qlonglong> success = IntegerIn(fields[2], 0, 1);
     if (!success)
-        return Refuse<LoginEntry>(QStringLiteral("success"));
+        return Refuse<LoginEntry>(HistoryTexts::LoginSuccess);
     return {LoginEntry{*time, fields[1].toString(), *success == 1}, {}};
 }
 

@@ -26,7 +26,7 @@ QList<QVariant> LoginFields(const LoginEntry& entry);
 template <typename Entry>
 struct Parsed {
     std::optional<Entry> entry;
-    QString problem; // set when entry is not
+    QString problem; // set when entry is not: the refused column, as the window names it
 };
 
 // Strict: every value must be of the type and in the range WriteFields gives,

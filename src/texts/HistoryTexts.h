@@ -62,6 +62,9 @@ inline const QString ColumnStation = QStringLiteral("站号");
 inline const QString ColumnChannel = QStringLiteral("通道");
 inline const QString ColumnVerdict = QStringLiteral("核对");
 inline const QString ColumnReason = QStringLiteral("原因");
+inline const QString ColumnsCount = QStringLiteral("列数");
+inline const QString LoginName = QStringLiteral("登录名");
+inline const QString LoginSuccess = QStringLiteral("登录结果");
 // %1 a parameter's caption.
 inline const QString ColumnBefore = QStringLiteral("%1 写入前");
 inline const QString ColumnWritten = QStringLiteral("%1 写入值");

@@ -116,22 +116,22 @@ private slots:
         QTest::addColumn<QVariant>("value");
         QTest::addColumn<QString>("problem");
         const QVariant none;
-        QTest::newRow("time without offset") << 0 << QVariant("2027-01-02T21:30:00.125") << "time";
-        QTest::newRow("time without milliseconds") << 0 << QVariant("2027-01-02T21:30:00+08:00") << "time";
-        QTest::newRow("time as a number") << 0 << QVariant(qlonglong{1}) << "time";
-        QTest::newRow("time garbage") << 0 << QVariant("yesterday") << "time";
-        QTest::newRow("operator empty value") << 1 << none << "operator";
-        QTest::newRow("station as text") << 4 << QVariant("2") << "station";
-        QTest::newRow("station 256") << 4 << QVariant(qlonglong{256}) << "station";
-        QTest::newRow("channel 0") << 5 << QVariant(qlonglong{0}) << "channel";
-        QTest::newRow("channel 5") << 5 << QVariant(qlonglong{5}) << "channel";
-        QTest::newRow("before negative") << 6 << QVariant(qlonglong{-1}) << "before";
-        QTest::newRow("before as a real") << 7 << QVariant(1.5) << "before";
-        QTest::newRow("written missing") << 13 << none << "written";
-        QTest::newRow("written 65536") << 13 << QVariant(qlonglong{65536}) << "written";
-        QTest::newRow("read back as bytes") << 20 << QVariant(QByteArray("\x01")) << "read_back";
-        QTest::newRow("verdict unknown") << 27 << QVariant("OK") << "verdict";
-        QTest::newRow("reason missing") << 28 << none << "reason";
+        QTest::newRow("time without offset") << 0 << QVariant("2027-01-02T21:30:00.125") << HistoryTexts::ColumnTime;
+        QTest::newRow("time without milliseconds") << 0 << QVariant("2027-01-02T21:30:00+08:00") << HistoryTexts::ColumnTime;
+        QTest::newRow("time as a number") << 0 << QVariant(qlonglong{1}) << HistoryTexts::ColumnTime;
+        QTest::newRow("time garbage") << 0 << QVariant("yesterday") << HistoryTexts::ColumnTime;
+        QTest::newRow("operator empty value") << 1 << none << HistoryTexts::ColumnOperator;
+        QTest::newRow("station as text") << 4 << QVariant("2") << HistoryTexts::ColumnStation;
+        QTest::newRow("station 256") << 4 << QVariant(qlonglong{256}) << HistoryTexts::ColumnStation;
+        QTest::newRow("channel 0") << 5 << QVariant(qlonglong{0}) << HistoryTexts::ColumnChannel;
+        QTest::newRow("channel 5") << 5 << QVariant(qlonglong{5}) << HistoryTexts::ColumnChannel;
+        QTest::newRow("before negative") << 6 << QVariant(qlonglong{-1}) << HistoryTexts::ReportBefore;
+        QTest::newRow("before as a real") << 7 << QVariant(1.5) << HistoryTexts::ReportBefore;
+        QTest::newRow("written missing") << 13 << none << HistoryTexts::ReportWritten;
+        QTest::newRow("written 65536") << 13 << QVariant(qlonglong{65536}) << HistoryTexts::ReportWritten;
+        QTest::newRow("read back as bytes") << 20 << QVariant(QByteArray("\x01")) << HistoryTexts::ReportReadBack;
+        QTest::newRow("verdict unknown") << 27 << QVariant("OK") << HistoryTexts::ColumnVerdict;
+        QTest::newRow("reason missing") << 28 << none << HistoryTexts::ColumnReason;
     }
     void badStoredValues()
     {
