@@ -98,11 +98,17 @@ QString CalibrationReportHtml(const ReportHeading& heading, const QList<WriteEnt
                                        HistoryTexts::ReportWritten, HistoryTexts::ReportReadBack})
             html += QStringLiteral("<th>%1</th>").arg(Escaped(caption));
         html += QStringLiteral("</tr>");
+        // A value read back otherwise than written stands out.
+        std::array<bool, RegistersPerChannel> differs{};
+        for (std::size_t k = 0; k < differs.size(); ++k)
+            differs[k] = entry.readBack[k] && entry.written[k] && *entry.readBack[k] != *entry.written[k];
         for (int k = 0; k < RegistersPerChannel; ++k) {
             const auto index = static_cast<std::size_t>(k);
             html += QStringLiteral("<tr>") + Cell(QString::fromUtf8(RegisterAt(k).caption)) +
                     Cell(ShownOrNone(k, entry.before[index])) + Cell(ShownOrNone(k, entry.written[index])) +
-                    Cell(ShownOrNone(k, entry.readBack[index])) + QStringLiteral("</tr>");
+                    (differs[index] ? QStringLiteral("<td><b>%1</b></td>").arg(Escaped(ShownOrNone(k, entry.readBack[index])))
+                                    : Cell(ShownOrNone(k, entry.readBack[index]))) +
+                    QStringLiteral("</tr>");
         }
         html += QStringLiteral("</table>");
     }

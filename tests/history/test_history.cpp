@@ -383,6 +383,22 @@ private slots:
         QCOMPARE(LastOfEachChannel(entries, span), (QList<WriteEntry>{entries[4], entries[1], entries[2], entries[3]}));
     }
 
+    // The report's content: each parameter by its caption, a read-back that differs marked, an
+    // operator's name that looks like markup kept as text.
+    void reportContent()
+    {
+        WriteEntry mismatch = SampleWrite(2, 0, CheckVerdict::Mismatch);
+        mismatch.operatorName = QStringLiteral("<b>x</b>");
+        const QString html = CalibrationReportHtml({QStringLiteral("bench-1"), SampleWrite().time, std::nullopt},
+                                                   {SampleWrite(1, 3), mismatch});
+        QVERIFY(html.contains(QStringLiteral("<b>1001</b>")));
+        QVERIFY(!html.contains(QStringLiteral("<b>1003</b>")));
+        QVERIFY(html.contains(QStringLiteral("&lt;b&gt;x&lt;/b&gt;")));
+        for (const RegisterEntry& entry : RegisterMap)
+            QCOMPARE(html.count(QString::fromUtf8(entry.caption)), 2);
+        QCOMPARE(html.count(HistoryTexts::ReportNone), 2); // the parameter never read before, per channel
+    }
+
     void verifyOption_data()
     {
         QTest::addColumn<QStringList>("arguments");
