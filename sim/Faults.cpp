@@ -44,6 +44,10 @@ bool ApplyFaultSwitch(std::string_view line, Faults& faults, std::string& error)
         faults.badCrc = true;
     } else if (name == "wrong-station") {
         faults.wrongStation = true;
+    } else if (name == "alter-write") {
+        faults.alterWrite = true;
+    } else if (name == "drop-read-back") {
+        faults.dropReadBack = true;
     } else if (name == "late") {
         if (!ParseCount(argument, 600000, faults.lateMs)) {
             error = "late needs milliseconds 0..600000";

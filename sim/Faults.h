@@ -11,10 +11,13 @@ struct Faults {
     int shortBytes = -1;       // sends only the first N bytes; -1: the whole reply
     bool badCrc = false;       // both check bytes inverted
     bool wrongStation = false; // answers as station + 1, with a good check value
+    bool alterWrite = false;   // stores the first register of a write one higher than written
+    bool dropReadBack = false; // never answers the read that follows a write
 };
 
 // One switch as written on the command line without its dashes or in the
-// control file: "silent", "late 300", "short 5", "bad-crc", "wrong-station".
+// control file: "silent", "late 300", "short 5", "bad-crc", "wrong-station",
+// "alter-write", "drop-read-back".
 // Blank text is no switch. Returns false with a reason for anything else.
 bool ApplyFaultSwitch(std::string_view line, Faults& faults, std::string& error);
 

@@ -175,7 +175,9 @@ Faults (also read, one per line, from the control file before every reply):
   --bad-crc         invert both check bytes of each reply
   --wrong-station   answer as station + 1 (with a good check value)
   --control FILE    file re-read before each reply; its lines ("silent", "late 300",
-                    "short 5", "bad-crc", "wrong-station") replace the fault options above,
+                    "short 5", "bad-crc", "wrong-station", and "alter-write": keep the first
+                    register of a write one higher, "drop-read-back": leave the read after
+                    a write unanswered) replace the fault options above,
                     an empty file means no fault, a missing file keeps the options
   --help            this text
 

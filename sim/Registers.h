@@ -26,6 +26,7 @@ public:
 
     modbus_mapping_t* Mapping() { return &mapping_; }
     std::uint16_t At(int address) const { return table_[static_cast<std::size_t>(address)]; }
+    void Set(int address, std::uint16_t value) { table_[static_cast<std::size_t>(address)] = value; }
 
 private:
     std::array<std::uint16_t, Size> table_{};

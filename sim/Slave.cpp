@@ -103,10 +103,19 @@ void Slave::Serve(const std::uint8_t* request, int length, std::int64_t arrived)
 {
     log_.Frame(arrived, "RX", request, static_cast<std::size_t>(length));
     const Faults faults = CurrentFaults();
-    if (faults.silent)
+    const bool isWrite = length > 1 && request[1] == MODBUS_FC_WRITE_MULTIPLE_REGISTERS;
+    const bool readBack = afterWrite_ && length > 1 && request[1] == MODBUS_FC_READ_HOLDING_REGISTERS;
+    afterWrite_ = isWrite;
+    if (faults.silent || (faults.dropReadBack && readBack))
         return;
     registers_.Drift(double(arrived - start_) / 1e6);
     std::vector<std::uint8_t> reply = responder_.Reply(request, static_cast<std::size_t>(length), faults.wrongStation);
+    // The reply echoes the write; what the instrument keeps is another matter.
+    const bool written = isWrite && reply.size() > 1 && reply[1] == MODBUS_FC_WRITE_MULTIPLE_REGISTERS;
+    if (faults.alterWrite && written) {
+        const int address = request[2] << 8 | request[3];
+        registers_.Set(address, static_cast<std::uint16_t>(registers_.At(address) + 1));
+    }
     // No slave answers the broadcast address; a write to it is still carried out.
     if (reply.empty() || request[0] == MODBUS_BROADCAST_ADDRESS)
         return;

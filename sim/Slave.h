@@ -43,4 +43,5 @@ private:
     Responder responder_;
     modbus_t* ctx_ = nullptr;
     std::int64_t start_ = 0;
+    bool afterWrite_ = false; // the last request was a write: a read now is its read-back
 };

@@ -26,6 +26,17 @@ const ExchangeProfile ParameterReadProfile{ExchangeKind::ParameterRead,
                                            /*secondWait*/ 0,
                                            /*showsReply*/ true};
 
+// The read after a write, to see what the instrument keeps: an exchange of
+// its own that leaves the boxes and the lamp as the write left them.
+const ExchangeProfile ParameterReadBackProfile{ExchangeKind::ParameterReadBack,
+                                               /*lampOnClosedPort*/ false,
+                                               /*passOverFailures*/ true,
+                                               /*setsRThreshold*/ true,
+                                               /*firstWait*/ 200,
+                                               /*connectedLampBetween*/ false,
+                                               /*secondWait*/ 0,
+                                               /*showsReply*/ false};
+
 // The write has no guard: the first refused step ends it.
 const ExchangeProfile ParameterWriteProfile{ExchangeKind::ParameterWrite,
                                             /*lampOnClosedPort*/ false,
@@ -95,6 +106,8 @@ const ExchangeProfile& ProfileFor(ExchangeKind kind)
         return MeasurementPollProfile;
     case ExchangeKind::ParameterRead:
         return ParameterReadProfile;
+    case ExchangeKind::ParameterReadBack:
+        return ParameterReadBackProfile;
     case ExchangeKind::ParameterWrite:
         break;
     }

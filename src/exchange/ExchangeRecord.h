@@ -10,7 +10,8 @@
 #include <cstdint>
 #include <optional>
 
-enum class ExchangeKind { MeasurementPoll, ParameterRead, ParameterWrite };
+// ParameterReadBack: the read of a channel's registers right after their write.
+enum class ExchangeKind { MeasurementPoll, ParameterRead, ParameterWrite, ParameterReadBack };
 
 // Moments of one exchange in microseconds of the monotonic clock.
 struct ExchangeTiming {

@@ -2,7 +2,7 @@
 
 #include "boxes/BoxNumbers.h"
 #include "codec/Frames.h"
-#include "codec/ReplyRegisters.h"
+#include "diagnostics/Verdict.h"
 #include "exchange/Exchange.h"
 #include "exchange/ExchangeGate.h"
 #include "parameters/ParameterView.h"
@@ -14,12 +14,53 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <cassert>
 #include <cstddef>
 
 namespace {
 
 constexpr std::uint8_t ReadHoldingRegisters = 3;
+
+// The read-back leaves the boxes and the lamp as the write left them.
+class SilentView final : public ExchangeView {
+public:
+    void SetCommandText(const QString&) override {}
+    void SetStateText(const QString&) override {}
+    void BringToFront(Lamp) override {}
+};
+
+// The registers a row's decoding took, in order, for the exchange's record.
+QList<std::uint16_t> TakenRegisters(const ChannelRegisters& registers)
+{
+    QList<std::uint16_t> taken;
+    for (const std::optional<std::uint16_t>& v : registers) {
+        if (!v)
+            break;
+        taken.append(*v);
+    }
+    return taken;
+}
+
+// A register as the grid would show it; its number where the grid shows none.
+QString RegisterShown(int offset, std::uint16_t v)
+{
+    return RegisterText(offset, v).value_or(QString::number(v));
+}
+
+QString MismatchMessage(const WriteCheck& check)
+{
+    QStringList lines;
+    const auto differs = check.Differs();
+    for (int k = 0; k < RegistersPerChannel; ++k) {
+        const auto i = static_cast<std::size_t>(k);
+        if (differs[i])
+            lines << ParameterTexts::MismatchLine(QString::fromUtf8(RegisterAt(k).caption),
+                                                  RegisterShown(k, check.written[i]),
+                                                  RegisterShown(k, *check.readBack[i]));
+    }
+    return ParameterTexts::MismatchMessage(check.channel + 1, lines);
+}
 // The write profile leaves RThreshold alone; this is only the length of the echo.
 constexpr int WriteEchoLength = 8;
 } // namespace
@@ -68,16 +109,15 @@ bool ChannelParameters::ReadChannel(int Index, StationWarning warning)
     const QByteArray request =
         BuildReadRequest(*station, ReadHoldingRegisters, ChannelFirstRegister(Index), RegistersPerChannel);
     ExchangeSteps steps;
-    steps.interpret = [this, Index](const QByteArray& reply) {
+    steps.interpret = [this, Index, station](const QByteArray& reply) {
         const auto texts = ParameterReplyTexts(reply);
-        QList<std::uint16_t> taken;
         for (std::size_t offset = 0; offset < texts.size(); ++offset) {
-            if (!texts[offset])
-                continue;
-            view_.SetParameterText(static_cast<int>(offset), Index, *texts[offset]);
-            taken.append(*RegisterInReply(reply, static_cast<int>(offset)));
+            if (texts[offset])
+                view_.SetParameterText(static_cast<int>(offset), Index, *texts[offset]);
         }
-        return taken;
+        const ChannelRegisters registers = ParameterReplyRegisters(reply);
+        lastRead_[static_cast<std::size_t>(Index)] = {*station, registers};
+        return TakenRegisters(registers);
     };
     RunExchange(ProfileFor(ExchangeKind::ParameterRead), request, ReadReplyLength(RegistersPerChannel),
                 MSComm1_, exchangeView_, delay_, records_, steps);
@@ -113,7 +153,53 @@ bool ChannelParameters::WriteChannel(int Index)
     }
     const ExchangeOutcome outcome = Write(*station, ChannelFirstRegister(Index), RegistersPerChannel, data);
     exchangeView_.SetStateText(outcome.receivedText);
+    if (outcome.sent && !outcome.cut)
+        ReadBack(Index, *station, data, outcome);
     return outcome.sent;
+}
+
+void ChannelParameters::ReadBack(int Index, std::uint8_t station, const QByteArray& data, const ExchangeOutcome& write)
+{
+    WriteCheck check;
+    check.channel = Index;
+    check.station = station;
+    LastRead& last = lastRead_[static_cast<std::size_t>(Index)];
+    if (last.station == station)
+        check.before = last.registers;
+    for (int k = 0; k < RegistersPerChannel; ++k)
+        check.written[static_cast<std::size_t>(k)] = static_cast<std::uint16_t>(
+            static_cast<std::uint8_t>(data[2 * k]) << 8 | static_cast<std::uint8_t>(data[2 * k + 1]));
+    check.writeSequence = write.record ? write.record->sequence : 0;
+
+    SilentView silent;
+    ExchangeSteps steps;
+    steps.interpret = [&check](const QByteArray& reply) {
+        check.readBack = ParameterReplyRegisters(reply);
+        return TakenRegisters(check.readBack);
+    };
+    const QByteArray request =
+        BuildReadRequest(station, ReadHoldingRegisters, ChannelFirstRegister(Index), RegistersPerChannel);
+    const ExchangeOutcome read = RunExchange(ProfileFor(ExchangeKind::ParameterReadBack), request,
+                                             ReadReplyLength(RegistersPerChannel), MSComm1_, silent, delay_,
+                                             records_, steps);
+    check.time = QDateTime::currentDateTime();
+    if (!read.record) {
+        check.readBack = {};
+        check.reason = read.cut ? ParameterTexts::ReadBackCut : ParameterTexts::ReadBackNotSent;
+    } else if (read.record->verdict.kind != VerdictKind::Good) {
+        check.readBackSequence = read.record->sequence;
+        check.reason = DescribeVerdict(read.record->verdict);
+    } else {
+        check.readBackSequence = read.record->sequence;
+        const auto differs = check.Differs();
+        const bool mismatch = std::find(differs.cbegin(), differs.cend(), true) != differs.cend();
+        check.verdict = mismatch ? CheckVerdict::Mismatch : CheckVerdict::Verified;
+        last = {station, check.readBack};
+    }
+    if (checked_)
+        checked_(check);
+    if (check.verdict == CheckVerdict::Mismatch)
+        boxes_.Show(MismatchMessage(check), ApplicationTitle, MessageIcon::Warning);
 }
 
 QString ChannelParameters::WriteRegisters(std::uint8_t Station, std::uint16_t Start, std::uint16_t Count,

@@ -2,12 +2,15 @@
 
 #include "exchange/Exchange.h"
 #include "exchange/TickDelay.h"
+#include "parameters/WriteCheck.h"
 
 #include <QByteArray>
 #include <QLocale>
 #include <QString>
 
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 class ExchangeGate;
@@ -40,7 +43,13 @@ public:
     // ReadChannel returns false when the station is no byte and nothing was sent.
     bool ReadChannel(int Index, StationWarning warning = StationWarning::Show);
     // Returns whether the write went out: not when a box is refused or the port is closed.
+    // A write that went out is read back at once and compared; a register that
+    // reads back otherwise is named in a message.
     bool WriteChannel(int Index);
+
+    // Told of every read-back after a write.
+    using WriteCheckListener = std::function<void(const WriteCheck&)>;
+    void SetWriteCheckListener(WriteCheckListener listener) { checked_ = std::move(listener); }
 
     // Writes Count registers from Start (function 16) and returns the received
     // frame text: empty when the port is closed or nothing arrived.
@@ -50,6 +59,7 @@ public:
 
 private:
     ExchangeOutcome Write(std::uint8_t Station, std::uint16_t Start, std::uint16_t Count, const QByteArray& Data);
+    void ReadBack(int Index, std::uint8_t station, const QByteArray& data, const ExchangeOutcome& write);
     std::optional<std::uint8_t> StationByte(QString& problem) const;
     void Warn(const QString& notSent, const QString& problems);
 
@@ -61,4 +71,12 @@ private:
     ExchangeGate& gate_;
     Delay delay_;
     QLocale locale_;
+    WriteCheckListener checked_;
+    // What the last read of each channel found, and from which station: the
+    // values before a write.
+    struct LastRead {
+        std::optional<std::uint8_t> station;
+        ChannelRegisters registers;
+    };
+    std::array<LastRead, ChannelCount> lastRead_;
 };

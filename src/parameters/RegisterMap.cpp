@@ -34,17 +34,26 @@ EncodedRegister EncodeRegister(int offset, const QString& text, const QLocale& l
     return {static_cast<std::uint16_t>(w), {}};
 }
 
+std::array<std::optional<std::uint16_t>, RegistersPerChannel> ParameterReplyRegisters(const QByteArray& reply)
+{
+    std::array<std::optional<std::uint16_t>, RegistersPerChannel> registers;
+    if (reply.size() < 2 || reply[1] != 3)
+        return registers;
+    for (std::size_t k = 0; k < registers.size(); ++k) {
+        registers[k] = RegisterInReply(reply, static_cast<int>(k));
+        if (!registers[k])
+            break;
+    }
+    return registers;
+}
+
 std::array<std::optional<QString>, RegistersPerChannel> ParameterReplyTexts(const QByteArray& reply)
 {
     std::array<std::optional<QString>, RegistersPerChannel> texts;
-    if (reply.size() < 2 || reply[1] != 3)
-        return texts;
+    const auto registers = ParameterReplyRegisters(reply);
     for (std::size_t k = 0; k < texts.size(); ++k) {
-        const int offset = static_cast<int>(k);
-        const std::optional<std::uint16_t> v = RegisterInReply(reply, offset);
-        if (!v)
-            break;
-        texts[k] = RegisterText(offset, *v);
+        if (registers[k])
+            texts[k] = RegisterText(static_cast<int>(k), *registers[k]);
     }
     return texts;
 }

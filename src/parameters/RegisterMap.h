@@ -67,6 +67,10 @@ struct EncodedRegister {
 // the even neighbour, and w must lie in 0..65535.
 EncodedRegister EncodeRegister(int offset, const QString& text, const QLocale& locale);
 
+// The registers of a row from the reply to a parameter read, by offset, by
+// the rule of the texts below.
+std::array<std::optional<std::uint16_t>, RegistersPerChannel> ParameterReplyRegisters(const QByteArray& reply);
+
 // Texts for a row from the reply to a parameter read, by offset. Only a reply
 // of function 3 fills the row (an exception reply carries 0x83), and only the
 // offsets whose two bytes (3 + 2k and 4 + 2k) arrived. Station, byte count and

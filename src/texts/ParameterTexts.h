@@ -27,4 +27,29 @@ inline QString BatchNotWritten(const QStringList& channels)
         .arg(channels.join(QStringLiteral("、")));
 }
 
+// The read-back after a write: the status bar's pane and the operator's message.
+inline const QString Verified = QStringLiteral("已核对");
+inline QString Mismatch(int channel, const QStringList& captions)
+{
+    return QStringLiteral("不一致：通道%1 %2").arg(channel).arg(captions.join(QStringLiteral("、")));
+}
+inline QString Unverified(const QString& why)
+{
+    return QStringLiteral("未核对：%1").arg(why);
+}
+inline QString CheckTip(int channel, const QString& time)
+{
+    return QStringLiteral("通道%1 最后一次写入参数后的读回核对，%2").arg(channel).arg(time);
+}
+inline const QString ReadBackNotSent = QStringLiteral("读回命令未发出，串口未打开");
+inline const QString ReadBackCut = QStringLiteral("程序退出，读回未完成");
+inline QString MismatchMessage(int channel, const QStringList& lines)
+{
+    return QStringLiteral("通道%1 写入后读回的参数与写入的不一致：\n%2").arg(channel).arg(lines.join(QLatin1Char('\n')));
+}
+inline QString MismatchLine(const QString& caption, const QString& written, const QString& readBack)
+{
+    return QStringLiteral("%1：写入 %2，读回 %3").arg(caption, written, readBack);
+}
+
 } // namespace ParameterTexts

@@ -8,6 +8,7 @@
 #include "transport/PortNames.h"
 #include "ui/ListChoice.h"
 #include "ui/WindowPlacement.h"
+#include "parameters/WriteCheckText.h"
 #include "recording/PollSampleOf.h"
 #include "texts/RecordingTexts.h"
 #include "history/HistoryWriter.h"
@@ -107,6 +108,9 @@ void frmMain::Connect()
     connect(&records_, &ExchangeRecords::Ended, this, [this](const ExchangeRecord& record) {
         if (const std::optional<PollSample> sample = SampleOf(record))
             recording_.Polled(*sample);
+    });
+    channels_.SetWriteCheckListener([this](const WriteCheck& check) {
+        diagnostics_.Bar()->ShowWriteCheck(CheckText(check), CheckTip(check));
     });
     connect(&reconnect_, &ReconnectWatcher::Appeared, this, [this] { DeviceAppeared(); });
     connect(&reconnect_, &ReconnectWatcher::Ended, diagnostics_.Bar(), &StatusBar::EndMessage);

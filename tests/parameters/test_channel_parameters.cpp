@@ -1,6 +1,7 @@
 #include "FrameTexts.h"
 #include "codec/Crc16.h"
 #include "parameters/RangeChecks.h"
+#include "parameters/WriteCheckText.h"
 #include "shared/ApplicationTitle.h"
 
 #include "ParameterRig.h"
@@ -27,6 +28,26 @@ bool CheckValueRight(const QByteArray& frame)
     const std::uint16_t crc = Crc16Value(frame, static_cast<std::int16_t>(frame.size() - 3));
     return static_cast<std::uint8_t>(frame[frame.size() - 2]) == (crc & 0xFF) &&
            static_cast<std::uint8_t>(frame[frame.size() - 1]) == crc >> 8;
+}
+
+// body with its check value, low byte first.
+QByteArray Framed(QByteArray body)
+{
+    const std::uint16_t crc = Crc16Value(body, static_cast<std::int16_t>(body.size() - 1));
+    body.append(static_cast<char>(crc & 0xFF));
+    body.append(static_cast<char>(crc >> 8));
+    return body;
+}
+
+// The read-back's answer: the seven registers a write carried, the first one
+// changed by delta as an instrument that kept another value would answer.
+QByteArray ReadBackReply(const QByteArray& write, int delta)
+{
+    QByteArray data = write.mid(7, 14);
+    const int first = (static_cast<std::uint8_t>(data[0]) << 8 | static_cast<std::uint8_t>(data[1])) + delta;
+    data[0] = static_cast<char>(first >> 8);
+    data[1] = static_cast<char>(first & 0xFF);
+    return Framed(write.left(1) + Hex("03 0E") + data);
 }
 
 // The four range warnings, as the operator reads them, in the order of the checks.
@@ -181,13 +202,20 @@ private slots:
         ParameterRig rig([](const QByteArray& sent) { return sent.left(6) + Hex("D0 37"); });
         rig.page.SetRow(index, row);
         rig.channels.CmdWrite_Click(index);
-        QCOMPARE(rig.port.written, QList<QByteArray>{request});
+        // The write, then its read-back, which shows in no box.
+        QCOMPARE(rig.port.written.size(), 2);
+        QCOMPARE(rig.port.written[0], request);
+        QCOMPARE(rig.port.written[1].mid(1, 5), Hex("03") + request.mid(2, 4));
         QCOMPARE(rig.page.command, SentText(request));
         QCOMPARE(rig.page.state, ReceivedText(request.left(6) + Hex("D0 37")));
-        QCOMPARE(rig.waits, QList<int>{200});
+        QCOMPARE(rig.waits.first(), 200);
         QCOMPARE(rig.page.lamp, std::optional<Lamp>(Lamp::Yellow));
         QVERIFY(rig.boxes.shown.isEmpty());
-        QVERIFY(!rig.port.log.join(' ').contains(QStringLiteral("RThreshold")));
+        // The write leaves RThreshold alone; only its read-back sets it.
+        const QStringList steps = rig.port.log;
+        const qsizetype readBack = steps.indexOf(QStringLiteral("InputLen=0"), 1);
+        QVERIFY(readBack > 0);
+        QVERIFY(!steps.mid(0, readBack).join(' ').contains(QStringLiteral("RThreshold")));
         QCOMPARE(rig.page.Row(index), row);
     }
 
@@ -268,7 +296,7 @@ private slots:
         }
         QCOMPARE(rig.boxes.shown, expected);
         QCOMPARE(sentWhenShown, QList<qsizetype>(expected.size(), 0));
-        QCOMPARE(rig.port.written.size(), 1);
+        QCOMPARE(rig.port.written.size(), 2); // the write and its read-back
         QVERIFY(CheckValueRight(rig.port.written[0]));
         QList<int> words{10000, 100, 2000, 5000, 0, 100, 4};
         words[offset] = stored;
@@ -281,7 +309,7 @@ private slots:
         rig.page.SetRow(2, {"1999", "100", "2001", "5000", "0", "100", "4"});
         rig.channels.CmdWrite_Click(2);
         QCOMPARE(rig.boxes.shown, (QList<RecordedMessage>{RangeMessage(0), RangeMessage(2)}));
-        QCOMPARE(rig.port.written.size(), 1);
+        QCOMPARE(rig.port.written.size(), 2); // the write and its read-back
         QCOMPARE(WrittenWords(rig.port.written[0]), (QList<int>{1999, 100, 2001, 5000, 0, 100, 4}));
         QCOMPARE(static_cast<std::uint8_t>(rig.port.written[0][3]), 63);
     }
@@ -340,16 +368,95 @@ private slots:
         rig.page.SetRow(0, {"1999", "100", "2000", "5000", "0", "100", "4"});
         bool tickRan = true;
         rig.boxes.onShow = [&] {
+            rig.boxes.onShow = {};
             tickRan = rig.gate.RunTick([] {});
             rig.channels.cmdRead_Click(1);
             QVERIFY(rig.port.written.isEmpty());
         };
         rig.channels.CmdWrite_Click(0);
         QVERIFY(!tickRan);
-        QTRY_COMPARE(rig.port.written.size(), 2);
+        // The write and its read-back, then the read that waited.
+        QTRY_COMPARE(rig.port.written.size(), 3);
         QCOMPARE(static_cast<std::uint8_t>(rig.port.written[0][1]), 16);
-        QCOMPARE(rig.port.written[1], Hex("02 03 00 38 00 07 85 F6"));
+        QCOMPARE(rig.port.written[2], Hex("02 03 00 38 00 07 85 F6"));
         QCOMPARE(rig.page.Row(1), Defaults);
+    }
+
+    // Every write that went out is read back and compared: the specified boxes
+    // and the lamp stay as the write left them; a register that reads back
+    // otherwise is named with both values.
+    void readBackAfterWrite_data()
+    {
+        QTest::addColumn<QString>("answer"); // how the instrument answers the read-back
+        QTest::addColumn<int>("verdict");
+        QTest::addColumn<QString>("pane");
+        QTest::addColumn<QString>("message"); // empty: none
+        QTest::newRow("as written") << "same" << int(CheckVerdict::Verified) << "已核对" << QString();
+        QTest::newRow("first register one higher")
+            << "plus one" << int(CheckVerdict::Mismatch) << "不一致：通道1 电压校正系数"
+            << "通道1 写入后读回的参数与写入的不一致：\n电压校正系数：写入 10000，读回 10001";
+        QTest::newRow("no reply") << "none" << int(CheckVerdict::Unverified) << "未核对：无应答" << QString();
+        QTest::newRow("bad check value") << "bad crc" << int(CheckVerdict::Unverified) << "未核对：校验错" << QString();
+    }
+    void readBackAfterWrite()
+    {
+        QFETCH(QString, answer);
+        QFETCH(int, verdict);
+        QFETCH(QString, pane);
+        QFETCH(QString, message);
+        QByteArray lastWrite;
+        ParameterRig rig([&](const QByteArray& request) {
+            if (request[1] == 16) {
+                lastWrite = request;
+                return Framed(request.left(6));
+            }
+            if (lastWrite.isEmpty())
+                return FullReply; // the read before the write
+            if (answer == "none")
+                return QByteArray();
+            QByteArray reply = ReadBackReply(lastWrite, answer == "plus one" ? 1 : 0);
+            if (answer == "bad crc")
+                reply[reply.size() - 1] = static_cast<char>(~reply[reply.size() - 1]);
+            return reply;
+        });
+        QList<WriteCheck> checks;
+        rig.channels.SetWriteCheckListener([&](const WriteCheck& check) { checks << check; });
+        rig.channels.cmdRead_Click(0);
+        rig.page.SetRow(0, Defaults);
+        rig.channels.CmdWrite_Click(0);
+
+        QCOMPARE(rig.port.written.size(), 3);
+        QCOMPARE(rig.page.command, SentText(rig.port.written[1]));
+        QCOMPARE(rig.page.state, ReceivedText(Framed(rig.port.written[1].left(6))));
+        QCOMPARE(rig.page.lamp, std::optional<Lamp>(Lamp::Yellow));
+        QCOMPARE(checks.size(), 1);
+        const WriteCheck& check = checks[0];
+        QCOMPARE(int(check.verdict), verdict);
+        QCOMPARE(CheckText(check), pane);
+        QCOMPARE(check.channel, 0);
+        QCOMPARE(check.station, 2);
+        QCOMPARE(check.written, (std::array<std::uint16_t, 7>{10000, 100, 2000, 5000, 0, 100, 4}));
+        // The values before are those the read found.
+        QCOMPARE(check.before[0], std::optional<std::uint16_t>(10000));
+        QCOMPARE(check.before[6], std::optional<std::uint16_t>(4));
+        QVERIFY(check.time.isValid());
+        QStringList shown;
+        for (const RecordedMessage& box : rig.boxes.shown)
+            shown << box.prompt;
+        QCOMPARE(shown, message.isEmpty() ? QStringList() : QStringList{message});
+    }
+
+    // A write that did not go out is not read back.
+    void noReadBackWithoutAWrite()
+    {
+        ParameterRig rig;
+        rig.port.open = false;
+        QList<WriteCheck> checks;
+        rig.channels.SetWriteCheckListener([&](const WriteCheck& check) { checks << check; });
+        rig.page.SetRow(0, Defaults);
+        rig.channels.CmdWrite_Click(0);
+        QVERIFY(rig.port.written.isEmpty());
+        QVERIFY(checks.isEmpty());
     }
 
     void copyRow()

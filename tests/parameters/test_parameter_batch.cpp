@@ -115,7 +115,8 @@ private slots:
         QCOMPARE(rig.batch.BatchMode(), QStringLiteral("WRITE"));
         for (int tick = 0; tick < ChannelCount; ++tick)
             rig.batch.Timer1_Timer();
-        QCOMPARE(Requests(rig.port.written), (QStringList{"W0", "W1", "W2", "W3"}));
+        // Each write is read back at once.
+        QCOMPARE(Requests(rig.port.written), (QStringList{"W0", "R0", "W1", "R1", "W2", "R2", "W3", "R3"}));
         QVERIFY(!rig.Timer1.isActive());
     }
 
@@ -186,10 +187,10 @@ private slots:
         rig.batch.Timer1_Timer();
         rig.batch.Timer1_Timer();
         QCOMPARE(rig.boxes.shown.size(), 1);
-        QCOMPARE(Requests(rig.port.written), (QStringList{"W0", "W1"}));
+        QCOMPARE(Requests(rig.port.written), (QStringList{"W0", "R0", "W1", "R1"}));
         QCOMPARE(rig.batch.BatchChannel(), 2);
         rig.batch.Timer1_Timer();
-        QCOMPARE(Requests(rig.port.written), (QStringList{"W0", "W1", "W2"}));
+        QCOMPARE(Requests(rig.port.written), (QStringList{"W0", "R0", "W1", "R1", "W2", "R2"}));
     }
 
     void tickDuringWaitSkipped()
@@ -214,7 +215,8 @@ private slots:
         QVERIFY(rig.Timer1.isActive());
         for (int tick = 0; tick < ChannelCount; ++tick)
             rig.batch.Timer1_Timer();
-        QCOMPARE(Requests(rig.port.written), (QStringList{"W0", "W1", "W2", "R0", "R1", "R2", "R3"}));
+        QCOMPARE(Requests(rig.port.written),
+                 (QStringList{"W0", "R0", "W1", "R1", "W2", "R2", "R0", "R1", "R2", "R3"}));
         QVERIFY(!rig.Timer1.isActive());
         QCOMPARE(rig.batch.BatchChannel(), 4);
     }
@@ -236,7 +238,9 @@ private slots:
         QCOMPARE(rig.batch.BatchMode(), QStringLiteral("READ"));
         for (int tick = 0; tick < ChannelCount; ++tick)
             rig.batch.Timer1_Timer();
-        QCOMPARE(Requests(rig.port.written), (QStringList{"W0", "W1", "W2", "R0", "R1", "R2", "R3"}));
+        // The running channel's write still gets its read-back.
+        QCOMPARE(Requests(rig.port.written),
+                 (QStringList{"W0", "R0", "W1", "R1", "W2", "R2", "R0", "R1", "R2", "R3"}));
         QVERIFY(!rig.Timer1.isActive());
     }
 

@@ -30,6 +30,8 @@ StatusBar::StatusBar(QWidget* parent) : QFrame(parent)
     lblOther_ = NewCountPane(QStringLiteral("lblOther"), OtherCount(0));
     lblOther_->setToolTip(OtherTip);
     lblResponse_ = NewCountPane(QStringLiteral("lblResponse"), NoResponseYet);
+    lblWriteCheck_ = NewPane(new QLabel(this), QStringLiteral("lblWriteCheck"), QString());
+    lblWriteCheck_->hide();
     // The device takes what room is left, so the buttons keep theirs.
     lblDevice_ = new ElidedLabel(this);
     NewPane(lblDevice_, QStringLiteral("lblDevice"), QString());
@@ -133,4 +135,11 @@ void StatusBar::EndMessage()
     messageShown_ = false;
     message_.stop();
     lblDevice_->SetFullText(device_.isEmpty() ? DiagnosticsTexts::PortClosed : device_);
+}
+
+void StatusBar::ShowWriteCheck(const QString& text, const QString& tip)
+{
+    lblWriteCheck_->setText(text);
+    lblWriteCheck_->setToolTip(tip);
+    lblWriteCheck_->show();
 }

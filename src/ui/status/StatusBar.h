@@ -38,6 +38,8 @@ public:
     // at once, for ms (0: until a newer event); the device is shown after it.
     void ShowMessage(const QString& text, int ms);
     void EndMessage();
+    // What the read-back after the last write found; the pane shows from the first write on.
+    void ShowWriteCheck(const QString& text, const QString& tip);
 
     QPushButton* ResetButton() const { return cmdResetCounters_; }
     QPushButton* LogButton() const { return cmdTrafficLog_; }
@@ -56,6 +58,7 @@ private:
     CountPane* lblLate_ = nullptr;
     CountPane* lblOther_ = nullptr;
     CountPane* lblResponse_ = nullptr;
+    QLabel* lblWriteCheck_ = nullptr;
     ElidedLabel* lblDevice_ = nullptr;
     QPushButton* cmdResetCounters_ = nullptr;
     QPushButton* cmdTrafficLog_ = nullptr;

@@ -5,6 +5,7 @@
 #include "shared/ApplicationTitle.h"
 #include "exchange/ExchangeGate.h"
 #include "shared/MessageBoxes.h"
+#include "widgets/SaveFileDialog.h"
 #include "texts/DiagnosticsTexts.h"
 #include "ui/traffic/PlainTextDelegate.h"
 
@@ -12,7 +13,6 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
-#include <QFileDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -249,7 +249,7 @@ bool TrafficLogWindow::SaveCsv(const QString& path)
 
 void TrafficLogWindow::AskAndSave()
 {
-    const QString path = QFileDialog::getSaveFileName(
+    const QString path = AskSaveFileName(
         this, DiagnosticsTexts::SaveTitle,
         QDir::home().filePath(DiagnosticsTexts::TrafficLog + QStringLiteral(".csv")),
         DiagnosticsTexts::CsvFilter);

@@ -4,15 +4,16 @@
 #include "recording/TrendStore.h"
 #include "shared/MessageBoxes.h"
 #include "texts/RecordingTexts.h"
+#include "widgets/SaveFileDialog.h"
 
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
+#include <QDir>
 #include <QDateTimeAxis>
 #include <QDoubleSpinBox>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLegendMarker>
@@ -266,7 +267,7 @@ void TrendWindow::SaveClicked()
 {
     const QString name =
         QStringLiteral("trend-%1.png").arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")));
-    QString path = QFileDialog::getSaveFileName(this, RecordingTexts::SaveDialogTitle, name, RecordingTexts::SaveFilter);
+    QString path = AskSaveFileName(this, RecordingTexts::SaveDialogTitle, name, RecordingTexts::SaveFilter);
     if (path.isEmpty())
         return;
     if (!path.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive))

@@ -186,30 +186,34 @@ private slots:
         rig.sim.SetFaults(faults);
         Run(c, operation);
 
-        std::array<int, 8> counts{1, 0, 0, 0, 0, 0, 0, 0};
-        counts[static_cast<std::size_t>(counter)] = 1;
+        // A write is read back at once: two exchanges, both under the fault.
+        const int exchanges = operation == Operation::Write ? 2 : 1;
+        std::array<int, 8> counts{exchanges, 0, 0, 0, 0, 0, 0, 0};
+        counts[static_cast<std::size_t>(counter)] = exchanges;
         QCOMPARE(CounterTexts(rig), Expected(counts));
         QCOMPARE(c.txtState->toolTip(), QStringLiteral("上次应答：%1").arg(verdict));
         // The specified boxes show what arrived, as ever.
         const QList<SimEvent> events = rig.sim.Events();
-        const bool answeredInTime = events.size() == 2 && faults != "late 300";
+        const bool answeredInTime = events.size() == 2 * exchanges && faults != "late 300";
         QCOMPARE(Text(c.txtState), answeredInTime ? ReceivedText(events[1].bytes) : QString());
         QCOMPARE(Pane(rig, "lblResponse")->text(), QStringLiteral("响应 - ms"));
 
         // A late reply is taken off the line by its own exchange: the next
         // exchange finds nothing to discard, and is good.
         if (faults != "silent")
-            QCOMPARE(rig.sim.WaitForEvents(2, 5000).size(), 2);
+            QCOMPARE(rig.sim.WaitForEvents(2 * exchanges, 5000).size(), 2 * exchanges);
         rig.sim.SetFaults(QString());
         c.txtStartID->setText("1");
         Run(c, operation);
-        counts[0] = 2;
-        counts[1] = 1;
+        counts[0] = 2 * exchanges;
+        counts[1] = exchanges;
         QCOMPARE(CounterTexts(rig), Expected(counts));
         QCOMPARE(c.txtState->toolTip(), QStringLiteral("上次应答：正常"));
         QVERIFY(Pane(rig, "lblResponse")->text().contains(QRegularExpression("^响应 \\d+\\.\\d ms$")));
         QCOMPARE(Pane(rig, "lblNoReply")->toolTip().contains("0 次"), true);
-        QCOMPARE(Text(c.txtState), ReceivedText(rig.sim.Events().last().bytes));
+        // The received-frame box shows the operation's own reply, never the read-back's.
+        const QList<SimEvent> after = rig.sim.Events();
+        QCOMPARE(Text(c.txtState), ReceivedText(after[after.size() - 1 - 2 * (exchanges - 1)].bytes));
 
         // 清零 sets everything to 0 and forgets the response time.
         rig.window->findChild<QPushButton*>(QStringLiteral("cmdResetCounters"))->click();
@@ -259,7 +263,9 @@ private slots:
             c.txtStartID->setText(QString::fromLatin1(step.start));
             const qsizetype count = told.size();
             Run(c, step.operation);
-            QTRY_COMPARE_WITH_TIMEOUT(told.size(), count + 1, 10000);
+            // A write is read back at once; the read-back is the last record.
+            const qsizetype exchanges = step.operation == Operation::Write ? 2 : 1;
+            QTRY_COMPARE_WITH_TIMEOUT(told.size(), count + exchanges, 10000);
             const ExchangeRecord& record = told.last();
             const QString verdict = DescribeVerdict(record.verdict);
             QVERIFY2(Pane(rig, step.pane)->text() != before, qPrintable(name));
@@ -268,8 +274,8 @@ private slots:
             const TrafficModel& rows = log->Model();
             QCOMPARE(rows.RowTexts(rows.rowCount() - 1).value(4), verdict);
             QCOMPARE(record.responseMicros.has_value(), !record.reply.isEmpty() || !record.late.isEmpty());
-            if (count > 0)
-                QCOMPARE(record.sequence, told[count - 1].sequence + 1);
+            if (told.size() > 1)
+                QCOMPARE(record.sequence, told[told.size() - 2].sequence + 1);
             if (step.operation != Operation::Poll)
                 continue;
             // The recorder writes its line within a second.
@@ -354,7 +360,8 @@ private slots:
         QVERIFY2(Median(differences) <= 2.0, qPrintable(QString::number(Median(differences))));
     }
 
-    // 20 polls and a parameter write: 42 rows, in order, the frames the instrument logged.
+    // 20 polls and a parameter write with its read-back: 44 rows, in order, the
+    // frames the instrument logged.
     void savedLogHoldsTheInstrumentsFrames()
     {
         WindowRig rig;
@@ -364,8 +371,8 @@ private slots:
             c.comDoOnce->click();
         Run(c, Operation::Write);
         QVERIFY(rig.boxes.shown.isEmpty());
-        const QList<SimEvent> events = rig.sim.WaitForEvents(42, 5000);
-        QCOMPARE(events.size(), 42);
+        const QList<SimEvent> events = rig.sim.WaitForEvents(44, 5000);
+        QCOMPARE(events.size(), 44);
 
         TrafficLogWindow* log = OpenLog(rig);
         QVERIFY(log);
@@ -378,9 +385,9 @@ private slots:
         QStringList lines = QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"));
         QCOMPARE(lines.takeFirst(), QStringLiteral("time,direction,length,bytes,verdict,response_ms"));
         QCOMPARE(lines.takeLast(), QString());
-        QCOMPARE(lines.size(), 42);
+        QCOMPARE(lines.size(), 44);
         QString previousTime;
-        for (int i = 0; i < 42; ++i) {
+        for (int i = 0; i < 44; ++i) {
             const QStringList fields = lines[i].split(QLatin1Char(','));
             QCOMPARE(fields.size(), 6);
             const SimEvent& event = events[i];
@@ -394,8 +401,8 @@ private slots:
             previousTime = fields[0];
         }
         QCOMPARE(events[40].bytes.at(1), char(16));
-        QCOMPARE(Pane(rig, "lblRequests")->text(), QStringLiteral("请求 21"));
-        QCOMPARE(Pane(rig, "lblGood")->text(), QStringLiteral("正常 21"));
+        QCOMPARE(Pane(rig, "lblRequests")->text(), QStringLiteral("请求 22"));
+        QCOMPARE(Pane(rig, "lblGood")->text(), QStringLiteral("正常 22"));
     }
 
     // The bar lies below the client area; the window grows by its height only.

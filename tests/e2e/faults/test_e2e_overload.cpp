@@ -1,4 +1,5 @@
 #include "WindowRig.h"
+#include "exchange/ExchangeRecords.h"
 
 #include <QElapsedTimer>
 #include <QEvent>
@@ -19,7 +20,7 @@ const QStringList validRow = {"10000", "0", "0", "5000", "0", "1000", "4"};
 // (with whether an exchange was under way), ticks of the two timers and every
 // request as it went out (txtCommand is set right after the write).
 struct Entry {
-    enum class Kind { Click, PollTick, BatchTick, Sent };
+    enum class Kind { Click, PollTick, BatchTick, Sent, ReadBack };
     Kind kind;
     QString key; // Click: the control; Sent: the control whose request it is
     bool busy = false;
@@ -47,6 +48,13 @@ public:
             if (!text.isEmpty())
                 Add(Entry::Kind::Sent, KeyOf(QByteArray::fromHex(text.toLatin1())), false,
                     QByteArray::fromHex(text.toLatin1()));
+        });
+        // The read-back after a write shows in no box: it is told as a record,
+        // at its end, stamped with the moment its request went out.
+        connect(&rig.probe().Records(), &ExchangeRecords::Ended, this, [this](const ExchangeRecord& record) {
+            if (record.kind == ExchangeKind::ParameterReadBack)
+                entries.append({Entry::Kind::ReadBack, QString(), false, record.request,
+                                record.timing.written.value_or(0)});
         });
     }
 
@@ -116,6 +124,7 @@ void CheckJournal(const QList<Entry>& entries, const QString& batchKind, QString
             }
             break;
         case Entry::Kind::BatchTick:
+        case Entry::Kind::ReadBack:
             break;
         case Entry::Kind::Sent:
             if (tickNow) {
@@ -251,13 +260,17 @@ private slots:
         QCOMPARE(writeBatch, (QStringList{"CmdWrite(0)", "CmdWrite(1)", "CmdWrite(2)", "CmdWrite(3)"}));
 
         // What went out is what reached the instrument, one request at a time.
+        QList<Entry> out;
+        for (const Entry& entry : entries) {
+            if (entry.kind == Entry::Kind::Sent || entry.kind == Entry::Kind::ReadBack)
+                out << entry;
+        }
+        std::stable_sort(out.begin(), out.end(), [](const Entry& a, const Entry& b) { return a.micros < b.micros; });
         QList<QByteArray> sent;
         QList<std::int64_t> sentAt;
-        for (const Entry& entry : entries) {
-            if (entry.kind == Entry::Kind::Sent) {
-                sent << entry.bytes;
-                sentAt << entry.micros;
-            }
+        for (const Entry& entry : out) {
+            sent << entry.bytes;
+            sentAt << entry.micros;
         }
         const QList<SimEvent> requests = rig.RequestEvents();
         QCOMPARE(rig.Requests(), sent);

@@ -57,7 +57,11 @@ private slots:
         QVERIFY(rig.Start());
         SetParameterRow(rig.c(), Index, values);
         rig.c().CmdWrite.at(static_cast<std::size_t>(Index))->click();
-        QCOMPARE(rig.Requests().last().toHex(' '), frame.toHex(' '));
+        // The write, then its read-back of the same seven registers.
+        const QList<QByteArray> requests = rig.Requests();
+        QCOMPARE(requests.size(), 2);
+        QCOMPARE(requests[0].toHex(' '), frame.toHex(' '));
+        QCOMPARE(requests[1].left(6).toHex(' '), (frame.left(1) + Hex("03") + frame.mid(2, 4)).toHex(' '));
         QVERIFY(rig.boxes.shown.isEmpty());
         // The echo: station, 16, start, count, check value.
         QCOMPARE(Text(rig.c().txtState).size(), 3 * 8);
@@ -66,6 +70,39 @@ private slots:
         SetParameterRow(rig.c(), Index, {"", "", "", "", "", "", ""});
         rig.c().cmdRead.at(static_cast<std::size_t>(Index))->click();
         QCOMPARE(ParameterRowTexts(rig.c(), Index), values);
+    }
+
+    // The instrument keeps another value, or leaves the read-back unanswered:
+    // the status bar says so, and a register kept otherwise is named in a box.
+    void readBackShowsWhatTheInstrumentKept_data()
+    {
+        QTest::addColumn<QString>("faults");
+        QTest::addColumn<QString>("pane");
+        QTest::addColumn<int>("boxes");
+        QTest::newRow("kept as written") << "" << "已核对" << 0;
+        QTest::newRow("kept one higher") << "alter-write" << "不一致：通道2 电压校正系数" << 1;
+        QTest::newRow("read-back unanswered") << "drop-read-back" << "未核对：无应答" << 0;
+    }
+    void readBackShowsWhatTheInstrumentKept()
+    {
+        QFETCH(QString, faults);
+        QFETCH(QString, pane);
+        QFETCH(int, boxes);
+        WindowRig rig;
+        QVERIFY(rig.Start());
+        rig.sim.SetFaults(faults);
+        SetParameterRow(rig.c(), 1, {"10000", "0", "0", "5000", "0", "1000", "4"});
+        rig.c().CmdWrite[1]->click();
+        auto* check = rig.window->findChild<QLabel*>(QStringLiteral("lblWriteCheck"));
+        QVERIFY(check);
+        QCOMPARE(check->text(), pane);
+        QCOMPARE(rig.boxes.shown.size(), boxes);
+        if (boxes > 0)
+            QVERIFY2(rig.boxes.shown[0].prompt.contains(QStringLiteral("电压校正系数：写入 10000，读回 10001")),
+                     qPrintable(rig.boxes.shown[0].prompt));
+        // The received-frame box holds the write's echo, as ever.
+        QVERIFY(Text(rig.c().txtState).startsWith(QStringLiteral(" 02 10 00 38")));
+        QVERIFY(rig.sim.Errors().isEmpty());
     }
 
     void readAllSendsFourReadsOneEveryTick()
@@ -124,9 +161,15 @@ private slots:
                  QStringLiteral("电压系数范围为2000-20000，对应系数为0.2-2，您设置的系数不在范围内"));
         QCOMPARE(rig.boxes.shown[0].title, QStringLiteral("VX2810-4多功能电压采集仪-Halvorix"));
         QCOMPARE(rig.boxes.shown[0].icon, MessageIcon::None);
-        QCOMPARE(requestsWhileOpen, QList<int>{1}); // only channel 0 went out while the box was open
-        const QList<QByteArray> writes = rig.Requests();
-        QCOMPARE(writes.size(), 4);
+        // Only channel 0 went out while the box was open, with its read-back.
+        QCOMPARE(requestsWhileOpen, QList<int>{2});
+        QList<QByteArray> writes = rig.Requests();
+        QCOMPARE(writes.size(), 8);
+        for (int Index = 0; Index < 4; ++Index) {
+            const QByteArray readBack = writes.takeAt(Index + 1);
+            QCOMPARE(quint8(readBack[1]), quint8(3));
+            QCOMPARE(quint8(readBack[3]), quint8(49 + 7 * Index));
+        }
         for (int Index = 0; Index < 4; ++Index) {
             QCOMPARE(quint8(writes[Index][1]), quint8(16));
             QCOMPARE(quint8(writes[Index][3]), quint8(49 + 7 * Index));
