@@ -82,7 +82,7 @@ int main(int argc, char** argv)
         auto window = std::make_unique<frmMain>(module.Port, boxes, appFolder);
         if (std::optional<QString> stopped = window->Load())
             return stopped;
-        window->AttachHistory(history);
+        window->AttachHistory(history, module.CurrentUser);
         main = std::move(window);
         main->show();
         boxes.SetParent(main.get());

@@ -66,8 +66,10 @@ std::optional<QString> frmMain::Load()
     return stopped;
 }
 
-void frmMain::AttachHistory(HistoryWriter& history)
+void frmMain::AttachHistory(HistoryWriter& history, const QString& operatorName)
 {
+    history_ = &history;
+    operator_ = operatorName;
     new HistoryControls(history, diagnostics_.Bar()->AddButton(HistoryTexts::HistoryButton), windowBoxes_, gate_, this);
 }
 
@@ -111,6 +113,9 @@ void frmMain::Connect()
     });
     channels_.SetWriteCheckListener([this](const WriteCheck& check) {
         diagnostics_.Bar()->ShowWriteCheck(CheckText(check), CheckTip(check));
+        if (history_)
+            history_->Add(WriteEntryOf(check, operator_, QStringLiteral("COM%1").arg(MSComm1_.CommPort()),
+                                       MSComm1_.DeviceName()));
     });
     connect(&reconnect_, &ReconnectWatcher::Appeared, this, [this] { DeviceAppeared(); });
     connect(&reconnect_, &ReconnectWatcher::Ended, diagnostics_.Bar(), &StatusBar::EndMessage);

@@ -42,7 +42,7 @@ public:
 
     // Every channel write goes into history, under the operator's name; the
     // status bar gets the button "参数历史".
-    void AttachHistory(HistoryWriter& history);
+    void AttachHistory(HistoryWriter& history, const QString& operatorName);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -87,4 +87,6 @@ private:
     DiscoveryFolders discovery_;
     ReconnectWatcher reconnect_;
     RecordingControls recording_;
+    HistoryWriter* history_ = nullptr; // none until attached
+    QString operator_;
 };

@@ -6,12 +6,12 @@
 #include "shared/MessageBoxes.h"
 #include "texts/HistoryTexts.h"
 #include "ui/history/ReportPdf.h"
+#include "widgets/SaveFileDialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDir>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -337,7 +337,7 @@ std::optional<QString> HistoryWindow::SaveReport(const QString& path) const
 
 void HistoryWindow::AskAndSaveCsv()
 {
-    const QString path = QFileDialog::getSaveFileName(
+    const QString path = AskSaveFileName(
         this, HistoryTexts::CsvDialogTitle, QDir::home().filePath(HistoryTexts::WindowTitle + QStringLiteral(".csv")),
         HistoryTexts::CsvFilter);
     if (path.isEmpty())
@@ -352,7 +352,7 @@ void HistoryWindow::AskAndSaveReport()
         boxes_.Show(HistoryTexts::NothingToReport, HistoryTexts::MessageTitle, MessageIcon::Warning);
         return;
     }
-    const QString path = QFileDialog::getSaveFileName(
+    const QString path = AskSaveFileName(
         this, HistoryTexts::PdfDialogTitle, QDir::home().filePath(HistoryTexts::Report + QStringLiteral(".pdf")),
         HistoryTexts::PdfFilter);
     if (path.isEmpty())

@@ -14,6 +14,9 @@
 
 namespace {
 
+// Stands for the file in the expected messages.
+const QString FileMark = QStringLiteral("@FILE@");
+
 struct Run {
     int exitCode = -1;
     QString out;
@@ -65,15 +68,15 @@ private slots:
         QTest::addColumn<QString>("spoil"); // SQL run on the file; "garbage": bytes that are no database
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("says");
-        QTest::newRow("intact") << "" << 0 << HistoryTexts::VerifyIntact.arg("%1").arg(4).arg(3).arg(1);
+        QTest::newRow("intact") << "" << 0 << HistoryTexts::VerifyIntact.arg(FileMark).arg(4).arg(3).arg(1);
         QTest::newRow("a value changed") << "UPDATE writes SET written_2 = 9 WHERE id = 2" << 1
-                                         << HistoryTexts::VerifyBroken.arg("%1", HistoryTexts::WritesTable).arg(2);
+                                         << HistoryTexts::VerifyBroken.arg(FileMark, HistoryTexts::WritesTable).arg(2);
         QTest::newRow("a login changed") << "UPDATE logins SET name = 'x'" << 1
-                                         << HistoryTexts::VerifyBroken.arg("%1", HistoryTexts::LoginsTable).arg(1);
+                                         << HistoryTexts::VerifyBroken.arg(FileMark, HistoryTexts::LoginsTable).arg(1);
         QTest::newRow("newer schema") << "PRAGMA user_version = 99" << 1
                                       << HistoryTexts::VerifyUnreadable.arg(
-                                             "%1", HistoryTexts::ReasonNewer.arg(99).arg(HistoryDatabase::SchemaVersion));
-        QTest::newRow("garbage") << "garbage" << 1 << HistoryTexts::VerifyUnreadable.arg("%1", HistoryTexts::ReasonCorrupt);
+                                             FileMark, HistoryTexts::ReasonNewer.arg(99).arg(HistoryDatabase::SchemaVersion));
+        QTest::newRow("garbage") << "garbage" << 1 << HistoryTexts::VerifyUnreadable.arg(FileMark, HistoryTexts::ReasonCorrupt);
     }
     void verifyHistoryOption()
     {
@@ -102,7 +105,7 @@ private slots:
         }
         const Run run = Verify({"--verify-history", path});
         QCOMPARE(run.exitCode, exitCode);
-        QCOMPARE((exitCode == 0 ? run.out : run.err).trimmed(), says.arg(path));
+        QCOMPARE((exitCode == 0 ? run.out : run.err).trimmed(), QString(says).replace(FileMark, path));
     }
 
     void verifyHistoryBadCommandLine()
@@ -151,6 +154,23 @@ private slots:
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
         const qsizetype rows = WritesIn(path);
         QVERIFY2(rows >= reports, qPrintable(QString::number(rows)));
+        {
+            // Each row as the window wrote it and the instrument read it back.
+            HistoryDatabase written;
+            QVERIFY(!written.OpenForReading(path));
+            const QList<WriteEntry> entries = written.ReadWrites().entries;
+            for (qsizetype i = 0; i < entries.size(); ++i) {
+                const WriteEntry& entry = entries[i];
+                QCOMPARE(entry.channel, int(i % 4) + 1);
+                QCOMPARE(entry.operatorName, QStringLiteral("e2e"));
+                QCOMPARE(entry.port, QStringLiteral("COM9"));
+                QCOMPARE(entry.station, 2);
+                QCOMPARE(entry.verdict, CheckVerdict::Verified);
+                QCOMPARE(entry.written[0], std::optional<std::uint16_t>(100));
+                QCOMPARE(entry.written[3], std::optional<std::uint16_t>(65535 - 400));
+                QCOMPARE(entry.readBack, entry.written);
+            }
+        }
         // The next start opens it and adds to it.
         HistoryDatabase next;
         QVERIFY(!next.OpenForWriting(path));
