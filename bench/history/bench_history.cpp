@@ -1,7 +1,8 @@
 // history.db's figures: the time of one row's commit (WAL, synchronous=FULL,
 // one transaction a write, as the console writes them), what a row costs the
 // caller of HistoryWriter::Add (the window thread), the file's size per 1,000
-// writes, and the time of --verify-history's check over 100,000 rows.
+// writes, the time of --verify-history's check over 100,000 rows, and what
+// the window 参数历史 takes to read them all and to read one new row.
 //   bench_history [rows timed, default 1000] [rows verified, default 100000]
 // Run it on the disk the console's folder will be on: it works in a temporary
 // folder under the current one, since /tmp may be memory.
@@ -124,5 +125,20 @@ int main(int argc, char** argv)
     const double verifyMs = double(clock.nsecsElapsed()) / 1e6;
     std::printf("verify: %ld rows in %.0f ms (%s), file %.1f MiB\n", verified, verifyMs,
                 check.intact ? "intact" : "BROKEN", double(QFileInfo(big).size()) / 1048576.0);
+
+    // What the window 参数历史 reads: every row when it opens, the new ones after a write.
+    HistoryDatabase reader;
+    if (reader.OpenForReading(big))
+        return 1;
+    clock.restart();
+    const HistoryDatabase::Writes all = reader.ReadWrites();
+    const double allMs = double(clock.nsecsElapsed()) / 1e6;
+    clock.restart();
+    const HistoryDatabase::Writes last = reader.ReadWrites(all.lastId - 1);
+    const double lastMs = double(clock.nsecsElapsed()) / 1e6;
+    std::printf("window read: all %lld rows in %.0f ms, the newest row in %.2f ms\n",
+                static_cast<long long>(all.entries.size()), allMs, lastMs);
+    if (last.entries.size() != 1)
+        return 1;
     return check.intact ? 0 : 1;
 }

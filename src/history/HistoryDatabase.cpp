@@ -9,6 +9,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <algorithm>
+
 namespace {
 
 // A lock held by another program is waited for this long before the rows
@@ -238,27 +240,33 @@ std::optional<HistoryFault> HistoryDatabase::Append(const QList<WriteEntry>& wri
     return fault;
 }
 
-HistoryDatabase::Writes HistoryDatabase::ReadWrites()
+HistoryDatabase::Writes HistoryDatabase::ReadWrites(qint64 afterId)
 {
     Writes read;
+    read.lastId = afterId;
     if (!open_) {
         read.fault = HistoryFault{HistoryFault::Kind::Other, HistoryTexts::ReasonOther.arg(QString())};
         return read;
     }
     QSqlQuery query(QSqlDatabase::database(connection_, false));
     query.setForwardOnly(true);
-    if (!query.exec(SelectStatement(QStringLiteral("writes"), HistoryRows::WriteColumns(), false))) {
+    if (!query.prepare(QStringLiteral("SELECT id,%1 FROM writes WHERE id > ? ORDER BY id")
+                           .arg(HistoryRows::WriteColumns().join(u','))))
         read.fault = FaultOf(query.lastError());
+    query.addBindValue(afterId);
+    if (read.fault || !query.exec()) {
+        if (!read.fault)
+            read.fault = FaultOf(query.lastError());
         return read;
     }
-    const qsizetype columns = HistoryRows::WriteColumns().size();
-    qsizetype row = 0;
+    const auto columns = static_cast<int>(HistoryRows::WriteColumns().size());
     while (query.next()) {
-        ++row;
+        const qint64 row = query.value(0).toLongLong();
+        read.lastId = std::max(read.lastId, row);
         QList<QVariant> fields;
         fields.reserve(columns);
-        for (qsizetype i = 0; i < columns; ++i)
-            fields << query.value(static_cast<int>(i));
+        for (int i = 1; i <= columns; ++i)
+            fields << query.value(i);
         HistoryRows::Parsed<WriteEntry> parsed = HistoryRows::ParseWrite(fields);
         if (parsed.entry)
             read.entries << *parsed.entry;

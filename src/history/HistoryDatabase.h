@@ -42,9 +42,11 @@ public:
 
     struct Writes {
         QList<WriteEntry> entries; // oldest first
+        qint64 lastId = 0;         // the id of the last row read; 0: none
         std::optional<HistoryFault> fault;
     };
-    Writes ReadWrites();
+    // The rows after the one of id afterId (0: from the first).
+    Writes ReadWrites(qint64 afterId = 0);
 
     struct Verification {
         qsizetype writes = 0;

@@ -172,6 +172,11 @@ private slots:
         const HistoryDatabase::Writes read = reader.ReadWrites();
         QVERIFY(!read.fault);
         QCOMPARE(read.entries, Series(3) << SampleWrite(4, 9));
+        QCOMPARE(read.lastId, 4);
+        const HistoryDatabase::Writes later = reader.ReadWrites(3);
+        QCOMPARE(later.entries, QList<WriteEntry>{SampleWrite(4, 9)});
+        QCOMPARE(later.lastId, 4);
+        QCOMPARE(reader.ReadWrites(4).entries.size(), 0);
         const HistoryDatabase::Verification verification = reader.Verify();
         QVERIFY(!verification.fault);
         QCOMPARE(verification.broken, 0);

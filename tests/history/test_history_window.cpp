@@ -107,12 +107,19 @@ private slots:
                  HistoryTexts::ColumnWritten.arg(QStringLiteral("电压校正系数")));
     }
 
+    // Rows written while the window is open come in under the filter in force.
     void newRowsShowOnceWritten()
     {
+        window_->findChild<QComboBox*>("cboChannel")->setCurrentIndex(1);
+        QCOMPARE(table_->model()->rowCount(), 2);
         QSignalSpy written(writer_.get(), &HistoryWriter::Written);
-        writer_->Add(SampleWrite(1, 100));
-        QVERIFY(written.wait(10000));
-        QTRY_COMPARE_WITH_TIMEOUT(table_->model()->rowCount(), 9, 10000);
+        WriteEntry newcomer = SampleWrite(1, 100);
+        newcomer.operatorName = QStringLiteral("carol");
+        writer_->Add(newcomer);
+        writer_->Add(SampleWrite(2, 101));
+        QTRY_VERIFY_WITH_TIMEOUT(written.size() >= 1 && table_->model()->rowCount() == 3, 10000);
+        QCOMPARE(Cell(table_, 2, 1), QStringLiteral("carol"));
+        QVERIFY(window_->findChild<QComboBox*>("cboOperator")->findText("carol") > 0);
     }
 
     void csvOfTheRowsShown()

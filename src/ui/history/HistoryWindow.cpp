@@ -39,10 +39,20 @@ const ChannelRegisters& RegistersOf(const WriteEntry& entry, int kind)
 
 } // namespace
 
-void HistoryModel::SetEntries(QList<WriteEntry> entries)
+void HistoryModel::SetEntries(QList<WriteEntry> entries, const Filter& filter)
 {
     beginResetModel();
     entries_ = std::move(entries);
+    filter_ = filter;
+    Rebuild();
+    endResetModel();
+}
+
+void HistoryModel::AddEntries(const QList<WriteEntry>& entries, const Filter& filter)
+{
+    beginResetModel();
+    entries_ += entries;
+    filter_ = filter;
     Rebuild();
     endResetModel();
 }
@@ -253,7 +263,7 @@ HistoryWindow::HistoryWindow(HistoryWriter& writer, MessageBoxes& boxes, Exchang
             [this] { gate_.WhenFree(QStringLiteral("cmdReport"), [this] { AskAndSaveReport(); }); });
     connect(&writer_, &HistoryWriter::Written, this, [this] {
         if (isVisible())
-            Refresh();
+            ReadNewRows();
     });
 }
 
@@ -263,13 +273,13 @@ void HistoryWindow::showEvent(QShowEvent* event)
     Refresh();
 }
 
-void HistoryWindow::Refresh()
+bool HistoryWindow::Read(qint64 afterId, QList<WriteEntry>& entries)
 {
     HistoryDatabase database;
     std::optional<HistoryFault> fault = database.OpenForReading(writer_.Path());
     HistoryDatabase::Writes read;
     if (!fault) {
-        read = database.ReadWrites();
+        read = database.ReadWrites(afterId);
         fault = read.fault;
     }
     // A file not made yet simply has no rows.
@@ -277,25 +287,49 @@ void HistoryWindow::Refresh()
         boxes_.Show(HistoryTexts::ReadFailed.arg(writer_.Path(), fault->reason), HistoryTexts::MessageTitle,
                     MessageIcon::Warning);
     lastFault_ = fault ? fault->reason : QString();
+    entries = std::move(read.entries);
+    lastId_ = read.lastId;
+    return !fault || fault->kind == HistoryFault::Kind::Missing;
+}
 
+void HistoryWindow::Refresh()
+{
+    QList<WriteEntry> entries;
+    Read(0, entries);
+    ShowOperators({}, entries);
+    model_.SetEntries(std::move(entries), CurrentFilter());
+    ShowCount();
+}
+
+// A poll may be due while the window is open: only the new rows are read.
+void HistoryWindow::ReadNewRows()
+{
+    QList<WriteEntry> entries;
+    if (!Read(lastId_, entries) || entries.isEmpty())
+        return;
+    ShowOperators(model_.Entries(), entries);
+    model_.AddEntries(entries, CurrentFilter());
+    ShowCount();
+}
+
+void HistoryWindow::ShowOperators(const QList<WriteEntry>& known, const QList<WriteEntry>& added)
+{
     QSet<QString> names;
-    for (const WriteEntry& entry : read.entries)
-        names.insert(entry.operatorName);
+    for (const QList<WriteEntry>* entries : {&known, &added}) {
+        for (const WriteEntry& entry : *entries)
+            names.insert(entry.operatorName);
+    }
     QStringList operators(names.begin(), names.end());
     operators.sort();
     const QString chosen = cboOperator_->currentIndex() > 0 ? cboOperator_->currentText() : QString();
-    {
-        const QSignalBlocker blocker(cboOperator_);
-        cboOperator_->clear();
-        cboOperator_->addItem(HistoryTexts::AllOperators);
-        cboOperator_->addItems(operators);
-        cboOperator_->setCurrentIndex(std::max(0, cboOperator_->findText(chosen)));
-    }
-    model_.SetEntries(std::move(read.entries));
-    ApplyFilter();
+    const QSignalBlocker blocker(cboOperator_);
+    cboOperator_->clear();
+    cboOperator_->addItem(HistoryTexts::AllOperators);
+    cboOperator_->addItems(operators);
+    cboOperator_->setCurrentIndex(std::max(0, cboOperator_->findText(chosen)));
 }
 
-void HistoryWindow::ApplyFilter()
+HistoryModel::Filter HistoryWindow::CurrentFilter() const
 {
     HistoryModel::Filter filter;
     filter.channel = cboChannel_->currentIndex();
@@ -304,7 +338,17 @@ void HistoryWindow::ApplyFilter()
         filter.span.from = dtFrom_->dateTime();
     if (chkTo_->isChecked())
         filter.span.to = dtTo_->dateTime();
-    model_.SetFilter(filter);
+    return filter;
+}
+
+void HistoryWindow::ApplyFilter()
+{
+    model_.SetFilter(CurrentFilter());
+    ShowCount();
+}
+
+void HistoryWindow::ShowCount()
+{
     lblCount_->setText(HistoryTexts::RowCount.arg(model_.rowCount()));
 }
 

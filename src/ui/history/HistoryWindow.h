@@ -33,7 +33,9 @@ public:
         TimeSpan span;
     };
 
-    void SetEntries(QList<WriteEntry> entries);
+    // Both lay the rows out once, under filter.
+    void SetEntries(QList<WriteEntry> entries, const Filter& filter);
+    void AddEntries(const QList<WriteEntry>& entries, const Filter& filter);
     void SetFilter(const Filter& filter);
     const QList<WriteEntry>& Entries() const { return entries_; }
     QList<WriteEntry> Shown() const; // in the order shown
@@ -67,6 +69,8 @@ public:
 
     // Reads the file again; a fault is shown once per distinct reason.
     void Refresh();
+    // Reads only the rows added since the last read.
+    void ReadNewRows();
     std::optional<QString> SaveCsv(const QString& path) const;
     std::optional<QString> SaveReport(const QString& path) const;
 
@@ -75,6 +79,11 @@ protected:
 
 private:
     void ApplyFilter();
+    // Reads the rows after afterId; false when the file could not be read.
+    bool Read(qint64 afterId, QList<WriteEntry>& entries);
+    void ShowOperators(const QList<WriteEntry>& known, const QList<WriteEntry>& added);
+    HistoryModel::Filter CurrentFilter() const;
+    void ShowCount();
     void AskAndSaveCsv();
     void AskAndSaveReport();
 
@@ -94,4 +103,5 @@ private:
     QTableView* table_;
     QLabel* lblCount_;
     QString lastFault_;
+    qint64 lastId_ = 0;
 };
