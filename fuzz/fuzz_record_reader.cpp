@@ -1,9 +1,8 @@
 // The record format in memory. Input: a count c of operation bytes (first
-// byte, mod 16), c operation bytes, then the text; bit 4 of the first byte
-// makes the reader pass over blank lines. The operations (BeginRecord,
-// ReadText, ReadInt16, ReadInt32) are repeated until the text ends or a read
-// fails, the way the settings readers take their records. Then the text is
-// read as the record files are: pairs of texts, passing over faulty records.
+// byte, mod 16), c operation bytes, then the text. The operations
+// (BeginRecord, ReadText, ReadInt16, ReadInt32) are repeated until the text
+// ends or a read fails, the way the one-record files are read. Then the bytes
+// are read as the files of records are: a record of two texts a line.
 
 #include "Check.h"
 
@@ -81,34 +80,39 @@ void CheckStaysAtFault(RecordReader& reader)
     VX_CHECK(reader.Problem() == problem);
 }
 
-// Pairs of texts to the end, each faulty record passed over: the reading
-// always ends, record lines never go back, and a skip clears the fault.
-void CheckSkippingReader(const QString& text)
+// A record a line: the lines give back the bytes, numbered one a line end;
+// each is blank, a record of two texts or a problem, and a record read is one
+// that can be written again and reads back the same.
+void CheckRecordLines(const QByteArray& bytes)
 {
-    RecordReader reader(text, RecordReader::BlankLines::Skip);
-    const qsizetype maxRecords = text.size() + 2;
-    qsizetype records = 0;
-    int line = 1;
-    while (!reader.AtEnd()) {
-        VX_CHECK(++records <= maxRecords);
-        reader.BeginRecord();
-        const std::optional<QString> first = reader.ReadText();
-        const std::optional<QString> second = first ? reader.ReadText() : std::nullopt;
-        VX_CHECK(reader.RecordLine() >= line);
-        line = reader.RecordLine();
-        if (!second) {
-            VX_CHECK(!reader.Problem().isEmpty());
-            reader.SkipFaultyRecord();
-            VX_CHECK(reader.Problem().isEmpty());
+    const QList<RecordLine> lines = SplitRecordLines(bytes);
+    QByteArray joined;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const RecordLine& line = lines[i];
+        VX_CHECK(line.number == i + 1);
+        VX_CHECK(!line.bytes.contains('\r') && !line.bytes.contains('\n'));
+        VX_CHECK(line.end == "\r\n" || line.end == "\n" || line.end == "\r" ||
+                 (line.end.isEmpty() && i + 1 == lines.size()));
+        joined += line.bytes + line.end;
+        const LineRecord record = ReadRecordLine(line, 2);
+        VX_CHECK(int(record.blank) + int(record.problem.has_value()) + int(!record.fields.isEmpty()) == 1);
+        if (record.problem)
+            VX_CHECK(!record.problem->isEmpty());
+        if (record.fields.isEmpty())
             continue;
-        }
-        for (const QString* field : {&*first, &*second})
-            VX_CHECK(!field->contains(u'\r') && !field->contains(u'\n'));
+        VX_CHECK(record.fields.size() == 2);
+        for (const QString& field : record.fields)
+            VX_CHECK(Storable(field) && !field.contains(QChar(0)));
+        const EncodedRecord encoded = EncodeRecord({record.fields[0], record.fields[1]});
+        VX_CHECK(!encoded.problem);
+        const LineRecord again = ReadRecordLine({line.number, encoded.bytes.chopped(2), "\r\n"}, 2);
+        VX_CHECK(!again.problem && again.fields == record.fields);
     }
+    VX_CHECK(joined == bytes);
 }
 
 // Encodes the records that can be stored and reads them back with the same operations.
-void CheckRoundTrip(const std::vector<Record>& records, RecordReader::BlankLines blankLines)
+void CheckRoundTrip(const std::vector<Record>& records)
 {
     QByteArray bytes;
     std::vector<const Record*> written;
@@ -132,7 +136,7 @@ void CheckRoundTrip(const std::vector<Record>& records, RecordReader::BlankLines
         written.push_back(&record);
     }
 
-    RecordReader reader(QString::fromUtf8(bytes), blankLines);
+    RecordReader reader(QString::fromUtf8(bytes));
     for (const Record* record : written) {
         reader.BeginRecord();
         for (const Field& field : *record) {
@@ -156,21 +160,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 1)
         return 0;
     const std::size_t opCount = std::min<std::size_t>(data[0] % 16, size - 1);
-    const auto blankLines =
-        (data[0] & 0x10) ? RecordReader::BlankLines::Skip : RecordReader::BlankLines::Refuse;
     std::vector<Op> ops;
     for (std::size_t i = 0; i < opCount; ++i)
         ops.push_back(static_cast<Op>(data[1 + i] % 4));
     // Operations without a read would never reach the end of the text.
     if (std::all_of(ops.begin(), ops.end(), [](Op op) { return op == Op::Begin; }))
         ops.push_back(Op::Text);
-    const QString text =
-        QString::fromUtf8(reinterpret_cast<const char*>(data + 1 + opCount), qsizetype(size - 1 - opCount));
+    const QByteArray bytes(reinterpret_cast<const char*>(data + 1 + opCount), qsizetype(size - 1 - opCount));
+    const QString text = QString::fromUtf8(bytes);
 
     // The reader under test, and a twin that takes every field as text: an
     // integer read must agree with the text of the same field.
-    RecordReader reader(text, blankLines);
-    RecordReader twin(text, blankLines);
+    RecordReader reader(text);
+    RecordReader twin(text);
     std::vector<Record> records(1);
     // Every read that succeeds takes at least a character or the end of the text.
     const std::size_t maxReads = 2 * static_cast<std::size_t>(text.size()) + 2;
@@ -223,7 +225,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         VX_CHECK(!reader.ReadText());
     }
     CheckStaysAtFault(reader);
-    CheckRoundTrip(records, blankLines);
-    CheckSkippingReader(text);
+    CheckRoundTrip(records);
+    CheckRecordLines(bytes);
     return 0;
 }

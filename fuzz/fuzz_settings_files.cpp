@@ -106,11 +106,11 @@ void CheckRecordList(const RecordList& list, const QString& name, bool text)
 {
     if (list.error)
         VX_CHECK(list.error->file == name && !list.error->problem.isEmpty());
-    // Text that decodes is never refused whole: a message only for records passed over.
-    if (text)
-        VX_CHECK(list.error.has_value() == (list.skipped > 0));
-    else
-        VX_CHECK(list.error && list.skipped == 0 && list.records.isEmpty());
+    // Never refused whole: a message only for records passed over, and a
+    // byte outside the encoding costs the record of its line.
+    VX_CHECK(list.error.has_value() == (list.skipped > 0));
+    if (!text)
+        VX_CHECK(list.skipped > 0);
     VX_CHECK(list.lines.size() == list.records.size());
     int previous = 1;
     for (const int line : list.lines) {
@@ -183,8 +183,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const RecordList login = ReadLoginSet(input);
     CheckRecordList(login, LoginSetFile, text);
     CheckRoundTrip(login, append);
-    if (text)
-        CheckBlankLinesIgnored(login, bytes, blank);
+    CheckBlankLinesIgnored(login, bytes, blank);
 
     // The three record files share one reader: the same bytes give the same records and fault.
     for (const auto& [name, list] : {std::pair{StartLoginSetFile, ReadStartLoginSet(input)},

@@ -33,6 +33,14 @@ read_request = framed("02 03 00 31 00 07")
 write_request = framed("02 10 00 31 00 07 0E" + parameters[3:17].hex())
 write_echo = framed("02 10 00 31 00 07")
 
+readings_header = b"time,ch1,ch2,ch3,ch4,raw1,raw2,raw3,raw4,station,verdict,response_ms\n"
+
+
+def reading_line(second: str) -> bytes:
+    return (b"2026-12-31T10:15:" + second.encode() + b"+08:00,12.34,00.05,00.00,655.34,1234,5,65535,65534,2,"
+            + "正常".encode() + b",38.2\n")
+
+
 # fuzz_exchange: flags, stale length, request length or register count, reply length.
 NO_REFUSAL = 6 << 3
 VANISH = 7 << 3
@@ -137,6 +145,17 @@ seeds = {
                             framed("02 10 00 00 00 01 02 00 05"), framed("02 06 00 31 00 05")),
         "short": requests(0, framed("02 07"), framed("02 11"), bytes.fromhex("02 03 00 00"),
                           framed("02 10 00 31 00 01 00")),
+    },
+    "fuzz_recording_reader": {
+        # first byte: the size of the pieces, mod 64, plus 1
+        "two_polls": bytes([7]) + readings_header + reading_line("00.000") + reading_line("01.000"),
+        "crlf": bytes([0]) + (readings_header + reading_line("00.000")).replace(b"\n", b"\r\n"),
+        "gap_and_clock_back": bytes([12]) + readings_header + reading_line("05.000")
+        + b"2026-12-31T10:15:06.000+08:00,,,,,,,,2,\xe6\x97\xa0\xe5\xba\x94\xe7\xad\x94,\n" + reading_line("01.000"),
+        "quoted_verdict": bytes([3]) + readings_header
+        + b"2026-12-31T10:15:00.000+08:00,00.00,,,,65535,,,,2,\"a,\"\"b\"\"\",1.5\n",
+        "torn": bytes([63]) + readings_header + reading_line("00.000") + reading_line("01.000")[:33],
+        "other_columns": bytes([1]) + b"time,direction,bytes,verdict,response_ms\n",
     },
     "fuzz_command_line": {
         # first byte: probe answers (bits 0-1 chosen folder, 2-3 executable folder, 4 installed)

@@ -1,12 +1,14 @@
-// One batch of the open traffic log, apart from the poll: the ring full of
-// polls and their replies, the log open and scrolled to its end, then batches
-// of the frames of the polls one batch interval of cyclic polling brings (a
-// poll every 300 ms at a 100 ms interval), each taken and painted. Prints resident memory before and after the log
-// opened and CPU per batch. Run it on a real X server:
+// One batch of the open traffic log, apart from the poll: the main window
+// shown, as the log's owner, the ring full of polls and their replies, the log
+// open and scrolled to its end, then batches of the frames of the polls one
+// batch interval of cyclic polling brings (a poll every 300 ms at a 100 ms
+// interval), each taken and painted. Prints resident memory before and after
+// the log opened and CPU per batch. Run it on a real X server:
 //   xvfb-run -a -s "-screen 0 1400x900x24" env QT_QPA_PLATFORM=xcb bench_traffic_batch [batches]
 // Under callgrind, OneBatch alone holds the instructions of a batch:
 //   valgrind --tool=callgrind --toggle-collect='*OneBatch*' bench_traffic_batch 50
 
+#include "BenchConsole.h"
 #include "CountArgument.h"
 #include "CpuTime.h"
 #include "PrintedMessageBoxes.h"
@@ -85,13 +87,23 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     RegisterFontSubstitutes();
 
+    // The main window's fonts and pages are there before the log opens, as in the console.
+    BenchConsole console;
+    if (!console.Start("bench_traffic_batch"))
+        return 1;
+    console.Window().move(10, 10);
+    console.Window().show();
+    if (!QTest::qWaitForWindowExposed(&console.Window()))
+        return 1;
+    Spin(500);
+
     LineMonitor monitor;
     PrintedMessageBoxes boxes;
     ExchangeGate gate;
     Polls(monitor, static_cast<int>(monitor.Traffic().Capacity() / 2));
     const long closedKb = ResidentKb();
-    auto* log = new TrafficLogWindow(monitor, boxes, gate);
-    log->move(20, 20);
+    auto* log = new TrafficLogWindow(monitor, boxes, gate, &console.Window());
+    log->move(520, 400);
     log->show();
     if (!QTest::qWaitForWindowExposed(log))
         return 1;
@@ -111,5 +123,5 @@ int main(int argc, char** argv)
                 batches, PollsABatch, perBatch, perBatch / PollsABatch, TrafficLogWindow::BatchMs,
                 log->Model().rowCount(), ResidentKb());
     delete log;
-    return boxes.shown == 0 ? 0 : 1;
+    return boxes.shown == 0 && console.Boxes().shown == 0 ? 0 : 1;
 }

@@ -1,70 +1,133 @@
 // The traffic log under cyclic polling: the main window polls the virtual
-// instrument at a 100 ms interval with the log closed until the traffic ring
-// is full (about 25 minutes: each poll takes 200 ms and the next tick), then
-// with the log open for a given time (default 10 minutes). Prints the rows
-// the log holds, resident memory from the moment the log was full, and CPU
-// per poll in both phases. Run it on a real X server:
-//   xvfb-run -a -s "-screen 0 1400x900x24" env QT_QPA_PLATFORM=xcb bench_traffic_log [open-seconds
-//   [closed-seconds-at-most [screenshot.png]]]
+// instrument at a 1000 ms interval, then at 100 ms, each time with the log
+// closed, open, and closed again, for a given time a phase (default 60 s).
+// The ring is filled before the first poll, so that the log opens full, as
+// after a long session. Prints, for each interval and phase, CPU a poll (every
+// thread of the process), the period at the instrument (median and p99 of the
+// gap between requests less the interval) and resident memory; then idle CPU,
+// not polling, with the log closed and open. Run it on a real X server:
+//   xvfb-run -a -s "-screen 0 1400x900x24" env QT_QPA_PLATFORM=xcb bench_traffic_log [seconds-a-phase
+//   [screenshot.png]]
 // A screenshot, when asked for, is taken of the whole screen once the log is open.
 
 #include "BenchConsole.h"
 #include "CountArgument.h"
 #include "CpuTime.h"
-#include "frmMainProbe.h"
 #include "ResidentMemory.h"
+#include "Spin.h"
+#include "WireBytes.h"
+#include "frmMainProbe.h"
 #include "ui/Fonts.h"
-#include "ui/frmMain.h"
+#include "ui/MainWindowControls.h"
 #include "ui/status/StatusBar.h"
 #include "ui/traffic/TrafficLogWindow.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QPixmap>
+#include <QDateTime>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QTimer>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
-constexpr long DefaultOpenSeconds = 600;
-constexpr long DefaultClosedSeconds = 1800;
-constexpr long TargetGrowthKb = 2048;
+constexpr long DefaultPhaseSeconds = 60;
+constexpr long TargetGrowthKb = 5 * 1024;
 constexpr double TargetExtraCpuMs = 0.5;
+constexpr double TargetPeriodP99Ms = 2.0;
+constexpr double TargetIdlePercent = 0.05;
 
-// CPU and polls over one phase.
-struct Phase {
-    double startCpu = 0;
-    long startPolls = 0;
+const QByteArray poll = Hex("02 03 00 00 00 10 44 35");
+const QByteArray reply = Hex("02 03 20 04 D2 00 05 FF FF FF FE 27 10 27 10 27 10 27 10 00 00 00 00 00 00 00"
+                             " 00 00 00 00 D2 09 E2 09 60 01 54");
 
-    void Start(long polls)
-    {
-        startCpu = ProcessCpuMilliseconds();
-        startPolls = polls;
-    }
-    double PerPoll(long polls) const
-    {
-        const long done = polls - startPolls;
-        return done > 0 ? (ProcessCpuMilliseconds() - startCpu) / static_cast<double>(done) : 0.0;
-    }
+// The period is the gap between requests at the instrument: at 1000 ms the
+// interval, at 100 ms the exchange and the next tick (about 300 ms).
+struct Figures {
+    long polls = 0;
+    double cpuPerPoll = 0;
+    double medianGap = 0;       // ms
+    double p99AbsDeviation = 0; // ms, |gap - median gap|
+    double p99AbsLate = 0;      // ms, |gap - interval|
+    long residentKb = 0;
 };
+
+double Percentile(std::vector<double> values, double p)
+{
+    if (values.empty())
+        return NAN;
+    std::sort(values.begin(), values.end());
+    const auto rank = static_cast<std::size_t>(std::ceil(p / 100.0 * static_cast<double>(values.size())));
+    return values[std::clamp<std::size_t>(rank, 1, values.size()) - 1];
+}
+
+// Requests the instrument received from fromMicros on.
+std::vector<std::int64_t> RequestsSince(const SimProcess& sim, std::int64_t fromMicros)
+{
+    std::vector<std::int64_t> times;
+    for (const SimEvent& event : sim.Events())
+        if (event.kind == SimEvent::Kind::Rx && event.micros >= fromMicros)
+            times.push_back(event.micros);
+    return times;
+}
+
+// Polls for seconds while whatever the phase set up stays as it is.
+Figures Measure(const SimProcess& sim, const long& polls, int intervalMs, long seconds)
+{
+    const long startPolls = polls;
+    const double startCpu = ProcessCpuMilliseconds();
+    const std::int64_t from = SimProcess::NowMicros();
+    Spin(static_cast<int>(seconds * 1000));
+    Figures figures;
+    figures.polls = polls - startPolls;
+    figures.cpuPerPoll = figures.polls > 0 ? (ProcessCpuMilliseconds() - startCpu) / static_cast<double>(figures.polls) : 0.0;
+    const std::vector<std::int64_t> requests = RequestsSince(sim, from);
+    std::vector<double> gaps;
+    for (std::size_t i = 1; i < requests.size(); ++i)
+        gaps.push_back(static_cast<double>(requests[i] - requests[i - 1]) / 1e3);
+    figures.medianGap = Percentile(gaps, 50);
+    std::vector<double> fromMedian;
+    std::vector<double> fromInterval;
+    for (const double gap : gaps) {
+        fromMedian.push_back(std::abs(gap - figures.medianGap));
+        fromInterval.push_back(std::abs(gap - intervalMs));
+    }
+    figures.p99AbsDeviation = Percentile(fromMedian, 99);
+    figures.p99AbsLate = Percentile(fromInterval, 99);
+    figures.residentKb = ResidentKb();
+    return figures;
+}
+
+void Print(int intervalMs, const char* phase, const Figures& f)
+{
+    std::printf("%4d ms, log %-12s %5ld polls, %.3f ms CPU a poll; period at the instrument %.2f ms median, "
+                "p99 |gap - median| %.2f ms, p99 |gap - interval| %.2f ms; VmRSS %ld kB\n",
+                intervalMs, phase, f.polls, f.cpuPerPoll, f.medianGap, f.p99AbsDeviation, f.p99AbsLate,
+                f.residentKb);
+}
+
+// CPU of the whole process over seconds, in % of one core.
+double IdlePercent(long seconds)
+{
+    const double start = ProcessCpuMilliseconds();
+    Spin(static_cast<int>(seconds * 1000));
+    return (ProcessCpuMilliseconds() - start) / static_cast<double>(seconds * 1000) * 100.0;
+}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    long openSeconds = DefaultOpenSeconds;
-    long closedSeconds = DefaultClosedSeconds;
-    if (argc > 4 || (argc > 1 && !ParseCount(argv[1], 24 * 3600, openSeconds)) ||
-        (argc > 2 && !ParseCount(argv[2], 24 * 3600, closedSeconds))) {
-        std::fprintf(stderr,
-                     "usage: bench_traffic_log [open-seconds [closed-seconds-at-most [screenshot.png]]]\n");
+    long phaseSeconds = DefaultPhaseSeconds;
+    if (argc > 3 || (argc > 1 && !ParseCount(argv[1], 24 * 3600, phaseSeconds))) {
+        std::fprintf(stderr, "usage: bench_traffic_log [seconds-a-phase [screenshot.png]]\n");
         return 2;
     }
-    const QString screenshot = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
+    const QString screenshot = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     QApplication app(argc, argv);
     RegisterFontSubstitutes();
@@ -72,99 +135,86 @@ int main(int argc, char** argv)
     BenchConsole console;
     if (!console.Start("bench_traffic_log"))
         return 1;
-    SimProcess& sim = console.Sim();
-    PrintedMessageBoxes& boxes = console.Boxes();
+    const SimProcess& sim = console.Sim();
     frmMain& window = console.Window();
     window.move(10, 10);
     window.show();
     frmMainProbe probe(window);
     MainWindowControls& c = probe.Controls();
-    const TrafficRing& ring = probe.Diagnostics().Monitor().Traffic();
-
+    LineMonitor& monitor = probe.Diagnostics().Monitor();
+    ExchangeRecord told =
+        BuildRecord(ExchangeKind::MeasurementPoll, poll, reply, {}, {}, {{}, 0, 1000, 40'000, 47'300});
+    told.ended = QDateTime::currentDateTime();
+    for (std::size_t i = 0; i < monitor.Traffic().Capacity() / 2; ++i)
+        monitor.Record(told);
     long polls = 0;
     CountPolls(c, polls);
+    Spin(1000);
+    std::printf("bench_traffic_log on %s: ring %zu frames before the first poll, %ld s a phase\n",
+                qPrintable(QGuiApplication::platformName()), monitor.Traffic().Size(), phaseSeconds);
 
-    std::printf("bench_traffic_log on %s: log closed until the ring holds %zu frames (at most %ld s), then "
-                "open for %ld s\n",
-                qPrintable(QGuiApplication::platformName()), ring.Capacity(), closedSeconds, openSeconds);
-    QElapsedTimer warmUp;
-    warmUp.start();
-    while (warmUp.elapsed() < 500)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-
-    Phase closed;
-    Phase open;
-    double closedPerPoll = 0;
-    long fullKb = -1;
-    long elapsed = 0;
-    long openedAt = -1;
-    int exitCode = 0;
+    const long closedKb = ResidentKb();
+    long openKb = -1;
+    long reclosedKb = -1;
+    bool cheap = true;
+    bool steady = true;
+    bool unchanged = true;
     TrafficLogWindow* log = nullptr;
-    closed.Start(polls);
-
-    QTimer tick;
-    tick.setInterval(1000);
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        ++elapsed;
-        if (openedAt < 0) {
-            if (elapsed % 60 == 0)
-                std::printf("closed %5ld s: ring %zu frames, polls %ld, %.3f ms CPU a poll, VmRSS %ld kB\n",
-                            elapsed, ring.Size(), polls - closed.startPolls, closed.PerPoll(polls),
-                            ResidentKb());
-            if (ring.Size() < ring.Capacity() && elapsed < closedSeconds)
-                return;
-            closedPerPoll = closed.PerPoll(polls);
-            std::printf("log closed: %ld polls, %.3f ms CPU a poll; ring %zu frames\n",
-                        polls - closed.startPolls, closedPerPoll, ring.Size());
+    for (const int intervalMs : {1000, 100}) {
+        c.txtTimerSet[0]->setText(QString::number(intervalMs));
+        c.cmdOneM->click();
+        Spin(1000);
+        const Figures closed = Measure(sim, polls, intervalMs, phaseSeconds);
+        Print(intervalMs, "closed", closed);
+        if (!log) {
             probe.Diagnostics().Bar()->LogButton()->click();
             log = probe.Diagnostics().Log();
             log->move(520, 400);
-            openedAt = elapsed;
-            return;
+        } else {
+            log->show();
         }
-        if (elapsed == openedAt + 2) {
-            // The first batch has taken the ring whole: from here the log is full.
-            fullKb = ResidentKb();
-            open.Start(polls);
-            std::printf("log open: %d rows, VmRSS %ld kB\n", log->Model().rowCount(), fullKb);
-            if (!screenshot.isEmpty()) {
-                const bool saved = QGuiApplication::primaryScreen()->grabWindow(0).save(screenshot);
-                std::printf("screenshot %s: %s\n", qPrintable(screenshot), saved ? "saved" : "NOT saved");
-            }
-            return;
+        // The first batch comes as the log opens; the figures start after it.
+        Spin(1000);
+        if (!screenshot.isEmpty() && intervalMs == 1000) {
+            const bool saved = QGuiApplication::primaryScreen()->grabWindow(0).save(screenshot);
+            std::printf("screenshot %s: %s\n", qPrintable(screenshot), saved ? "saved" : "NOT saved");
         }
-        if (fullKb < 0)
-            return;
-        const long openFor = elapsed - openedAt - 2;
-        if (openFor % 60 == 0 && openFor < openSeconds)
-            std::printf("open %5ld s: %d rows, VmRSS %ld kB (%+ld kB), %.3f ms CPU a poll\n", openFor,
-                        log->Model().rowCount(), ResidentKb(), ResidentKb() - fullKb, open.PerPoll(polls));
-        if (openFor < openSeconds)
-            return;
-        tick.stop();
-        const double openPerPoll = open.PerPoll(polls);
-        const long growth = ResidentKb() - fullKb;
-        const int rows = log->Model().rowCount();
+        const Figures open = Measure(sim, polls, intervalMs, phaseSeconds);
+        Print(intervalMs, "open", open);
+        log->close();
+        Spin(1000);
+        const Figures reclosed = Measure(sim, polls, intervalMs, phaseSeconds);
+        Print(intervalMs, "closed again", reclosed);
         c.cmdStopOnce->click();
-        std::printf("end: %ld polls with the log open; %d rows (ring %zu); VmRSS growth %+ld kB since full\n",
-                    polls - open.startPolls, rows, ring.Size(), growth);
-        std::printf("CPU a poll: %.3f ms closed, %.3f ms open, %+.3f ms\n", closedPerPoll, openPerPoll,
-                    openPerPoll - closedPerPoll);
-        const bool held = rows == static_cast<int>(ring.Capacity());
-        const bool flat = growth <= TargetGrowthKb;
-        const bool cheap = openPerPoll - closedPerPoll <= TargetExtraCpuMs;
-        std::printf("targets: log holds %zu rows %s; growth <= %ld kB %s; extra CPU <= %.1f ms %s\n",
-                    ring.Capacity(), held ? "met" : "NOT met", TargetGrowthKb, flat ? "met" : "NOT met",
-                    TargetExtraCpuMs, cheap ? "met" : "NOT met");
-        std::printf("messages shown %d; instrument errors %lld\n", boxes.shown,
-                    static_cast<long long>(sim.Errors().size()));
-        exitCode = held && flat && cheap && boxes.shown == 0 ? 0 : 1;
-        QTimer::singleShot(500, &app, &QCoreApplication::quit);
-    });
-    tick.start();
+        Spin(1000);
+        std::printf("CPU a poll at %d ms: %.3f ms closed, %.3f ms open, %+.3f ms\n", intervalMs,
+                    closed.cpuPerPoll, open.cpuPerPoll, open.cpuPerPoll - closed.cpuPerPoll);
+        if (openKb < 0) {
+            openKb = open.residentKb;
+            reclosedKb = reclosed.residentKb;
+        }
+        cheap = cheap && open.cpuPerPoll - closed.cpuPerPoll <= TargetExtraCpuMs;
+        steady = steady && (intervalMs < 1000 || open.p99AbsLate <= TargetPeriodP99Ms);
+        // Half the open log's allowance: a busy machine moves a phase by a few tenths.
+        unchanged = unchanged && reclosed.cpuPerPoll - closed.cpuPerPoll <= TargetExtraCpuMs / 2;
+    }
 
-    c.txtTimerSet[0]->setText(QStringLiteral("100"));
-    c.cmdOneM->click();
-    app.exec();
-    return exitCode;
+    const double idleClosed = IdlePercent(phaseSeconds);
+    log->show();
+    Spin(1000);
+    const double idleOpen = IdlePercent(phaseSeconds);
+    std::printf("idle, not polling: %.4f %% of a core closed, %.4f %% open\n", idleClosed, idleOpen);
+    std::printf("VmRSS %ld kB closed, %ld kB open (%+ld kB), %ld kB closed again (%+ld kB); log %d rows\n",
+                closedKb, openKb, openKb - closedKb, reclosedKb, reclosedKb - closedKb, log->Model().rowCount());
+
+    const bool small = openKb - closedKb <= TargetGrowthKb;
+    const bool quiet = idleOpen <= TargetIdlePercent;
+    std::printf("targets: open <= %+ld kB %s; extra CPU <= %.1f ms a poll %s; period p99 open at 1000 ms within %.1f ms %s; "
+                "idle open <= %.2f %% %s; closed again as before %s\n",
+                TargetGrowthKb, small ? "met" : "NOT met", TargetExtraCpuMs, cheap ? "met" : "NOT met",
+                TargetPeriodP99Ms, steady ? "met" : "NOT met", TargetIdlePercent, quiet ? "met" : "NOT met",
+                unchanged ? "met" : "NOT met");
+    std::printf("messages shown %d; instrument errors %lld\n", console.Boxes().shown,
+                static_cast<long long>(sim.Errors().size()));
+    return small && cheap && steady && quiet && unchanged && console.Boxes().shown == 0 ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 #include "acquisition/DoData.h"
 
 #include "acquisition/AcquisitionView.h"
+#include "codec/ReadingText.h"
 #include "codec/ReplyRegisters.h"
 
 #include <algorithm>
@@ -11,15 +12,6 @@ namespace {
 constexpr int ShortestDecodedReply = 6;
 
 } // namespace
-
-QString ReadingText(std::uint16_t v, const QLocale& locale)
-{
-    const int value = v == 0xFFFF ? 0 : v;
-    return QStringLiteral("%1%2%3")
-        .arg(value / 100, 2, 10, QLatin1Char('0'))
-        .arg(locale.decimalPoint())
-        .arg(value % 100, 2, 10, QLatin1Char('0'));
-}
 
 QList<std::uint16_t> DecodedRegisters(const QByteArray& reply, std::uint8_t registerCount)
 {

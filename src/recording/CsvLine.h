@@ -1,6 +1,7 @@
 #pragma once
 
 #include "recording/PollSample.h"
+#include "shared/IsoLocalTime.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -14,7 +15,3 @@ QByteArray CsvHeader();
 // register values, the station, the verdict and the response time. A register
 // that did not arrive leaves its two cells empty.
 QByteArray CsvLine(const PollSample& sample);
-
-// A time in ISO 8601 with milliseconds and its offset from UTC, in the time's
-// own zone (local time for a poll): 2026-12-31T10:15:00.250+08:00.
-QString IsoLocalTime(const QDateTime& time);

@@ -9,9 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
-
-WriteResult FromErrno(int code)
+WriteResult WriteResultOf(int code)
 {
     switch (code) {
     case ENOSPC:
@@ -32,6 +30,8 @@ WriteResult FromErrno(int code)
     }
 }
 
+namespace {
+
 class FileSink final : public RecordSink {
 public:
     ~FileSink() override { Close(); }
@@ -43,12 +43,12 @@ public:
         if (!QDir(folder).exists() && !QDir().mkpath(folder)) {
             // mkpath does not say why; asking once more for the folder itself gets the reason.
             if (::mkdir(folderPath.constData(), 0777) != 0 && errno != EEXIST)
-                return FromErrno(errno);
+                return WriteResultOf(errno);
         }
         path_ = QFile::encodeName(QDir(folder).filePath(fileName));
         fd_ = ::open(path_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd_ < 0)
-            return FromErrno(errno);
+            return WriteResultOf(errno);
         size_ = 0;
         return {};
     }
@@ -66,7 +66,7 @@ public:
                 // Take back what part of it did go in: the file ends with a whole line.
                 // Shrinking a regular file frees space and does not fail on a full disk.
                 [[maybe_unused]] const int cut = ::ftruncate(fd_, static_cast<off_t>(size_));
-                return FromErrno(code);
+                return WriteResultOf(code);
             }
             data += n;
             left -= static_cast<std::size_t>(n);
@@ -78,11 +78,11 @@ public:
     WriteResult Sync() override
     {
         if (::fdatasync(fd_) != 0)
-            return FromErrno(errno);
+            return WriteResultOf(errno);
         struct stat open {};
         struct stat named {};
         if (::fstat(fd_, &open) != 0)
-            return FromErrno(errno);
+            return WriteResultOf(errno);
         if (open.st_nlink == 0 || ::stat(path_.constData(), &named) != 0 || named.st_ino != open.st_ino ||
             named.st_dev != open.st_dev)
             return {WriteProblem::FileRemoved, {}};
@@ -94,6 +94,12 @@ public:
         if (fd_ >= 0)
             ::close(fd_);
         fd_ = -1;
+    }
+
+    void Remove() override
+    {
+        Close();
+        ::unlink(path_.constData());
     }
 
     std::int64_t Size() const override { return size_; }

@@ -28,8 +28,14 @@ public:
     // Makes what was appended durable and checks the file is still in its place.
     virtual WriteResult Sync() = 0;
     virtual void Close() = 0;
+    // Closes and takes away the file Create made: a file that could not get
+    // its header is not left behind as an empty one.
+    virtual void Remove() = 0;
     virtual std::int64_t Size() const = 0;
 };
+
+// What an errno of a failed file operation means for the operator.
+WriteResult WriteResultOf(int errnoCode);
 
 // The real file system.
 std::unique_ptr<RecordSink> MakeFileSink();

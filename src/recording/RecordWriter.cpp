@@ -151,16 +151,18 @@ bool RecordWriter::StartFile(const QDateTime& named, const QDate& day)
         Fail({path_, created});
         return false;
     }
+    const WriteResult header = sink_->Append(CsvHeader());
+    if (!header) {
+        sink_->Remove();
+        sink_.reset();
+        Fail({folder_, header});
+        return false;
+    }
     {
         const std::lock_guard lock(mutex_);
         shownPath_ = path_;
     }
     fileDate_ = day;
-    const WriteResult header = sink_->Append(CsvHeader());
-    if (!header) {
-        Fail({path_, header});
-        return false;
-    }
     dirty_ = true;
     if (fileStarted_)
         fileStarted_(path_);

@@ -42,7 +42,8 @@ using FileHandler = std::function<void(const QString& path)>;
 // moment recording started, is created at the first poll with its header;
 // a new one, named by its first poll, starts at local midnight and before a
 // file would pass maxFileBytes. The first failed write ends writing: the
-// file is left ending with its last whole line and nothing more is written.
+// file is left ending with its last whole line and nothing more is written;
+// a file whose header cannot be written is taken away again.
 class RecordWriter {
 public:
     RecordWriter(QString folder, QDateTime started, SinkFactory sinks, FailureHandler failed,

@@ -1,5 +1,7 @@
 #include "recording/TrendStore.h"
 
+#include "codec/ReadingText.h"
+
 #include <algorithm>
 
 namespace {
@@ -20,7 +22,7 @@ void TrendStore::Add(std::int64_t ms, const TileRegisters& registers)
     for (std::size_t k = 0; k < registers.size(); ++k) {
         // The tile shows 65535 as 00.00, so the trend does too; the value itself then marks "none".
         const auto& v = registers[k];
-        point.values[k] = !v ? NoValue : (*v == NoValue ? std::uint16_t{0} : *v);
+        point.values[k] = v ? ShownRegister(*v) : NoValue;
     }
     points_.push_back(point);
     while (points_.size() > maxPoints_ || points_.front().ms < point.ms - keepMs_)
@@ -55,29 +57,33 @@ std::optional<std::size_t> TrendStore::Nearest(std::int64_t ms) const
     return ms - points_[after - 1].ms <= points_[after].ms - ms ? after - 1 : after;
 }
 
-QList<QPointF> TrendSeries(const TrendStore& store, int channel, std::int64_t from, std::int64_t to, int columns)
+QList<QList<QPointF>> TrendLines(const TrendStore& store, int channel, std::int64_t from, std::int64_t to, int columns)
 {
-    QList<QPointF> series;
+    QList<QList<QPointF>> lines;
     if (channel < 0 || channel > 3 || to < from || columns < 1)
-        return series;
+        return lines;
     const auto k = static_cast<std::size_t>(channel);
     const std::size_t begin = store.LowerBound(from);
     const std::size_t end = store.UpperBound(to);
-    const auto add = [&series](const TrendPoint& p, std::uint16_t v) {
-        series.append(QPointF(static_cast<double>(p.ms), Volts(v)));
-    };
     if (end <= begin)
-        return series;
+        return lines;
+    bool broken = true; // the next point starts a line of its own
+    const auto add = [&lines, &broken](const TrendPoint& p, std::uint16_t v) {
+        if (broken)
+            lines.append(QList<QPointF>());
+        broken = false;
+        lines.back().append(QPointF(static_cast<double>(p.ms), Volts(v)));
+    };
     if (end - begin <= 2 * static_cast<std::size_t>(columns)) {
-        series.reserve(static_cast<qsizetype>(end - begin));
         for (std::size_t i = begin; i < end; ++i) {
             const TrendPoint& p = store.At(i);
-            if (p.values[k] != TrendStore::NoValue)
+            if (p.values[k] == TrendStore::NoValue)
+                broken = true;
+            else
                 add(p, p.values[k]);
         }
-        return series;
+        return lines;
     }
-    series.reserve(2 * static_cast<qsizetype>(columns) + 2);
     // Integer column arithmetic: every point falls in the column it starts, so the loop always advances.
     const std::int64_t span = to - from + 1;
     const std::int64_t n = columns;
@@ -99,19 +105,22 @@ QList<QPointF> TrendSeries(const TrendStore& store, int channel, std::int64_t fr
             if (v > store.At(high).values[k])
                 high = i;
         }
-        if (low == end)
+        // A column of polls without a value for the channel is a gap as wide as it.
+        if (low == end) {
+            broken = true;
             continue;
+        }
         last = std::max(low, high);
         add(store.At(std::min(low, high)), store.At(std::min(low, high)).values[k]);
         if (low != high)
             add(store.At(last), store.At(last).values[k]);
     }
     // The newest poll ends the line, so a trend that follows the polls shows it at its right edge.
-    for (std::size_t j = end; j-- > begin && j > last;) {
+    for (std::size_t j = end; !broken && j-- > begin && j > last;) {
         if (store.At(j).values[k] != TrendStore::NoValue) {
             add(store.At(j), store.At(j).values[k]);
             break;
         }
     }
-    return series;
+    return lines;
 }

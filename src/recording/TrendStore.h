@@ -54,9 +54,12 @@ private:
 };
 
 // The points of one channel between from and to (inclusive) as drawn in a plot
-// columns pixels wide, in volts against milliseconds since the epoch. Up to
-// two points a column are given as they are; more are reduced to the lowest
-// and the highest point of each column, in their order in time, so the line
-// keeps every peak and a repaint costs the same for an hour as for a day.
-// Polls without a value for the channel are left out.
-QList<QPointF> TrendSeries(const TrendStore& store, int channel, std::int64_t from, std::int64_t to, int columns);
+// columns pixels wide, in volts against milliseconds since the epoch, as the
+// lines that run between gaps. Up to two points a column are given as they
+// are, and each poll without a value for the channel breaks the line; more are
+// reduced to the lowest and the highest point of each column, in their order
+// in time, so the line keeps every peak and a repaint costs the same for an
+// hour as for a day, and a column of polls without a value breaks it. A gap is
+// never bridged: a line of one point is a reading between two gaps.
+QList<QList<QPointF>> TrendLines(const TrendStore& store, int channel, std::int64_t from, std::int64_t to,
+                                 int columns);

@@ -8,6 +8,7 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -15,6 +16,10 @@ namespace {
 // Settings files are a few lines; anything far larger is not one of them and
 // is refused rather than read into memory.
 constexpr qint64 MaxFileSize = 1024 * 1024;
+
+// Far more than a name, a password hash or a device path takes; a longer
+// line is refused before it is decoded or shown.
+constexpr qsizetype MaxLineLength = 4096;
 
 bool IsBlank(QChar c)
 {
@@ -30,11 +35,7 @@ QString Cut(const QString& value)
 
 } // namespace
 
-RecordReader::RecordReader(QString text, BlankLines blankLines)
-    : text_(std::move(text)), blankLines_(blankLines)
-{
-    SkipBlankLines();
-}
+RecordReader::RecordReader(QString text, int firstLine) : text_(std::move(text)), line_(firstLine) {}
 
 bool RecordReader::AtEnd() const
 {
@@ -59,45 +60,6 @@ void RecordReader::SkipLineEnd()
     if (pos_ < text_.size() && text_[pos_] == u'\n')
         ++pos_;
     ++line_;
-    SkipBlankLines();
-}
-
-// At a line start: passes over the lines that hold blanks only, and blanks
-// that end the text.
-void RecordReader::SkipBlankLines()
-{
-    if (blankLines_ != BlankLines::Skip)
-        return;
-    for (;;) {
-        qsizetype p = pos_;
-        while (p < text_.size() && IsBlank(text_[p]))
-            ++p;
-        if (p >= text_.size()) {
-            pos_ = p;
-            return;
-        }
-        if (text_[p] != u'\r' && text_[p] != u'\n')
-            return;
-        if (text_[p] == u'\r')
-            ++p;
-        if (p < text_.size() && text_[p] == u'\n')
-            ++p;
-        pos_ = p;
-        ++line_;
-    }
-}
-
-void RecordReader::SkipFaultyRecord()
-{
-    problem_.clear();
-    afterComma_ = false;
-    field_ = 0;
-    while (line_ <= faultLine_ && pos_ < text_.size()) {
-        while (pos_ < text_.size() && !AtLineEnd())
-            ++pos_;
-        if (pos_ < text_.size())
-            SkipLineEnd();
-    }
 }
 
 void RecordReader::SkipBlanks()
@@ -109,7 +71,6 @@ void RecordReader::SkipBlanks()
 void RecordReader::Fail(const QString& problem)
 {
     problem_ = problem;
-    faultLine_ = fieldLine_;
 }
 
 std::optional<QString> RecordReader::ReadField()
@@ -117,9 +78,6 @@ std::optional<QString> RecordReader::ReadField()
     if (!problem_.isEmpty())
         return std::nullopt;
     ++field_;
-    fieldLine_ = line_;
-    if (field_ == 1)
-        recordLine_ = line_;
     if (!afterComma_) {
         // A field that does not follow a comma starts a line.
         if (pos_ >= text_.size()) {
@@ -138,7 +96,8 @@ std::optional<QString> RecordReader::ReadField()
     SkipBlanks();
 
     QString value;
-    if (pos_ < text_.size() && text_[pos_] == u'"') {
+    quoted_ = pos_ < text_.size() && text_[pos_] == u'"';
+    if (quoted_) {
         const qsizetype start = pos_ + 1;
         qsizetype close = start;
         while (close < text_.size() && text_[close] != u'"' && text_[close] != u'\r' && text_[close] != u'\n')
@@ -162,6 +121,11 @@ std::optional<QString> RecordReader::ReadField()
         value = text_.mid(start, pos_ - start);
         while (!value.isEmpty() && IsBlank(value.back()))
             value.chop(1);
+        // No field is written with a quote inside: one there was meant to open or close a text.
+        if (value.contains(u'"')) {
+            Fail(SettingsTexts::StrayQuote(field_, line_));
+            return std::nullopt;
+        }
     }
 
     if (pos_ < text_.size() && text_[pos_] == u',') {
@@ -231,7 +195,7 @@ EncodedRecord EncodeRecord(const QList<RecordField>& fields)
     return {bytes, std::nullopt};
 }
 
-FileText ReadFileText(const QString& path)
+FileBytes ReadFileBytes(const QString& path)
 {
     if (!QFileInfo(path).isFile())
         return {{}, SettingsTexts::Missing};
@@ -240,15 +204,92 @@ FileText ReadFileText(const QString& path)
         return {{}, SettingsTexts::CannotRead(file.errorString())};
     if (file.size() > MaxFileSize)
         return {{}, SettingsTexts::TooLarge(file.size())};
-    const QByteArray bytes = file.read(MaxFileSize + 1);
+    QByteArray bytes = file.read(MaxFileSize + 1);
     if (file.error() != QFileDevice::NoError)
         return {{}, SettingsTexts::CannotRead(file.errorString())};
     if (bytes.size() > MaxFileSize)
         return {{}, SettingsTexts::TooLargeUnsized};
+    return {std::move(bytes), std::nullopt};
+}
+
+FileText ReadFileText(const QString& path)
+{
+    const FileBytes file = ReadFileBytes(path);
+    if (file.problem)
+        return {{}, file.problem};
     // Stateless: a character cut short at the end of the file is an error, not silently dropped.
     QStringDecoder decoder(QStringConverter::System, QStringConverter::Flag::Stateless);
-    QString text = decoder(bytes);
+    QString text = decoder(file.bytes);
     if (decoder.hasError())
         return {{}, SettingsTexts::NotText};
     return {text, std::nullopt};
+}
+
+QList<RecordLine> SplitRecordLines(const QByteArray& bytes)
+{
+    QList<RecordLine> lines;
+    qsizetype start = 0;
+    int number = 1;
+    while (start < bytes.size()) {
+        qsizetype end = start;
+        while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n')
+            ++end;
+        qsizetype next = end;
+        if (next < bytes.size() && bytes[next] == '\r')
+            ++next;
+        if (next < bytes.size() && bytes[next] == '\n')
+            ++next;
+        lines.append({number++, bytes.mid(start, end - start), bytes.mid(end, next - end)});
+        start = next;
+    }
+    return lines;
+}
+
+LineRecord ReadRecordLine(const RecordLine& line, int fieldCount)
+{
+    LineRecord record;
+    if (line.bytes.size() > MaxLineLength) {
+        record.problem = SettingsTexts::LineTooLong(MaxLineLength);
+        return record;
+    }
+    if (line.bytes.contains('\0')) {
+        record.problem = SettingsTexts::HoldsNul;
+        return record;
+    }
+    // A byte order mark is dropped at the start of the file only, as a decoder of the whole file would.
+    QStringDecoder decoder(QStringConverter::System,
+                           line.number == 1 ? QStringConverter::Flag::Stateless
+                                            : QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+    const QString text = decoder(line.bytes);
+    if (decoder.hasError()) {
+        record.problem = SettingsTexts::NotText;
+        return record;
+    }
+    record.blank = std::all_of(text.begin(), text.end(), IsBlank);
+    if (record.blank)
+        return record;
+    RecordReader reader(text, line.number);
+    reader.BeginRecord();
+    QStringList fields;
+    for (int field = 1; field <= fieldCount; ++field) {
+        if (reader.AtEnd()) {
+            record.problem = SettingsTexts::TooFewFields(field - 1, fieldCount);
+            return record;
+        }
+        const std::optional<QString> value = reader.ReadText();
+        if (!value) {
+            record.problem = reader.Problem();
+            return record;
+        }
+        if (value->isEmpty() && !reader.LastFieldQuoted()) {
+            record.problem = SettingsTexts::MissingField(field);
+            return record;
+        }
+        fields.append(*value);
+    }
+    if (!reader.AtEnd())
+        record.problem = SettingsTexts::TooManyFields(fieldCount);
+    else
+        record.fields = fields;
+    return record;
 }

@@ -18,15 +18,12 @@
 
 // Takes fields one after another across line ends. A reader asks for a number
 // of fields, not for a line. On a fault the read returns no value and Problem()
-// names it; the reader then stays at the fault until SkipFaultyRecord().
+// names it; the reader then stays at the fault. A blank line is a fault: in the
+// one-record files it would shift every field.
 class RecordReader {
 public:
-    // Refuse: a blank line is a fault, as for the one-record files, where it
-    // would shift every field. Skip: lines empty or of blanks are passed over
-    // as if they were not there, as for the files of many records.
-    enum class BlankLines { Refuse, Skip };
-
-    explicit RecordReader(QString text, BlankLines blankLines = BlankLines::Refuse);
+    // firstLine: the line of the text's start, for the messages.
+    explicit RecordReader(QString text, int firstLine = 1);
 
     // True when no field is left: the end of the text, reached not straight
     // after a comma.
@@ -38,13 +35,10 @@ public:
     std::optional<QString> ReadText();
     std::optional<std::int16_t> ReadInt16();
     std::optional<std::int32_t> ReadInt32();
+    // Whether the last field read was written between quotes.
+    bool LastFieldQuoted() const { return quoted_; }
 
     const QString& Problem() const { return problem_; }
-    // Line of the current record's first field.
-    int RecordLine() const { return recordLine_; }
-    // After a fault: drops the rest of the faulty record's last line and goes
-    // on with the next line as the start of a new record.
-    void SkipFaultyRecord();
 
 private:
     std::optional<QString> ReadField();
@@ -52,18 +46,14 @@ private:
     bool AtLineEnd() const;
     void SkipLineEnd();
     void SkipBlanks();
-    void SkipBlankLines();
     void Fail(const QString& problem);
 
     QString text_;
-    BlankLines blankLines_;
     qsizetype pos_ = 0;
     int line_ = 1;
-    int recordLine_ = 1;
-    int fieldLine_ = 1; // line where the last field read began
-    int faultLine_ = 0;
     int field_ = 0;           // fields taken in the current record
     bool afterComma_ = false; // the next field follows a comma on the same line
+    bool quoted_ = false;
     QString problem_;
 };
 
@@ -84,3 +74,34 @@ struct FileText {
 };
 
 FileText ReadFileText(const QString& path);
+
+// Bytes of a settings file, or why they cannot be had (missing, unreadable, too large).
+struct FileBytes {
+    QByteArray bytes;
+    std::optional<QString> problem;
+};
+
+FileBytes ReadFileBytes(const QString& path);
+
+// The files of many records hold one record a line, and a line that cannot be
+// read costs its own record only: each line is decoded and read on its own,
+// so a short record, a stray quote or a byte outside the encoding never
+// reaches into the next line. CR LF, a lone LF and a lone CR each end a line.
+struct RecordLine {
+    int number = 1;  // counted from 1
+    QByteArray bytes; // without its line end
+    QByteArray end;   // the line end as it was, empty on a last line without one
+};
+
+QList<RecordLine> SplitRecordLines(const QByteArray& bytes);
+
+struct LineRecord {
+    bool blank = false; // empty or of blanks only: no record at all
+    QStringList fields;
+    std::optional<QString> problem; // why the line is no record of fieldCount texts
+};
+
+// The line as a record of fieldCount text fields: every field there, none
+// empty without quotes (a comma with nothing after it leaves a field
+// missing), nothing after the last one.
+LineRecord ReadRecordLine(const RecordLine& line, int fieldCount);

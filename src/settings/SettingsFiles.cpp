@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStringEncoder>
 
 namespace {
 
@@ -28,30 +27,28 @@ constexpr qint64 MaxRecordFileSize = 1024 * 1024;
 // A hostile file of many bad lines gets one message of bounded length.
 constexpr int MaxListedSkips = 5;
 
-// Reads pairs of text fields until the end of the file, passing over blank
-// lines and the records that cannot be read.
+// Reads a pair of text fields from each line, passing over blank lines and
+// the lines that hold no such record.
 RecordList ReadTextRecords(const QString& folder, const QString& name)
 {
     RecordList list;
-    const FileText file = ReadFileText(PathOf(folder, name));
+    const FileBytes file = ReadFileBytes(PathOf(folder, name));
     if (file.problem) {
         list.error = ErrorOf(name, *file.problem);
         return list;
     }
-    RecordReader reader(file.text, RecordReader::BlankLines::Skip);
     QStringList skips;
-    while (!reader.AtEnd()) {
-        reader.BeginRecord();
-        const std::optional<QString> first = reader.ReadText();
-        const std::optional<QString> second = first ? reader.ReadText() : std::nullopt;
-        if (!second) {
+    for (const RecordLine& line : SplitRecordLines(file.bytes)) {
+        const LineRecord record = ReadRecordLine(line, 2);
+        if (record.blank)
+            continue;
+        if (record.problem) {
             if (++list.skipped <= MaxListedSkips)
-                skips.append(SettingsTexts::SkippedRecord(reader.RecordLine(), reader.Problem()));
-            reader.SkipFaultyRecord();
+                skips.append(SettingsTexts::SkippedRecord(line.number, *record.problem));
             continue;
         }
-        list.records.append({*first, *second});
-        list.lines.append(reader.RecordLine());
+        list.records.append({record.fields[0], record.fields[1]});
+        list.lines.append(line.number);
     }
     if (list.skipped > MaxListedSkips)
         skips.append(SettingsTexts::MoreSkipped(list.skipped - MaxListedSkips));
@@ -239,40 +236,22 @@ std::optional<SettingsError> AppendRecordAtomically(const QString& path, const T
 std::optional<SettingsError> ForgetStartLoginPassword(const QString& folder, const QString& user,
                                                       const QString& password)
 {
-    const FileText file = ReadFileText(PathOf(folder, StartLoginSetFile));
+    const FileBytes file = ReadFileBytes(PathOf(folder, StartLoginSetFile));
     if (file.problem)
         return ErrorOf(StartLoginSetFile, *file.problem);
     const EncodedRecord emptied = EncodeRecord({user, QString()});
     if (emptied.problem)
         return ErrorOf(StartLoginSetFile, SettingsTexts::CannotWrite(*emptied.problem));
-    const QString emptiedLine = u'"' + user + QStringLiteral("\",\"\"");
+    const QByteArray emptiedLine = emptied.bytes.chopped(2);
 
     // Line by line, so that lines which are no such record, blank or not
     // readable, keep their place and their bytes.
-    QString text;
-    qsizetype start = 0;
-    while (start < file.text.size()) {
-        qsizetype end = start;
-        while (end < file.text.size() && file.text[end] != u'\r' && file.text[end] != u'\n')
-            ++end;
-        qsizetype next = end;
-        if (next < file.text.size() && file.text[next] == u'\r')
-            ++next;
-        if (next < file.text.size() && file.text[next] == u'\n')
-            ++next;
-        const QString line = file.text.mid(start, end - start);
-        RecordReader reader(line);
-        reader.BeginRecord();
-        const std::optional<QString> first = reader.ReadText();
-        const std::optional<QString> second = first ? reader.ReadText() : std::nullopt;
-        const bool match = second && reader.AtEnd() && *first == user && *second == password;
-        text += (match ? emptiedLine : line) + file.text.mid(end, next - end);
-        start = next;
+    QByteArray bytes;
+    for (const RecordLine& line : SplitRecordLines(file.bytes)) {
+        const LineRecord record = ReadRecordLine(line, 2);
+        const bool match = !record.problem && !record.blank && record.fields[0] == user &&
+                           record.fields[1] == password;
+        bytes += (match ? emptiedLine : line.bytes) + line.end;
     }
-
-    QStringEncoder encoder(QStringConverter::System);
-    const QByteArray bytes = encoder(text);
-    if (encoder.hasError())
-        return ErrorOf(StartLoginSetFile, SettingsTexts::CannotWrite(SettingsTexts::RecordNotEncodable));
     return ReplaceFile(PathOf(folder, StartLoginSetFile), StartLoginSetFile, bytes, OwnerOnly);
 }

@@ -46,4 +46,30 @@ inline const QString PointerValues = QStringLiteral("指针处 %1  %2");
 inline const QString NoReading = QStringLiteral("无");
 inline const QString PausedNote = QStringLiteral("已暂停：曲线停在暂停时，读数照常保存");
 
+// Opening a readings file in the trend.
+inline const QString OpenRecording = QStringLiteral("打开…");
+inline const QString OpenRecordingTip = QStringLiteral("打开本程序记录的读数文件（records/readings-*.csv），在另一个趋势窗口中查看");
+inline const QString OpenDialogTitle = QStringLiteral("打开读数记录");
+inline const QString OpenFilter = QStringLiteral("读数记录 (readings-*.csv);;CSV 文件 (*.csv);;所有文件 (*)");
+// The trend of a file: %1 its name.
+inline const QString RecordedTitle = QStringLiteral("趋势 - %1");
+inline const QString Loading = QStringLiteral("正在读取 %1");
+// %1 the file, %2 what is wrong with it.
+inline const QString NotARecording = QStringLiteral("%1 无法作为读数记录打开：%2");
+inline const QString CannotReadFile = QStringLiteral("无法读取（%1）");
+inline const QString NoHeader = QStringLiteral("第 1 行不是读数记录的表头（应为 time,ch1,ch2,ch3,ch4,raw1,…,response_ms）");
+inline const QString OtherColumns = QStringLiteral("第 1 行的列与读数记录不同：%1");
+inline const QString NotUtf8 = QStringLiteral("第 %1 行含有不是 UTF-8 文字的字节");
+inline const QString Binary = QStringLiteral("第 %1 行含有空字符，不是文本");
+inline const QString LineTooLong = QStringLiteral("第 %1 行超过 %2 字节");
+inline const QString CellCount = QStringLiteral("第 %1 行有 %2 列，读数记录每行 12 列");
+inline const QString BadQuote = QStringLiteral("第 %1 行的引号不成对");
+// %1 the line, %2 the column's name, %3 the cell as it is.
+inline const QString BadCell = QStringLiteral("第 %1 行 %2 列无法读取：“%3”");
+inline const QString Mismatch = QStringLiteral("第 %1 行 %2 列与原始值 %3 不符");
+inline const QString TooManyClockSteps = QStringLiteral("第 %1 行：时间倒退已超过 %2 次，不像是一份记录");
+inline const QString NoRaw = QStringLiteral("第 %1 行 %2 列有读数，原始值却是空的");
+inline const QString TornLastLine = QStringLiteral("第 %1 行（最后一行）不完整，多半是记录时程序被中断，已略过");
+inline const QString NoReadings = QStringLiteral("文件中没有读数");
+
 } // namespace RecordingTexts

@@ -27,6 +27,28 @@ inline QString TextAfterClosingQuote(int field, int line)
 {
     return QStringLiteral("第 %2 行第 %1 个字段的右引号后还有文字").arg(field).arg(line);
 }
+inline QString StrayQuote(int field, int line)
+{
+    return QStringLiteral("第 %2 行第 %1 个字段中有多余的双引号").arg(field).arg(line);
+}
+// A line of a file of records that is no record of its own.
+inline QString TooFewFields(int found, int wanted)
+{
+    return QStringLiteral("只有 %1 个字段，应有 %2 个").arg(found).arg(wanted);
+}
+inline QString TooManyFields(int wanted)
+{
+    return QStringLiteral("字段多于 %1 个").arg(wanted);
+}
+inline QString MissingField(int field)
+{
+    return QStringLiteral("缺少第 %1 个字段").arg(field);
+}
+inline QString LineTooLong(qsizetype bytes)
+{
+    return QStringLiteral("这一行超过 %1 字节").arg(bytes);
+}
+inline const QString HoldsNul = QStringLiteral("含有空字符（NUL）");
 inline QString NotANumber(int field, const QString& value)
 {
     return QStringLiteral("第 %1 个字段不是整数：“%2”").arg(field).arg(value);

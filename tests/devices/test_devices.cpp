@@ -251,8 +251,8 @@ private slots:
         QTest::newRow("missing") << QByteArray() << Records{} << "";
         QTest::newRow("two records") << QByteArray("\"COM7\",\"/dev/a\"\r\n\"COM1\",\"/dev/b\"\r\n") << Records{{"COM7", "/dev/a"}, {"COM1", "/dev/b"}} << "";
         QTest::newRow("open quote in record 2") << QByteArray("\"COM7\",\"/dev/a\"\r\n\"COM1\",\"/dev/b\r\n") << Records{{"COM7", "/dev/a"}} << "ports.set：第 2 行的记录无法读取，已跳过（第 2 行第 2 个字段缺少右引号）";
-        QTest::newRow("one field") << QByteArray("\"COM7\"\r\n") << Records{} << "ports.set：第 1 行的记录无法读取，已跳过（第 2 个字段之前文件已结束）";
-        QTest::newRow("not text") << QByteArray("\"COM7\",\"\xff\xfe\"\r\n") << Records{} << "ports.set：含有不是系统编码文字的字节";
+        QTest::newRow("one field") << QByteArray("\"COM7\"\r\n") << Records{} << "ports.set：第 1 行的记录无法读取，已跳过（只有 1 个字段，应有 2 个）";
+        QTest::newRow("not text") << QByteArray("\"COM7\",\"\xff\xfe\"\r\n") << Records{} << "ports.set：第 1 行的记录无法读取，已跳过（含有不是系统编码文字的字节）";
         // clang-format on
     }
     void load()
@@ -449,7 +449,7 @@ private slots:
         QTest::newRow("plain file") << "file" << "COM7: %1（存在，但不是串口设备）" << "%1：不是串口设备";
         QTest::newRow("denied") << "denied" << "COM7: %1（存在，当前用户无权打开）" << "%1：当前用户无权打开（属主 root，属组 dialout，权限 0660）。把当前用户加入 dialout 组：sudo usermod -aG dialout tester，然后重新登录";
         QTest::newRow("link that loops") << "loop" << "COM7: %1（符号链接形成循环，到不了设备）" << "%1：符号链接形成循环，到不了设备。请在状态栏的“串口映射”中为该串口重新选择设备";
-        QTest::newRow("ports.set cut short after COM7") << "broken" << "COM7: %1（存在，可以打开；ports.set 无法完整读取：第 2 行的记录无法读取，已跳过（第 2 个字段之前文件已结束））" << "%1：另一个程序正占用该串口\nports.set 无法完整读取：第 2 行的记录无法读取，已跳过（第 2 个字段之前文件已结束）";
+        QTest::newRow("ports.set cut short after COM7") << "broken" << "COM7: %1（存在，可以打开；ports.set 无法完整读取：第 2 行的记录无法读取，已跳过（只有 1 个字段，应有 2 个））" << "%1：另一个程序正占用该串口\nports.set 无法完整读取：第 2 行的记录无法读取，已跳过（只有 1 个字段，应有 2 个）";
         // clang-format on
     }
     void portState()

@@ -2,6 +2,7 @@
 #include "WireBytes.h"
 #include "diagnostics/LineMonitor.h"
 #include "diagnostics/TrafficCsv.h"
+#include "shared/IsoLocalTime.h"
 
 #include <QtTest>
 
@@ -291,12 +292,11 @@ private slots:
         QTest::addColumn<QByteArray>("request");
         QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<QByteArray>("rows");
-        const QByteArray time = QDateTime::fromMSecsSinceEpoch(WallNow - 1)
-                                    .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"))
-                                    .toUtf8();
+        // Times and line ends as in the recorded readings.
+        const QByteArray time = IsoLocalTime(QDateTime::fromMSecsSinceEpoch(WallNow - 1)).toUtf8();
         // clang-format off
-        QTest::newRow("answered") << poll << Hex("02 83 02 30 F1") << time + ",发,8, 02 03 00 00 00 10 44 35,,\r\n" + time + ",收,5, 02 83 02 30 F1,异常应答 02：非法数据地址,12.3\r\n";
-        QTest::newRow("unanswered") << poll << QByteArray() << time + ",发,8, 02 03 00 00 00 10 44 35,无应答,\r\n";
+        QTest::newRow("answered") << poll << Hex("02 83 02 30 F1") << time + ",发,8, 02 03 00 00 00 10 44 35,,\n" + time + ",收,5, 02 83 02 30 F1,异常应答 02：非法数据地址,12.3\n";
+        QTest::newRow("unanswered") << poll << QByteArray() << time + ",发,8, 02 03 00 00 00 10 44 35,无应答,\n";
         // clang-format on
     }
     void csvRows()
@@ -312,7 +312,7 @@ private slots:
         for (std::uint64_t s = monitor.Traffic().First(); s < monitor.Traffic().Next(); ++s)
             csv += TrafficCsvRow(monitor.Traffic().At(s));
         QCOMPARE(QString::fromUtf8(csv), QString::fromUtf8(rows));
-        QCOMPARE(TrafficCsvHeader(), QByteArray("time,direction,length,bytes,verdict,response_ms\r\n"));
+        QCOMPARE(TrafficCsvHeader(), QByteArray("time,direction,length,bytes,verdict,response_ms\n"));
     }
 
     void csvQuotesFieldsThatNeedIt()
@@ -324,7 +324,8 @@ private slots:
         // The verdict's own text has no comma; a quote or comma in a field must not split the row.
         const QByteArray row = TrafficCsvRow(frame);
         QCOMPARE(row.count(','), 5);
-        QVERIFY(row.endsWith("\r\n"));
+        QVERIFY(row.endsWith(",\n"));
+        QCOMPARE(row.count('\n'), 1);
         QVERIFY(row.contains(",不完整：收到 1 字节，应为 37 字节,"));
     }
 };

@@ -360,7 +360,7 @@ private slots:
         Run run(folder, store);
         QCOMPARE(run.start.problems.size(), 1);
         QCOMPARE(run.start.problems[0].Message(),
-                 QStringLiteral("login.set：第 3 行的记录无法读取，已跳过（第 2 个字段之前文件已结束）"));
+                 QStringLiteral("login.set：第 3 行的记录无法读取，已跳过（只有 1 个字段，应有 2 个）"));
         QCOMPARE(run.module.Accounts.AccountCount, 2);
         QVERIFY(run.Login(folder, store, "b", "2"));
         QCOMPARE(folder.Read(LoginSetFile), Rec("a", "1") + Rec("b", "2") + "\"c\"\r\n");

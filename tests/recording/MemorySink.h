@@ -87,6 +87,12 @@ public:
         return disk_.files.contains(name_) ? WriteResult{} : WriteResult{WriteProblem::FileRemoved, {}};
     }
     void Close() override {}
+    void Remove() override
+    {
+        const std::lock_guard lock(disk_.mutex);
+        disk_.files.remove(name_);
+        disk_.order.removeAll(name_);
+    }
     std::int64_t Size() const override
     {
         const std::lock_guard lock(disk_.mutex);

@@ -235,6 +235,35 @@ private slots:
         QCOMPARE(Lines(file).size(), 6);
     }
 
+    // Either a file has its header or it is not there: a restart on a full disk leaves no empty file.
+    void aFileWithoutRoomForItsHeaderIsTakenAway_data()
+    {
+        QTest::addColumn<int>("linesBefore"); // polls written before the disk fills, the first one at 23:59:59
+        QTest::newRow("the first file") << 0;
+        QTest::newRow("the file started at midnight") << 1;
+    }
+    void aFileWithoutRoomForItsHeaderIsTakenAway()
+    {
+        QFETCH(int, linesBefore);
+        MemoryDisk disk;
+        const QDateTime first = At("2026-12-31 23:59:59.500");
+        const qint64 line = CsvLine(Sample(first)).size();
+        disk.capacity = linesBefore == 0 ? CsvHeader().size() - 1 : CsvHeader().size() + line + 10;
+        Failures failures;
+        RecordWriter writer(QStringLiteral("/data/records"), first, On(disk), failures.Handler());
+        if (linesBefore > 0)
+            QVERIFY(writer.Enqueue(Sample(first)));
+        writer.Enqueue(Sample(At("2027-01-01 00:00:00.000")));
+        QTRY_COMPARE(failures.Taken().size(), 1);
+        writer.Finish();
+        QTRY_VERIFY(writer.Finished());
+        QCOMPARE(failures.Taken().first().result.problem, WriteProblem::DiskFull);
+        QCOMPARE(failures.Taken().first().path, QStringLiteral("/data/records"));
+        QCOMPARE(disk.Names().size(), linesBefore);
+        for (const QByteArray& file : disk.Files())
+            QCOMPARE(Lines(file).size(), 1 + linesBefore);
+    }
+
     void aHeldDiskFillsTheQueueAndEndsWritingWithoutWaiting()
     {
         MemoryDisk disk;

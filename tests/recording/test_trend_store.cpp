@@ -109,13 +109,51 @@ private slots:
                 r[2].reset();
             store.Add(T0 + 1000 * i, r);
         }
-        const QList<QPointF> all = TrendSeries(store, 0, T0, T0 + 9000, 100);
-        QCOMPARE(all.size(), 10);
-        QCOMPARE(all[3], QPointF(double(T0 + 3000), 3.0));
-        QCOMPARE(TrendSeries(store, 2, T0, T0 + 9000, 100).size(), 9); // the gap is left out
-        QCOMPARE(TrendSeries(store, 0, T0 + 2500, T0 + 5000, 100).size(), 3);
-        QVERIFY(TrendSeries(store, 0, T0 + 20'000, T0 + 30'000, 100).isEmpty());
-        QVERIFY(TrendSeries(store, 4, T0, T0 + 9000, 100).isEmpty());
+        const QList<QList<QPointF>> all = TrendLines(store, 0, T0, T0 + 9000, 100);
+        QCOMPARE(all.size(), 1);
+        QCOMPARE(all[0].size(), 10);
+        QCOMPARE(all[0][3], QPointF(double(T0 + 3000), 3.0));
+        // The poll without a value breaks the line; nothing is drawn across it.
+        const QList<QList<QPointF>> broken = TrendLines(store, 2, T0, T0 + 9000, 100);
+        QCOMPARE(broken.size(), 2);
+        QCOMPARE(broken[0].last().x(), double(T0 + 3000));
+        QCOMPARE(broken[1].first().x(), double(T0 + 5000));
+        QCOMPARE(TrendLines(store, 0, T0 + 2500, T0 + 5000, 100).value(0).size(), 3);
+        QVERIFY(TrendLines(store, 0, T0 + 20'000, T0 + 30'000, 100).isEmpty());
+        QVERIFY(TrendLines(store, 4, T0, T0 + 9000, 100).isEmpty());
+    }
+
+    // Gaps as wide as a column or more show at any zoom; a reading between two gaps stays.
+    void gapsOfReducedLines_data()
+    {
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<int>("lines");
+        QTest::newRow("drawn as they are") << 1000 << 3;
+        QTest::newRow("reduced") << 50 << 3;
+    }
+    void gapsOfReducedLines()
+    {
+        QFETCH(int, columns);
+        QFETCH(int, lines);
+        TrendStore store;
+        const int polls = 1000;
+        for (int i = 0; i < polls; ++i) {
+            TileRegisters r = All(1000);
+            // No reply for a fifth of the polls, twice, with one reading between.
+            if ((i >= 200 && i < 400) || (i >= 401 && i < 600))
+                r = {};
+            store.Add(T0 + 1000 * i, r);
+        }
+        const QList<QList<QPointF>> drawn = TrendLines(store, 0, T0, T0 + 1000 * (polls - 1), columns);
+        QCOMPARE(drawn.size(), lines);
+        QVERIFY(drawn[0].last().x() < double(T0 + 1000 * 200));
+        QCOMPARE(drawn[1], QList<QPointF>{QPointF(double(T0 + 1000 * 400), 10.0)});
+        QVERIFY(drawn[2].first().x() >= double(T0 + 1000 * 600));
+        QCOMPARE(drawn[2].last().x(), double(T0 + 1000 * (polls - 1)));
+        for (const QList<QPointF>& line : drawn) {
+            for (const QPointF& p : line)
+                QCOMPARE(p.y(), 10.0); // never a zero where nothing arrived
+        }
     }
 
     void manyPointsAreReducedKeepingEveryPeak()
@@ -131,7 +169,9 @@ private slots:
             store.Add(T0 + 1000 * i, All(v));
         }
         const int columns = 200;
-        const QList<QPointF> drawn = TrendSeries(store, 1, T0, T0 + 1000 * (polls - 1), columns);
+        const QList<QList<QPointF>> lines = TrendLines(store, 1, T0, T0 + 1000 * (polls - 1), columns);
+        QCOMPARE(lines.size(), 1);
+        const QList<QPointF>& drawn = lines[0];
         QVERIFY(drawn.size() <= 2 * columns + 1);
         QVERIFY(drawn.size() >= columns);
         const auto [low, high] = std::minmax_element(drawn.begin(), drawn.end(),

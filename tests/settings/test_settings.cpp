@@ -117,12 +117,10 @@ private slots:
         QTest::newRow("comma inside quotes") << QByteArray("\"a,b\",\"c,,d\"\r\n") << Records{{"a,b", "c,,d"}} << "";
         QTest::newRow("last line without CR LF") << QByteArray("\"u1\",\"p1\"\r\n\"u2\",\"p2\"") << two << "";
         QTest::newRow("LF line ends") << QByteArray("\"u1\",\"p1\"\n\"u2\",\"p2\"\n") << two << "";
-        QTest::newRow("fields across line ends") << QByteArray("\"u1\"\r\n\"p1\"\r\n\"u2\",\"p2\"\r\n") << two << "";
-        QTest::newRow("one record on one line") << QByteArray("\"u1\",\"p1\",\"u2\",\"p2\"\r\n") << two << "";
         QTest::newRow("blanks around fields") << QByteArray("  u1  ,\t\"p1\" \r\n \"u2\" , p2\t\r\n") << two << "";
         QTest::newRow("blanks inside quotes kept") << QByteArray("\" u1 \",\"\"\r\n") << Records{{" u1 ", ""}} << "";
         QTest::newRow("empty texts") << QByteArray("\"\",\"\"\r\n") << Records{{"", ""}} << "";
-        QTest::newRow("comma before line end") << QByteArray("\"u1\",\r\n") << Records{{"u1", ""}} << "";
+        QTest::newRow("unquoted texts") << QByteArray("u1,p1\r\n") << Records{{"u1", "p1"}} << "";
         QTest::newRow("empty file") << QByteArray() << Records{} << "";
         // Lines empty or of blanks are not there; a record that cannot be read
         // is passed over, named by its line, and the reading goes on.
@@ -132,17 +130,21 @@ private slots:
         QTest::newRow("line of blanks at the end") << QByteArray("\"u1\",\"p1\"\r\n\"u2\",\"p2\"\r\n   ") << two << "";
         QTest::newRow("blank lines first") << QByteArray("\r\n\n  \r\n\"u1\",\"p1\"\n\"u2\",\"p2\"") << two << "";
         QTest::newRow("blank lines of every line end") << QByteArray("\"u1\",\"p1\"\r\r\n\n\r\"u2\",\"p2\"\r\n") << two << "";
-        QTest::newRow("blank line inside a record") << QByteArray("\"u1\"\r\n\r\n\"p1\"\r\n\"u2\",\"p2\"\r\n") << two << "";
         QTest::newRow("only blank lines") << QByteArray("\r\n  \r\n\t") << Records{} << "";
-        QTest::newRow("odd number of fields") << QByteArray("\"u1\",\"p1\"\r\n\"u2\"\r\n") << Records{{"u1", "p1"}} << "第 2 行的记录无法读取，已跳过（第 2 个字段之前文件已结束）";
+        // One record a line: a line short of a field, or with one too many, is no record.
+        QTest::newRow("odd number of fields") << QByteArray("\"u1\",\"p1\"\r\n\"u2\"\r\n") << Records{{"u1", "p1"}} << "第 2 行的记录无法读取，已跳过（只有 1 个字段，应有 2 个）";
+        QTest::newRow("fields across line ends") << QByteArray("\"u1\"\r\n\"p1\"\r\n\"u2\",\"p2\"\r\n") << Records{{"u2", "p2"}} << "第 1 行的记录无法读取，已跳过（只有 1 个字段，应有 2 个）\n" "第 2 行的记录无法读取，已跳过（只有 1 个字段，应有 2 个）";
+        QTest::newRow("two records on one line") << QByteArray("\"u1\",\"p1\",\"u2\",\"p2\"\r\n\"u3\",\"p3\"") << Records{{"u3", "p3"}} << "第 1 行的记录无法读取，已跳过（字段多于 2 个）";
+        QTest::newRow("comma before line end") << QByteArray("\"u1\",\r\n\"u2\",\"p2\"") << Records{{"u2", "p2"}} << "第 1 行的记录无法读取，已跳过（缺少第 2 个字段）";
+        QTest::newRow("comma first") << QByteArray(",\"p1\"\r\n") << Records{} << "第 1 行的记录无法读取，已跳过（缺少第 1 个字段）";
         QTest::newRow("quote left open, later records read") << QByteArray("\"u1\",\"p1\r\n\"u2\",\"p2\"\r\n") << Records{{"u2", "p2"}} << "第 1 行的记录无法读取，已跳过（第 1 行第 2 个字段缺少右引号）";
         QTest::newRow("stray quote in the middle") << QByteArray("\"u1\",\"p1\"\r\n\"u2\"x,\"p2\"\r\n\"u3\",\"p3\"\r\n") << Records{{"u1", "p1"}, {"u3", "p3"}} << "第 2 行的记录无法读取，已跳过（第 2 行第 1 个字段的右引号后还有文字）";
-        QTest::newRow("fault in the second line of a record") << QByteArray("\"u1\"\r\n\"p1\r\n\"u2\",\"p2\"\r\n") << Records{{"u2", "p2"}} << "第 1 行的记录无法读取，已跳过（第 2 行第 2 个字段缺少右引号）";
         QTest::newRow("two faulty lines, one message") << QByteArray("\"a\r\n\"u1\",\"p1\"\r\n\r\n\"b\"c\r\n") << Records{{"u1", "p1"}} << "第 1 行的记录无法读取，已跳过（第 1 行第 1 个字段缺少右引号）\n" "第 4 行的记录无法读取，已跳过（第 4 行第 1 个字段的右引号后还有文字）";
         QTest::newRow("seven faulty lines, five named") << QByteArray("\"1\r\n\"2\r\n\"3\r\n\"4\r\n\"5\r\n\"6\r\n\"u1\",\"p1\"\r\n\"7\r\n") << Records{{"u1", "p1"}} << "第 1 行的记录无法读取，已跳过（第 1 行第 1 个字段缺少右引号）\n" "第 2 行的记录无法读取，已跳过（第 2 行第 1 个字段缺少右引号）\n" "第 3 行的记录无法读取，已跳过（第 3 行第 1 个字段缺少右引号）\n" "第 4 行的记录无法读取，已跳过（第 4 行第 1 个字段缺少右引号）\n" "第 5 行的记录无法读取，已跳过（第 5 行第 1 个字段缺少右引号）\n" "另有 2 条记录无法读取，也已跳过";
-        QTest::newRow("not text in the system encoding") << QByteArray("\"u\xff\",\"p\"\r\n") << Records{} << "含有不是系统编码文字的字节";
+        QTest::newRow("not text in the system encoding") << QByteArray("\"u\xff\",\"p\"\r\n") << Records{} << "第 1 行的记录无法读取，已跳过（含有不是系统编码文字的字节）";
         // The decoder must not hold back the first byte of a character that never ends.
-        QTest::newRow("character cut short at the end") << QByteArray("\"admin\",secr\xd7") << Records{} << "含有不是系统编码文字的字节";
+        QTest::newRow("character cut short at the end") << QByteArray("\"u1\",\"p1\"\r\n\"admin\",secr\xd7") << Records{{"u1", "p1"}} << "第 2 行的记录无法读取，已跳过（含有不是系统编码文字的字节）";
+        QTest::newRow("byte order mark at the start only") << QByteArray("\xef\xbb\xbf\"u1\",\"p1\"\r\n\xef\xbb\xbf\"u2\",\"p2\"\r\n") << Records{{"u1", "p1"}} << "第 2 行的记录无法读取，已跳过（第 2 行第 1 个字段中有多余的双引号）";
         // clang-format on
     }
     void readRecords()
@@ -160,6 +162,83 @@ private slots:
             QCOMPARE(list.error->file, LoginSetFile);
             QCOMPARE(list.error->problem, problem);
         }
+    }
+
+    // A bad line, first, in the middle or last without its line end, in each
+    // file of records: the records on the other lines are read, and the
+    // warning names the bad line (and the next, where a bare CR split it).
+    void oneBadLineCostsItsRecordOnly_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<Records>("records");
+        QTest::addColumn<QList<int>>("lines");
+        QTest::addColumn<QString>("problem");
+        struct Fault {
+            const char* name;
+            QByteArray bytes;
+            QStringList problems; // %1: the first line it is on
+        };
+        const QList<Fault> faults = {
+            {"short at the line end", "\"bob\"", {"只有 1 个字段，应有 2 个"}},
+            {"stray quote", "junk \"", {"第 %1 行第 1 个字段中有多余的双引号"}},
+            {"quote after a text", "\"COM9\",/dev/tty\"S8", {"第 %1 行第 2 个字段中有多余的双引号"}},
+            {"byte outside the encoding", "\"COM9\",\"/dev/\xff\"", {"含有不是系统编码文字的字节"}},
+            {"split by a bare CR", "\"carol\",\r\"pw3\"", {"缺少第 2 个字段", "只有 1 个字段，应有 2 个"}},
+            {"overlong line", "\"dave\",\"" + QByteArray(5000, 'x') + "\"", {"这一行超过 4096 字节"}},
+            {"NUL bytes", QByteArray("\"eve\0\",\"p\0w\"", 13), {"含有空字符（NUL）"}},
+        };
+        const QList<std::pair<QString, Records>> files = {
+            {LoginSetFile, {{"alice", "$argon2id$v=19$m=8,t=1,p=1$c2FsdA$aGFzaA"}, {"bob", "pw2"}}},
+            {PortsSetFile, {{"COM4", "/dev/ttyUSB0"}, {"COM5", "/dev/serial/by-id/usb-A-if00-port0"}}},
+            {StartLoginSetFile, {{"", ""}, {"alice", ""}}},
+        };
+        for (const auto& [file, good] : files) {
+            QList<QByteArray> lines;
+            for (const TextRecord& record : good)
+                lines << "\"" + record.first.toUtf8() + "\",\"" + record.second.toUtf8() + "\"";
+            for (const Fault& fault : faults) {
+                const int span = static_cast<int>(fault.problems.size());
+                for (const int at : {1, 2, 3}) {
+                    QList<QByteArray> all = lines;
+                    all.insert(at - 1, fault.bytes);
+                    QByteArray content = all.join("\r\n");
+                    if (at != 3)
+                        content += "\r\n"; // the last line of the file has no line end when it is the bad one
+                    QList<int> recordLines;
+                    for (int i = 1; i <= 3; ++i) {
+                        if (i != at)
+                            recordLines << (i < at ? i : i + span - 1);
+                    }
+                    QStringList problems;
+                    for (int i = 0; i < span; ++i)
+                        problems << QStringLiteral("第 %1 行的记录无法读取，已跳过（%2）")
+                                        .arg(at + i)
+                                        .arg(fault.problems[i].contains(u'%') ? fault.problems[i].arg(at + i)
+                                                                              : fault.problems[i]);
+                    static const char* const where[] = {"", "first", "middle", "last, no line end"};
+                    QTest::addRow("%s: %s, %s", qPrintable(file), fault.name, where[at])
+                        << file << content << good << recordLines << problems.join(u'\n');
+                }
+            }
+        }
+    }
+    void oneBadLineCostsItsRecordOnly()
+    {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, content);
+        QFETCH(Records, records);
+        QFETCH(QList<int>, lines);
+        QFETCH(QString, problem);
+        WriteBytes(Path(file), content);
+        const RecordList list = file == LoginSetFile  ? ReadLoginSet(dir_.path())
+                                : file == PortsSetFile ? ReadPortsSet(dir_.path())
+                                                       : ReadStartLoginSet(dir_.path());
+        QCOMPARE(list.records, records);
+        QCOMPARE(list.lines, lines);
+        QVERIFY(list.error);
+        QCOMPARE(list.error->file, file);
+        QCOMPARE(list.error->problem, problem);
     }
 
     void missingRecordFile_data()

@@ -1,4 +1,6 @@
 #include "RecordingMessageBoxes.h"
+#include "recording/CsvLine.h"
+#include "recording/RecordingFile.h"
 #include "recording/TrendStore.h"
 #include "texts/RecordingTexts.h"
 #include "exchange/ExchangeGate.h"
@@ -41,6 +43,29 @@ QDateTimeAxis* TimeAxis(TrendWindow& w)
 QValueAxis* ValueAxis(TrendWindow& w)
 {
     return qobject_cast<QValueAxis*>(w.ChartView()->chart()->axes(Qt::Vertical).first());
+}
+
+// A readings file of a minute at one poll a second: channel 1 reads 10.00 +
+// i/100, nothing arrives for polls 20..29, and the last line is torn.
+QString WriteRecording(const QTemporaryDir& dir)
+{
+    const QString path = dir.filePath("readings-20261231-101500.csv");
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        qFatal("cannot write the recording");
+    file.write(CsvHeader());
+    const QDateTime start(QDate(2026, 12, 31), QTime(10, 15), Qt::OffsetFromUTC, 8 * 3600);
+    for (int i = 0; i < 60; ++i) {
+        PollSample sample;
+        sample.time = start.addSecs(i);
+        sample.station = 2;
+        const auto v = static_cast<std::uint16_t>(1000 + i);
+        if (i < 20 || i >= 30)
+            sample.registers = {v, v, v, v};
+        file.write(CsvLine(sample));
+    }
+    file.write(CsvLine(PollSample{start.addSecs(60), 2, {}, {}, {}}).left(20));
+    return path;
 }
 
 } // namespace
@@ -217,6 +242,113 @@ private slots:
         QCOMPARE(boxes.shown.size(), 1);
         QCOMPARE(boxes.shown.first().prompt, RecordingTexts::SaveFailed.arg(path));
         QCOMPARE(boxes.shown.first().icon, MessageIcon::Warning);
+    }
+
+    void opensARecordingBesideTheLiveTrend()
+    {
+        QTemporaryDir dir;
+        const QString path = WriteRecording(dir);
+        TrendStore store;
+        Fill(store, 30);
+        RecordingMessageBoxes boxes;
+        ExchangeGate gate;
+        QWidget owner;
+        TrendWindow w(store, boxes, gate, &owner);
+        w.show();
+        QSignalSpy opened(&w, &TrendWindow::recordingOpened);
+        w.OpenRecording(path);
+        QVERIFY(w.Loading());
+        QVERIFY(opened.wait(30000));
+        QVERIFY(!w.Loading());
+        QVERIFY(boxes.shown.isEmpty());
+        auto* file = opened.first().first().value<TrendWindow*>();
+        QVERIFY(file && file != &w);
+        QCOMPARE(file->parentWidget(), &owner);
+        QCOMPARE(file->windowTitle(), RecordingTexts::RecordedTitle.arg("readings-20261231-101500.csv"));
+        QCOMPARE(file->NoteText(), RecordingTexts::TornLastLine.arg(62));
+        QVERIFY(QTest::qWaitForWindowExposed(file));
+        // Drawn whole, with the gap left open: never a zero, never a line across it.
+        const QList<QList<QPointF>> lines = file->Lines(0);
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines[0].size(), 20);
+        QCOMPARE(lines[1].size(), 30);
+        QCOMPARE(lines[0].last().y(), 10.19);
+        QCOMPARE(lines[1].first().y(), 10.30);
+        QCOMPARE(TimeAxis(*file)->min(), QDateTime(QDate(2026, 12, 31), QTime(10, 15), Qt::OffsetFromUTC, 8 * 3600));
+        // The live trend goes on beside it.
+        QCOMPARE(w.Series(0)->count(), 30);
+
+        // The same read-out under the pointer: in the gap the channels read "无".
+        QChart* chart = file->ChartView()->chart();
+        const QPointF inGap(double(QDateTime(QDate(2026, 12, 31), QTime(10, 15, 25), Qt::OffsetFromUTC, 8 * 3600)
+                                       .toMSecsSinceEpoch()),
+                            10.2);
+        const QPoint at = file->ChartView()->mapFromScene(chart->mapToScene(chart->mapToPosition(inGap, file->Series(0))));
+        QMouseEvent move(QEvent::MouseMove, QPointF(at), file->ChartView()->viewport()->mapToGlobal(QPointF(at)),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(file->ChartView()->viewport(), &move);
+        QVERIFY2(file->PointerText().contains(QStringLiteral("通道1 无")), qPrintable(file->PointerText()));
+
+        // The same spans and picture.
+        file->SetSpan(TrendWindow::Span::OneMinute);
+        QCOMPARE(TimeAxis(*file)->max().toMSecsSinceEpoch() - TimeAxis(*file)->min().toMSecsSinceEpoch(), 60'000);
+        QVERIFY(file->SavePicture(dir.filePath("recorded.png")));
+        QVERIFY(!QImage(dir.filePath("recorded.png")).isNull());
+        file->close(); // deletes itself
+        QTRY_VERIFY(owner.findChildren<TrendWindow*>().size() == 1);
+    }
+
+    void aFileThatIsNoRecordingGetsOneMessage_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("traffic log") << QByteArray("time,direction,bytes\n") << RecordingTexts::OtherColumns.arg("time,direction,bytes");
+        QTest::newRow("binary") << QByteArray("\x7f" "ELF\x02\x01\x01\0\0\0", 10) << RecordingTexts::NoHeader;
+        QTest::newRow("bad line") << CsvHeader() + "2026-12-31T10:15:00.000+08:00,x\n" + CsvHeader()
+                                  << RecordingTexts::CellCount.arg(2).arg(2);
+    }
+    void aFileThatIsNoRecordingGetsOneMessage()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, problem);
+        QTemporaryDir dir;
+        QFile file(dir.filePath("picked.csv"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        TrendStore store;
+        RecordingMessageBoxes boxes;
+        ExchangeGate gate;
+        TrendWindow w(store, boxes, gate);
+        QSignalSpy opened(&w, &TrendWindow::recordingOpened);
+        w.OpenRecording(file.fileName());
+        QTRY_COMPARE_WITH_TIMEOUT(boxes.shown.size(), 1, 30000);
+        QCOMPARE(boxes.shown.first().prompt, RecordingTexts::NotARecording.arg("picked.csv", problem));
+        QCOMPARE(boxes.shown.first().icon, MessageIcon::Warning);
+        QVERIFY(!w.Loading());
+        QVERIFY(opened.isEmpty());
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"picked.csv"}); // nothing written
+    }
+
+    // A reading that ends in a poll's wait keeps its message until the poll is over.
+    void theMessageWaitsForTheRunningExchange()
+    {
+        QTemporaryDir dir;
+        QFile file(dir.filePath("picked.csv"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("name,value\n");
+        file.close();
+        TrendStore store;
+        RecordingMessageBoxes boxes;
+        ExchangeGate gate;
+        TrendWindow w(store, boxes, gate);
+        QVERIFY(gate.RunTick([&] {
+            w.OpenRecording(file.fileName());
+            QTRY_VERIFY_WITH_TIMEOUT(!w.Loading(), 30000);
+            QVERIFY(boxes.shown.isEmpty());
+        }));
+        QTRY_COMPARE(boxes.shown.size(), 1);
+        QCOMPARE(boxes.shown.first().prompt, RecordingTexts::NotARecording.arg("picked.csv", RecordingTexts::NoHeader));
     }
 
     void anEmptyStoreDrawsNothing()

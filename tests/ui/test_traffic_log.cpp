@@ -1,8 +1,13 @@
 #include "FrameTexts.h"
 #include "RecordingMessageBoxes.h"
+#include "TestFiles.h"
+#include "TmpfsMount.h"
 #include "WireBytes.h"
 #include "diagnostics/LineMonitor.h"
 #include "diagnostics/TrafficCsv.h"
+#include "shared/IsoLocalTime.h"
+#include "texts/DiagnosticsTexts.h"
+#include "texts/RecordingTexts.h"
 #include "ui/status/StatusBar.h"
 #include "ui/traffic/PlainTextDelegate.h"
 #include "exchange/ExchangeGate.h"
@@ -23,6 +28,8 @@
 #include <QTemporaryDir>
 #include <QTableView>
 #include <QtTest>
+
+#include <memory>
 
 namespace {
 
@@ -396,10 +403,12 @@ private slots:
         window.FaultsOnlyBox()->setChecked(true); // the file holds all rows all the same
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("通信记录.csv"));
+        QVERIFY(WriteFile(path, "an older file, replaced whole\r\n"));
         QVERIFY(window.SaveCsv(path));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        const QStringList lines = QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"));
+        const QByteArray bytes = ReadBytes(path);
+        // Line ends and times as in the recorded readings.
+        QVERIFY(!bytes.contains('\r'));
+        const QStringList lines = QString::fromUtf8(bytes).split(QLatin1Char('\n'));
         QCOMPARE(lines.size(), 5); // header, three rows, nothing after the last line end
         QCOMPARE(lines[0], QStringLiteral("time,direction,length,bytes,verdict,response_ms"));
         QVERIFY(lines[1].endsWith(",发,8, 02 03 00 00 00 10 44 35,,"));
@@ -407,15 +416,76 @@ private slots:
                                   ",正常,46.9"));
         QVERIFY(lines[3].endsWith(",发,8, 02 03 00 00 00 10 44 35,无应答,"));
         QCOMPARE(lines[4], QString());
+        const QString time = lines[1].section(QLatin1Char(','), 0, 0);
+        QCOMPARE(time, IsoLocalTime(QDateTime::fromMSecsSinceEpoch(monitor.Traffic().At(0).wallMs)));
+        QVERIFY2(QDateTime::fromString(time, Qt::ISODateWithMs).isValid(), qPrintable(time));
+        QCOMPARE(window.Model().index(0, TrafficModel::Time).data().toString(), time.mid(11, 12));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+                 QStringList{QStringLiteral("通信记录.csv")});
         QVERIFY(boxes.shown.isEmpty());
+    }
 
-        // A folder that does not exist: a message, and nothing is left behind.
-        const QString bad = dir.filePath(QStringLiteral("missing/log.csv"));
-        QVERIFY(!window.SaveCsv(bad));
+    // A save that fails names the reason as recording does, leaves whatever
+    // was there and no part of the new file. The folder "out" is where the
+    // file goes: a full disk, a read-only one (binding root too), or a
+    // folder left writable with the file's name taken by a folder or a
+    // missing folder on the way.
+    void failedSaveSaysWhyAndLeavesNothing_data()
+    {
+        QTest::addColumn<QString>("disk");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("full disk") << "full" << "log.csv" << RecordingTexts::ReasonDiskFull;
+        QTest::newRow("full disk, an older file kept") << "full" << "old.csv" << RecordingTexts::ReasonDiskFull;
+        QTest::newRow("no permission") << "read-only" << "log.csv" << RecordingTexts::ReasonNotWritable;
+        QTest::newRow("a folder in place of the file")
+            << "" << "folder.csv" << DiagnosticsTexts::ReasonFolderInTheWay;
+        QTest::newRow("a path in a missing folder")
+            << "" << "missing/log.csv" << RecordingTexts::ReasonFolderMissing;
+    }
+
+    void failedSaveSaysWhyAndLeavesNothing()
+    {
+        QFETCH(QString, disk);
+        QFETCH(QString, name);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const QString out = dir.filePath(QStringLiteral("out"));
+        std::unique_ptr<Mount> mount;
+        if (!disk.isEmpty()) {
+            mount = std::make_unique<Mount>(out, disk == "read-only" ? MS_RDONLY : 0, "size=64k");
+            if (!mount->Mounted())
+                QSKIP(qPrintable(QStringLiteral("cannot mount a 64 KiB tmpfs here (%1)").arg(mount->Why())));
+        } else {
+            QVERIFY(QDir().mkpath(QDir(out).filePath(QStringLiteral("folder.csv"))));
+        }
+        if (disk == "full") {
+            QVERIFY(WriteFile(QDir(out).filePath(QStringLiteral("old.csv")), "older rows\n"));
+            // Filled to the last page: the rows find no room, whatever their size.
+            QFile filler(QDir(out).filePath(QStringLiteral("filler")));
+            QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+            const QByteArray block(4096, 'x');
+            while (filler.write(block) == block.size()) {
+            }
+        }
+        const QStringList before = QDir(out).entryList(QDir::NoDotAndDotDot | QDir::AllEntries);
+        const QByteArray old = ReadBytes(QDir(out).filePath(QStringLiteral("old.csv")));
+
+        LineMonitor monitor;
+        RecordingMessageBoxes boxes;
+        ExchangeGate gate;
+        TrafficLogWindow window(monitor, boxes, gate);
+        for (int i = 0; i < 100; ++i)
+            monitor.Record(Exchange(pollReply));
+        window.Refresh();
+        const QString path = QDir(out).filePath(name);
+        QVERIFY(!window.SaveCsv(path));
         QCOMPARE(boxes.shown.size(), 1);
-        QVERIFY(boxes.shown[0].prompt.contains(QDir::toNativeSeparators(bad)));
+        QCOMPARE(boxes.shown[0].prompt, DiagnosticsTexts::SaveFailed(QDir::toNativeSeparators(path), reason));
         QCOMPARE(boxes.shown[0].icon, MessageIcon::Warning);
-        QVERIFY(!QFile::exists(bad));
+        QCOMPARE(QDir(out).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), before);
+        QCOMPARE(ReadBytes(QDir(out).filePath(QStringLiteral("old.csv"))), old);
+        QCOMPARE(window.findChild<QLabel*>(QStringLiteral("lblRows"))->text(), DiagnosticsTexts::RowCount(200, 10000));
     }
 
     void stationTable()
@@ -497,6 +567,25 @@ private slots:
         PlainTextDelegate delegate;
         draw(delegate, firstWidth);
         QCOMPARE(draw(delegate, width), whole(width));
+    }
+
+    // The log's Chinese is drawn in the main window's face, loaded already,
+    // at its size; its header titles too, in the same weight.
+    void drawnInTheMainWindowsFace()
+    {
+        QWidget main;
+        main.setFont(QFont(QStringLiteral("Noto Serif CJK SC"), 11));
+        LineMonitor monitor;
+        RecordingMessageBoxes boxes;
+        ExchangeGate gate;
+        auto* window = new TrafficLogWindow(monitor, boxes, gate, &main);
+        for (QWidget* widget : std::initializer_list<QWidget*>{window->Table(), window->StationTable(),
+                                                               window->Table()->horizontalHeader(),
+                                                               window->PauseButton()}) {
+            QVERIFY2(widget->font().families().contains(main.font().family()), qPrintable(widget->objectName()));
+            QCOMPARE(widget->font().pointSize(), 11);
+            QVERIFY(!widget->font().bold());
+        }
     }
 
     // The window opens wide enough for every column of both tables: a response

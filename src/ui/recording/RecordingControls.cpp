@@ -11,8 +11,8 @@
 
 RecordingControls::RecordingControls(const QString& appFolder, MessageBoxes& boxes, ExchangeGate& gate,
                                      QWidget* window, SinkFactory sinks)
-    : boxes_(boxes), gate_(gate), window_(window),
-      recorder_(RecordsFolder(appFolder), std::move(sinks))
+    : boxes_(boxes), gate_(gate), window_(window), recordsFolder_(RecordsFolder(appFolder)),
+      recorder_(recordsFolder_, std::move(sinks))
 {
     connect(&recorder_, &Recorder::failed, this, &RecordingControls::Failed);
     connect(&recorder_, &Recorder::fileStarted, this, &RecordingControls::ShowRecordState);
@@ -58,8 +58,10 @@ void RecordingControls::SetRecording(bool on)
 
 void RecordingControls::OpenTrend()
 {
-    if (!trend_)
+    if (!trend_) {
         trend_ = new TrendWindow(store_, boxes_, gate_, window_);
+        trend_->SetRecordsFolder(recordsFolder_);
+    }
     trend_->show();
     trend_->raise();
     trend_->activateWindow();

@@ -46,6 +46,7 @@ private:
     MessageBoxes& boxes_;
     ExchangeGate& gate_;
     QWidget* window_;
+    const QString recordsFolder_;
     TrendStore store_;
     Recorder recorder_;
     QPointer<QPushButton> record_;

@@ -2,6 +2,7 @@
 
 #include "diagnostics/LineMonitor.h"
 #include "diagnostics/TrafficCsv.h"
+#include "recording/RecordSink.h"
 #include "shared/ApplicationTitle.h"
 #include "exchange/ExchangeGate.h"
 #include "shared/MessageBoxes.h"
@@ -19,15 +20,37 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QStyle>
+#include <QStyleOptionHeader>
 #include <QTableView>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cerrno>
 
 namespace {
+
+// Measures its titles in its own font. The stock header measures them in
+// bold, for sections it would highlight (these never are), and the bold face
+// was megabytes of glyph pages that nothing drew.
+class PlainHeader final : public QHeaderView {
+public:
+    explicit PlainHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
+
+protected:
+    QSize sectionSizeFromContents(int logicalIndex) const override
+    {
+        QStyleOptionHeader option;
+        initStyleOption(&option);
+        option.section = logicalIndex;
+        // No model while the window is taken down.
+        if (model())
+            option.text = model()->headerData(logicalIndex, orientation()).toString();
+        return style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), this);
+    }
+};
 
 QTableView* NewTable(QWidget* parent, const QString& name, QAbstractItemModel* model)
 {
@@ -36,6 +59,9 @@ QTableView* NewTable(QWidget* parent, const QString& name, QAbstractItemModel* m
     // at every batch).
     auto* table = new QTableView(parent);
     table->setObjectName(name);
+    // Before the model, which has the header measured.
+    auto* columns = new PlainHeader(table);
+    table->setHorizontalHeader(columns);
     table->setModel(model);
     table->setShowGrid(false);
     table->setWordWrap(false);
@@ -48,7 +74,7 @@ QTableView* NewTable(QWidget* parent, const QString& name, QAbstractItemModel* m
     rows->setSectionResizeMode(QHeaderView::Fixed);
     rows->setMinimumSectionSize(1);
     rows->setDefaultSectionSize(table->fontMetrics().height() + 4);
-    QHeaderView* columns = table->horizontalHeader();
+    columns->setSectionsClickable(true);
     columns->setStretchLastSection(true);
     columns->setHighlightSections(false);
     columns->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -78,6 +104,15 @@ TrafficLogWindow::TrafficLogWindow(LineMonitor& monitor, MessageBoxes& boxes, Ex
 {
     setObjectName(QStringLiteral("frmTrafficLog"));
     setWindowTitle(DiagnosticsTexts::TrafficLog);
+    // Chinese in the main window's face, loaded already: the sans CJK face
+    // brought megabytes of glyph pages of its own. Digits and letters, most
+    // of what the rows show, in the small sans face, which draws them at half
+    // the cost of the CJK one.
+    if (parent) {
+        QFont font = parent->font();
+        font.setFamilies({QStringLiteral("DejaVu Sans"), parent->font().family()});
+        setFont(font);
+    }
     batch_.setInterval(BatchMs);
     connect(&batch_, &QTimer::timeout, this, &TrafficLogWindow::Refresh);
     Build();
@@ -234,16 +269,20 @@ void TrafficLogWindow::CopySelectedRows()
 
 bool TrafficLogWindow::SaveCsv(const QString& path)
 {
-    QSaveFile file(path);
-    bool written = file.open(QIODevice::WriteOnly) && file.write(TrafficCsvHeader()) >= 0;
-    for (int row = 0; written && row < model_.rowCount(); ++row)
-        written = file.write(TrafficCsvRow(model_.Frame(row))) >= 0;
-    if (written && file.commit()) {
-        lblRows_->setText(DiagnosticsTexts::Saved(model_.rowCount(), QDir::toNativeSeparators(path)));
+    // A batch first: it drops the rows whose frames the ring no longer holds.
+    Refresh();
+    const int rows = model_.rowCount();
+    const int failed =
+        SaveTrafficCsv(path, rows, [this](int row) -> const TrafficFrame& { return model_.Frame(row); });
+    if (failed == 0) {
+        lblRows_->setText(DiagnosticsTexts::Saved(rows, QDir::toNativeSeparators(path)));
         return true;
     }
-    boxes_.Show(DiagnosticsTexts::SaveFailed(QDir::toNativeSeparators(path), file.errorString()),
-                ApplicationTitle, MessageIcon::Warning);
+    // A folder where the file should go is no problem of writing as such.
+    const QString reason = failed == EISDIR ? DiagnosticsTexts::ReasonFolderInTheWay
+                                            : ProblemText(WriteResultOf(failed));
+    boxes_.Show(DiagnosticsTexts::SaveFailed(QDir::toNativeSeparators(path), reason), ApplicationTitle,
+                MessageIcon::Warning);
     return false;
 }
 

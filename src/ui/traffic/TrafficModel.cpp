@@ -5,6 +5,7 @@
 
 #include <QBrush>
 #include <QColor>
+#include <QDateTime>
 
 #include <algorithm>
 
@@ -100,7 +101,9 @@ const TrafficModel::Texts& TrafficModel::TextsOf(int row) const
     if (kept.sequence != sequence) {
         const TrafficFrame& frame = Frame(row);
         kept.sequence = sequence;
-        kept.texts = {FrameTime(frame), FrameDirection(frame), QString::number(frame.bytes.size()),
+        // The log shows the time of day; the date and the offset are in the copy and the saved file.
+        kept.texts = {QDateTime::fromMSecsSinceEpoch(frame.wallMs).toString(QStringLiteral("HH:mm:ss.zzz")),
+                      FrameDirection(frame), QString::number(frame.bytes.size()),
                       FrameBytes(frame), FrameVerdict(frame), FrameResponse(frame)};
     }
     return kept.texts;
@@ -109,7 +112,10 @@ const TrafficModel::Texts& TrafficModel::TextsOf(int row) const
 QStringList TrafficModel::RowTexts(int row) const
 {
     const Texts& texts = TextsOf(row);
-    return QStringList(texts.begin(), texts.end());
+    QStringList copied(texts.begin(), texts.end());
+    if (!Gone(row))
+        copied[Time] = FrameTime(Frame(row));
+    return copied;
 }
 
 int TrafficModel::rowCount(const QModelIndex& parent) const
@@ -146,9 +152,7 @@ QVariant TrafficModel::data(const QModelIndex& index, int role) const
     const auto column = static_cast<std::size_t>(index.column());
     if (column >= ColumnCount)
         return {};
-    // The date is in the saved file; the log shows the time of day.
-    const QString& text = TextsOf(index.row())[column];
-    return column == Time ? text.mid(11) : text;
+    return TextsOf(index.row())[column];
 }
 
 QVariant TrafficModel::headerData(int section, Qt::Orientation orientation, int role) const

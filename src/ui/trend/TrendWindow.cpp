@@ -1,6 +1,9 @@
 #include "ui/trend/TrendWindow.h"
 
+#include "codec/ReadingText.h"
 #include "exchange/ExchangeGate.h"
+#include "recording/RecordingFile.h"
+#include "recording/RecordingLoader.h"
 #include "recording/TrendStore.h"
 #include "shared/MessageBoxes.h"
 #include "texts/RecordingTexts.h"
@@ -14,12 +17,14 @@
 #include <QDir>
 #include <QDateTimeAxis>
 #include <QDoubleSpinBox>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QMouseEvent>
 #include <QPen>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -42,20 +47,50 @@ constexpr std::int64_t SecondsAxisMs = 2 * 3'600'000;
 
 QString Volts(std::uint16_t v)
 {
-    if (v == TrendStore::NoValue)
-        return RecordingTexts::NoReading;
-    return QStringLiteral("%1.%2").arg(v / 100, 2, 10, QLatin1Char('0')).arg(v % 100, 2, 10, QLatin1Char('0'));
+    return v == TrendStore::NoValue ? RecordingTexts::NoReading : ReadingTextWithDot(v);
 }
 
 } // namespace
 
 TrendWindow::TrendWindow(const TrendStore& store, MessageBoxes& boxes, ExchangeGate& gate, QWidget* parent)
-    : QWidget(parent, Qt::Window), store_(store), boxes_(boxes), gate_(gate), chart_(new QChart),
+    : TrendWindow(std::vector<const TrendStore*>{&store}, boxes, gate, parent)
+{
+}
+
+TrendWindow::TrendWindow(std::shared_ptr<const RecordedReadings> readings, const QString& fileName,
+                         MessageBoxes& boxes, ExchangeGate& gate, QWidget* parent)
+    : TrendWindow(
+          [&readings] {
+              std::vector<const TrendStore*> runs;
+              for (const TrendStore& run : readings->runs)
+                  runs.push_back(&run);
+              return runs;
+          }(),
+          boxes, gate, parent)
+{
+    recorded_ = std::move(readings);
+    setObjectName(QStringLiteral("frmRecordedTrend"));
+    setWindowTitle(RecordingTexts::RecordedTitle.arg(fileName));
+    // A file is drawn whole first; nothing follows it, so there is nothing to pause.
+    span_->setCurrentIndex(static_cast<int>(Span::All));
+    pause_->hide();
+    if (recorded_->note) {
+        note_->setText(*recorded_->note);
+        note_->show();
+    }
+}
+
+TrendWindow::~TrendWindow() = default;
+
+TrendWindow::TrendWindow(std::vector<const TrendStore*> runs, MessageBoxes& boxes, ExchangeGate& gate,
+                         QWidget* parent)
+    : QWidget(parent, Qt::Window), runs_(std::move(runs)), boxes_(boxes), gate_(gate), chart_(new QChart),
       view_(new QChartView(chart_, this)), timeAxis_(new QDateTimeAxis), valueAxis_(new QValueAxis),
       span_(new QComboBox(this)), autoScale_(new QCheckBox(RecordingTexts::AutoScale, this)),
       scaleFrom_(new QDoubleSpinBox(this)), scaleTo_(new QDoubleSpinBox(this)),
       pause_(new QPushButton(RecordingTexts::Pause, this)), save_(new QPushButton(RecordingTexts::SavePicture, this)),
-      pointer_(new QLabel(RecordingTexts::PointerNothing, this)), redraw_(new QTimer(this))
+      open_(new QPushButton(RecordingTexts::OpenRecording, this)), loading_(new QProgressBar(this)),
+      pointer_(new QLabel(RecordingTexts::PointerNothing, this)), note_(new QLabel(this)), redraw_(new QTimer(this))
 {
     setObjectName(QStringLiteral("frmTrend"));
     setWindowTitle(RecordingTexts::TrendTitle);
@@ -80,6 +115,7 @@ TrendWindow::TrendWindow(const TrendStore& store, MessageBoxes& boxes, ExchangeG
         line->attachAxis(timeAxis_);
         line->attachAxis(valueAxis_);
         series_[k] = line;
+        pieces_[k].append(line);
     }
     chart_->legend()->setAlignment(Qt::AlignTop);
     chart_->setMargins(QMargins(4, 4, 4, 4));
@@ -108,6 +144,14 @@ TrendWindow::TrendWindow(const TrendStore& store, MessageBoxes& boxes, ExchangeG
     save_->setObjectName(QStringLiteral("cmdSavePicture"));
     pointer_->setObjectName(QStringLiteral("lblPointer"));
     pointer_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    open_->setObjectName(QStringLiteral("cmdOpenRecording"));
+    open_->setToolTip(RecordingTexts::OpenRecordingTip);
+    loading_->setObjectName(QStringLiteral("barLoading"));
+    loading_->setRange(0, 1000);
+    loading_->hide();
+    note_->setObjectName(QStringLiteral("lblNote"));
+    note_->setWordWrap(true);
+    note_->hide();
 
     auto* spanCaption = new QLabel(RecordingTexts::SpanCaption, this);
     spanCaption->setBuddy(span_);
@@ -125,11 +169,14 @@ TrendWindow::TrendWindow(const TrendStore& store, MessageBoxes& boxes, ExchangeG
     controls->addWidget(toCaption);
     controls->addWidget(scaleTo_);
     controls->addStretch(1);
+    controls->addWidget(loading_);
+    controls->addWidget(open_);
     controls->addWidget(pause_);
     controls->addWidget(save_);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(controls);
     layout->addWidget(view_, 1);
+    layout->addWidget(note_);
     layout->addWidget(pointer_);
 
     redraw_->setSingleShot(true);
@@ -141,6 +188,8 @@ TrendWindow::TrendWindow(const TrendStore& store, MessageBoxes& boxes, ExchangeG
     connect(pause_, &QPushButton::toggled, this, &TrendWindow::SetPaused);
     connect(save_, &QPushButton::clicked, this,
             [this] { gate_.WhenFree(QStringLiteral("cmdSavePicture"), [this] { SaveClicked(); }); });
+    connect(open_, &QPushButton::clicked, this,
+            [this] { gate_.WhenFree(QStringLiteral("cmdOpenRecording"), [this] { OpenClicked(); }); });
 }
 
 // A redraw lays out and paints the whole chart; following every poll of a
@@ -166,7 +215,7 @@ void TrendWindow::SetPaused(bool paused)
     }
     pause_->setText(paused ? RecordingTexts::Resume : RecordingTexts::Pause);
     pause_->setToolTip(paused ? RecordingTexts::PausedNote : QString());
-    pausedAt_ = store_.Empty() ? 0 : store_.Newest().ms;
+    pausedAt_ = Empty() ? 0 : NewestMs();
     Redraw();
 }
 
@@ -187,9 +236,11 @@ void TrendWindow::Redraw()
 {
     redraw_->stop();
     lastRedraw_.start();
-    if (store_.Empty()) {
-        for (QLineSeries* line : series_)
-            line->clear();
+    if (Empty()) {
+        for (const QList<QLineSeries*>& lines : pieces_) {
+            for (QLineSeries* line : lines)
+                line->clear();
+        }
         const QDateTime now = QDateTime::currentDateTime();
         timeAxis_->setRange(now.addSecs(-60), now);
         timeAxis_->setFormat(QStringLiteral("HH:mm:ss"));
@@ -197,9 +248,9 @@ void TrendWindow::Redraw()
                              autoScale_->isChecked() ? 100.0 : scaleTo_->value());
         return;
     }
-    const std::int64_t to = Paused() ? pausedAt_ : store_.Newest().ms;
+    const std::int64_t to = Paused() ? pausedAt_ : NewestMs();
     const std::int64_t span = SpanMs();
-    const std::int64_t oldest = store_.Oldest().ms;
+    const std::int64_t oldest = OldestMs();
     std::int64_t from = span == std::numeric_limits<std::int64_t>::max() ? oldest : to - span;
     if (to - from < 1000)
         from = to - 1000;
@@ -207,18 +258,25 @@ void TrendWindow::Redraw()
                                                       : std::max(1, static_cast<int>(chart_->plotArea().width()));
     double low = std::numeric_limits<double>::max();
     double high = std::numeric_limits<double>::lowest();
-    std::array<QList<QPointF>, 4> points;
+    std::array<QList<QList<QPointF>>, 4> lines;
     for (std::size_t k = 0; k < series_.size(); ++k) {
-        points[k] = TrendSeries(store_, static_cast<int>(k), from, to, columns);
-        for (const QPointF& p : points[k]) {
-            low = std::min(low, p.y());
-            high = std::max(high, p.y());
+        for (const TrendStore* run : runs_)
+            lines[k] += TrendLines(*run, static_cast<int>(k), from, to, columns);
+        for (const QList<QPointF>& line : lines[k]) {
+            for (const QPointF& p : line) {
+                low = std::min(low, p.y());
+                high = std::max(high, p.y());
+            }
         }
     }
     // Every change of an axis lays out each series anew: the old lines go
     // first, the axes are set, and only then each new line is laid out once.
-    for (QLineSeries* line : series_)
-        line->clear();
+    for (const QList<QLineSeries*>& pieces : pieces_) {
+        for (QLineSeries* line : pieces) {
+            if (line->count() > 0)
+                line->clear();
+        }
+    }
     // An axis told what it already has still lays the chart out again.
     const QString format = to - from <= SecondsAxisMs ? QStringLiteral("HH:mm:ss") : QStringLiteral("MM-dd HH:mm");
     if (timeAxis_->format() != format)
@@ -227,8 +285,79 @@ void TrendWindow::Redraw()
     const auto [bottom, top] = ValueRange(low, high);
     if (valueAxis_->min() != bottom || valueAxis_->max() != top)
         valueAxis_->setRange(bottom, top);
-    for (std::size_t k = 0; k < series_.size(); ++k)
-        series_[k]->replace(points[k]);
+    for (std::size_t k = 0; k < series_.size(); ++k) {
+        for (qsizetype i = 0; i < lines[k].size(); ++i) {
+            QLineSeries* line = Piece(k, i);
+            // A reading between two gaps is no line: it shows as a dot.
+            const bool alone = lines[k][i].size() == 1;
+            if (line->pointsVisible() != alone)
+                line->setPointsVisible(alone);
+            line->replace(lines[k][i]);
+        }
+    }
+}
+
+QLineSeries* TrendWindow::Piece(std::size_t channel, qsizetype index)
+{
+    QList<QLineSeries*>& pieces = pieces_[channel];
+    while (pieces.size() <= index) {
+        auto* line = new QLineSeries;
+        line->setPen(series_[channel]->pen());
+        line->setMarkerSize(4.0);
+        chart_->addSeries(line);
+        line->attachAxis(timeAxis_);
+        line->attachAxis(valueAxis_);
+        for (QLegendMarker* marker : chart_->legend()->markers(line))
+            marker->setVisible(false);
+        pieces.append(line);
+    }
+    return pieces[index];
+}
+
+QList<QList<QPointF>> TrendWindow::Lines(int channel) const
+{
+    QList<QList<QPointF>> lines;
+    for (const QLineSeries* line : pieces_[static_cast<std::size_t>(channel)]) {
+        if (line->count() > 0)
+            lines.append(line->points());
+    }
+    return lines;
+}
+
+bool TrendWindow::Empty() const
+{
+    return std::all_of(runs_.begin(), runs_.end(), [](const TrendStore* run) { return run->Empty(); });
+}
+
+std::int64_t TrendWindow::NewestMs() const
+{
+    std::int64_t newest = std::numeric_limits<std::int64_t>::lowest();
+    for (const TrendStore* run : runs_) {
+        if (!run->Empty())
+            newest = std::max(newest, run->Newest().ms);
+    }
+    return newest;
+}
+
+std::int64_t TrendWindow::OldestMs() const
+{
+    std::int64_t oldest = std::numeric_limits<std::int64_t>::max();
+    for (const TrendStore* run : runs_) {
+        if (!run->Empty())
+            oldest = std::min(oldest, run->Oldest().ms);
+    }
+    return oldest;
+}
+
+const TrendPoint* TrendWindow::Nearest(std::int64_t ms) const
+{
+    const TrendPoint* nearest = nullptr;
+    for (const TrendStore* run : runs_) {
+        const std::optional<std::size_t> i = run->Nearest(ms);
+        if (i && (!nearest || std::llabs(run->At(*i).ms - ms) < std::llabs(nearest->ms - ms)))
+            nearest = &run->At(*i);
+    }
+    return nearest;
 }
 
 // Fixed: the operator's bounds. Auto: the drawn values with a margin, on a
@@ -303,16 +432,84 @@ void TrendWindow::ShowPointer(const QPoint& viewportPos)
     }
     const QPointF value = chart_->mapToValue(chartPos, series_[0]);
     const auto ms = static_cast<std::int64_t>(value.x());
-    const std::optional<std::size_t> nearest = store_.Nearest(ms);
+    const TrendPoint* nearest = Nearest(ms);
     if (!nearest || ms < timeAxis_->min().toMSecsSinceEpoch() || ms > timeAxis_->max().toMSecsSinceEpoch()) {
         pointer_->setText(RecordingTexts::PointerNothing);
         return;
     }
-    const TrendPoint& p = store_.At(*nearest);
     QStringList channels;
-    for (std::size_t k = 0; k < p.values.size(); ++k)
-        channels << RecordingTexts::ChannelNames[static_cast<qsizetype>(k)] + QLatin1Char(' ') + Volts(p.values[k]);
+    for (std::size_t k = 0; k < nearest->values.size(); ++k)
+        channels << RecordingTexts::ChannelNames[static_cast<qsizetype>(k)] + QLatin1Char(' ') + Volts(nearest->values[k]);
     pointer_->setText(RecordingTexts::PointerValues.arg(
-        QDateTime::fromMSecsSinceEpoch(p.ms).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")),
+        QDateTime::fromMSecsSinceEpoch(nearest->ms).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")),
         channels.join(QStringLiteral("  "))));
+}
+
+QString TrendWindow::NoteText() const
+{
+    return note_->text();
+}
+
+void TrendWindow::SetRecordsFolder(const QString& folder)
+{
+    recordsFolder_ = folder;
+}
+
+bool TrendWindow::Loading() const
+{
+    return loader_ != nullptr;
+}
+
+void TrendWindow::OpenClicked()
+{
+    if (loader_)
+        return;
+    const QString path = AskOpenFileName(this, RecordingTexts::OpenDialogTitle, recordsFolder_, RecordingTexts::OpenFilter);
+    if (!path.isEmpty())
+        OpenRecording(path);
+}
+
+void TrendWindow::OpenRecording(const QString& path)
+{
+    if (loader_)
+        return;
+    loader_ = std::make_unique<RecordingLoader>(path);
+    loading_->setValue(0);
+    loading_->setFormat(RecordingTexts::Loading.arg(QFileInfo(path).fileName()) + QStringLiteral(" %p%"));
+    loading_->show();
+    open_->setEnabled(false);
+    connect(loader_.get(), &RecordingLoader::progress, loading_, &QProgressBar::setValue);
+    connect(loader_.get(), &RecordingLoader::loaded, this, &TrendWindow::Loaded);
+    connect(loader_.get(), &RecordingLoader::failed, this, [this](const QString& problem) {
+        const QString message = RecordingTexts::NotARecording.arg(QFileInfo(loader_->Path()).fileName(), problem);
+        LoadEnded();
+        // The reading ends whenever it ends, maybe in a poll's wait: the box waits until no exchange runs.
+        gate_.WhenFree(QString(), [window = QPointer<TrendWindow>(this), message] {
+            if (window)
+                window->boxes_.Show(message, RecordingTexts::TrendTitle, MessageIcon::Warning);
+        });
+    });
+    loader_->Start();
+}
+
+void TrendWindow::Loaded(const std::shared_ptr<const RecordedReadings>& readings)
+{
+    const QString name = QFileInfo(loader_->Path()).fileName();
+    LoadEnded();
+    // Beside this window, with the same owner: it lives until it is closed or the console ends.
+    auto* window = new TrendWindow(readings, name, boxes_, gate_, parentWidget());
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->SetRecordsFolder(recordsFolder_);
+    window->show();
+    window->raise();
+    window->activateWindow();
+    emit recordingOpened(window);
+}
+
+// The loader is let go from the event loop: this runs inside one of its signals.
+void TrendWindow::LoadEnded()
+{
+    loader_.release()->deleteLater();
+    loading_->hide();
+    open_->setEnabled(true);
 }

@@ -382,7 +382,7 @@ private slots:
         QVERIFY(log->SaveCsv(path));
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
-        QStringList lines = QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"));
+        QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
         QCOMPARE(lines.takeFirst(), QStringLiteral("time,direction,length,bytes,verdict,response_ms"));
         QCOMPARE(lines.takeLast(), QString());
         QCOMPARE(lines.size(), 44);

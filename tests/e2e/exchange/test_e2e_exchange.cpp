@@ -208,8 +208,8 @@ private slots:
         QCOMPARE(events.size(), 2);
         QVERIFY(events[1].micros < firstEnd);
         QCOMPARE(late.record->late, events[1].bytes);
-        // No sooner than the instrument sent it, and its 37 bytes took their time on the line.
-        QVERIFY(*late.record->responseMicros >= events[1].micros - events[0].micros);
+        // No sooner than the instrument held it back: 300 ms from the request's arrival.
+        QVERIFY2(*late.record->responseMicros >= 300'000, qPrintable(QString::number(*late.record->responseMicros)));
 
         sim_->SetFaults("");
         PollView second;

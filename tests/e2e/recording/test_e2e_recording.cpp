@@ -1,3 +1,4 @@
+#include "TmpfsMount.h"
 #include "WindowRig.h"
 #include "recording/TrendStore.h"
 #include "texts/DiagnosticsTexts.h"
@@ -16,12 +17,10 @@
 #include <QLineSeries>
 #include <QProcess>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QtTest>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <sys/mount.h>
 #include <unistd.h>
 
 namespace {
@@ -87,31 +86,6 @@ QString LocalOffset()
         .arg(minutes / 60, 2, 10, QLatin1Char('0'))
         .arg(minutes % 60, 2, 10, QLatin1Char('0'));
 }
-
-// A file system mounted for one test and taken away after it.
-class Mount {
-public:
-    Mount(const QString& where, unsigned long flags, const char* options)
-        : where_(QFile::encodeName(where))
-    {
-        QDir().mkpath(where);
-        mounted_ = ::mount("tmpfs", where_.constData(), "tmpfs", flags, options) == 0;
-        if (!mounted_)
-            why_ = QString::fromLocal8Bit(std::strerror(errno));
-    }
-    ~Mount()
-    {
-        if (mounted_)
-            ::umount2(where_.constData(), MNT_DETACH);
-    }
-    bool Mounted() const { return mounted_; }
-    QString Why() const { return why_; }
-
-private:
-    QByteArray where_;
-    bool mounted_ = false;
-    QString why_;
-};
 
 // Polls at intervalMs until the counter shows polls, then stops. The
 // condition is looked at between exchanges, never inside one.
@@ -268,6 +242,20 @@ private slots:
             QCOMPARE(row.size(), 12);
             QCOMPARE(row[1], QStringLiteral("12.34"));
         }
+
+        // Started again with not a byte left: one more message, and no file without its header.
+        {
+            QFile rest(QDir(records).filePath("rest"));
+            QVERIFY(rest.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+            while (rest.write("x", 1) == 1) {
+            }
+        }
+        SetRecordToggle(rig, true);
+        rig.c().comDoOnce->click();
+        QTRY_COMPARE_WITH_TIMEOUT(rig.boxes.shown.size(), 2, 30000);
+        QVERIFY(rig.boxes.shown.last().prompt.contains(RecordingTexts::ReasonDiskFull));
+        QCOMPARE(RecordFiles(rig.app.path()), files);
+        QCOMPARE(ReadAll(files.first()), content);
     }
 
     void readOnlyFolderSaysSoAtTheFirstPoll()
@@ -342,6 +330,37 @@ private slots:
         QCOMPARE(trend->Series(0)->count(), 30);
         trend->SetPaused(false);
         QCOMPARE(trend->Series(0)->count(), 32);
+    }
+
+    // What was recorded opens in the trend as the session drew it.
+    void aRecordingOpensInTheTrendAsTheSessionDrewIt()
+    {
+        WindowRig rig;
+        QVERIFY(rig.Start(FixedReadings));
+        SetRecordToggle(rig, true);
+        QVERIFY(Cycle(rig, 10, QStringLiteral("100"), 30000));
+        SetRecordToggle(rig, false);
+        QTRY_COMPARE(RecordFiles(rig.app.path()).size(), 1);
+        const QString path = RecordFiles(rig.app.path()).first();
+        QTRY_COMPARE(ReadAll(path).count('\n'), 11);
+
+        Button(rig, "cmdTrend")->click();
+        TrendWindow* trend = rig.probe().Recording().Trend();
+        QVERIFY(trend);
+        trend->SetSpan(TrendWindow::Span::All);
+        QSignalSpy opened(trend, &TrendWindow::recordingOpened);
+        trend->OpenRecording(path);
+        QVERIFY(opened.wait(30000));
+        auto* file = opened.first().first().value<TrendWindow*>();
+        QCOMPARE(file->windowTitle(), RecordingTexts::RecordedTitle.arg(QFileInfo(path).fileName()));
+        QVERIFY(file->NoteText().isEmpty());
+        QVERIFY(QTest::qWaitForWindowExposed(file));
+        for (int k = 0; k < 4; ++k) {
+            QCOMPARE(file->Lines(k).size(), 1);
+            QCOMPARE(file->Lines(k).first(), trend->Series(k)->points());
+        }
+        QVERIFY(rig.boxes.shown.isEmpty());
+        file->close();
     }
 };
 
