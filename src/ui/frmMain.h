@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <optional>
 
+class HistoryWriter;
 class MessageBoxes;
 struct PortSettings;
 
@@ -38,6 +39,10 @@ public:
     // Start-up from comm.set and ModSet.set, before the window is shown.
     // Returns why it stopped; the window must then not be shown.
     std::optional<QString> Load();
+
+    // Every channel write goes into history, under the operator's name; the
+    // status bar gets the button "参数历史".
+    void AttachHistory(HistoryWriter& history, const QString& operatorName);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -82,4 +87,6 @@ private:
     DiscoveryFolders discovery_;
     ReconnectWatcher reconnect_;
     RecordingControls recording_;
+    HistoryWriter* history_ = nullptr; // none until attached
+    QString operator_;
 };
