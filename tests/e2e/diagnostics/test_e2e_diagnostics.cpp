@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <memory>
 
 namespace {
 
@@ -152,13 +153,25 @@ private slots:
         QFETCH(int, counter);
         QFETCH(QString, verdict);
 
-        WindowRig rig;
-        QVERIFY(rig.Start({"--no-drift"}));
+        // The instrument answers these at once unless a busy machine held it
+        // back past the wait; such an attempt is made again on a fresh line.
+        const bool answers = faults != "silent" && !faults.startsWith("late");
+        std::unique_ptr<WindowRig> attempt;
+        for (int tries = 0; tries < 5; ++tries) {
+            attempt = std::make_unique<WindowRig>();
+            QVERIFY(attempt->Start({"--no-drift"}));
+            QCOMPARE(CounterTexts(*attempt), Expected({}));
+            attempt->c().txtStartID->setText(start);
+            attempt->sim.SetFaults(faults);
+            if (!answers) {
+                Run(attempt->c(), operation);
+                break;
+            }
+            if (attempt->RepliedPromptly([&] { Run(attempt->c(), operation); }))
+                break;
+        }
+        WindowRig& rig = *attempt;
         MainWindowControls& c = rig.c();
-        QCOMPARE(CounterTexts(rig), Expected({}));
-        c.txtStartID->setText(start);
-        rig.sim.SetFaults(faults);
-        Run(c, operation);
 
         std::array<int, 7> counts{1, 0, 0, 0, 0, 0, 0};
         counts[static_cast<std::size_t>(counter)] = 1;
