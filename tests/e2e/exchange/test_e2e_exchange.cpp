@@ -201,7 +201,8 @@ private slots:
         QCOMPARE(events.size(), 2);
         QVERIFY(events[1].micros > firstEnd);
         QCOMPARE(events[1].bytes.size(), pollReplyLength);
-        QTest::qWait(100); // and lies in the receive buffer
+        // and lies in the receive buffer.
+        QTRY_COMPARE_WITH_TIMEOUT(port_->InBufferCount().value, pollReplyLength, 10000);
 
         sim_->SetFaults("");
         PollView second;
