@@ -22,6 +22,7 @@
 #include "codec/Frames.h"
 #include "exchange/Exchange.h"
 #include "exchange/ExchangeGate.h"
+#include "exchange/ExchangeRecords.h"
 
 #include <QTimer>
 
@@ -184,18 +185,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!s.refused.isEmpty())
         port.refuse.insert(s.refused);
     port.onOutput = [&](const QByteArray&) { port.Arrive(atOutput); };
-    int delays = 0;
+    QList<std::int32_t> waits;
     const Delay delay = [&](std::int32_t ms) {
-        VX_CHECK(ms == (delays == 0 ? profile.firstWait : profile.secondWait));
-        if (delays++ == 0) {
+        if (waits.isEmpty()) {
             if (s.vanish)
                 port.Vanish();
             port.Arrive(duringWait);
         }
+        waits.append(ms);
+        return true;
     };
     RecordingExchangeView view;
     TileRecorder tiles;
+    ExchangeRecords records;
+    QList<ExchangeRecord> told;
+    QObject::connect(&records, &ExchangeRecords::Ended, [&](const ExchangeRecord& r) { told.append(r); });
     const Expected e = Expect(profile, s, atOutput, duringWait);
+    const QByteArray request = s.path == Path::Acquisition ? PollRequest(s) : s.request;
 
     std::vector<QByteArray> interpreted;
     int afterWaits = 0;
@@ -205,14 +211,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ExchangeGate gate;
         QTimer timer;
         tiles.dataLength = QString::number(s.registerCount);
-        Acquisition acquisition(port, view, tiles, gate, timer, delay, QLocale::c());
+        Acquisition acquisition(port, view, records, tiles, gate, timer, delay, QLocale::c());
         acquisition.ReadModule(PollStation(s), 3, std::uint8_t(s.replyLength), s.registerCount, 0);
     } else {
         ExchangeSteps steps;
         steps.afterWait = [&] { ++afterWaits; };
-        steps.interpret = [&](const QByteArray& reply) { interpreted.push_back(reply); };
+        steps.interpret = [&](const QByteArray& reply) {
+            interpreted.push_back(reply);
+            return QList<std::uint16_t>{};
+        };
         const ExchangeOutcome outcome =
-            RunExchange(profile, s.request, s.replyLength, port, view, delay, steps);
+            RunExchange(profile, s.request, s.replyLength, port, view, delay, records, steps);
+        VX_CHECK(outcome.record.has_value() == e.sent);
         VX_CHECK(outcome.portOpen == !s.closed);
         VX_CHECK(outcome.sent == e.sent);
         VX_CHECK(StepsOf(outcome.failures) == e.failedSteps);
@@ -226,9 +236,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             VX_CHECK(interpreted.front() == e.reply);
     }
 
-    // Sent: one request written, shown with three characters a byte.
+    // Sent: one request written, shown with three characters a byte, and told once.
     VX_CHECK(port.written.size() == (e.sent ? 1 : 0));
-    const QByteArray request = s.path == Path::Acquisition ? PollRequest(s) : s.request;
+    VX_CHECK(told.size() == (e.sent ? 1 : 0));
+    if (e.sent) {
+        VX_CHECK(told.front().request == request);
+        VX_CHECK(told.front().reply == e.reply);
+        VX_CHECK(told.front().late.isEmpty());
+        VX_CHECK(told.front().verdict == JudgeReply(request, e.reply));
+    }
     VX_CHECK(view.commandTexts.front().isEmpty());
     VX_CHECK(view.command == (e.waited ? ExpectedSentText(request) : QString()));
     VX_CHECK(view.command.size() == (e.waited ? 3 * request.size() : 0));
@@ -244,7 +260,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         VX_CHECK(view.state.isEmpty());
 
     // Waits, lamp and counter.
-    VX_CHECK(delays == (e.waited ? (profile.secondWait > 0 ? 2 : 1) : 0));
+    // The waits of the profile; then, for a reply not whole, one as long again.
+    QList<std::int32_t> expectedWaits;
+    if (e.waited) {
+        expectedWaits.append(profile.firstWait);
+        if (profile.secondWait > 0)
+            expectedWaits.append(profile.secondWait);
+        const bool replyTaken = e.interpreted && s.refused != "Input" && !s.vanish;
+        if (e.sent && replyTaken && !IsComplete(JudgeReply(request, e.reply)))
+            expectedWaits.append(profile.firstWait + profile.secondWait);
+    }
+    VX_CHECK(waits == expectedWaits);
     // The caller's step after the waits runs once when the exchange got that far: the poll's counter.
     if (s.path == Path::Acquisition)
         VX_CHECK(tiles.counter == (e.waited ? QStringLiteral("1") : QString()));

@@ -117,15 +117,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     VX_CHECK(judged == Model(request, reply));
     VX_CHECK(!DescribeVerdict(judged).isEmpty());
 
+    // The same bytes split at the end of the wait: whole only with the rest,
+    // a good frame is late; anything else is judged as the whole.
+    const qsizetype split = reply.size() / 2;
+    const Verdict late = JudgeLateReply(request, reply.left(split), reply.mid(split));
+    if (judged.kind == VerdictKind::Good && split < reply.size())
+        VX_CHECK(late.kind == VerdictKind::Late && late.received == judged.received);
+    else
+        VX_CHECK(late == judged);
+
     // Counted once, in one counter; its frames kept, within the ring's capacity.
-    LineMonitor monitor(
-        3, [] { return std::int64_t{0}; }, [] { return std::int64_t{0}; });
-    ExchangeRecord record{request, reply, reply.left(flags >> 4), {}};
+    LineMonitor monitor(3);
+    const ExchangeRecord record =
+        BuildRecord(ExchangeKind::MeasurementPoll, request, reply, {}, {}, {}, reply.left(flags >> 4));
+    VX_CHECK(record.verdict == judged);
     for (int round = 0; round < 2; ++round)
-        VX_CHECK(monitor.Record(record) == judged);
+        monitor.Record(record);
     const LineCounters& c = monitor.Counters();
     VX_CHECK(c.requests == 2);
-    VX_CHECK(c.good + c.noReply + c.checkErrors + c.exceptions + c.incomplete + c.other == 2);
+    VX_CHECK(c.good + c.noReply + c.checkErrors + c.exceptions + c.incomplete + c.late + c.other == 2);
     VX_CHECK(c.discardedBytes == 2 * static_cast<std::uint64_t>(record.discarded.size()));
     const std::size_t rowsPerExchange = (record.discarded.isEmpty() ? 0 : 1) + (reply.isEmpty() ? 1 : 2);
     VX_CHECK(monitor.Traffic().Size() == std::min<std::size_t>(3, 2 * rowsPerExchange));

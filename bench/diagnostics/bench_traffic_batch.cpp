@@ -15,6 +15,7 @@
 #include "WireBytes.h"
 #include "codec/Crc16.h"
 #include "diagnostics/LineMonitor.h"
+#include "exchange/ExchangeGate.h"
 #include "ui/Fonts.h"
 #include "ui/traffic/TrafficLogWindow.h"
 
@@ -36,9 +37,14 @@ const QByteArray reply = Hex("02 03 20 04 D2 00 05 FF FF FF FE 27 10 27 10 27 10
                              " 00 00 00 00 D2 09 E2 09 60 01 54");
 
 // A poll every PollMs, a request and a reply: every row has a time of its own.
-LineMonitor::WallClock EveryPoll()
+ExchangeRecord Told(const QByteArray& answer)
 {
-    return [now = std::int64_t{1'798'000'000'000}]() mutable { return now += PollMs / 2; };
+    static std::int64_t now = 1'798'000'000'000;
+    ExchangeRecord record =
+        BuildRecord(ExchangeKind::MeasurementPoll, poll, answer, {}, {}, {{}, 0, 1000, 40'000, 47'300});
+    record.ended = QDateTime::fromMSecsSinceEpoch(now += PollMs);
+    record.endedMicros = 50'000;
+    return record;
 }
 
 // Every reply with readings of its own, as the instrument's change: every
@@ -53,7 +59,7 @@ void Polls(LineMonitor& monitor, int count)
         const std::uint16_t crc = Crc16Value(changed, static_cast<std::int16_t>(changed.size() - 3));
         changed[changed.size() - 2] = static_cast<char>(crc & 0xFF);
         changed[changed.size() - 1] = static_cast<char>(crc >> 8);
-        monitor.Record({poll, changed, {}, {{}, 0, 1000, 40'000, 47'300}});
+        monitor.Record(Told(changed));
     }
 }
 
@@ -79,11 +85,12 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     RegisterFontSubstitutes();
 
-    LineMonitor monitor(TrafficRing::DefaultCapacity, [] { return std::int64_t{50'000}; }, EveryPoll());
+    LineMonitor monitor;
     PrintedMessageBoxes boxes;
+    ExchangeGate gate;
     Polls(monitor, static_cast<int>(monitor.Traffic().Capacity() / 2));
     const long closedKb = ResidentKb();
-    auto* log = new TrafficLogWindow(monitor, boxes);
+    auto* log = new TrafficLogWindow(monitor, boxes, gate);
     log->move(20, 20);
     log->show();
     if (!QTest::qWaitForWindowExposed(log))

@@ -7,6 +7,7 @@
 #include "RecordingMessageBoxes.h"
 #include "SimProcess.h"
 #include "exchange/Exchange.h"
+#include "exchange/ExchangeRecords.h"
 #include "exchange/TickDelay.h"
 #include "portpanel/PortOperations.h"
 #include "shared/Module1.h"
@@ -64,19 +65,20 @@ int main(int argc, char** argv)
     }
 
     const MonotonicTickCounter ticks;
-    const Delay delay = [&ticks](std::int32_t ms) { TickDelay(ms, ticks); };
+    const Delay delay = [&ticks](std::int32_t ms) { return TickDelay(ms, ticks); };
+    ExchangeRecords records;
     const QByteArray request = QByteArray::fromHex("020300000010"
                                                    "4435");
     const ExchangeProfile& profile = ProfileFor(ExchangeKind::MeasurementPoll);
     RecordingExchangeView view;
-    RunExchange(profile, request, PollReplyLength, port, view, delay); // warm-up
+    RunExchange(profile, request, PollReplyLength, port, view, delay, records); // warm-up
 
     int complete = 0;
     const double cpuStart = ProcessCpuMilliseconds();
     const double wallStart = NowMilliseconds();
     for (int i = 0; i < Exchanges; ++i) {
         RecordingExchangeView pollView;
-        const ExchangeOutcome outcome = RunExchange(profile, request, PollReplyLength, port, pollView, delay);
+        const ExchangeOutcome outcome = RunExchange(profile, request, PollReplyLength, port, pollView, delay, records);
         complete += outcome.reply.size() == PollReplyLength ? 1 : 0;
     }
     const double wall = (NowMilliseconds() - wallStart) / Exchanges;

@@ -4,6 +4,7 @@
 //   xvfb-run -a -s "-screen 0 1600x1000x24" env QT_QPA_PLATFORM=xcb bench/recording/bench_trend
 
 #include "CpuTime.h"
+#include "exchange/ExchangeGate.h"
 #include "recording/TrendStore.h"
 #include "RecordingMessageBoxes.h"
 #include "ResidentMemory.h"
@@ -109,7 +110,8 @@ int main(int argc, char** argv)
     }
 
     RecordingMessageBoxes boxes;
-    TrendWindow window(store, boxes);
+    ExchangeGate gate;
+    TrendWindow window(store, boxes, gate);
     window.resize(1200, 700);
     window.show();
     QElapsedTimer settle;

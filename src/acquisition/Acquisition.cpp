@@ -15,9 +15,9 @@ constexpr std::int32_t CounterLimit = 65535;
 
 } // namespace
 
-Acquisition::Acquisition(SerialComponent& MSComm1, ExchangeView& exchangeView, AcquisitionView& view,
-                         ExchangeGate& gate, QTimer& Timer2, Delay delay, QLocale locale)
-    : MSComm1_(MSComm1), exchangeView_(exchangeView), view_(view), gate_(gate), Timer2_(Timer2),
+Acquisition::Acquisition(SerialComponent& MSComm1, ExchangeView& exchangeView, ExchangeRecords& records,
+                         AcquisitionView& view, ExchangeGate& gate, QTimer& Timer2, Delay delay, QLocale locale)
+    : MSComm1_(MSComm1), exchangeView_(exchangeView), records_(records), view_(view), gate_(gate), Timer2_(Timer2),
       delay_(std::move(delay)), locale_(std::move(locale)), cycling_(Timer2.isActive())
 {
     tick_ = QObject::connect(&Timer2_, &QTimer::timeout, &Timer2_, [this] { Timer2_Timer(); });
@@ -34,21 +34,18 @@ void Acquisition::ReadModule(std::uint8_t Station, std::uint8_t FunctionCode, st
     const QByteArray request = BuildReadRequest(
         Station, FunctionCode, static_cast<std::uint16_t>(AddressHigh << 8 | AddressLow), RegisterCount);
     // The count box is read again after the wait: the operator may have edited it meanwhile.
-    TileRegisters shown;
     ExchangeSteps steps;
     steps.afterWait = [this] { AdvanceCounter(); };
-    steps.interpret = [this, &shown](const QByteArray& reply) {
+    steps.interpret = [this](const QByteArray& reply) {
         const BoxNumber count = WholeBoxNumber(view_.DataLengthText(), locale_, Rounding::HalvesToEven, 0,
                                                255, QStringLiteral("数据长度"));
         if (!count.value)
-            return;
+            return QList<std::uint16_t>{};
         ShowData(reply, static_cast<std::uint8_t>(*count.value), locale_, view_);
-        shown = TileRegistersOf(reply, static_cast<std::uint8_t>(*count.value));
+        return DecodedRegisters(reply, static_cast<std::uint8_t>(*count.value));
     };
-    const ExchangeOutcome outcome = RunExchange(ProfileFor(ExchangeKind::MeasurementPoll), request,
-                                                ReadReplyLength(RegisterCount), MSComm1_, exchangeView_, delay_, steps);
-    if (outcome.portOpen && listener_)
-        listener_({Station, outcome.sent, request, outcome.reply, shown});
+    RunExchange(ProfileFor(ExchangeKind::MeasurementPoll), request, ReadReplyLength(RegisterCount), MSComm1_,
+                exchangeView_, delay_, records_, steps);
 }
 
 void Acquisition::comDoOnce_Click()

@@ -17,20 +17,10 @@
 
 class AcquisitionView;
 class ExchangeGate;
+class ExchangeRecords;
 class ExchangeView;
 class QTimer;
 class SerialComponent;
-
-// What a measurement poll on an open port leaves behind, for those who keep
-// the readings (the recorder and the trend).
-struct PollDone {
-    std::uint8_t station = 0;
-    bool sent = false; // the request went out
-    QByteArray request;
-    QByteArray reply;        // every byte taken after the wait
-    TileRegisters registers; // the values the tiles were given; none where a tile kept its text
-};
-using PollListener = std::function<void(const PollDone&)>;
 
 // The measurement poll and its three buttons and timer. Every reference must
 // outlive this object; frmMain owns them all.
@@ -38,8 +28,9 @@ class Acquisition {
 public:
     // Connects Timer2's timeout to Timer2_Timer. Exchanges wait through delay,
     // numbers are read with locale (QLocale::system() in the console).
-    Acquisition(SerialComponent& MSComm1, ExchangeView& exchangeView, AcquisitionView& view,
-                ExchangeGate& gate, QTimer& Timer2, Delay delay, QLocale locale);
+    // Every poll whose request went out is told to records.
+    Acquisition(SerialComponent& MSComm1, ExchangeView& exchangeView, ExchangeRecords& records,
+                AcquisitionView& view, ExchangeGate& gate, QTimer& Timer2, Delay delay, QLocale locale);
     ~Acquisition();
     Acquisition(const Acquisition&) = delete;
     Acquisition& operator=(const Acquisition&) = delete;
@@ -52,9 +43,6 @@ public:
     void cmdOneM_Click();     // "循环": counter to 0, interval from txtTimerSet(0), Timer2 on
     void cmdStopOnce_Click(); // "停止": Timer2 off, counter to 0
     void Timer2_Timer();      // one cyclic poll; dropped while an exchange runs
-
-    // Told of every poll on an open port, after its reply is shown.
-    void SetPollListener(PollListener listener) { listener_ = std::move(listener); }
 
     // Timer2's on state. Interval 0 is on without ticking: QTimer would fire
     // continuously at 0, so it is left stopped while this reads true.
@@ -69,13 +57,13 @@ private:
 
     SerialComponent& MSComm1_;
     ExchangeView& exchangeView_;
+    ExchangeRecords& records_;
     AcquisitionView& view_;
     ExchangeGate& gate_;
     QTimer& Timer2_;
     Delay delay_;
     QLocale locale_;
     QMetaObject::Connection tick_;
-    PollListener listener_;
     bool cycling_ = false;
     std::map<AcquisitionBox, QString> marked_; // reason shown on each box: the view hears only of changes
 };

@@ -21,24 +21,33 @@ QString ReadingText(std::uint16_t v, const QLocale& locale)
         .arg(value % 100, 2, 10, QLatin1Char('0'));
 }
 
-TileRegisters TileRegistersOf(const QByteArray& reply, std::uint8_t registerCount)
+QList<std::uint16_t> DecodedRegisters(const QByteArray& reply, std::uint8_t registerCount)
 {
-    TileRegisters registers;
+    QList<std::uint16_t> registers;
     if (reply.size() < ShortestDecodedReply)
         return registers;
-    const std::size_t shown = std::min<std::size_t>(registerCount, registers.size());
-    for (std::size_t k = 0; k < shown; ++k) {
-        registers[k] = RegisterInReply(reply, static_cast<int>(k));
-        if (!registers[k])
+    for (int k = 0; k < registerCount; ++k) {
+        const std::optional<std::uint16_t> value = RegisterInReply(reply, k);
+        if (!value)
             break;
+        registers.append(*value);
     }
     return registers;
+}
+
+TileRegisters TileRegistersOf(const QList<std::uint16_t>& registers)
+{
+    TileRegisters tiles;
+    const std::size_t shown = std::min<std::size_t>(static_cast<std::size_t>(registers.size()), tiles.size());
+    for (std::size_t k = 0; k < shown; ++k)
+        tiles[k] = registers[static_cast<qsizetype>(k)];
+    return tiles;
 }
 
 Readings DoData(const QByteArray& reply, std::uint8_t registerCount, const QLocale& locale)
 {
     Readings readings;
-    const TileRegisters registers = TileRegistersOf(reply, registerCount);
+    const TileRegisters registers = TileRegistersOf(DecodedRegisters(reply, std::min<std::uint8_t>(registerCount, 4)));
     for (std::size_t k = 0; k < registers.size(); ++k) {
         if (registers[k])
             readings[k] = ReadingText(*registers[k], locale);

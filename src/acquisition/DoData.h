@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QLocale>
 #include <QString>
 
@@ -24,8 +25,11 @@ QString ReadingText(std::uint16_t v, const QLocale& locale);
 // examined. A reply under 6 bytes (an exception reply has 5) gives nothing, and
 // neither does a register whose two bytes did not both arrive.
 Readings DoData(const QByteArray& reply, std::uint8_t registerCount, const QLocale& locale);
-// The register values DoData turns into readings, as they arrived (65535 included).
-TileRegisters TileRegistersOf(const QByteArray& reply, std::uint8_t registerCount);
+// Every register of the reply that DoData would decode, up to registerCount, as
+// it arrived (65535 included); the first four are the tiles'.
+QList<std::uint16_t> DecodedRegisters(const QByteArray& reply, std::uint8_t registerCount);
+// The first four of them, as the tiles were given them.
+TileRegisters TileRegistersOf(const QList<std::uint16_t>& registers);
 
 // Shows a decoded reply's readings in their tiles; the exchange shows its text.
 void ShowData(const QByteArray& reply, std::uint8_t registerCount, const QLocale& locale,

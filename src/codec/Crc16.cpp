@@ -1,10 +1,13 @@
 #include "codec/Crc16.h"
 
-std::uint16_t Crc16Value(const QByteArray& Buffer, std::int16_t LastIndex)
+#include <algorithm>
+
+std::uint16_t Crc16Of(const QByteArray& bytes, qsizetype length)
 {
     std::uint16_t crc = 0xFFFF;
-    for (int i = 0; i <= LastIndex && i < Buffer.size(); ++i) {
-        crc ^= static_cast<std::uint8_t>(Buffer[i]);
+    const qsizetype end = std::min(length, bytes.size());
+    for (qsizetype i = 0; i < end; ++i) {
+        crc ^= static_cast<std::uint8_t>(bytes[i]);
         // Bit by bit on purpose: frames are at most a few hundred bytes.
         for (int bit = 0; bit < 8; ++bit) {
             if (crc & 1U)
@@ -14,6 +17,11 @@ std::uint16_t Crc16Value(const QByteArray& Buffer, std::int16_t LastIndex)
         }
     }
     return crc;
+}
+
+std::uint16_t Crc16Value(const QByteArray& Buffer, std::int16_t LastIndex)
+{
+    return Crc16Of(Buffer, qsizetype{LastIndex} + 1);
 }
 
 void Crc16(const QByteArray& Buffer, std::int16_t LastIndex, CheckRegisters& check)

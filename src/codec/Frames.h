@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 
 #include <cstdint>
+#include <optional>
 
 // Request frames. Every 16-bit field travels high byte first; only the check
 // value travels low byte first, in the last two bytes.
@@ -26,3 +28,15 @@ constexpr int ReadReplyLength(int count)
 {
     return 2 * count + 5;
 }
+
+// Length of the reply a request calls for, known for the standard functions
+// 1..6, 15 and 16; nothing for other codes or a request too short to say.
+std::optional<int> ExpectedReplyLength(const QByteArray& request);
+
+// The first register address a read or write request names (bytes 2 and 3);
+// 0 for a request too short to say.
+std::uint16_t RequestAddress(const QByteArray& request);
+
+// The register values a write-multiple request carries, high byte first from
+// byte 7; none for any other request.
+QList<std::uint16_t> WrittenRegisters(const QByteArray& request);

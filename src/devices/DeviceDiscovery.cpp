@@ -116,6 +116,7 @@ QList<SerialDevice> DiscoverDevices(const DiscoveryFolders& folders, const QList
     for (SerialDevice& entry : byDevice) {
         const PathFacts facts = probe(entry.device);
         entry.exists = facts.exists;
+        entry.loops = LinkLoops(facts);
         entry.mayOpen = facts.exists && facts.accessError == 0;
         devices.append(entry);
     }

@@ -17,8 +17,10 @@ PortMapRow RowOf(const SerialDevice& device, const PortMap& map)
     PortMapRow row;
     row.path = device.path;
     row.mapped = map.NumbersFor(device.path);
-    const QString mayOpen =
-        !device.exists ? DevicesTexts::Absent : device.mayOpen ? DevicesTexts::Yes : DevicesTexts::No;
+    const QString mayOpen = device.loops     ? DevicesTexts::Loops
+                            : !device.exists ? DevicesTexts::Absent
+                            : device.mayOpen ? DevicesTexts::Yes
+                                             : DevicesTexts::No;
     row.cells = {device.path == device.device ? device.path
                                               : QStringLiteral("%1 → %2").arg(device.path, device.device),
                  device.description,
@@ -50,6 +52,7 @@ QList<PortMapRow> BuildPortMapRows(const QList<SerialDevice>& devices, const Por
         device.device = path;
         const PathFacts facts = probe(path);
         device.exists = facts.exists;
+        device.loops = LinkLoops(facts);
         device.mayOpen = facts.exists && facts.accessError == 0;
         rows.append(RowOf(device, map));
         shown += rows.back().mapped;

@@ -12,7 +12,9 @@ QString PortListTooltip(int number, const QString& appFolder, const PathProber& 
     QString state = DevicesTexts::StateMissing;
     if (!target.device.isEmpty()) {
         const PathFacts facts = probe(target.device);
-        if (facts.exists && facts.accessError != 0)
+        if (LinkLoops(facts))
+            state = DevicesTexts::StateLinkLoop;
+        else if (facts.exists && facts.accessError != 0)
             state = DevicesTexts::StateNoPermission;
         else if (facts.exists && !facts.characterDevice)
             state = DevicesTexts::StateNotSerial;
@@ -25,15 +27,15 @@ QString PortListTooltip(int number, const QString& appFolder, const PathProber& 
 }
 
 QString RefusedOpenLines(int number, const QString& appFolder, QSerialPort::SerialPortError portError,
-                         const QString& portErrorText, const PathProber& probe, const QString& userName)
+                         const QString& portErrorText, const PathProber& probe, const ConsoleUser& user)
 {
     const PortDevice target = ResolvePort(static_cast<std::int16_t>(number), appFolder);
     QStringList lines;
     if (target.device.isEmpty()) {
         lines << DevicesTexts::ReasonNoDevice(number);
     } else {
-        const OpenRefusal refusal = ClassifyRefusal(probe(target.device), portError);
-        lines << RefusalLine(target.device, refusal, portErrorText, userName);
+        const PathFacts facts = probe(target.device);
+        lines << RefusalLine(target.device, ClassifyRefusal(facts, portError), facts, portErrorText, user);
     }
     if (target.problem)
         lines << DevicesTexts::ReasonPortsSet(target.problem->problem);

@@ -15,4 +15,4 @@ QString PortListTooltip(int number, const QString& appFolder, const PathProber& 
 // not be read in full on another.
 QString RefusedOpenLines(int number, const QString& appFolder, QSerialPort::SerialPortError portError,
                          const QString& portErrorText, const PathProber& probe = ProbePath,
-                         const QString& userName = CurrentUserName());
+                         const ConsoleUser& user = CurrentUser());

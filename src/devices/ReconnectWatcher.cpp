@@ -1,19 +1,22 @@
 #include "devices/ReconnectWatcher.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 namespace {
 
-QString NearestExistingFolder(QString folder)
+// The path's folder and the FoldersAbove folders above it, topmost first,
+// and further up until one that exists.
+QStringList FoldersOnTheWay(const QString& path)
 {
-    while (!folder.isEmpty() && !QFileInfo(folder).isDir()) {
+    QStringList folders;
+    QString folder = QFileInfo(path).absolutePath();
+    for (int level = 0;; ++level) {
+        folders.prepend(folder);
         const QString parent = QFileInfo(folder).absolutePath();
-        if (parent == folder)
-            return {};
+        if ((level >= ReconnectWatcher::FoldersAbove && QFileInfo(folder).isDir()) || parent == folder)
+            return folders;
         folder = parent;
     }
-    return folder;
 }
 
 } // namespace
@@ -36,33 +39,44 @@ void ReconnectWatcher::Watch(const QString& path)
 
 void ReconnectWatcher::Stop()
 {
+    const bool waited = Waiting();
     path_.clear();
     retry_.stop();
     if (!watcher_.directories().isEmpty())
         watcher_.removePaths(watcher_.directories());
+    if (waited)
+        emit Ended();
 }
 
+// Each folder is watched before the one below it is looked for, so a folder
+// that comes or goes after its look raises a change in the one above it.
 void ReconnectWatcher::Rearm()
 {
-    QStringList wanted{NearestExistingFolder(QFileInfo(path_).absolutePath())};
-    wanted.removeAll(QString());
-    const QStringList watched = watcher_.directories();
-    for (const QString& folder : watched) {
+    QStringList wanted;
+    for (const QString& folder : FoldersOnTheWay(path_)) {
+        if (!watcher_.directories().contains(folder) && !watcher_.addPath(folder))
+            break;
+        wanted << folder;
+    }
+    for (const QString& folder : watcher_.directories()) {
         if (!wanted.contains(folder))
             watcher_.removePath(folder);
     }
-    for (const QString& folder : wanted) {
-        if (!watched.contains(folder))
-            watcher_.addPath(folder);
-    }
 }
 
-void ReconnectWatcher::Changed()
+void ReconnectWatcher::Changed(const QString& folder)
 {
     if (!Waiting())
         return;
-    // A folder on the way may have come or gone.
+    QStringList before = watcher_.directories();
     Rearm();
+    QStringList after = watcher_.directories();
+    before.sort();
+    after.sort();
+    // Above the path's own folder only a folder on the way that came or went
+    // counts; the rest of /dev changes with every device.
+    if (folder != QFileInfo(path_).absolutePath() && after == before)
+        return;
     retriesLeft_ = Retries;
     Look();
 }

@@ -6,18 +6,21 @@
 #include <QTimer>
 
 // Waits, without polling, for a vanished device path to lead to a file again:
-// it watches the folder that holds the path (the nearest one that still
-// exists, since udev removes an empty /dev/serial/by-id). A link's target
-// folder is not watched: a link left behind would otherwise take whatever
-// pseudo-terminal next gets its old number. Each change that finds the path there raises
-// Appeared; while the owner has not stopped it, a few more looks follow at
-// RetryMs, for a node whose permissions udev sets a moment after creating it.
+// it watches the folder that holds the path and the FoldersAbove folders
+// above it, as far as they exist, since udev removes an emptied
+// /dev/serial/by-id and then /dev/serial, and makes them again one after the
+// other. A link's target folder is not watched: a link left behind would
+// otherwise take whatever pseudo-terminal next gets its old number. Each
+// change that finds the path there raises Appeared; while the owner has not
+// stopped it, a few more looks follow at RetryMs, for a node whose
+// permissions udev sets a moment after creating it.
 class ReconnectWatcher : public QObject {
     Q_OBJECT
 
 public:
     static constexpr int RetryMs = 250;
     static constexpr int Retries = 8;
+    static constexpr int FoldersAbove = 2;
 
     explicit ReconnectWatcher(QObject* parent = nullptr);
 
@@ -30,9 +33,11 @@ public:
 
 signals:
     void Appeared(const QString& path);
+    // The wait is over: the port is open again, or the owner gave it up.
+    void Ended();
 
 private:
-    void Changed();
+    void Changed(const QString& folder);
     void Rearm();
     void Look();
 

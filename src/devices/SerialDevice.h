@@ -12,6 +12,7 @@ struct SerialDevice {
     QString serialNumber;
     QString vidPid; // "0403:6001", empty when the system does not know
     bool exists = true;
+    bool loops = false;   // a link on the way leads round in a circle
     bool mayOpen = false; // the current user may read and write it
 };
 

@@ -20,6 +20,7 @@ bool ReplyCounts::CountReply(VerdictKind kind)
     case VerdictKind::OtherStation:
     case VerdictKind::OtherFunction:
     case VerdictKind::ExtraBytes:
+    case VerdictKind::Late:
         break;
     }
     return false;
@@ -31,6 +32,8 @@ void LineCounters::Count(const Verdict& verdict)
         return;
     if (verdict.kind == VerdictKind::Short)
         ++incomplete;
+    else if (verdict.kind == VerdictKind::Late)
+        ++late;
     else
         ++other; // other station, other function, extra bytes
 }

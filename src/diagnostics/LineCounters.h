@@ -22,6 +22,7 @@ struct ReplyCounts {
 // Counts of every exchange on the line.
 struct LineCounters : ReplyCounts {
     std::uint64_t incomplete = 0;
+    std::uint64_t late = 0;  // whole only after the wait, and never taken as the next request's answer
     std::uint64_t other = 0; // other station, other function, extra bytes
     // Bytes found waiting at the start of an exchange (a late reply of the one
     // before) and discarded: how often, and how many.

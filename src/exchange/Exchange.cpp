@@ -1,10 +1,15 @@
 #include "exchange/Exchange.h"
 
 #include "codec/HexText.h"
+#include "codec/LineTiming.h"
+#include "exchange/ExchangeRecords.h"
+#include "shared/MonotonicClock.h"
+#include "transport/LineSettings.h"
 
 namespace {
 
-const ExchangeProfile MeasurementPollProfile{/*lampOnClosedPort*/ true,
+const ExchangeProfile MeasurementPollProfile{ExchangeKind::MeasurementPoll,
+                                             /*lampOnClosedPort*/ true,
                                              /*passOverFailures*/ true,
                                              /*setsRThreshold*/ true,
                                              /*firstWait*/ 100,
@@ -12,7 +17,8 @@ const ExchangeProfile MeasurementPollProfile{/*lampOnClosedPort*/ true,
                                              /*secondWait*/ 100,
                                              /*showsReply*/ true};
 
-const ExchangeProfile ParameterReadProfile{/*lampOnClosedPort*/ false,
+const ExchangeProfile ParameterReadProfile{ExchangeKind::ParameterRead,
+                                           /*lampOnClosedPort*/ false,
                                            /*passOverFailures*/ true,
                                            /*setsRThreshold*/ true,
                                            /*firstWait*/ 200,
@@ -21,7 +27,8 @@ const ExchangeProfile ParameterReadProfile{/*lampOnClosedPort*/ false,
                                            /*showsReply*/ true};
 
 // The write has no guard: the first refused step ends it.
-const ExchangeProfile ParameterWriteProfile{/*lampOnClosedPort*/ false,
+const ExchangeProfile ParameterWriteProfile{ExchangeKind::ParameterWrite,
+                                            /*lampOnClosedPort*/ false,
                                             /*passOverFailures*/ false,
                                             /*setsRThreshold*/ false,
                                             /*firstWait*/ 200,
@@ -49,6 +56,36 @@ private:
     ExchangeOutcome& outcome_;
 };
 
+std::int64_t FrameGapOf(const SerialComponent& port)
+{
+    const std::optional<LineSettings> settings = ParseLineSettings(port.Settings());
+    return FrameGapMicros(settings ? settings->baudRate : LineSettings{}.baudRate);
+}
+
+// After a wait that brought no whole reply: listens as long again, and on
+// while bytes keep coming closer together than the frame gap (at most as
+// long again), then takes what came. False when quitting cut it short.
+bool ListenForLateReply(const ExchangeProfile& profile, SerialComponent& port, const Delay& delay,
+                        QByteArray& late)
+{
+    const std::int32_t listen = profile.firstWait + profile.secondWait;
+    if (!delay(listen))
+        return false;
+    const std::int64_t gap = FrameGapOf(port);
+    const auto gapMs = static_cast<std::int32_t>((gap + 999) / 1000);
+    for (std::int32_t extra = 0; extra < listen; extra += gapMs) {
+        const std::optional<std::int64_t> last = port.Moments().lastByte;
+        if (!last || MonotonicMicros() - *last >= gap)
+            break;
+        if (!delay(gapMs))
+            return false;
+    }
+    const CommValue<QByteArray> input = port.Input();
+    if (input.ok())
+        late = input.value;
+    return true;
+}
+
 } // namespace
 
 const ExchangeProfile& ProfileFor(ExchangeKind kind)
@@ -66,7 +103,7 @@ const ExchangeProfile& ProfileFor(ExchangeKind kind)
 
 ExchangeOutcome RunExchange(const ExchangeProfile& profile, const QByteArray& request, int replyLength,
                             SerialComponent& port, ExchangeView& view, const Delay& delay,
-                            const ExchangeSteps& added)
+                            ExchangeRecords& records, const ExchangeSteps& added)
 {
     ExchangeOutcome outcome;
     Refusals steps(profile, outcome);
@@ -95,21 +132,34 @@ ExchangeOutcome RunExchange(const ExchangeProfile& profile, const QByteArray& re
     outcome.sent = output.ok();
     if (!steps.Continue("Output", output.error))
         return outcome;
-    // Whichever way it ends from here, the view hears what became of a
-    // request that went out (a refused one is passed over by the poll).
+    QList<std::uint16_t> registers;
+    bool replyTaken = false;
+    // Whichever way it ends from here, the request went out: its record is
+    // told, unless quitting cut the exchange short.
     const auto done = [&] {
-        if (outcome.sent)
-            view.ExchangeDone(request, outcome.reply);
+        QByteArray late;
+        if (outcome.sent && replyTaken && !outcome.cut && port.PortOpen()
+            && !IsComplete(JudgeReply(request, outcome.reply)))
+            outcome.cut = !ListenForLateReply(profile, port, delay, late);
+        if (outcome.sent && !outcome.cut) {
+            const LineMoments m = port.Moments();
+            outcome.record = records.Publish(
+                BuildRecord(profile.kind, request, outcome.reply, late, registers,
+                            {m.discardedAt, m.written, m.drained, m.firstByte, m.lastByte}, m.discarded));
+        }
         return outcome;
     };
     view.SetCommandText(SentFrameText(request));
 
-    if (delay)
-        delay(profile.firstWait);
+    const auto wait = [&](std::int32_t ms) {
+        if (delay && !delay(ms))
+            outcome.cut = true;
+    };
+    wait(profile.firstWait);
     if (profile.connectedLampBetween)
         view.BringToFront(Lamp::Connected);
-    if (profile.secondWait > 0 && delay)
-        delay(profile.secondWait);
+    if (profile.secondWait > 0)
+        wait(profile.secondWait);
     if (added.afterWait)
         added.afterWait();
 
@@ -120,9 +170,10 @@ ExchangeOutcome RunExchange(const ExchangeProfile& profile, const QByteArray& re
         return done();
     if (input.ok())
         outcome.reply = input.value;
+    replyTaken = input.ok();
 
     if (added.interpret)
-        added.interpret(outcome.reply);
+        registers = added.interpret(outcome.reply);
     outcome.receivedText = ShowHex(outcome.reply);
     if (profile.showsReply)
         view.SetStateText(outcome.receivedText);

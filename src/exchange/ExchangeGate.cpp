@@ -1,7 +1,15 @@
 #include "exchange/ExchangeGate.h"
 
+#include <QTimer>
+
 #include <algorithm>
 #include <utility>
+
+ExchangeGate::ExchangeGate(Post post) : post_(std::move(post))
+{
+    if (!post_)
+        post_ = [this](Operation op) { QTimer::singleShot(0, &context_, std::move(op)); };
+}
 
 bool ExchangeGate::Busy() const
 {
@@ -10,21 +18,28 @@ bool ExchangeGate::Busy() const
 
 void ExchangeGate::RunClick(const QString& key, Operation op)
 {
-    if (busy_) {
-        const bool queued = std::any_of(queue_.cbegin(), queue_.cend(),
-                                        [&key](const QueuedClick& click) { return click.key == key; });
-        if (!queued)
-            queue_.append({key, std::move(op)});
+    if (busy_ || !queue_.isEmpty()) {
+        Queue(key, std::move(op), true);
         return;
     }
-    RunHeldThenQueued(op);
+    Hold(op);
+}
+
+void ExchangeGate::WhenFree(const QString& key, Operation op)
+{
+    if (busy_ || !queue_.isEmpty()) {
+        Queue(key, std::move(op), false);
+        return;
+    }
+    if (op)
+        op();
 }
 
 bool ExchangeGate::RunTick(const Operation& op)
 {
-    if (busy_)
+    if (busy_ || !queue_.isEmpty())
         return false;
-    RunHeldThenQueued(op);
+    Hold(op);
     return true;
 }
 
@@ -37,29 +52,60 @@ void ExchangeGate::Outside(const Operation& op)
     };
     const Restore restore{busy_, busy_};
     busy_ = false;
+    PostNext();
     if (op)
         op();
 }
 
-void ExchangeGate::RunHeldThenQueued(const Operation& op)
+void ExchangeGate::Queue(const QString& key, Operation op, bool holds)
 {
-    Hold(op);
-    // Clicks that came in while an operation ran, also those queued by the
-    // queued ones, run in order of arrival, each holding the gate.
-    while (!queue_.isEmpty()) {
-        const QueuedClick next = queue_.takeFirst();
-        Hold(next.op);
-    }
+    const bool queued = !key.isEmpty() && std::any_of(queue_.cbegin(), queue_.cend(), [&key](const QueuedClick& click) {
+                            return click.key == key;
+                        });
+    if (!queued)
+        queue_.append({key, std::move(op), holds});
+    PostNext();
 }
 
 void ExchangeGate::Hold(const Operation& op)
 {
     struct Release {
-        bool& busy;
-        ~Release() { busy = false; }
+        ExchangeGate& gate;
+        ~Release()
+        {
+            gate.busy_ = false;
+            gate.PostNext();
+        }
     };
     busy_ = true;
-    Release release{busy_};
+    const Release release{*this};
     if (op)
         op();
+}
+
+void ExchangeGate::PostNext()
+{
+    if (busy_ || posted_ || queue_.isEmpty())
+        return;
+    posted_ = true;
+    post_([this] { RunNext(); });
+}
+
+// Clicks run one a turn of the event loop, in order of arrival. A turn that
+// finds the gate held (a tick slipped in) leaves the click queued: the
+// holder's release posts it again.
+void ExchangeGate::RunNext()
+{
+    posted_ = false;
+    if (busy_ || queue_.isEmpty())
+        return;
+    const QueuedClick next = queue_.takeFirst();
+    if (next.holds) {
+        Hold(next.op);
+        return;
+    }
+    // The rest go on while its dialog is open.
+    PostNext();
+    if (next.op)
+        next.op();
 }

@@ -5,15 +5,12 @@
 
 enum class Lamp { NotConnected, Yellow, Connected };
 
-// What an exchange shows: the two frame boxes and the lamp, and beside them
-// what became of it, for the line diagnostics. The main window implements it.
+// What an exchange shows: the two frame boxes and the lamp. The main window
+// implements it.
 class ExchangeView {
 public:
     virtual ~ExchangeView() = default;
     virtual void SetCommandText(const QString& text) = 0; // txtCommand: sent frame
     virtual void SetStateText(const QString& text) = 0;   // txtState: received frame
     virtual void BringToFront(Lamp lamp) = 0;
-    // At the end of every exchange whose request went out: the request and
-    // every byte taken for it, possibly none.
-    virtual void ExchangeDone(const QByteArray& request, const QByteArray& reply) = 0;
 };

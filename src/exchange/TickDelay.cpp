@@ -37,7 +37,7 @@ bool SleepHandlingEvents(std::int64_t milliseconds)
 
 } // namespace
 
-void TickDelay(std::int32_t Milliseconds, const TickCounter& ticks)
+bool TickDelay(std::int32_t Milliseconds, const TickCounter& ticks)
 {
     const std::uint32_t start = ticks.GetTickCount();
     for (;;) {
@@ -47,7 +47,9 @@ void TickDelay(std::int32_t Milliseconds, const TickCounter& ticks)
         const std::int64_t remaining = std::int64_t{Milliseconds} - std::int64_t{elapsed};
         // The application is closing: nothing waits for the rest of the
         // wait, and the exchange goes on to its end without it.
-        if (remaining <= 0 || !SleepHandlingEvents(remaining))
-            return;
+        if (remaining <= 0)
+            return true;
+        if (!SleepHandlingEvents(remaining))
+            return false;
     }
 }

@@ -23,8 +23,10 @@ private:
 // Waits Milliseconds while window messages go on being processed: pending
 // events at least once, also for 0 or a negative wait, then the event loop
 // sleeps until the next event or the deadline. Never spins: once the
-// application has been told to quit, the wait ends early.
-void TickDelay(std::int32_t Milliseconds, const TickCounter& ticks);
+// application has been told to quit, the wait ends early and false is
+// returned.
+bool TickDelay(std::int32_t Milliseconds, const TickCounter& ticks);
 
-// How the exchanges wait; tests substitute a scripted one.
-using Delay = std::function<void(std::int32_t milliseconds)>;
+// How the exchanges wait; tests substitute a scripted one. False: the wait
+// was cut short because the application is quitting.
+using Delay = std::function<bool(std::int32_t milliseconds)>;

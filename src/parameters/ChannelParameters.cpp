@@ -2,6 +2,7 @@
 
 #include "boxes/BoxNumbers.h"
 #include "codec/Frames.h"
+#include "codec/ReplyRegisters.h"
 #include "exchange/Exchange.h"
 #include "exchange/ExchangeGate.h"
 #include "parameters/ParameterView.h"
@@ -24,9 +25,9 @@ constexpr int WriteEchoLength = 8;
 } // namespace
 
 ChannelParameters::ChannelParameters(SerialComponent& MSComm1, ExchangeView& exchangeView,
-                                     ParameterView& view, MessageBoxes& boxes, ExchangeGate& gate,
-                                     Delay delay, QLocale locale)
-    : MSComm1_(MSComm1), exchangeView_(exchangeView), view_(view), boxes_(boxes), gate_(gate),
+                                     ExchangeRecords& records, ParameterView& view, MessageBoxes& boxes,
+                                     ExchangeGate& gate, Delay delay, QLocale locale)
+    : MSComm1_(MSComm1), exchangeView_(exchangeView), records_(records), view_(view), boxes_(boxes), gate_(gate),
       delay_(std::move(delay)), locale_(std::move(locale))
 {
 }
@@ -69,17 +70,21 @@ bool ChannelParameters::ReadChannel(int Index, StationWarning warning)
     ExchangeSteps steps;
     steps.interpret = [this, Index](const QByteArray& reply) {
         const auto texts = ParameterReplyTexts(reply);
+        QList<std::uint16_t> taken;
         for (std::size_t offset = 0; offset < texts.size(); ++offset) {
-            if (texts[offset])
-                view_.SetParameterText(static_cast<int>(offset), Index, *texts[offset]);
+            if (!texts[offset])
+                continue;
+            view_.SetParameterText(static_cast<int>(offset), Index, *texts[offset]);
+            taken.append(*RegisterInReply(reply, static_cast<int>(offset)));
         }
+        return taken;
     };
     RunExchange(ProfileFor(ExchangeKind::ParameterRead), request, ReadReplyLength(RegistersPerChannel),
-                MSComm1_, exchangeView_, delay_, steps);
+                MSComm1_, exchangeView_, delay_, records_, steps);
     return true;
 }
 
-void ChannelParameters::WriteChannel(int Index)
+bool ChannelParameters::WriteChannel(int Index)
 {
     assert(Index >= 0 && Index < ChannelCount);
     // Range warnings never stop the write; each waits until the operator closes it.
@@ -104,19 +109,25 @@ void ChannelParameters::WriteChannel(int Index)
     }
     if (!problems.isEmpty()) {
         Warn(ParameterTexts::WriteNotSent, problems.join(QLatin1Char('\n')));
-        return;
+        return false;
     }
-    exchangeView_.SetStateText(
-        WriteRegisters(*station, ChannelFirstRegister(Index), RegistersPerChannel, data));
+    const ExchangeOutcome outcome = Write(*station, ChannelFirstRegister(Index), RegistersPerChannel, data);
+    exchangeView_.SetStateText(outcome.receivedText);
+    return outcome.sent;
 }
 
 QString ChannelParameters::WriteRegisters(std::uint8_t Station, std::uint16_t Start, std::uint16_t Count,
                                           const QByteArray& Data)
 {
+    return Write(Station, Start, Count, Data).receivedText;
+}
+
+ExchangeOutcome ChannelParameters::Write(std::uint8_t Station, std::uint16_t Start, std::uint16_t Count,
+                                         const QByteArray& Data)
+{
     const QByteArray request = BuildWriteRequest(Station, Start, Count, Data);
     return RunExchange(ProfileFor(ExchangeKind::ParameterWrite), request, WriteEchoLength, MSComm1_,
-                       exchangeView_, delay_)
-        .receivedText;
+                       exchangeView_, delay_, records_);
 }
 
 std::optional<std::uint8_t> ChannelParameters::StationByte(QString& problem) const

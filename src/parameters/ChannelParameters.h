@@ -1,5 +1,6 @@
 #pragma once
 
+#include "exchange/Exchange.h"
 #include "exchange/TickDelay.h"
 
 #include <QByteArray>
@@ -10,6 +11,7 @@
 #include <optional>
 
 class ExchangeGate;
+class ExchangeRecords;
 class ExchangeView;
 class MessageBoxes;
 class ParameterView;
@@ -19,8 +21,9 @@ class SerialComponent;
 // must outlive this object; frmMain owns them all.
 class ChannelParameters {
 public:
-    ChannelParameters(SerialComponent& MSComm1, ExchangeView& exchangeView, ParameterView& view,
-                      MessageBoxes& boxes, ExchangeGate& gate, Delay delay, QLocale locale);
+    // Every read and write whose request went out is told to records.
+    ChannelParameters(SerialComponent& MSComm1, ExchangeView& exchangeView, ExchangeRecords& records,
+                      ParameterView& view, MessageBoxes& boxes, ExchangeGate& gate, Delay delay, QLocale locale);
 
     // "读参数" and "写参数" of row Index (0..3); a click during a running
     // exchange is queued and runs right after it.
@@ -36,7 +39,8 @@ public:
     // The row operations themselves, for a caller that already holds the gate.
     // ReadChannel returns false when the station is no byte and nothing was sent.
     bool ReadChannel(int Index, StationWarning warning = StationWarning::Show);
-    void WriteChannel(int Index);
+    // Returns whether the write went out: not when a box is refused or the port is closed.
+    bool WriteChannel(int Index);
 
     // Writes Count registers from Start (function 16) and returns the received
     // frame text: empty when the port is closed or nothing arrived.
@@ -45,11 +49,13 @@ public:
                            const QByteArray& Data);
 
 private:
+    ExchangeOutcome Write(std::uint8_t Station, std::uint16_t Start, std::uint16_t Count, const QByteArray& Data);
     std::optional<std::uint8_t> StationByte(QString& problem) const;
     void Warn(const QString& notSent, const QString& problems);
 
     SerialComponent& MSComm1_;
     ExchangeView& exchangeView_;
+    ExchangeRecords& records_;
     ParameterView& view_;
     MessageBoxes& boxes_;
     ExchangeGate& gate_;

@@ -3,11 +3,17 @@
 #include "exchange/ExchangeGate.h"
 #include "parameters/ChannelParameters.h"
 #include "parameters/RegisterMap.h"
+#include "shared/ApplicationTitle.h"
+#include "shared/MessageBoxes.h"
+#include "texts/ParameterTexts.h"
 
 #include <QTimer>
 
-ParameterBatch::ParameterBatch(ChannelParameters& channels, ExchangeGate& gate, QTimer& Timer1)
-    : channels_(channels), gate_(gate), Timer1_(Timer1)
+#include <utility>
+
+ParameterBatch::ParameterBatch(ChannelParameters& channels, ExchangeGate& gate, QTimer& Timer1,
+                               MessageBoxes& boxes)
+    : channels_(channels), gate_(gate), Timer1_(Timer1), boxes_(boxes)
 {
     Timer1_.setInterval(BatchInterval);
     tick_ = QObject::connect(&Timer1_, &QTimer::timeout, &Timer1_, [this] { Timer1_Timer(); });
@@ -34,6 +40,7 @@ void ParameterBatch::Start(const QString& mode)
     BatchChannel_ = 0;
     BatchMode_ = mode;
     stationWarned_ = false;
+    unwritten_.clear();
     Timer1_.start();
 }
 
@@ -69,13 +76,17 @@ void ParameterBatch::Step()
         // A click during the warning started the batch over, which says it anew.
         if (!channels_.ReadChannel(channel, warning) && run == started_)
             stationWarned_ = true;
-    } else {
-        channels_.WriteChannel(channel);
+    } else if (!channels_.WriteChannel(channel) && run == started_) {
+        unwritten_ << QString::number(channel + 1);
     }
     // A click during the row operation started the batch over: its channel 0 is still due.
     if (run != started_)
         return;
     ++BatchChannel_;
-    if (BatchChannel_ == ChannelCount)
-        Timer1_.stop();
+    if (BatchChannel_ != ChannelCount)
+        return;
+    Timer1_.stop();
+    if (!unwritten_.isEmpty())
+        boxes_.Show(ParameterTexts::BatchNotWritten(std::exchange(unwritten_, {})), ApplicationTitle,
+                    MessageIcon::Warning);
 }

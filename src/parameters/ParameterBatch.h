@@ -2,11 +2,13 @@
 
 #include <QMetaObject>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 
 class ChannelParameters;
 class ExchangeGate;
+class MessageBoxes;
 class QTimer;
 
 // "读所有参数" and "写入所有参数": one channel per tick of Timer1, in the order 0..3.
@@ -14,8 +16,9 @@ class ParameterBatch {
 public:
     static constexpr int BatchInterval = 600; // ms
 
-    // Sets Timer1's interval and connects its timeout to Timer1_Timer.
-    ParameterBatch(ChannelParameters& channels, ExchangeGate& gate, QTimer& Timer1);
+    // Sets Timer1's interval and connects its timeout to Timer1_Timer. A
+    // write batch that could not write every channel says which in boxes.
+    ParameterBatch(ChannelParameters& channels, ExchangeGate& gate, QTimer& Timer1, MessageBoxes& boxes);
     ~ParameterBatch();
     ParameterBatch(const ParameterBatch&) = delete;
     ParameterBatch& operator=(const ParameterBatch&) = delete;
@@ -40,10 +43,12 @@ private:
     ChannelParameters& channels_;
     ExchangeGate& gate_;
     QTimer& Timer1_;
+    MessageBoxes& boxes_;
     QMetaObject::Connection tick_;
     std::int16_t BatchChannel_ = 0;
     QString BatchMode_;
     std::uint32_t started_ = 0;  // counts starts, so that a step can tell that a click restarted the batch
     bool stepping_ = false;      // a channel's row operation is running
     bool stationWarned_ = false; // this batch has said that its station is no byte
+    QStringList unwritten_;      // channels of this write batch, from 1, whose write did not go out
 };

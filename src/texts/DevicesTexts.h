@@ -20,6 +20,7 @@ inline const QString ColumnMappedTo = QStringLiteral("映射到");
 inline const QString Yes = QStringLiteral("可以");
 inline const QString No = QStringLiteral("不可以");
 inline const QString Absent = QStringLiteral("不存在");
+inline const QString Loops = QStringLiteral("链接循环");
 
 inline const QString AssignButton = QStringLiteral("映射到所选串口");
 inline const QString RemoveButton = QStringLiteral("删除映射");
@@ -47,6 +48,7 @@ inline const QString StateMayOpen = QStringLiteral("存在，可以打开");
 inline const QString StateMissing = QStringLiteral("不存在");
 inline const QString StateNoPermission = QStringLiteral("存在，当前用户无权打开");
 inline const QString StateNotSerial = QStringLiteral("存在，但不是串口设备");
+inline const QString StateLinkLoop = QStringLiteral("符号链接形成循环，到不了设备");
 inline QString StateWithPortsSetProblem(const QString& state, const QString& problem)
 {
     return QStringLiteral("%1；ports.set 无法完整读取：%2").arg(state, problem);
@@ -57,11 +59,32 @@ inline QString ReasonMissing(const QString& device)
 {
     return QStringLiteral("%1：设备不存在。请检查连接，或在状态栏的“串口映射”中为该串口选择设备").arg(device);
 }
-inline QString ReasonNoPermission(const QString& device, const QString& user)
+inline QString ReasonLinkLoop(const QString& device)
 {
-    return QStringLiteral("%1：当前用户无权打开。把当前用户加入 dialout 组：sudo usermod -aG dialout %2，然后重新登录")
-        .arg(device, user);
+    return QStringLiteral("%1：符号链接形成循环，到不了设备。请在状态栏的“串口映射”中为该串口重新选择设备").arg(device);
 }
+// The device's owner, group and mode (four octal digits), then the fix that fits them.
+inline QString ReasonNoPermission(const QString& device, const QString& owner, const QString& group,
+                                  const QString& mode, const QString& advice)
+{
+    return QStringLiteral("%1：当前用户无权打开（属主 %2，属组 %3，权限 %4）。%5").arg(device, owner, group, mode, advice);
+}
+inline QString AdviceJoinGroup(const QString& group, const QString& user)
+{
+    return QStringLiteral("把当前用户加入 %1 组：sudo usermod -aG %1 %2，然后重新登录").arg(group, user);
+}
+inline QString AdviceLogInAgain(const QString& group)
+{
+    return QStringLiteral("当前用户已加入 %1 组，但本次登录还未生效：请注销后重新登录").arg(group);
+}
+inline QString AdviceOwnerBits(const QString& device)
+{
+    return QStringLiteral("设备属于当前用户，但属主没有读写权限：chmod u+rw %1").arg(device);
+}
+inline const QString AdviceAdministrator = QStringLiteral(
+    "加入用户组无济于事：请管理员用 udev 规则给该设备一个可读写的组（例如 GROUP=\"dialout\", MODE=\"0660\"），再把当前用户加入该组");
+inline const QString AdviceBeyondMode = QStringLiteral(
+    "权限位已允许当前用户读写，拒绝来自别处：访问控制列表（getfacl 可查）、安全模块，或以 nodev 挂载的文件系统");
 inline QString ReasonNotSerial(const QString& device)
 {
     return QStringLiteral("%1：不是串口设备").arg(device);
@@ -83,6 +106,11 @@ inline QString ReasonPortsSet(const QString& problem)
     return QStringLiteral("ports.set 无法完整读取：%1").arg(problem);
 }
 
+// Status bar: the device of the open port went away and is waited for.
+inline QString PortUnplugged(int number)
+{
+    return QStringLiteral("COM%1 的设备已拔出，等待重新连接").arg(number);
+}
 // Status bar: the vanished device came back and its port is open again.
 inline QString PortReopened(int number, const QString& device)
 {

@@ -30,6 +30,7 @@ inline QString ExtraBytes(int received, int expected)
 {
     return QStringLiteral("多余字节：收到 %1 字节，应为 %2 字节").arg(received).arg(expected);
 }
+inline const QString Late = QStringLiteral("晚到");
 inline QString Discarded(int bytes)
 {
     return QStringLiteral("发送前丢弃的迟到字节：%1 字节").arg(bytes);
@@ -78,6 +79,10 @@ inline QString IncompleteCount(quint64 n)
 {
     return QStringLiteral("不完整 %1").arg(n);
 }
+inline QString LateCount(quint64 n)
+{
+    return QStringLiteral("晚到 %1").arg(n);
+}
 inline QString OtherCount(quint64 n)
 {
     return QStringLiteral("其他 %1").arg(n);
@@ -91,6 +96,7 @@ inline const QString PortClosed = QStringLiteral("未打开");
 inline const QString ResetCounters = QStringLiteral("清零");
 inline const QString TrafficLog = QStringLiteral("通信记录");
 
+inline const QString LateTip = QStringLiteral("应答在等待时间之后才完整到达，未当作下一个请求的应答");
 inline const QString OtherTip = QStringLiteral("其他站应答、其他功能码或多余字节的应答");
 inline QString NoReplyTip(quint64 times, quint64 bytes)
 {

@@ -40,8 +40,7 @@ public:
 
     // The device the port was last opened on.
     QString DeviceName() const { return device_; }
-    // The line's moments since the last discard of waiting input.
-    LineMoments Moments() const;
+    LineMoments Moments() const override;
 
     // Tells an operator why COM<number> could not be opened, from the port's
     // own error; what OpenRefusal() then reads.

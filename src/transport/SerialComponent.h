@@ -1,5 +1,7 @@
 #pragma once
 
+#include "transport/LineMoments.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -55,4 +57,8 @@ public:
 
     virtual CommStatus SetOutput(const QByteArray& bytes) = 0;
     virtual CommValue<QByteArray> Input() = 0; // all waiting bytes, possibly none
+
+    // The line's moments since the last discard of waiting input; a port that
+    // cannot tell leaves them empty.
+    virtual LineMoments Moments() const { return {}; }
 };

@@ -43,11 +43,6 @@ void FrameBoxesView::BringToFront(Lamp lamp)
     ::BringToFront(c_, lamp);
 }
 
-void FrameBoxesView::ExchangeDone(const QByteArray& request, const QByteArray& reply)
-{
-    exchanged_(request, reply);
-}
-
 PollTexts AcquisitionPageView::PollBoxTexts() const
 {
     return {c_.txtStationID->text(), c_.txtFunID->text(), c_.txtStartID->text(), c_.txtDataLength->text()};

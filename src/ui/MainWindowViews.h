@@ -9,9 +9,7 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <map>
-#include <utility>
 
 class QLineEdit;
 
@@ -20,18 +18,13 @@ class QLineEdit;
 
 class FrameBoxesView final : public ExchangeView {
 public:
-    // exchanged hears of every exchange that sent its request: the line diagnostics.
-    using Exchanged = std::function<void(const QByteArray& request, const QByteArray& reply)>;
-
-    FrameBoxesView(MainWindowControls& c, Exchanged exchanged) : c_(c), exchanged_(std::move(exchanged)) {}
+    explicit FrameBoxesView(MainWindowControls& c) : c_(c) {}
     void SetCommandText(const QString& text) override;
     void SetStateText(const QString& text) override;
     void BringToFront(Lamp lamp) override;
-    void ExchangeDone(const QByteArray& request, const QByteArray& reply) override;
 
 private:
     MainWindowControls& c_;
-    Exchanged exchanged_;
 };
 
 class AcquisitionPageView final : public AcquisitionView {

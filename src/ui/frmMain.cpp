@@ -8,14 +8,13 @@
 #include "transport/PortNames.h"
 #include "ui/ListChoice.h"
 #include "ui/WindowPlacement.h"
-#include "diagnostics/Verdict.h"
+#include "recording/PollSampleOf.h"
 #include "texts/RecordingTexts.h"
 #include "ui/portmap/PortMapDialog.h"
 #include "ui/status/StatusBar.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
-#include <QDateTime>
 #include <QEvent>
 #include <QPushButton>
 #include <QTimer>
@@ -32,13 +31,14 @@ constexpr int ReopenedMessageMs = 10000;
 frmMain::frmMain(PortSettings& port, MessageBoxes& boxes, QString appFolder, QWidget* parent)
     : QWidget(parent), port_(port), boxes_(boxes), appFolder_(std::move(appFolder)),
       c_(BuildMainWindowControls(this)),
-      frameBoxes_(c_, [this](const QByteArray& request,
-                             const QByteArray& reply) { diagnostics_.Exchanged(request, reply); }),
-      acquisitionPage_(c_), parameterGrid_(c_), startUpBoxes_(c_), MSComm1_(appFolder_),
-      diagnostics_(this, MSComm1_, c_.txtState, boxes_), gateBoxes_(boxes_, gate_),
-      acquisition_(MSComm1_, frameBoxes_, acquisitionPage_, gate_, *c_.Timer2, delay_, QLocale::system()),
-      channels_(MSComm1_, frameBoxes_, parameterGrid_, gateBoxes_, gate_, delay_, QLocale::system()),
-      batch_(channels_, gate_, *c_.Timer1), recording_(appFolder_, boxes_, gate_, this)
+      frameBoxes_(c_),
+      acquisitionPage_(c_), parameterGrid_(c_), startUpBoxes_(c_), gateBoxes_(boxes_, gate_),
+      windowBoxes_(boxes_, gate_), MSComm1_(appFolder_),
+      diagnostics_(this, records_, c_.txtState, windowBoxes_, gate_),
+      acquisition_(MSComm1_, frameBoxes_, records_, acquisitionPage_, gate_, *c_.Timer2, delay_,
+                   QLocale::system()),
+      channels_(MSComm1_, frameBoxes_, records_, parameterGrid_, gateBoxes_, gate_, delay_, QLocale::system()),
+      batch_(channels_, gate_, *c_.Timer1, gateBoxes_), recording_(appFolder_, boxes_, gate_, this)
 {
     setObjectName(QStringLiteral("frmMain"));
     recording_.Attach(diagnostics_.Bar()->AddButton(RecordingTexts::RecordButton, true),
@@ -49,7 +49,6 @@ frmMain::frmMain(PortSettings& port, MessageBoxes& boxes, QString appFolder, QWi
             return RefusedOpenLines(number, appFolder_, error, text);
         });
     Connect();
-    acquisition_.SetPollListener([this](const PollDone& done) { Polled(done); });
 }
 
 frmMain::~frmMain() = default;
@@ -95,7 +94,14 @@ void frmMain::Connect()
     portMap->setObjectName(QStringLiteral("cmdPortMap"));
     connect(portMap, &QPushButton::clicked, this, [this] { ShowPortMap(); });
     connect(&MSComm1_, &QtSerialComponent::Vanished, this, [this] { PortVanished(); });
+    connect(&MSComm1_, &QtSerialComponent::PortOpenChanged, this,
+            [this] { diagnostics_.ShowDevice(MSComm1_.PortOpen() ? MSComm1_.DeviceName() : QString()); });
+    connect(&records_, &ExchangeRecords::Ended, this, [this](const ExchangeRecord& record) {
+        if (const std::optional<PollSample> sample = SampleOf(record))
+            recording_.Polled(*sample);
+    });
     connect(&reconnect_, &ReconnectWatcher::Appeared, this, [this] { DeviceAppeared(); });
+    connect(&reconnect_, &ReconnectWatcher::Ended, diagnostics_.Bar(), &StatusBar::EndMessage);
     // The entries' tooltips are brought up to date each time the list opens.
     c_.Combo1->view()->installEventFilter(this);
 }
@@ -144,28 +150,6 @@ std::optional<std::int32_t> frmMain::SelectedBaudRate() const
     return c_.Combo2->currentText().toInt();
 }
 
-// Each poll on an open port goes to the recorder and the trend, stamped with
-// the local time, with the verdict and response time the diagnostics gave the
-// exchange that has just ended.
-void frmMain::Polled(const PollDone& done)
-{
-    PollSample sample;
-    sample.time = QDateTime::currentDateTime();
-    sample.station = done.station;
-    sample.registers = done.registers;
-    const LineMonitor& monitor = diagnostics_.Monitor();
-    if (done.sent && monitor.LastVerdict()) {
-        sample.verdict = DescribeVerdict(*monitor.LastVerdict());
-        const TrafficRing& traffic = monitor.Traffic();
-        if (traffic.Size() > 0) {
-            const TrafficFrame& last = traffic.At(traffic.Next() - 1);
-            if (last.direction == Direction::Received && last.responseMicros)
-                sample.responseMs = static_cast<double>(*last.responseMicros) / 1000.0;
-        }
-    }
-    recording_.Polled(sample);
-}
-
 void frmMain::ShowPortDevice()
 {
     for (int index = 0; index < c_.Combo1->count(); ++index)
@@ -176,7 +160,7 @@ void frmMain::ShowPortDevice()
 void frmMain::ShowPortMap()
 {
     const QString before = DeviceForPort(MSComm1_.CommPort(), appFolder_);
-    auto* dialog = new PortMapDialog(appFolder_, discovery_, SystemReportedPorts, boxes_, this);
+    auto* dialog = new PortMapDialog(appFolder_, discovery_, SystemReportedPorts, windowBoxes_, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &QDialog::accepted, this, [this, before] { PortMapAccepted(before); });
     dialog->open();
@@ -197,9 +181,11 @@ void frmMain::PortMapAccepted(const QString& deviceBefore)
 }
 
 // The lamp turns red on the next exchange as for any closed port; meanwhile
-// the device's folder is watched for its return.
+// the device's folder is watched for its return, and the bar says so until
+// the wait ends (the note first: the device may be back at the first look).
 void frmMain::PortVanished()
 {
+    diagnostics_.Bar()->ShowMessage(DevicesTexts::PortUnplugged(MSComm1_.CommPort()), 0);
     reconnect_.Watch(MSComm1_.DeviceName());
 }
 

@@ -4,7 +4,9 @@
 #include "devices/DeviceDiscovery.h"
 #include "devices/ReconnectWatcher.h"
 #include "exchange/BoxesOutsideGate.h"
+#include "exchange/BoxesWhenFree.h"
 #include "exchange/ExchangeGate.h"
+#include "exchange/ExchangeRecords.h"
 #include "exchange/TickDelay.h"
 #include "parameters/ChannelParameters.h"
 #include "parameters/ParameterBatch.h"
@@ -57,7 +59,6 @@ private:
     void DeviceAppeared();
     std::optional<int> SelectedPortIndex() const;
     std::optional<std::int32_t> SelectedBaudRate() const;
-    void Polled(const PollDone& done);
 
     PortSettings& port_;
     MessageBoxes& boxes_;
@@ -67,12 +68,14 @@ private:
     AcquisitionPageView acquisitionPage_;
     ParameterGridView parameterGrid_;
     StartUpBoxesView startUpBoxes_;
+    ExchangeGate gate_;
+    BoxesOutsideGate gateBoxes_;   // the boxes of the handlers that hold the gate
+    BoxesWhenFree windowBoxes_;    // the boxes of the windows beside this one
     QtSerialComponent MSComm1_;
+    ExchangeRecords records_; // every ended exchange, told once to every consumer
     LineDiagnostics diagnostics_; // the status bar below the client area, and the traffic log
     MonotonicTickCounter ticks_;
-    const Delay delay_ = [this](std::int32_t ms) { TickDelay(ms, ticks_); }; // every exchange waits here
-    ExchangeGate gate_;
-    BoxesOutsideGate gateBoxes_; // the boxes of the handlers that hold the gate
+    const Delay delay_ = [this](std::int32_t ms) { return TickDelay(ms, ticks_); }; // every exchange waits here
     Acquisition acquisition_;
     ChannelParameters channels_;
     ParameterBatch batch_;

@@ -1,6 +1,7 @@
 #include "FrameTexts.h"
 #include "WireBytes.h"
 #include "acquisition/Acquisition.h"
+#include "exchange/ExchangeRecords.h"
 #include "exchange/ExchangeGate.h"
 
 #include "AcquisitionPage.h"
@@ -28,8 +29,10 @@ struct Rig {
     QList<int> waits;
     std::function<void(int)> onDelay;
     QStringList trace;
+    ExchangeRecords records;
     Acquisition acquisition{port,
                             page,
+                            records,
                             page,
                             gate,
                             Timer2,
@@ -38,6 +41,7 @@ struct Rig {
                                 trace << QStringLiteral("wait %1").arg(ms);
                                 if (onDelay)
                                     onDelay(ms);
+                                return true;
                             },
                             QLocale::c()};
 
@@ -333,7 +337,7 @@ private slots:
         QCOMPARE(rig.waits, (QList<int>{100, 100}));
     }
 
-    // A single-poll click during a poll runs once, right after that poll has taken its reply.
+    // A single-poll click during a poll runs once, right after that poll has ended.
     void clickDuringPollQueued()
     {
         Rig rig;
@@ -343,7 +347,9 @@ private slots:
                 rig.acquisition.comDoOnce_Click();
         };
         rig.acquisition.Timer2_Timer();
-        QCOMPARE(rig.port.written.size(), 2);
+        // Not on the tick's own stack: from the event loop, once the tick has returned.
+        QCOMPARE(rig.port.written.size(), 1);
+        QTRY_COMPARE(rig.port.written.size(), 2);
         QCOMPARE(rig.page.counter, 2);
         const QStringList& log = rig.port.log;
         QVERIFY(log.indexOf(QStringLiteral("Input?")) < log.lastIndexOf(QRegularExpression("Output=.*")));

@@ -5,6 +5,7 @@
 #include "devices/DeviceDiscovery.h"
 #include "devices/OpenRefusal.h"
 #include "devices/PortMap.h"
+#include "devices/PortMapRows.h"
 #include "devices/PortState.h"
 #include "devices/ReconnectWatcher.h"
 #include "settings/SettingsFiles.h"
@@ -16,7 +17,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
 #include <cerrno>
+#include <thread>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,9 +28,39 @@ namespace {
 
 using Records = QList<TextRecord>;
 
-PathFacts Facts(bool exists, bool chr, int access, int open, bool terminal)
+PathFacts Facts(bool exists, bool chr, int access, int open, bool terminal, int look = 0)
 {
-    return {exists, chr, access, open, terminal};
+    PathFacts facts;
+    facts.exists = exists;
+    facts.characterDevice = chr;
+    facts.accessError = access;
+    facts.openError = open;
+    facts.terminal = terminal;
+    facts.lookError = look;
+    return facts;
+}
+
+// A device refused for want of permission: its owner, group and mode.
+PathFacts Denied(unsigned owner, const QString& ownerName, unsigned group, const QString& groupName,
+                 unsigned mode)
+{
+    PathFacts facts = Facts(true, true, EACCES, EACCES, false);
+    facts.ownerId = owner;
+    facts.ownerName = ownerName;
+    facts.groupId = group;
+    facts.groupName = groupName;
+    facts.mode = mode;
+    return facts;
+}
+
+constexpr unsigned Dialout = 20;
+constexpr unsigned Uucp = 10;
+constexpr unsigned Users = 100;
+constexpr unsigned Tester = 1000;
+
+ConsoleUser User(QList<unsigned> groups, QList<unsigned> joined = {})
+{
+    return {Tester, "tester", groups, joined.isEmpty() ? groups : joined};
 }
 
 } // namespace
@@ -34,6 +68,7 @@ PathFacts Facts(bool exists, bool chr, int access, int open, bool terminal)
 Q_DECLARE_METATYPE(Records)
 Q_DECLARE_METATYPE(PathFacts)
 Q_DECLARE_METATYPE(OpenRefusal)
+Q_DECLARE_METATYPE(ConsoleUser)
 
 class TestDevices : public QObject {
     Q_OBJECT
@@ -263,7 +298,9 @@ private slots:
         const int notFound = QSerialPort::DeviceNotFoundError;
         const int unsupported = QSerialPort::UnsupportedOperationError;
         // clang-format off
-        QTest::newRow("missing") << Facts(false, false, 0, 0, false) << notFound << OpenRefusal::Missing;
+        QTest::newRow("missing") << Facts(false, false, 0, 0, false, ENOENT) << notFound << OpenRefusal::Missing;
+        QTest::newRow("link that loops") << Facts(false, false, 0, 0, false, ELOOP) << notFound << OpenRefusal::LinkLoop;
+        QTest::newRow("folder on the way is a file") << Facts(false, false, 0, 0, false, ENOTDIR) << notFound << OpenRefusal::Missing;
         QTest::newRow("access EACCES") << Facts(true, true, EACCES, EACCES, false) << permission << OpenRefusal::NoPermission;
         QTest::newRow("open EPERM") << Facts(true, true, 0, EPERM, false) << permission << OpenRefusal::NoPermission;
         QTest::newRow("plain file") << Facts(true, false, 0, 0, false) << unsupported << OpenRefusal::NotSerial;
@@ -292,6 +329,9 @@ private slots:
         QTest::addColumn<OpenRefusal>("refusal");
         QTest::newRow("missing device") << "missing" << OpenRefusal::Missing;
         QTest::newRow("dangling link") << "dangling" << OpenRefusal::Missing;
+        QTest::newRow("link to itself") << "self" << OpenRefusal::LinkLoop;
+        QTest::newRow("two links to each other") << "pair" << OpenRefusal::LinkLoop;
+        QTest::newRow("mapped to a path through a loop") << "through" << OpenRefusal::LinkLoop;
         QTest::newRow("/dev/null") << "null" << OpenRefusal::NotSerial;
         QTest::newRow("plain file") << "file" << OpenRefusal::NotSerial;
         QTest::newRow("folder") << "folder" << OpenRefusal::NotSerial;
@@ -309,6 +349,13 @@ private slots:
         if (kind == "dangling") {
             QVERIFY(QFile::link(Path("nowhere"), Path("link")));
             path = Path("link");
+        } else if (kind == "self") {
+            QVERIFY(QFile::link(Path("link"), Path("link")));
+            path = Path("link");
+        } else if (kind == "pair" || kind == "through") {
+            QVERIFY(QFile::link(Path("b"), Path("a")));
+            QVERIFY(QFile::link(Path("a"), Path("b")));
+            path = kind == "pair" ? Path("a") : Path("a/ttyUSB0");
         } else if (kind == "null") {
             path = "/dev/null";
         } else if (kind == "file") {
@@ -345,7 +392,7 @@ private slots:
         QTest::addColumn<QString>("line");
         // clang-format off
         QTest::newRow("missing") << OpenRefusal::Missing << "/dev/ttyUSB0：设备不存在。请检查连接，或在状态栏的“串口映射”中为该串口选择设备";
-        QTest::newRow("permission") << OpenRefusal::NoPermission << "/dev/ttyUSB0：当前用户无权打开。把当前用户加入 dialout 组：sudo usermod -aG dialout operator，然后重新登录";
+        QTest::newRow("link loop") << OpenRefusal::LinkLoop << "/dev/ttyUSB0：符号链接形成循环，到不了设备。请在状态栏的“串口映射”中为该串口重新选择设备";
         QTest::newRow("not serial") << OpenRefusal::NotSerial << "/dev/ttyUSB0：不是串口设备";
         QTest::newRow("busy") << OpenRefusal::Busy << "/dev/ttyUSB0：另一个程序正占用该串口";
         QTest::newRow("other") << OpenRefusal::Other << "/dev/ttyUSB0：无法打开（Input/output error）";
@@ -355,7 +402,44 @@ private slots:
     {
         QFETCH(OpenRefusal, refusal);
         QFETCH(QString, line);
-        QCOMPARE(RefusalLine("/dev/ttyUSB0", refusal, "Input/output error", "operator"), line);
+        QCOMPARE(RefusalLine("/dev/ttyUSB0", refusal, {}, "Input/output error", User({Users})), line);
+    }
+
+    // A refused permission names owner, group and mode, and gives the fix that
+    // can work for them: joining the group only where the group may read and write.
+    void permissionAdvice_data()
+    {
+        QTest::addColumn<PathFacts>("facts");
+        QTest::addColumn<ConsoleUser>("user");
+        QTest::addColumn<QString>("line");
+        const QString join = "把当前用户加入 %1 组：sudo usermod -aG %1 tester，然后重新登录";
+        const QString admin = "加入用户组无济于事：请管理员用 udev 规则给该设备一个可读写的组（例如 GROUP=\"dialout\", MODE=\"0660\"），再把当前用户加入该组";
+        const QString beyond = "权限位已允许当前用户读写，拒绝来自别处：访问控制列表（getfacl 可查）、安全模块，或以 nodev 挂载的文件系统";
+        // clang-format off
+        QTest::newRow("dialout 0660, user not in it") << Denied(0, "root", Dialout, "dialout", 0660) << User({Users}) << "（属主 root，属组 dialout，权限 0660）。" + join.arg("dialout");
+        QTest::newRow("uucp 0660, user not in it") << Denied(0, "root", Uucp, "uucp", 0660) << User({Users}) << "（属主 root，属组 uucp，权限 0660）。" + join.arg("uucp");
+        QTest::newRow("dialout 0660, joined but not logged in again") << Denied(0, "root", Dialout, "dialout", 0660) << User({Users}, {Users, Dialout}) << "（属主 root，属组 dialout，权限 0660）。当前用户已加入 dialout 组，但本次登录还未生效：请注销后重新登录";
+        QTest::newRow("root:root 0600") << Denied(0, "root", 0, "root", 0600) << User({Users}) << "（属主 root，属组 root，权限 0600）。" + admin;
+        QTest::newRow("root:root 0660: never join root's group") << Denied(0, "root", 0, "root", 0660) << User({Users}) << "（属主 root，属组 root，权限 0660）。" + admin;
+        QTest::newRow("dialout without group access 0600") << Denied(0, "root", Dialout, "dialout", 0600) << User({Users}) << "（属主 root，属组 dialout，权限 0600）。" + admin;
+        QTest::newRow("dialout 0640: read only for the group") << Denied(0, "root", Dialout, "dialout", 0640) << User({Users}) << "（属主 root，属组 dialout，权限 0640）。" + admin;
+        QTest::newRow("member of a group without access 0606") << Denied(0, "root", Dialout, "dialout", 0606) << User({Users, Dialout}) << "（属主 root，属组 dialout，权限 0606）。" + admin;
+        QTest::newRow("world-writable 0666") << Denied(0, "root", Dialout, "dialout", 0666) << User({Users}) << "（属主 root，属组 dialout，权限 0666）。" + beyond;
+        QTest::newRow("member of a group with access") << Denied(0, "root", Dialout, "dialout", 0660) << User({Users, Dialout}) << "（属主 root，属组 dialout，权限 0660）。" + beyond;
+        QTest::newRow("owned by the user, mode 0000") << Denied(Tester, "tester", Users, "users", 0) << User({Users}) << "（属主 tester，属组 users，权限 0000）。设备属于当前用户，但属主没有读写权限：chmod u+rw /dev/ttyUSB0";
+        QTest::newRow("owned by the user, 0600") << Denied(Tester, "tester", Users, "users", 0600) << User({Users}) << "（属主 tester，属组 users，权限 0600）。" + beyond;
+        QTest::newRow("owner and group without names") << Denied(4321, "", 4322, "", 0660) << User({Users}) << "（属主 4321，属组 4322，权限 0660）。" + join.arg("4322");
+        QTest::newRow("setgid bit shown") << Denied(0, "root", Dialout, "dialout", 02660) << User({Users}) << "（属主 root，属组 dialout，权限 2660）。" + join.arg("dialout");
+        // clang-format on
+    }
+    void permissionAdvice()
+    {
+        QFETCH(PathFacts, facts);
+        QFETCH(ConsoleUser, user);
+        QFETCH(QString, line);
+        QCOMPARE(ClassifyRefusal(facts, QSerialPort::PermissionError), OpenRefusal::NoPermission);
+        QCOMPARE(RefusalLine("/dev/ttyUSB0", OpenRefusal::NoPermission, facts, "Permission error", user),
+                 "/dev/ttyUSB0：当前用户无权打开" + line);
     }
 
     // The port list's tooltip and the lines after a refused opening, from ports.set.
@@ -369,7 +453,8 @@ private slots:
         QTest::newRow("missing") << "missing" << "COM7: %1（不存在）" << "%1：设备不存在。请检查连接，或在状态栏的“串口映射”中为该串口选择设备";
         QTest::newRow("/dev/null") << "null" << "COM7: %1（存在，可以打开）" << "%1：不是串口设备";
         QTest::newRow("plain file") << "file" << "COM7: %1（存在，但不是串口设备）" << "%1：不是串口设备";
-        QTest::newRow("denied") << "denied" << "COM7: %1（存在，当前用户无权打开）" << "%1：当前用户无权打开。把当前用户加入 dialout 组：sudo usermod -aG dialout tester，然后重新登录";
+        QTest::newRow("denied") << "denied" << "COM7: %1（存在，当前用户无权打开）" << "%1：当前用户无权打开（属主 root，属组 dialout，权限 0660）。把当前用户加入 dialout 组：sudo usermod -aG dialout tester，然后重新登录";
+        QTest::newRow("link that loops") << "loop" << "COM7: %1（符号链接形成循环，到不了设备）" << "%1：符号链接形成循环，到不了设备。请在状态栏的“串口映射”中为该串口重新选择设备";
         QTest::newRow("ports.set cut short after COM7") << "broken" << "COM7: %1（存在，可以打开；ports.set 无法完整读取：第 2 行的记录无法读取，已跳过（第 2 个字段之前文件已结束））" << "%1：另一个程序正占用该串口\nports.set 无法完整读取：第 2 行的记录无法读取，已跳过（第 2 个字段之前文件已结束）";
         // clang-format on
     }
@@ -387,6 +472,10 @@ private slots:
             device = "/dev/null";
         else if (kind == "file")
             device = Path("plain");
+        else if (kind == "loop")
+            device = Path("loop");
+        if (kind == "loop")
+            QVERIFY(QFile::link(device, device));
         if (kind == "file")
             WriteBytes(device, "x");
         QByteArray file = "\"COM7\",\"" + device.toLocal8Bit() + "\"\r\n";
@@ -398,6 +487,11 @@ private slots:
             probe = [](const QString& path) {
                 PathFacts facts = ProbePath(path);
                 facts.accessError = EACCES;
+                facts.ownerId = 0;
+                facts.ownerName = "root";
+                facts.groupId = Dialout;
+                facts.groupName = "dialout";
+                facts.mode = 0660;
                 return facts;
             };
         }
@@ -411,11 +505,29 @@ private slots:
             kind == "denied" ? PortListTooltip(7, dir_.path(), look) : PortListTooltip(7, dir_.path());
         QCOMPARE(shown, tooltip.arg(device));
         QCOMPARE(RefusedOpenLines(7, dir_.path(), QSerialPort::PermissionError, "Permission error", probe,
-                                  "tester"),
+                                  User({Users})),
                  refusal.arg(device));
     }
 
-    void currentUserIsNamed() { QVERIFY(!CurrentUserName().isEmpty()); }
+    // The port map window tells a mapped link that loops apart from one that leads nowhere.
+    void portMapRowsTellALoopFromAnAbsence()
+    {
+        QVERIFY(QFile::link(Path("loop"), Path("loop")));
+        PortMap map(Records{{"COM3", Path("loop")}, {"COM4", Path("gone")}});
+        const QList<PortMapRow> rows = BuildPortMapRows({}, map);
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows[0].cells, (QStringList{Path("loop"), "", "", "", "", "链接循环", "COM3"}));
+        QCOMPARE(rows[1].cells, (QStringList{Path("gone"), "", "", "", "", "不存在", "COM4"}));
+    }
+
+    void currentUserIsKnown()
+    {
+        const ConsoleUser user = CurrentUser();
+        QVERIFY(!user.name.isEmpty());
+        QCOMPARE(user.id, unsigned(::geteuid()));
+        QVERIFY(user.groups.contains(unsigned(::getegid())));
+        QVERIFY(!user.joinedGroups.isEmpty());
+    }
 
     // The link's folder, and the folder above it, do not exist when the watch
     // starts, as when udev removed an empty by-id folder.
@@ -443,6 +555,39 @@ private slots:
         QCOMPARE(appeared.count(), seen);
     }
 
+    // The folders on the way come and go as fast as the system lets them
+    // while the watcher follows: a folder that goes between its look and its
+    // watch, or comes before the watch on the folder above it, must not leave
+    // the link's return unseen.
+    void watcherKeepsUpWithFoldersComingAndGoing()
+    {
+        Pty pty;
+        QVERIFY(pty.ok());
+        const QByteArray serial = QFile::encodeName(Path("serial"));
+        const QByteArray byId = QFile::encodeName(Path("serial/by-id"));
+        const QString link = Path("serial/by-id/usb-A-if00-port0");
+        ReconnectWatcher watcher;
+        QSignalSpy appeared(&watcher, &ReconnectWatcher::Appeared);
+        watcher.Watch(link);
+        std::atomic<bool> done{false};
+        std::thread udev([&] {
+            for (int round = 0; round < 1000; ++round) {
+                ::mkdir(serial.constData(), 0755);
+                ::mkdir(byId.constData(), 0755);
+                ::rmdir(byId.constData());
+                ::rmdir(serial.constData());
+            }
+            ::mkdir(serial.constData(), 0755);
+            ::mkdir(byId.constData(), 0755);
+            done = true;
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(done, 60000);
+        udev.join();
+        QCOMPARE(appeared.count(), 0);
+        QVERIFY(QFile::link(pty.slavePath(), link));
+        QTRY_VERIFY_WITH_TIMEOUT(appeared.count() >= 1, 10000);
+    }
+
     // A link left behind whose target name comes back (as a pseudo-terminal
     // number taken by another program) is not the device coming back: only
     // a change in the link's own folder counts.
@@ -454,7 +599,8 @@ private slots:
         ReconnectWatcher watcher;
         QSignalSpy appeared(&watcher, &ReconnectWatcher::Appeared);
         watcher.Watch(Path("links/dev"));
-        QCOMPARE(watcher.WatchedFolders(), QStringList{Path("links")});
+        QVERIFY(watcher.WatchedFolders().contains(Path("links")));
+        QVERIFY(!watcher.WatchedFolders().contains(Path("nodes")));
         WriteBytes(target, "");
         QTest::qWait(300);
         QCOMPARE(appeared.count(), 0);

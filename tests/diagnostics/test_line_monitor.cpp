@@ -17,21 +17,25 @@ constexpr std::int64_t WallNow = 1'700'000'000'000;
 
 LineMonitor FixedMonitor(std::size_t capacity = TrafficRing::DefaultCapacity)
 {
-    return LineMonitor(
-        capacity, [] { return MonotonicNow; }, [] { return WallNow; });
+    return LineMonitor(capacity);
 }
 
-ExchangeRecord Exchange(const QByteArray& request, const QByteArray& reply, ExchangeTiming timing = {})
+// A poll's record as told at the fixed moment.
+ExchangeRecord Exchange(const QByteArray& request, const QByteArray& reply, ExchangeTiming timing = {},
+                        const QByteArray& late = {})
 {
-    return {request, reply, {}, timing};
+    ExchangeRecord record = BuildRecord(ExchangeKind::MeasurementPoll, request, reply, late, {}, timing);
+    record.ended = QDateTime::fromMSecsSinceEpoch(WallNow);
+    record.endedMicros = MonotonicNow;
+    return record;
 }
 
-// [requests, good, no reply, check errors, exceptions, incomplete, other]
-using Counts = std::array<quint64, 7>;
+// [requests, good, no reply, check errors, exceptions, incomplete, other, late]
+using Counts = std::array<quint64, 8>;
 
 Counts CountsOf(const LineCounters& c)
 {
-    return {c.requests, c.good, c.noReply, c.checkErrors, c.exceptions, c.incomplete, c.other};
+    return {c.requests, c.good, c.noReply, c.checkErrors, c.exceptions, c.incomplete, c.other, c.late};
 }
 
 } // namespace
@@ -44,24 +48,28 @@ private slots:
     void counts_data()
     {
         QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<QByteArray>("late");
         QTest::addColumn<int>("counter"); // index into Counts
-        QTest::newRow("good") << pollReply << 1;
-        QTest::newRow("no reply") << QByteArray() << 2;
-        QTest::newRow("bad check value") << badCheck << 3;
-        QTest::newRow("exception") << exception << 4;
-        QTest::newRow("short") << pollReply.left(5) << 5;
-        QTest::newRow("other station") << wrongStation << 6;
-        QTest::newRow("extra bytes") << pollReply + Hex("00") << 6;
-        QTest::newRow("other function") << Hex("02 84 02 32 C1") << 6;
+        QTest::newRow("good") << pollReply << QByteArray() << 1;
+        QTest::newRow("no reply") << QByteArray() << QByteArray() << 2;
+        QTest::newRow("bad check value") << badCheck << QByteArray() << 3;
+        QTest::newRow("exception") << exception << QByteArray() << 4;
+        QTest::newRow("short") << pollReply.left(5) << QByteArray() << 5;
+        QTest::newRow("other station") << wrongStation << QByteArray() << 6;
+        QTest::newRow("extra bytes") << pollReply + Hex("00") << QByteArray() << 6;
+        QTest::newRow("other function") << Hex("02 84 02 32 C1") << QByteArray() << 6;
+        QTest::newRow("late") << QByteArray() << pollReply << 7;
+        QTest::newRow("short, then the rest late") << pollReply.left(9) << pollReply.mid(9) << 7;
     }
     void counts()
     {
         QFETCH(QByteArray, reply);
+        QFETCH(QByteArray, late);
         QFETCH(int, counter);
         LineMonitor monitor = FixedMonitor();
-        monitor.Record(Exchange(poll, reply));
-        monitor.Record(Exchange(poll, reply));
-        Counts expected{2, 0, 0, 0, 0, 0, 0};
+        monitor.Record(Exchange(poll, reply, {}, late));
+        monitor.Record(Exchange(poll, reply, {}, late));
+        Counts expected{2, 0, 0, 0, 0, 0, 0, 0};
         expected[static_cast<std::size_t>(counter)] = 2;
         QCOMPARE(CountsOf(monitor.Counters()), expected);
         QCOMPARE(monitor.Stations().at(2).requests, quint64(2));
@@ -69,11 +77,11 @@ private slots:
         // The next good exchange counts as good, and the reset takes everything to 0.
         monitor.Record(Exchange(poll, pollReply));
         QCOMPARE(monitor.Counters().requests, quint64(3));
-        QCOMPARE(int(monitor.LastVerdict()->kind), int(VerdictKind::Good));
+        QCOMPARE(monitor.Counters().good, quint64(counter == 1 ? 3 : 1));
         monitor.ResetCounters();
         QCOMPARE(CountsOf(monitor.Counters()), Counts{});
         QVERIFY(monitor.Stations().empty());
-        QCOMPARE(monitor.Traffic().Size(), std::size_t(reply.isEmpty() ? 4 : 6));
+        QCOMPARE(monitor.Traffic().Size(), std::size_t(reply.isEmpty() && late.isEmpty() ? 4 : 6));
     }
 
     void responseTimesFromTheMoments()

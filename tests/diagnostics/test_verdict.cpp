@@ -1,6 +1,7 @@
 #include "PollFrames.h"
 #include "WireBytes.h"
 #include "codec/Crc16.h"
+#include "codec/Frames.h"
 #include "diagnostics/Verdict.h"
 
 #include <QtTest>

@@ -1,13 +1,15 @@
 #include "FakeSerialComponent.h"
+#include "PollFrames.h"
 #include "RecordingExchangeView.h"
+#include "codec/HexText.h"
 #include "exchange/Exchange.h"
+#include "exchange/ExchangeRecords.h"
+#include "shared/MonotonicClock.h"
 
 #include <QtTest>
 
 namespace {
 
-// Station 2, function 3, registers 0..15: the measurement poll as it goes on the wire.
-const QByteArray PollRequest = QByteArray::fromHex("0203000000104435");
 // A parameter read of channel 0: function 3, 7 registers from 49.
 const QByteArray ReadRequest = QByteArray::fromHex("02030031000755F4");
 const QByteArray WriteRequest = QByteArray::fromHex("021000310007"
@@ -15,10 +17,11 @@ const QByteArray WriteRequest = QByteArray::fromHex("021000310007"
                                                     "2710006407D013880000006400"
                                                     "04BF3B");
 const QByteArray Reply = QByteArray::fromHex("0203000C");
-
 struct Rig {
     FakeSerialComponent port;
     RecordingExchangeView view;
+    ExchangeRecords records;
+    QList<ExchangeRecord> told;
     Delay delay;
     QList<QByteArray> interpreted;
     int afterWaits = 0;
@@ -27,8 +30,13 @@ struct Rig {
     {
         port.open = true;
         port.port = 4;
+        port.settings = QStringLiteral("9600,N,8,1");
         view.trace = &port.log;
-        delay = [this](std::int32_t ms) { port.log.append(QStringLiteral("Wait=%1").arg(ms)); };
+        delay = [this](std::int32_t ms) {
+            port.log.append(QStringLiteral("Wait=%1").arg(ms));
+            return true;
+        };
+        QObject::connect(&records, &ExchangeRecords::Ended, [this](const ExchangeRecord& r) { told.append(r); });
     }
 
     ExchangeOutcome Run(ExchangeKind kind, const QByteArray& request, int replyLength)
@@ -38,8 +46,11 @@ struct Rig {
             ++afterWaits;
             port.log.append(QStringLiteral("AfterWait"));
         };
-        steps.interpret = [this](const QByteArray& reply) { interpreted.append(reply); };
-        return RunExchange(ProfileFor(kind), request, replyLength, port, view, delay, steps);
+        steps.interpret = [this](const QByteArray& reply) {
+            interpreted.append(reply);
+            return QList<std::uint16_t>{};
+        };
+        return RunExchange(ProfileFor(kind), request, replyLength, port, view, delay, records, steps);
     }
 };
 
@@ -47,16 +58,16 @@ struct Rig {
 const char* const PollTimeline =
     "txtState=|txtCommand=|Lamp=Yellow|InputLen=0|InBufferCount=0|InputMode=1|RThreshold=37|"
     "Output=02 03 00 00 00 10 44 35|txtCommand=02 03 00 00 00 10 44 35 |Wait=100|Lamp=Connected|"
-    "Wait=100|AfterWait|InBufferCount?|Input?|txtState= 02 03 00 0C";
+    "Wait=100|AfterWait|InBufferCount?|Input?|txtState= 02 03 00 0C|Wait=200|Input?";
 const char* const ReadTimeline =
     "txtState=|txtCommand=|Lamp=Yellow|InputLen=0|InBufferCount=0|InputMode=1|RThreshold=19|"
     "Output=02 03 00 31 00 07 55 F4|txtCommand=02 03 00 31 00 07 55 F4 |Wait=200|"
-    "AfterWait|InBufferCount?|Input?|txtState= 02 03 00 0C";
+    "AfterWait|InBufferCount?|Input?|txtState= 02 03 00 0C|Wait=200|Input?";
 const char* const WriteTimeline =
     "txtState=|txtCommand=|Lamp=Yellow|InputLen=0|InBufferCount=0|InputMode=1|"
     "Output=02 10 00 31 00 07 0E 27 10 00 64 07 D0 13 88 00 00 00 64 00 04 BF 3B|"
     "txtCommand=02 10 00 31 00 07 0E 27 10 00 64 07 D0 13 88 00 00 00 64 00 04 BF 3B |"
-    "Wait=200|AfterWait|InBufferCount?|Input?";
+    "Wait=200|AfterWait|InBufferCount?|Input?|Wait=200|Input?";
 
 QStringList Lines(const char* text)
 {
@@ -85,6 +96,12 @@ private slots:
     void portClosedDuringWait();
     void toldOfEveryRequestThatWentOut_data();
     void toldOfEveryRequestThatWentOut();
+    void lateReplyIsLateAndNeverTheNextAnswer_data();
+    void lateReplyIsLateAndNeverTheNextAnswer();
+    void listensUntilTheLineIsQuiet();
+    void cutShortByQuittingTellsNothing_data();
+    void cutShortByQuittingTellsNothing();
+    void recordOfEachKind();
 };
 
 void TestExchange::stepsInOrder_data()
@@ -96,7 +113,7 @@ void TestExchange::stepsInOrder_data()
     QTest::addColumn<QString>("stateText");
 
     // clang-format off
-    QTest::newRow("measurement poll") << ExchangeKind::MeasurementPoll << PollRequest << 37 << Lines(PollTimeline) << QStringLiteral(" 02 03 00 0C");
+    QTest::newRow("measurement poll") << ExchangeKind::MeasurementPoll << poll << 37 << Lines(PollTimeline) << QStringLiteral(" 02 03 00 0C");
     QTest::newRow("parameter read") << ExchangeKind::ParameterRead << ReadRequest << 19 << Lines(ReadTimeline) << QStringLiteral(" 02 03 00 0C");
     QTest::newRow("parameter write") << ExchangeKind::ParameterWrite << WriteRequest << 0 << Lines(WriteTimeline) << QString();
     // clang-format on
@@ -139,8 +156,8 @@ void TestExchange::refusedStep_data()
     QTest::addColumn<QString>("refused");
     QTest::addColumn<bool>("passOver"); // the exchange goes on after the refused step
 
-    const QStringList poll{"InputLen", "InBufferCount", "InputMode", "RThreshold", "Output", "Input"};
-    for (const QString& name : poll) {
+    const QStringList pollSteps{"InputLen", "InBufferCount", "InputMode", "RThreshold", "Output", "Input"};
+    for (const QString& name : pollSteps) {
         QTest::addRow("poll %s", qPrintable(name)) << ExchangeKind::MeasurementPoll << name << true;
         QTest::addRow("read %s", qPrintable(name)) << ExchangeKind::ParameterRead << name << true;
     }
@@ -156,7 +173,7 @@ void TestExchange::refusedStep()
     QFETCH(QString, refused);
     QFETCH(bool, passOver);
 
-    const QByteArray request = kind == ExchangeKind::ParameterWrite ? WriteRequest : PollRequest;
+    const QByteArray request = kind == ExchangeKind::ParameterWrite ? WriteRequest : poll;
     Rig complete;
     complete.Run(kind, request, 37);
     const QStringList full = complete.port.log;
@@ -174,8 +191,14 @@ void TestExchange::refusedStep()
     const bool replyTaken = refused != QLatin1String("Output") && refused != QLatin1String("Input");
 
     if (passOver) {
+        // A reply of 4 bytes is short and listened for once more; without a
+        // request out or a reply taken there is nothing to listen for.
         QStringList expected = full;
-        expected.last() = replyTaken ? QStringLiteral("txtState= 02 03 00 0C") : QStringLiteral("txtState=");
+        const qsizetype shown = expected.lastIndexOf(QStringLiteral("txtState="));
+        if (replyTaken)
+            expected[shown] = QStringLiteral("txtState= 02 03 00 0C");
+        else
+            expected = expected.mid(0, shown + 1);
         QCOMPARE(rig.port.log, expected);
         QCOMPARE(outcome.reply, replyTaken ? Reply : QByteArray());
         QCOMPARE(rig.interpreted.size(), 1);
@@ -213,7 +236,7 @@ void TestExchange::closedPort()
     rig.port.open = false;
     rig.view.command = QStringLiteral("old request");
     rig.view.state = QStringLiteral("old reply");
-    const ExchangeOutcome outcome = rig.Run(kind, PollRequest, 37);
+    const ExchangeOutcome outcome = rig.Run(kind, poll, 37);
 
     QCOMPARE(rig.port.log, Lines("txtState=|txtCommand=") +
                                (lamp ? QStringList{QStringLiteral("Lamp=NotConnected")} : QStringList{}));
@@ -231,7 +254,7 @@ void TestExchange::closedPort()
 void TestExchange::silentInstrument()
 {
     Rig rig;
-    const ExchangeOutcome outcome = rig.Run(ExchangeKind::MeasurementPoll, PollRequest, 37);
+    const ExchangeOutcome outcome = rig.Run(ExchangeKind::MeasurementPoll, poll, 37);
     QCOMPARE(rig.view.command, QStringLiteral("02 03 00 00 00 10 44 35 "));
     QVERIFY(rig.view.state.isEmpty());
     QCOMPARE(rig.view.lamp, Lamp::Connected);
@@ -249,25 +272,170 @@ void TestExchange::replyDuringFirstWaitTakenAfterSecond()
         rig.port.log.append(QStringLiteral("Wait=%1").arg(ms));
         if (++waits == 1)
             rig.port.Arrive(Reply);
+        return true;
     };
-    const ExchangeOutcome outcome = rig.Run(ExchangeKind::MeasurementPoll, PollRequest, 37);
+    const ExchangeOutcome outcome = rig.Run(ExchangeKind::MeasurementPoll, poll, 37);
     QCOMPARE(outcome.reply, Reply);
     const QStringList tail = rig.port.log.mid(rig.port.log.indexOf(QStringLiteral("Wait=100")));
-    QCOMPARE(tail,
-             Lines("Wait=100|Lamp=Connected|Wait=100|AfterWait|InBufferCount?|Input?|txtState= 02 03 00 0C"));
+    QCOMPARE(tail, Lines("Wait=100|Lamp=Connected|Wait=100|AfterWait|InBufferCount?|Input?|txtState= 02 03 00 0C|"
+                         "Wait=200|Input?"));
 }
 
 void TestExchange::lateReplyDiscardedByNextExchange()
 {
     Rig rig;
-    const ExchangeOutcome first = rig.Run(ExchangeKind::MeasurementPoll, PollRequest, 37);
+    const ExchangeOutcome first = rig.Run(ExchangeKind::MeasurementPoll, poll, 37);
     QVERIFY(first.reply.isEmpty());
-    rig.port.Arrive(Reply); // 300 ms after its request
+    rig.port.Arrive(Reply); // after the exchange had listened for it too
     const QByteArray second = QByteArray::fromHex("02030002");
     rig.port.onOutput = [&](const QByteArray&) { rig.port.Arrive(second); };
-    const ExchangeOutcome next = rig.Run(ExchangeKind::MeasurementPoll, PollRequest, 37);
+    const ExchangeOutcome next = rig.Run(ExchangeKind::MeasurementPoll, poll, 37);
     QCOMPARE(next.reply, second);
     QCOMPARE(rig.view.state, QStringLiteral(" 02 03 00 02"));
+}
+
+// A reply that comes whole only after the wait: the boxes show what the wait
+// took, the record says late, and its bytes are taken off the line before the
+// next request goes out, which gets its own answer.
+void TestExchange::lateReplyIsLateAndNeverTheNextAnswer_data()
+{
+    QTest::addColumn<QByteArray>("inTime");
+    QTest::addColumn<QByteArray>("after");
+    QTest::addColumn<int>("verdict");
+    QTest::newRow("nothing in time, whole after") << QByteArray() << pollReply << int(VerdictKind::Late);
+    QTest::newRow("a part in time, the rest after") << pollReply.left(9) << pollReply.mid(9) << int(VerdictKind::Late);
+    QTest::newRow("nothing at all") << QByteArray() << QByteArray() << int(VerdictKind::NoReply);
+    QTest::newRow("still short after") << pollReply.left(9) << pollReply.mid(9, 3) << int(VerdictKind::Short);
+    QTest::newRow("bad check value after") << QByteArray() << badCheck << int(VerdictKind::BadCheckValue);
+}
+
+void TestExchange::lateReplyIsLateAndNeverTheNextAnswer()
+{
+    QFETCH(QByteArray, inTime);
+    QFETCH(QByteArray, after);
+    QFETCH(int, verdict);
+    Rig rig;
+    int waits = 0;
+    rig.delay = [&](std::int32_t ms) {
+        rig.port.log.append(QStringLiteral("Wait=%1").arg(ms));
+        ++waits;
+        if (waits == 1)
+            rig.port.Arrive(inTime);
+        if (waits == 3)
+            rig.port.Arrive(after);
+        return true;
+    };
+    const ExchangeOutcome first = rig.Run(ExchangeKind::MeasurementPoll, poll, 37);
+    QCOMPARE(first.reply, inTime);
+    QCOMPARE(rig.view.state, ShowHex(inTime));
+    QCOMPARE(rig.told.size(), 1);
+    QCOMPARE(int(rig.told[0].verdict.kind), verdict);
+    QCOMPARE(rig.told[0].reply, inTime);
+    QCOMPARE(rig.told[0].late, after);
+    QCOMPARE(rig.port.received, QByteArray());
+
+    rig.delay = [&](std::int32_t) { return true; };
+    rig.port.onOutput = [&](const QByteArray&) { rig.port.Arrive(pollReply); };
+    rig.Run(ExchangeKind::MeasurementPoll, poll, 37);
+    QCOMPARE(rig.told.size(), 2);
+    QCOMPARE(int(rig.told[1].verdict.kind), int(VerdictKind::Good));
+    QCOMPARE(rig.told[1].reply, pollReply);
+    QVERIFY(rig.told[1].late.isEmpty());
+}
+
+// After the extra wait the exchange listens on while bytes keep coming closer
+// together than the frame gap (4.0 ms at 9600 bit/s), and no longer.
+void TestExchange::listensUntilTheLineIsQuiet()
+{
+    Rig rig;
+    QList<int> waits;
+    rig.delay = [&](std::int32_t ms) {
+        waits.append(ms);
+        const std::int64_t now = MonotonicMicros();
+        if (waits.size() == 2)
+            rig.port.moments.lastByte = now - 1000; // still coming
+        if (waits.size() == 3)
+            rig.port.moments.lastByte = now - 100; // still coming
+        if (waits.size() == 4)
+            rig.port.moments.lastByte = now - 50'000; // quiet since
+        return true;
+    };
+    rig.Run(ExchangeKind::ParameterRead, ReadRequest, 19);
+    QCOMPARE(waits, (QList<int>{200, 200, 5, 5}));
+
+    // A line that never falls quiet is listened to for one more wait at most.
+    Rig babbling;
+    int turns = 0;
+    babbling.delay = [&](std::int32_t) {
+        ++turns;
+        babbling.port.moments.lastByte = MonotonicMicros();
+        return true;
+    };
+    babbling.Run(ExchangeKind::ParameterRead, ReadRequest, 19);
+    QCOMPARE(turns, 2 + 40);
+}
+
+// Quitting cuts the wait short: the instrument may well have been answering,
+// so the exchange gives no verdict at all rather than a false no-reply.
+void TestExchange::cutShortByQuittingTellsNothing_data()
+{
+    QTest::addColumn<int>("cutAt"); // the wait that ends early, counted from 1
+    QTest::newRow("first wait") << 1;
+    QTest::newRow("second wait") << 2;
+    QTest::newRow("listening for a late reply") << 3;
+}
+
+void TestExchange::cutShortByQuittingTellsNothing()
+{
+    QFETCH(int, cutAt);
+    Rig rig;
+    int waits = 0;
+    rig.delay = [&](std::int32_t) { return ++waits != cutAt; };
+    const ExchangeOutcome outcome = rig.Run(ExchangeKind::MeasurementPoll, poll, 37);
+    QVERIFY(outcome.sent);
+    QVERIFY(outcome.cut);
+    QVERIFY(!outcome.record);
+    QVERIFY(rig.told.isEmpty());
+    QCOMPARE(rig.view.command, QStringLiteral("02 03 00 00 00 10 44 35 "));
+}
+
+// One number an exchange, rising by one whatever the kind; what was read or
+// written, the response time only with a reply.
+void TestExchange::recordOfEachKind()
+{
+    Rig rig;
+    rig.port.onOutput = [&](const QByteArray& request) {
+        rig.port.moments = {};
+        rig.port.moments.drained = 1'000;
+        if (request == poll) {
+            rig.port.moments.firstByte = 5'000;
+            rig.port.moments.lastByte = 40'000;
+            rig.port.Arrive(pollReply);
+        }
+    };
+    rig.Run(ExchangeKind::MeasurementPoll, poll, 37);
+    rig.Run(ExchangeKind::ParameterRead, ReadRequest, 19);
+    rig.Run(ExchangeKind::ParameterWrite, WriteRequest, 8);
+    rig.Run(ExchangeKind::MeasurementPoll, poll, 37);
+    QCOMPARE(rig.told.size(), 4);
+    for (qsizetype i = 1; i < rig.told.size(); ++i)
+        QCOMPARE(rig.told[i].sequence, rig.told[i - 1].sequence + 1);
+    const ExchangeRecord& first = rig.told[0];
+    QCOMPARE(first.kind, ExchangeKind::MeasurementPoll);
+    QCOMPARE(first.station, 2);
+    QCOMPARE(first.function, 3);
+    QCOMPARE(first.responseMicros, std::optional<std::int64_t>(39'000));
+    QCOMPARE(first.firstByteMicros, std::optional<std::int64_t>(4'000));
+    QVERIFY(first.ended.isValid());
+    QCOMPARE(first.ended.offsetFromUtc(), QDateTime::currentDateTime().offsetFromUtc());
+    const ExchangeRecord& read = rig.told[1];
+    QCOMPARE(int(read.verdict.kind), int(VerdictKind::NoReply));
+    QCOMPARE(read.responseMicros, std::nullopt);
+    QCOMPARE(read.firstRegister, 49);
+    const ExchangeRecord& write = rig.told[2];
+    QCOMPARE(write.firstRegister, 49);
+    QCOMPARE(write.registers, (QList<std::uint16_t>{10000, 100, 2000, 5000, 0, 100, 4}));
+    QVERIFY(rig.told[3].endedMicros >= first.endedMicros);
 }
 
 void TestExchange::refusedInputLeavesReplyEmpty()
@@ -286,23 +454,21 @@ void TestExchange::refusedInputLeavesReplyEmpty()
 void TestExchange::portClosedDuringWait()
 {
     Rig rig;
-    rig.delay = [&](std::int32_t) { rig.port.SetPortOpen(false); };
-    const ExchangeOutcome poll = rig.Run(ExchangeKind::MeasurementPoll, PollRequest, 37);
-    QVERIFY(poll.sent);
-    QCOMPARE(poll.failures.size(), 2); // InBufferCount and Input, both passed over
+    rig.delay = [&](std::int32_t) { return rig.port.SetPortOpen(false).ok(); };
+    const ExchangeOutcome polled = rig.Run(ExchangeKind::MeasurementPoll, poll, 37);
+    QVERIFY(polled.sent);
+    QCOMPARE(polled.failures.size(), 2); // InBufferCount and Input, both passed over
     QCOMPARE(rig.afterWaits, 1);
     QCOMPARE(rig.view.lamp, Lamp::Connected);
 
     Rig writer;
-    writer.delay = [&](std::int32_t) { writer.port.SetPortOpen(false); };
+    writer.delay = [&](std::int32_t) { return writer.port.SetPortOpen(false).ok(); };
     const ExchangeOutcome write = writer.Run(ExchangeKind::ParameterWrite, WriteRequest, 0);
     QVERIFY(write.sent);
     QCOMPARE(write.failures.size(), 1); // the write ends on the first refusal
     QVERIFY(write.receivedText.isEmpty());
 }
 
-QTEST_GUILESS_MAIN(TestExchange)
-#include "test_exchange.moc"
 
 void TestExchange::toldOfEveryRequestThatWentOut_data()
 {
@@ -310,25 +476,25 @@ void TestExchange::toldOfEveryRequestThatWentOut_data()
     QTest::addColumn<QString>("refused"); // empty: nothing refused
     QTest::addColumn<bool>("closed");
     QTest::addColumn<bool>("told");
-    QTest::addColumn<QByteArray>("reply"); // what the view is told arrived
+    QTest::addColumn<QByteArray>("reply"); // what the record says arrived
 
-    const auto poll = ExchangeKind::MeasurementPoll;
+    const auto polled = ExchangeKind::MeasurementPoll;
     const auto write = ExchangeKind::ParameterWrite;
-    QTest::newRow("poll answered") << poll << QString() << false << true << Reply;
+    QTest::newRow("poll answered") << polled << QString() << false << true << Reply;
     QTest::newRow("read answered") << ExchangeKind::ParameterRead << QString() << false << true << Reply;
     QTest::newRow("write answered") << write << QString() << false << true << Reply;
-    QTest::newRow("poll, port closed") << poll << QString() << true << false << QByteArray();
+    QTest::newRow("poll, port closed") << polled << QString() << true << false << QByteArray();
     QTest::newRow("write, port closed") << write << QString() << true << false << QByteArray();
     // The poll passes a refused Output over, but nothing went out.
-    QTest::newRow("poll, Output refused") << poll << "Output" << false << false << QByteArray();
+    QTest::newRow("poll, Output refused") << polled << "Output" << false << false << QByteArray();
     QTest::newRow("write, Output refused") << write << "Output" << false << false << QByteArray();
-    QTest::newRow("poll, discard refused") << poll << "InBufferCount" << false << true << Reply;
+    QTest::newRow("poll, discard refused") << polled << "InBufferCount" << false << true << Reply;
     QTest::newRow("write, discard refused") << write << "InBufferCount" << false << false << QByteArray();
-    QTest::newRow("poll, Input refused") << poll << "Input" << false << true << QByteArray();
+    QTest::newRow("poll, Input refused") << polled << "Input" << false << true << QByteArray();
     QTest::newRow("write, Input refused") << write << "Input" << false << true << QByteArray();
 }
 
-// The line diagnostics hear of each request that went out, once, at the end.
+// Every request that went out ends in one record, told once at the end.
 void TestExchange::toldOfEveryRequestThatWentOut()
 {
     QFETCH(ExchangeKind, kind);
@@ -341,10 +507,14 @@ void TestExchange::toldOfEveryRequestThatWentOut()
     if (!refused.isEmpty())
         rig.port.refuse.insert(refused);
     rig.port.onOutput = [&rig](const QByteArray&) { rig.port.Arrive(Reply); };
-    const QByteArray request = kind == ExchangeKind::ParameterWrite ? WriteRequest : PollRequest;
+    const QByteArray request = kind == ExchangeKind::ParameterWrite ? WriteRequest : poll;
     rig.Run(kind, request, 37);
-    QList<std::pair<QByteArray, QByteArray>> expected;
-    if (told)
-        expected.append({request, reply});
-    QCOMPARE(rig.view.exchanges, expected);
+    QCOMPARE(rig.told.size(), told ? 1 : 0);
+    if (!told)
+        return;
+    QCOMPARE(rig.told[0].request, request);
+    QCOMPARE(rig.told[0].reply, reply);
 }
+
+QTEST_GUILESS_MAIN(TestExchange)
+#include "test_exchange.moc"

@@ -4,6 +4,12 @@
 #include <QTimer>
 #include <QtTest>
 
+namespace {
+
+constexpr int Patience = 10000; // ms: what a loaded machine may take, never what it should
+
+} // namespace
+
 class TestExchangeGate : public QObject {
     Q_OBJECT
 
@@ -12,10 +18,12 @@ private slots:
     void tickDroppedAndClickQueuedDuringWait();
     void clickQueuedOncePerKey();
     void clicksQueuedByQueuedClicksRunInOrder();
-    void clickAfterTickRunsRightAfterIt();
+    void tickWhileClicksWaitIsDropped();
     void sameKeyAgainWhileItRuns();
     void boxInTheMiddleOfAnOperationLetsTicksRun();
     void boxOutsideAnyOperationLeavesTheGateFree();
+    void boxOfAQueuedClickLetsTheTimerTick();
+    void dialogWhenFreeNeverHoldsTheGate();
 };
 
 void TestExchangeGate::freeGateRunsAtOnce()
@@ -28,31 +36,37 @@ void TestExchangeGate::freeGateRunsAtOnce()
         ran << QStringLiteral("poll");
     });
     QVERIFY(gate.RunTick([&] { ran << QStringLiteral("tick"); }));
-    QCOMPARE(ran, (QStringList{"poll", "tick"}));
+    gate.WhenFree(QStringLiteral("dialog"), [&] { ran << (gate.Busy() ? "dialog held" : "dialog"); });
+    QCOMPARE(ran, (QStringList{"poll", "tick", "dialog"}));
     QVERIFY(busyInside);
     QVERIFY(!gate.Busy());
 }
 
 // The clicks and ticks come from the event processing of the running
-// operation's wait, as they do in the window.
+// operation's wait, as they do in the window. The queued clicks run only
+// once the tick has returned to the event loop, never on its stack.
 void TestExchangeGate::tickDroppedAndClickQueuedDuringWait()
 {
     ExchangeGate gate;
     const MonotonicTickCounter ticks;
     QStringList ran;
     bool tickRan = true;
+    bool onTickStack = false;
     QTimer::singleShot(10, this, [&] {
         tickRan = gate.RunTick([&] { ran << QStringLiteral("tick"); });
-        gate.RunClick(QStringLiteral("read0"), [&] { ran << QStringLiteral("read0"); });
-        gate.RunClick(QStringLiteral("write1"), [&] { ran << QStringLiteral("write1"); });
+        gate.RunClick(QStringLiteral("read0"), [&] { ran << (onTickStack ? "read0 nested" : "read0"); });
+        gate.RunClick(QStringLiteral("write1"), [&] { ran << (onTickStack ? "write1 nested" : "write1"); });
     });
+    onTickStack = true;
     gate.RunTick([&] {
         ran << QStringLiteral("poll begins");
         TickDelay(100, ticks);
         ran << QStringLiteral("poll ends");
     });
+    onTickStack = false;
     QVERIFY(!tickRan);
-    QCOMPARE(ran, (QStringList{"poll begins", "poll ends", "read0", "write1"}));
+    QCOMPARE(ran, (QStringList{"poll begins", "poll ends"}));
+    QTRY_COMPARE_WITH_TIMEOUT(ran, (QStringList{"poll begins", "poll ends", "read0", "write1"}), Patience);
     QVERIFY(!gate.Busy());
 }
 
@@ -64,9 +78,11 @@ void TestExchangeGate::clickQueuedOncePerKey()
         for (int i = 0; i < 3; ++i)
             gate.RunClick(QStringLiteral("read2"), [&ran, i] { ran << QStringLiteral("read2 #%1").arg(i); });
         gate.RunClick(QStringLiteral("read3"), [&] { ran << QStringLiteral("read3"); });
+        for (int i = 0; i < 2; ++i)
+            gate.WhenFree(QStringLiteral("save"), [&ran, i] { ran << QStringLiteral("save #%1").arg(i); });
         ran << QStringLiteral("poll");
     });
-    QCOMPARE(ran, (QStringList{"poll", "read2 #0", "read3"}));
+    QTRY_COMPARE_WITH_TIMEOUT(ran, (QStringList{"poll", "read2 #0", "read3", "save #0"}), Patience);
 }
 
 void TestExchangeGate::clicksQueuedByQueuedClicksRunInOrder()
@@ -85,19 +101,23 @@ void TestExchangeGate::clicksQueuedByQueuedClicksRunInOrder()
         });
         ran << QStringLiteral("a");
     });
-    QCOMPARE(ran, (QStringList{"a", "b", "c", "d"}));
+    QTRY_COMPARE_WITH_TIMEOUT(ran, (QStringList{"a", "b", "c", "d"}), Patience);
     QVERIFY(!gate.Busy());
 }
 
-void TestExchangeGate::clickAfterTickRunsRightAfterIt()
+// Between the end of an operation and the run of the clicks it queued, the
+// gate is free but spoken for: a tick then would push the clicks back.
+void TestExchangeGate::tickWhileClicksWaitIsDropped()
 {
     ExchangeGate gate;
     QStringList ran;
-    gate.RunTick([&] {
-        gate.RunClick(QStringLiteral("write0"), [&] { ran << QStringLiteral("write0"); });
-        ran << QStringLiteral("tick");
-    });
-    QCOMPARE(ran, (QStringList{"tick", "write0"}));
+    gate.RunTick([&] { gate.RunClick(QStringLiteral("write0"), [&] { ran << QStringLiteral("write0"); }); });
+    QVERIFY(!gate.Busy());
+    QVERIFY(!gate.RunTick([&] { ran << QStringLiteral("tick"); }));
+    gate.RunClick(QStringLiteral("read1"), [&] { ran << QStringLiteral("read1"); });
+    QVERIFY(ran.isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(ran, (QStringList{"write0", "read1"}), Patience);
+    QVERIFY(gate.RunTick([&] { ran << QStringLiteral("tick"); }));
 }
 
 void TestExchangeGate::sameKeyAgainWhileItRuns()
@@ -111,7 +131,7 @@ void TestExchangeGate::sameKeyAgainWhileItRuns()
             gate.RunClick(QStringLiteral("read0"), read); // no longer queued: queued anew
     };
     gate.RunClick(QStringLiteral("poll"), [&] { gate.RunClick(QStringLiteral("read0"), read); });
-    QCOMPARE(ran, (QStringList{"read0", "read0", "read0"}));
+    QTRY_COMPARE_WITH_TIMEOUT(ran, (QStringList{"read0", "read0", "read0"}), Patience);
 }
 
 // A message box is a nested event loop; the wait of a TickDelay stands in
@@ -119,7 +139,6 @@ void TestExchangeGate::sameKeyAgainWhileItRuns()
 void TestExchangeGate::boxInTheMiddleOfAnOperationLetsTicksRun()
 {
     ExchangeGate gate;
-    const MonotonicTickCounter ticks;
     QStringList ran;
     bool busyAfterBox = false;
     QTimer::singleShot(10, this, [&] {
@@ -133,7 +152,7 @@ void TestExchangeGate::boxInTheMiddleOfAnOperationLetsTicksRun()
         ran << QStringLiteral("warning opens");
         gate.Outside([&] {
             QVERIFY(!gate.Busy());
-            TickDelay(100, ticks);
+            QTRY_VERIFY_WITH_TIMEOUT(ran.contains(QStringLiteral("read1")), Patience);
         });
         busyAfterBox = gate.Busy();
         // The exchange after the box holds the gate again: a tick now is dropped.
@@ -152,6 +171,73 @@ void TestExchangeGate::boxOutsideAnyOperationLeavesTheGateFree()
     gate.Outside([&] { ran = gate.RunTick([] {}); });
     QVERIFY(ran);
     QVERIFY(!gate.Busy());
+}
+
+// The operator presses a row's button while a cyclic poll waits, and the
+// row's range warning opens. A timer does not fire again while its own
+// handler is on the stack, so the warning must not open there: the poll
+// timer goes on ticking while the warning stays open.
+void TestExchangeGate::boxOfAQueuedClickLetsTheTimerTick()
+{
+    ExchangeGate gate;
+    const MonotonicTickCounter ticks;
+    QTimer timer;
+    timer.setInterval(5);
+    int polls = 0;
+    int pollsDuringBox = 0;
+    bool boxOpen = false;
+    bool clicked = false;
+    connect(&timer, &QTimer::timeout, this, [&] {
+        gate.RunTick([&] {
+            ++polls;
+            if (boxOpen)
+                ++pollsDuringBox;
+            if (clicked)
+                return;
+            clicked = true;
+            QTimer::singleShot(1, this, [&] {
+                gate.RunClick(QStringLiteral("CmdWrite(1)"), [&] {
+                    gate.Outside([&] {
+                        boxOpen = true;
+                        QTRY_VERIFY_WITH_TIMEOUT(pollsDuringBox >= 3, Patience);
+                        boxOpen = false;
+                    });
+                });
+            });
+            TickDelay(20, ticks);
+        });
+    });
+    timer.start();
+    QTRY_VERIFY_WITH_TIMEOUT(clicked && !boxOpen && pollsDuringBox >= 3, Patience);
+    timer.stop();
+    QVERIFY(!gate.Busy());
+}
+
+// A file dialog opened from a click inside a poll's wait opens once the poll
+// has ended, and the polls go on behind it.
+void TestExchangeGate::dialogWhenFreeNeverHoldsTheGate()
+{
+    ExchangeGate gate;
+    const MonotonicTickCounter ticks;
+    QStringList ran;
+    bool dialogOpen = false;
+    gate.RunTick([&] {
+        ran << QStringLiteral("poll");
+        gate.WhenFree(QStringLiteral("save"), [&] {
+            ran << QStringLiteral("dialog");
+            dialogOpen = true;
+            QVERIFY(!gate.Busy());
+            QTimer::singleShot(0, this, [&] {
+                QVERIFY(gate.RunTick([&] { ran << QStringLiteral("poll behind the dialog"); }));
+            });
+            QTRY_VERIFY_WITH_TIMEOUT(ran.size() == 3, Patience);
+            dialogOpen = false;
+        });
+        TickDelay(10, ticks);
+        QVERIFY(!dialogOpen);
+    });
+    QTRY_COMPARE_WITH_TIMEOUT(ran, (QStringList{"poll", "dialog", "poll behind the dialog"}), Patience);
+    QVERIFY(!dialogOpen);
 }
 
 QTEST_GUILESS_MAIN(TestExchangeGate)

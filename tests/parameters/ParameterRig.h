@@ -2,6 +2,7 @@
 
 #include "WireBytes.h"
 #include "exchange/ExchangeGate.h"
+#include "exchange/ExchangeRecords.h"
 #include "parameters/ChannelParameters.h"
 
 #include "FakeSerialComponent.h"
@@ -22,8 +23,10 @@ struct ParameterRig {
     ExchangeGate gate;
     QList<int> waits;
     std::function<void(int)> onDelay;
+    ExchangeRecords records;
     ChannelParameters channels{port,
                                page,
+                               records,
                                page,
                                boxes,
                                gate,
@@ -31,6 +34,7 @@ struct ParameterRig {
                                    waits << ms;
                                    if (onDelay)
                                        onDelay(ms);
+                                   return true;
                                },
                                QLocale::c()};
 

@@ -346,7 +346,7 @@ private slots:
         };
         rig.channels.CmdWrite_Click(0);
         QVERIFY(!tickRan);
-        QCOMPARE(rig.port.written.size(), 2);
+        QTRY_COMPARE(rig.port.written.size(), 2);
         QCOMPARE(static_cast<std::uint8_t>(rig.port.written[0][1]), 16);
         QCOMPARE(rig.port.written[1], Hex("02 03 00 38 00 07 85 F6"));
         QCOMPARE(rig.page.Row(1), Defaults);

@@ -42,7 +42,7 @@ const QStringList Defaults{"10000", "100", "2000", "5000", "0", "100", "4"};
 
 struct BatchRig : ParameterRig {
     QTimer Timer1;
-    ParameterBatch batch{channels, gate, Timer1};
+    ParameterBatch batch{channels, gate, Timer1, boxes};
 
     BatchRig() : ParameterRig(ChannelReply)
     {
@@ -117,6 +117,59 @@ private slots:
             rig.batch.Timer1_Timer();
         QCOMPARE(Requests(rig.port.written), (QStringList{"W0", "W1", "W2", "W3"}));
         QVERIFY(!rig.Timer1.isActive());
+    }
+
+    // A write batch that could not write every channel says which, once, at
+    // its end; the specified boxes are as they were.
+    void writeAllSaysWhatWasNotWritten_data()
+    {
+        QTest::addColumn<int>("vanishAfter"); // writes that go out before the port is lost; -1: never
+        QTest::addColumn<int>("badRow");      // a row with a box no register can hold; -1: none
+        QTest::addColumn<QString>("message"); // empty: none
+        QTest::newRow("every channel written") << -1 << -1 << QString();
+        QTest::newRow("port lost after channel 1") << 1 << -1 << QStringLiteral("2、3、4");
+        QTest::newRow("port lost before channel 1") << 0 << -1 << QStringLiteral("1、2、3、4");
+        QTest::newRow("a box of channel 3 refused") << -1 << 2 << QStringLiteral("3");
+    }
+    void writeAllSaysWhatWasNotWritten()
+    {
+        QFETCH(int, vanishAfter);
+        QFETCH(int, badRow);
+        QFETCH(QString, message);
+        BatchRig rig;
+        if (badRow >= 0)
+            rig.page.SetRow(badRow, {"10000", "abc", "2000", "5000", "0", "100", "4"});
+        if (vanishAfter == 0)
+            rig.port.Vanish();
+        rig.port.onOutput = [&](const QByteArray&) {
+            if (rig.port.written.size() == vanishAfter)
+                rig.port.Vanish();
+        };
+        rig.batch.cmdWriteAll_Click();
+        for (int tick = 0; tick < ChannelCount; ++tick)
+            rig.batch.Timer1_Timer();
+        QVERIFY(!rig.Timer1.isActive());
+        QStringList batchMessages;
+        for (const RecordedMessage& shown : rig.boxes.shown) {
+            if (shown.prompt.startsWith(QStringLiteral("写入所有参数未完成")))
+                batchMessages << shown.prompt;
+        }
+        if (message.isEmpty()) {
+            QVERIFY(batchMessages.isEmpty());
+            return;
+        }
+        QCOMPARE(batchMessages.size(), 1);
+        QVERIFY2(batchMessages[0].contains(QStringLiteral("通道 %1 的参数未写入").arg(message)),
+                 qPrintable(batchMessages[0]));
+        // Started again, the batch says nothing of the last one.
+        rig.boxes.shown.clear();
+        rig.port.open = true;
+        rig.port.onOutput = {};
+        rig.page.SetRow(2, Defaults);
+        rig.batch.cmdWriteAll_Click();
+        for (int tick = 0; tick < ChannelCount; ++tick)
+            rig.batch.Timer1_Timer();
+        QVERIFY(rig.boxes.shown.isEmpty());
     }
 
     // A tick while the previous channel's range warning is open is skipped; the

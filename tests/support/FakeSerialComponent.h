@@ -60,6 +60,9 @@ public:
     int RThreshold() const override { return rThreshold; }
     CommStatus SetOutput(const QByteArray& bytes) override;
     CommValue<QByteArray> Input() override;
+    LineMoments Moments() const override { return moments; }
+
+    LineMoments moments; // what Moments() reads; nothing by default
 
 private:
     // Logs the access; returns the refusal when the property is refused.

@@ -8,7 +8,6 @@
 #include <QStringList>
 
 #include <optional>
-#include <utility>
 
 // Records what an exchange shows. When trace is set, every call is also
 // appended to it ("txtCommand=...", "txtState=...", "Lamp=Yellow"),
@@ -20,7 +19,6 @@ public:
     QStringList commandTexts; // every text written to txtCommand, in order
     QStringList stateTexts;   // every text written to txtState, in order
     std::optional<Lamp> lamp;
-    QList<std::pair<QByteArray, QByteArray>> exchanges; // request and reply of every exchange that sent
     QStringList* trace = nullptr;
 
     static QString LampName(Lamp value)
@@ -52,11 +50,6 @@ public:
     {
         lamp = value;
         Trace(QStringLiteral("Lamp=") + LampName(value));
-    }
-    // Not traced: it is not something the window shows in order.
-    void ExchangeDone(const QByteArray& request, const QByteArray& reply) override
-    {
-        exchanges.append({request, reply});
     }
 
 protected:

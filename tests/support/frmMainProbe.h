@@ -13,6 +13,7 @@ public:
     const ParameterBatch& Batch() const { return window_.batch_; }
     bool Cycling() const { return window_.acquisition_.Cycling(); }
     LineDiagnostics& Diagnostics() const { return window_.diagnostics_; }
+    ExchangeRecords& Records() const { return window_.records_; }
     RecordingControls& Recording() const { return window_.recording_; }
     // Where the port map window looks for devices.
     void SetDiscoveryFolders(const DiscoveryFolders& folders) const { window_.discovery_ = folders; }

@@ -1,6 +1,7 @@
 #include "RecordingMessageBoxes.h"
 #include "recording/TrendStore.h"
 #include "texts/RecordingTexts.h"
+#include "exchange/ExchangeGate.h"
 #include "ui/trend/TrendWindow.h"
 
 #include <QChart>
@@ -53,7 +54,8 @@ private slots:
     {
         TrendStore store;
         RecordingMessageBoxes boxes;
-        TrendWindow w(store, boxes);
+        ExchangeGate gate;
+        TrendWindow w(store, boxes, gate);
         QCOMPARE(w.windowTitle(), QStringLiteral("趋势"));
         const QList<QLegendMarker*> markers = w.ChartView()->chart()->legend()->markers();
         QCOMPARE(markers.size(), 4);
@@ -83,7 +85,8 @@ private slots:
         TrendStore store;
         Fill(store, 5400);
         RecordingMessageBoxes boxes;
-        TrendWindow w(store, boxes);
+        ExchangeGate gate;
+        TrendWindow w(store, boxes, gate);
         w.resize(800, 500);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -107,7 +110,8 @@ private slots:
         TrendStore store;
         Fill(store, 10);
         RecordingMessageBoxes boxes;
-        TrendWindow w(store, boxes);
+        ExchangeGate gate;
+        TrendWindow w(store, boxes, gate);
         w.SetSpan(TrendWindow::Span::All);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -143,7 +147,8 @@ private slots:
         TrendStore store;
         Fill(store, 30);
         RecordingMessageBoxes boxes;
-        TrendWindow w(store, boxes);
+        ExchangeGate gate;
+        TrendWindow w(store, boxes, gate);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QVERIFY(ValueAxis(w)->min() < 10.0 && ValueAxis(w)->min() >= 8.0); // 10.00 .. 40.29 with a margin, on a grid of 1
@@ -160,7 +165,8 @@ private slots:
         TrendStore store;
         Fill(store, 60);
         RecordingMessageBoxes boxes;
-        TrendWindow w(store, boxes);
+        ExchangeGate gate;
+        TrendWindow w(store, boxes, gate);
         w.SetSpan(TrendWindow::Span::OneMinute);
         w.resize(800, 500);
         w.show();
@@ -187,7 +193,8 @@ private slots:
         TrendStore store;
         Fill(store, 30);
         RecordingMessageBoxes boxes;
-        TrendWindow w(store, boxes);
+        ExchangeGate gate;
+        TrendWindow w(store, boxes, gate);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QTemporaryDir dir;
@@ -203,7 +210,8 @@ private slots:
     {
         TrendStore store;
         RecordingMessageBoxes boxes;
-        TrendWindow w(store, boxes);
+        ExchangeGate gate;
+        TrendWindow w(store, boxes, gate);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QTemporaryDir dir;
@@ -218,7 +226,8 @@ private slots:
     {
         TrendStore store;
         RecordingMessageBoxes boxes;
-        TrendWindow w(store, boxes);
+        ExchangeGate gate;
+        TrendWindow w(store, boxes, gate);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         for (int k = 0; k < 4; ++k)

@@ -5,6 +5,7 @@
 #include "diagnostics/TrafficCsv.h"
 #include "ui/status/StatusBar.h"
 #include "ui/traffic/PlainTextDelegate.h"
+#include "exchange/ExchangeGate.h"
 #include "ui/traffic/TrafficLogWindow.h"
 
 #include <QCheckBox>
@@ -31,9 +32,9 @@ const QByteArray pollReply =
         " 00 00 00 00 D2 09 E2 09 60 01 54");
 const QByteArray exception = Hex("02 83 02 30 F1");
 
-ExchangeRecord Exchange(const QByteArray& reply)
+ExchangeRecord Exchange(const QByteArray& reply, const QByteArray& request = poll)
 {
-    return {poll, reply, {}, {{}, 0, 1000, 40'000, 47'900}};
+    return BuildRecord(ExchangeKind::MeasurementPoll, request, reply, {}, {}, {{}, 0, 1000, 40'000, 47'900});
 }
 
 QStringList Labels(const StatusBar& bar)
@@ -162,7 +163,8 @@ private slots:
     {
         LineMonitor monitor(4);
         RecordingMessageBoxes boxes;
-        TrafficLogWindow window(monitor, boxes);
+        ExchangeGate gate;
+        TrafficLogWindow window(monitor, boxes, gate);
         QCOMPARE(window.windowTitle(), QStringLiteral("通信记录"));
         monitor.Record(Exchange(pollReply));
         QCOMPARE(window.Model().rowCount(), 0); // not before the batch
@@ -279,7 +281,8 @@ private slots:
     {
         LineMonitor monitor(6);
         RecordingMessageBoxes boxes;
-        TrafficLogWindow window(monitor, boxes);
+        ExchangeGate gate;
+        TrafficLogWindow window(monitor, boxes, gate);
         monitor.Record(Exchange(pollReply));
         window.Refresh();
         window.PauseButton()->click();
@@ -307,7 +310,8 @@ private slots:
     {
         LineMonitor monitor;
         RecordingMessageBoxes boxes;
-        TrafficLogWindow window(monitor, boxes);
+        ExchangeGate gate;
+        TrafficLogWindow window(monitor, boxes, gate);
         monitor.Record(Exchange(pollReply));
         window.Refresh();
         window.ClearButton()->click();
@@ -324,7 +328,8 @@ private slots:
     {
         LineMonitor monitor;
         RecordingMessageBoxes boxes;
-        TrafficLogWindow window(monitor, boxes);
+        ExchangeGate gate;
+        TrafficLogWindow window(monitor, boxes, gate);
         ExchangeRecord stale = Exchange(pollReply);
         stale.discarded = Hex("01 54");
         monitor.Record(Exchange(pollReply));
@@ -354,7 +359,8 @@ private slots:
     {
         LineMonitor monitor(6);
         RecordingMessageBoxes boxes;
-        TrafficLogWindow window(monitor, boxes);
+        ExchangeGate gate;
+        TrafficLogWindow window(monitor, boxes, gate);
         QTableView* table = window.Table();
         monitor.Record(Exchange(exception));
         window.Refresh();
@@ -382,7 +388,8 @@ private slots:
     {
         LineMonitor monitor;
         RecordingMessageBoxes boxes;
-        TrafficLogWindow window(monitor, boxes);
+        ExchangeGate gate;
+        TrafficLogWindow window(monitor, boxes, gate);
         monitor.Record(Exchange(pollReply));
         monitor.Record(Exchange(QByteArray()));
         window.Refresh();
@@ -415,9 +422,10 @@ private slots:
     {
         LineMonitor monitor;
         RecordingMessageBoxes boxes;
-        TrafficLogWindow window(monitor, boxes);
+        ExchangeGate gate;
+        TrafficLogWindow window(monitor, boxes, gate);
         monitor.Record(Exchange(pollReply));
-        monitor.Record({Hex("05 03 00 00 00 10 45 82"), {}, {}, {}});
+        monitor.Record(Exchange({}, Hex("05 03 00 00 00 10 45 82")));
         window.findChild<QPushButton*>("cmdStations")->click();
         window.Refresh();
         QAbstractItemModel* stations = window.StationTable()->model();
@@ -497,7 +505,8 @@ private slots:
     {
         LineMonitor monitor;
         RecordingMessageBoxes boxes;
-        TrafficLogWindow window(monitor, boxes);
+        ExchangeGate gate;
+        TrafficLogWindow window(monitor, boxes, gate);
         monitor.Record(Exchange(pollReply));
         window.findChild<QPushButton*>("cmdStations")->click();
         window.show();

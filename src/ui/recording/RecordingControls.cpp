@@ -8,22 +8,12 @@
 
 #include <QDir>
 #include <QPushButton>
-#include <QTimer>
 
-namespace {
-
-// How often a message waits to see the running exchange end.
-constexpr int MessageRetryMs = 10;
-
-} // namespace
-
-RecordingControls::RecordingControls(const QString& appFolder, MessageBoxes& boxes, const ExchangeGate& gate,
+RecordingControls::RecordingControls(const QString& appFolder, MessageBoxes& boxes, ExchangeGate& gate,
                                      QWidget* window, SinkFactory sinks)
     : boxes_(boxes), gate_(gate), window_(window),
-      recorder_(RecordsFolder(appFolder), std::move(sinks)), messageWait_(new QTimer(this))
+      recorder_(RecordsFolder(appFolder), std::move(sinks))
 {
-    messageWait_->setInterval(MessageRetryMs);
-    connect(messageWait_, &QTimer::timeout, this, &RecordingControls::ShowWaitingMessage);
     connect(&recorder_, &Recorder::failed, this, &RecordingControls::Failed);
     connect(&recorder_, &Recorder::fileStarted, this, &RecordingControls::ShowRecordState);
 }
@@ -69,7 +59,7 @@ void RecordingControls::SetRecording(bool on)
 void RecordingControls::OpenTrend()
 {
     if (!trend_)
-        trend_ = new TrendWindow(store_, boxes_, window_);
+        trend_ = new TrendWindow(store_, boxes_, gate_, window_);
     trend_->show();
     trend_->raise();
     trend_->activateWindow();
@@ -80,20 +70,7 @@ void RecordingControls::OpenTrend()
 void RecordingControls::Failed(const QString& message)
 {
     SetRecording(false);
-    waitingMessage_ = message;
-    ShowWaitingMessage();
-}
-
-void RecordingControls::ShowWaitingMessage()
-{
-    if (gate_.Busy()) {
-        messageWait_->start();
-        return;
-    }
-    messageWait_->stop();
-    const QString message = std::exchange(waitingMessage_, QString());
-    if (!message.isEmpty())
-        boxes_.Show(message, RecordingTexts::MessageTitle, MessageIcon::Warning);
+    gate_.WhenFree(QString(), [this, message] { boxes_.Show(message, RecordingTexts::MessageTitle, MessageIcon::Warning); });
 }
 
 void RecordingControls::ShowRecordState()

@@ -11,7 +11,6 @@
 class ExchangeGate;
 class MessageBoxes;
 class QPushButton;
-class QTimer;
 class QWidget;
 class TrendWindow;
 
@@ -23,7 +22,7 @@ class RecordingControls : public QObject {
 
 public:
     // window: the main window, parent of the trend window and of the messages.
-    RecordingControls(const QString& appFolder, MessageBoxes& boxes, const ExchangeGate& gate, QWidget* window,
+    RecordingControls(const QString& appFolder, MessageBoxes& boxes, ExchangeGate& gate, QWidget* window,
                       SinkFactory sinks = MakeFileSink);
     ~RecordingControls() override;
 
@@ -42,17 +41,14 @@ public:
 
 private:
     void Failed(const QString& message);
-    void ShowWaitingMessage();
     void ShowRecordState();
 
     MessageBoxes& boxes_;
-    const ExchangeGate& gate_;
+    ExchangeGate& gate_;
     QWidget* window_;
     TrendStore store_;
     Recorder recorder_;
     QPointer<QPushButton> record_;
     QPointer<QPushButton> trendButton_;
     QPointer<TrendWindow> trend_;
-    QTimer* messageWait_;
-    QString waitingMessage_;
 };

@@ -25,6 +25,8 @@ StatusBar::StatusBar(QWidget* parent) : QFrame(parent)
     lblCheckErrors_ = NewCountPane(QStringLiteral("lblCheckErrors"), CheckErrorCount(0));
     lblExceptions_ = NewCountPane(QStringLiteral("lblExceptions"), ExceptionCount(0));
     lblIncomplete_ = NewCountPane(QStringLiteral("lblIncomplete"), IncompleteCount(0));
+    lblLate_ = NewCountPane(QStringLiteral("lblLate"), LateCount(0));
+    lblLate_->setToolTip(LateTip);
     lblOther_ = NewCountPane(QStringLiteral("lblOther"), OtherCount(0));
     lblOther_->setToolTip(OtherTip);
     lblResponse_ = NewCountPane(QStringLiteral("lblResponse"), NoResponseYet);
@@ -33,8 +35,8 @@ StatusBar::StatusBar(QWidget* parent) : QFrame(parent)
     NewPane(lblDevice_, QStringLiteral("lblDevice"), QString());
     layout_->setStretchFactor(lblDevice_, 1);
     message_.setSingleShot(true);
-    connect(&message_, &QTimer::timeout, this, [this] { ShowDevice(device_); });
-    ShowDevice(QString());
+    connect(&message_, &QTimer::timeout, this, &StatusBar::EndMessage);
+    EndMessage();
     cmdResetCounters_ = AddButton(ResetCounters);
     cmdResetCounters_->setObjectName(QStringLiteral("cmdResetCounters"));
     cmdTrafficLog_ = AddButton(TrafficLog);
@@ -92,6 +94,7 @@ void StatusBar::ShowCounters(const LineCounters& counters)
     lblCheckErrors_->Show(CheckErrorCount(counters.checkErrors));
     lblExceptions_->Show(ExceptionCount(counters.exceptions));
     lblIncomplete_->Show(IncompleteCount(counters.incomplete));
+    lblLate_->Show(LateCount(counters.late));
     lblOther_->Show(OtherCount(counters.other));
 }
 
@@ -109,13 +112,25 @@ void StatusBar::ShowResponse(const std::optional<ReplyTimes>& times)
 
 void StatusBar::ShowDevice(const QString& device)
 {
+    if (messageShown_ && device == device_)
+        return;
     device_ = device;
-    if (!message_.isActive())
-        lblDevice_->SetFullText(device.isEmpty() ? DiagnosticsTexts::PortClosed : device);
+    EndMessage();
 }
 
 void StatusBar::ShowMessage(const QString& text, int ms)
 {
+    messageShown_ = true;
     lblDevice_->SetFullText(text);
-    message_.start(ms);
+    if (ms > 0)
+        message_.start(ms);
+    else
+        message_.stop();
+}
+
+void StatusBar::EndMessage()
+{
+    messageShown_ = false;
+    message_.stop();
+    lblDevice_->SetFullText(device_.isEmpty() ? DiagnosticsTexts::PortClosed : device_);
 }

@@ -31,11 +31,13 @@ public:
 
     void ShowCounters(const LineCounters& counters);
     void ShowResponse(const std::optional<ReplyTimes>& times);
-    // The device behind the open port; empty text: the port is closed.
+    // The device behind the open port; empty text: the port is closed. A
+    // device other than the one before is news and ends a message at once.
     void ShowDevice(const QString& device);
-    // A note on the port in the device's place for ms, as a status line's
-    // message; the device is shown again after it.
+    // A note on the port in the device's place, replacing any note before it
+    // at once, for ms (0: until a newer event); the device is shown after it.
     void ShowMessage(const QString& text, int ms);
+    void EndMessage();
 
     QPushButton* ResetButton() const { return cmdResetCounters_; }
     QPushButton* LogButton() const { return cmdTrafficLog_; }
@@ -51,6 +53,7 @@ private:
     CountPane* lblCheckErrors_ = nullptr;
     CountPane* lblExceptions_ = nullptr;
     CountPane* lblIncomplete_ = nullptr;
+    CountPane* lblLate_ = nullptr;
     CountPane* lblOther_ = nullptr;
     CountPane* lblResponse_ = nullptr;
     ElidedLabel* lblDevice_ = nullptr;
@@ -58,4 +61,5 @@ private:
     QPushButton* cmdTrafficLog_ = nullptr;
     QString device_;
     QTimer message_;
+    bool messageShown_ = false;
 };

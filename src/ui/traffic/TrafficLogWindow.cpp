@@ -3,6 +3,7 @@
 #include "diagnostics/LineMonitor.h"
 #include "diagnostics/TrafficCsv.h"
 #include "shared/ApplicationTitle.h"
+#include "exchange/ExchangeGate.h"
 #include "shared/MessageBoxes.h"
 #include "texts/DiagnosticsTexts.h"
 #include "ui/traffic/PlainTextDelegate.h"
@@ -72,8 +73,8 @@ int ColumnsWidth(const QTableView* table)
 
 } // namespace
 
-TrafficLogWindow::TrafficLogWindow(LineMonitor& monitor, MessageBoxes& boxes, QWidget* parent)
-    : QWidget(parent, Qt::Window), monitor_(monitor), boxes_(boxes), model_(monitor.Traffic())
+TrafficLogWindow::TrafficLogWindow(LineMonitor& monitor, MessageBoxes& boxes, ExchangeGate& gate, QWidget* parent)
+    : QWidget(parent, Qt::Window), monitor_(monitor), boxes_(boxes), gate_(gate), model_(monitor.Traffic())
 {
     setObjectName(QStringLiteral("frmTrafficLog"));
     setWindowTitle(DiagnosticsTexts::TrafficLog);
@@ -148,7 +149,8 @@ void TrafficLogWindow::Build()
     connect(cmdClear_, &QPushButton::clicked, this, &TrafficLogWindow::Clear);
     connect(chkFaultsOnly_, &QCheckBox::toggled, this, &TrafficLogWindow::ShowFaultsOnly);
     connect(cmdCopy_, &QPushButton::clicked, this, &TrafficLogWindow::CopySelectedRows);
-    connect(cmdSave_, &QPushButton::clicked, this, &TrafficLogWindow::AskAndSave);
+    connect(cmdSave_, &QPushButton::clicked, this,
+            [this] { gate_.WhenFree(QStringLiteral("cmdSaveCsv"), [this] { AskAndSave(); }); });
     connect(cmdStations_, &QPushButton::toggled, stationTable_, &QWidget::setVisible);
     ShowRowCount();
 }

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 class LineMonitor;
+class ExchangeGate;
 class MessageBoxes;
 class QCheckBox;
 class QLabel;
@@ -27,7 +28,8 @@ public:
     // limit).
     static constexpr int BatchMs = 3000;
 
-    TrafficLogWindow(LineMonitor& monitor, MessageBoxes& boxes, QWidget* parent = nullptr);
+    // The save dialog opens once no exchange runs (see ExchangeGate::WhenFree).
+    TrafficLogWindow(LineMonitor& monitor, MessageBoxes& boxes, ExchangeGate& gate, QWidget* parent = nullptr);
 
     // Takes the frames that came since the last batch and the station figures.
     void Refresh();
@@ -57,6 +59,7 @@ private:
 
     LineMonitor& monitor_;
     MessageBoxes& boxes_;
+    ExchangeGate& gate_;
     TrafficModel model_;
     FaultFilter filter_;
     StationModel stations_;

@@ -1,5 +1,6 @@
 #include "ui/trend/TrendWindow.h"
 
+#include "exchange/ExchangeGate.h"
 #include "recording/TrendStore.h"
 #include "shared/MessageBoxes.h"
 #include "texts/RecordingTexts.h"
@@ -47,8 +48,8 @@ QString Volts(std::uint16_t v)
 
 } // namespace
 
-TrendWindow::TrendWindow(const TrendStore& store, MessageBoxes& boxes, QWidget* parent)
-    : QWidget(parent, Qt::Window), store_(store), boxes_(boxes), chart_(new QChart),
+TrendWindow::TrendWindow(const TrendStore& store, MessageBoxes& boxes, ExchangeGate& gate, QWidget* parent)
+    : QWidget(parent, Qt::Window), store_(store), boxes_(boxes), gate_(gate), chart_(new QChart),
       view_(new QChartView(chart_, this)), timeAxis_(new QDateTimeAxis), valueAxis_(new QValueAxis),
       span_(new QComboBox(this)), autoScale_(new QCheckBox(RecordingTexts::AutoScale, this)),
       scaleFrom_(new QDoubleSpinBox(this)), scaleTo_(new QDoubleSpinBox(this)),
@@ -137,7 +138,8 @@ TrendWindow::TrendWindow(const TrendStore& store, MessageBoxes& boxes, QWidget* 
     connect(scaleFrom_, &QDoubleSpinBox::valueChanged, this, &TrendWindow::ScaleChanged);
     connect(scaleTo_, &QDoubleSpinBox::valueChanged, this, &TrendWindow::ScaleChanged);
     connect(pause_, &QPushButton::toggled, this, &TrendWindow::SetPaused);
-    connect(save_, &QPushButton::clicked, this, &TrendWindow::SaveClicked);
+    connect(save_, &QPushButton::clicked, this,
+            [this] { gate_.WhenFree(QStringLiteral("cmdSavePicture"), [this] { SaveClicked(); }); });
 }
 
 // A redraw lays out and paints the whole chart; following every poll of a

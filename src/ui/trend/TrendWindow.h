@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <utility>
 
+class ExchangeGate;
 class MessageBoxes;
 class QChart;
 class QChartView;
@@ -30,7 +31,8 @@ class TrendWindow : public QWidget {
 public:
     enum class Span { OneMinute, TenMinutes, OneHour, All };
 
-    TrendWindow(const TrendStore& store, MessageBoxes& boxes, QWidget* parent = nullptr);
+    // The save dialog opens once no exchange runs (see ExchangeGate::WhenFree).
+    TrendWindow(const TrendStore& store, MessageBoxes& boxes, ExchangeGate& gate, QWidget* parent = nullptr);
 
     // A poll was added to the store: drawn within FollowEveryMs, once for
     // all the polls that came meanwhile.
@@ -62,6 +64,7 @@ private:
 
     const TrendStore& store_;
     MessageBoxes& boxes_;
+    ExchangeGate& gate_;
     QChart* chart_;
     QChartView* view_;
     std::array<QLineSeries*, 4> series_{};

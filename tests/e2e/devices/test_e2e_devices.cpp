@@ -14,6 +14,9 @@
 #include <QTableWidget>
 #include <QtTest>
 
+#include <iterator>
+#include <memory>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -140,10 +143,11 @@ private slots:
     void refusedOpeningSaysWhy_data()
     {
         QTest::addColumn<QString>("kind");
-        QTest::addColumn<QString>("line"); // %1: the device, %2 (where it is named): the user
+        QTest::addColumn<QString>("line"); // %1: the device, %2 and %3 (where named): its owner and group
         // clang-format off
         QTest::newRow("missing device") << "missing" << "%1：设备不存在。请检查连接，或在状态栏的“串口映射”中为该串口选择设备";
-        QTest::newRow("mode 000 as a normal user") << "mode000" << "%1：当前用户无权打开。把当前用户加入 dialout 组：sudo usermod -aG dialout %2，然后重新登录";
+        QTest::newRow("link that loops") << "loop" << "%1：符号链接形成循环，到不了设备。请在状态栏的“串口映射”中为该串口重新选择设备";
+        QTest::newRow("mode 000 as a normal user") << "mode000" << "%1：当前用户无权打开（属主 %2，属组 %3，权限 0000）。设备属于当前用户，但属主没有读写权限：chmod u+rw %1";
         QTest::newRow("/dev/null") << "null" << "%1：不是串口设备";
         QTest::newRow("busy port") << "busy" << "%1：另一个程序正占用该串口";
         // clang-format on
@@ -158,9 +162,13 @@ private slots:
         QVERIFY(rig.StartInstrument({}, "9,9600\r\n"));
         QString device = rig.sim.DevicePath();
         QSerialPort holder;
-        if (kind == "missing")
+        if (kind == "missing") {
             device = rig.app.filePath("by-id/usb-Gone-if00-port0");
-        else if (kind == "null")
+        } else if (kind == "loop") {
+            device = rig.app.filePath("usb-Loop-if00-port0");
+            QVERIFY(QFile::link(device + ".back", device));
+            QVERIFY(QFile::link(device, device + ".back"));
+        } else if (kind == "null")
             device = "/dev/null";
         else if (kind == "mode000")
             QCOMPARE(::chmod(QFile::encodeName(rig.sim.SlavePath()).constData(), 0), 0);
@@ -175,17 +183,18 @@ private slots:
         QVERIFY(rig.Load());
         rig.boxes.shown.clear();
         Choose(rig.c().Combo1, "COM9");
-        // Only some lines name the user: arg() with an argument more than the
-        // placeholders would warn.
-        const QString expected =
-            line.contains(QStringLiteral("%2")) ? line.arg(device, CurrentUserName()) : line.arg(device);
+        // Only some lines name owner and group: arg() with an argument more
+        // than the placeholders would warn.
+        const QString expected = line.contains(QStringLiteral("%2"))
+                                     ? line.arg(device, CurrentUser().name, ProbePath(device).groupName)
+                                     : line.arg(device);
         QCOMPARE(rig.boxes.shown, Warning(expected));
         QVERIFY(!rig.probe().Port().PortOpen());
     }
 
-    // A port whose device the user may not open: the dialout fix, once, at
-    // start-up, and nothing else.
-    void deniedDeviceGivesTheDialoutFixOnce()
+    // A port whose device the user may not open: the fix, once, at start-up,
+    // and nothing else.
+    void deniedDeviceGivesItsFixOnce()
     {
         if (::geteuid() == 0)
             QSKIP("root opens a device of mode 000; test_e2e_devices_as_user runs this as nobody");
@@ -193,10 +202,11 @@ private slots:
         QVERIFY(rig.StartInstrument({}, "9,9600\r\n"));
         QCOMPARE(::chmod(QFile::encodeName(rig.sim.SlavePath()).constData(), 0), 0);
         QVERIFY(rig.Load());
-        QCOMPARE(rig.boxes.shown,
-                 Warning(rig.sim.DevicePath() +
-                         "：当前用户无权打开。把当前用户加入 dialout 组：sudo usermod -aG dialout " +
-                         CurrentUserName() + "，然后重新登录"));
+        const QString device = rig.sim.DevicePath();
+        QCOMPARE(rig.boxes.shown, Warning(device + "：当前用户无权打开（属主 " + CurrentUser().name + "，属组 " +
+                                          ProbePath(device).groupName +
+                                          "，权限 0000）。设备属于当前用户，但属主没有读写权限：chmod u+rw " +
+                                          device));
         rig.c().comDoOnce->click();
         QTest::qWait(200);
         QCOMPARE(rig.boxes.shown.size(), 1);
@@ -248,6 +258,108 @@ private slots:
         QCOMPARE(pane->FullText(), "COM9（" + link + "）已重新连接并打开");
         QVERIFY(rig.boxes.shown.isEmpty());
         rig.c().cmdStopOnce->click();
+    }
+
+    // A replug as udev performs it, five times over: the device node, then its
+    // by-id link, then the emptied by-id and serial folders go one after the
+    // other; on the way back the node comes first (often under another
+    // number), then the folders and the link. Each time the console polls
+    // again on its own, on the same port at the same speed.
+    void cyclicPollingResumesAfterEachStagedReplug()
+    {
+        WindowRig rig;
+        QVERIFY(rig.StartInstrument({"--baud", "19200"}, "9,19200\r\n"));
+        const QDir dev(rig.app.filePath("dev"));
+        const QString serial = dev.filePath("serial");
+        const QString byId = serial + "/by-id";
+        const QString link = byId + "/usb-Halvorix_VX2810_A1-if00-port0";
+        QVERIFY(QDir().mkpath(byId));
+        QString node = dev.filePath("ttyUSB0");
+        QVERIFY(QFile::link(rig.sim.SlavePath(), node));
+        QVERIFY(QFile::link("../../ttyUSB0", link));
+        WritePortsSet(rig.app.path(), 9, link);
+        QVERIFY(rig.Load());
+        rig.c().txtTimerSet[0]->setText("200");
+        rig.c().cmdOneM->click();
+        QTRY_VERIFY_WITH_TIMEOUT(rig.Requests().size() >= 2, 10000);
+        auto* pane = rig.window->findChild<ElidedLabel*>("lblDevice");
+        QVERIFY(pane);
+
+        // udev's pace between the steps of one plug or unplug.
+        const int pauses[] = {100, 300, 200, 150, 250};
+        std::size_t step = 0;
+        const auto udevStep = [&] { QTest::qWait(pauses[step++ % std::size(pauses)]); };
+        // The adapter comes back as another ttyUSB number, or now and then the same one.
+        const int numbers[] = {1, 0, 0, 2, 1};
+        std::unique_ptr<SimProcess> current;
+        for (const int number : numbers) {
+            (current ? *current : rig.sim).Kill();
+            QVERIFY(QFile::remove(node));
+            udevStep();
+            QVERIFY(QFile::remove(link));
+            udevStep();
+            QVERIFY(QDir().rmdir(byId));
+            udevStep();
+            QVERIFY(QDir().rmdir(serial));
+            udevStep();
+
+            auto back = std::make_unique<SimProcess>();
+            QVERIFY(back->Start({"--baud", "19200"}));
+            node = dev.filePath(QStringLiteral("ttyUSB%1").arg(number));
+            QVERIFY(QFile::link(back->SlavePath(), node));
+            udevStep();
+            QVERIFY(QDir().mkdir(serial));
+            udevStep();
+            QVERIFY(QDir().mkdir(byId));
+            udevStep();
+            // Made under a name of its own and renamed into place, as udev does.
+            const QString made = byId + "/.#usb-Halvorix_VX2810_A1-if00-port0";
+            QVERIFY(QFile::link(QStringLiteral("../../ttyUSB%1").arg(number), made));
+            QVERIFY(QFile::rename(made, link));
+            QElapsedTimer clock;
+            clock.start();
+            QTRY_VERIFY_WITH_TIMEOUT(Requests(*back) >= 1, 10000);
+            qInfo("back as ttyUSB%d: polled again %lld ms after its link came back", number, clock.elapsed());
+            QVERIFY(rig.probe().Port().PortOpen());
+            QCOMPARE(rig.probe().Port().CommPort(), std::int16_t(9));
+            QTRY_COMPARE_WITH_TIMEOUT(pane->FullText(), "COM9（" + link + "）已重新连接并打开", 10000);
+            QCOMPARE(rig.probe().Port().Settings(), QString("19200,N,8,1"));
+            current = std::move(back);
+        }
+        QVERIFY(rig.boxes.shown.isEmpty());
+        rig.c().cmdStopOnce->click();
+    }
+
+    // The bar tells each unplug and each return at once, the newer replacing
+    // the older; the note of the wait goes when the operator gives it up.
+    void statusBarTellsEachUnplugAndReturn()
+    {
+        WindowRig rig;
+        QVERIFY(rig.Start());
+        const QString link = rig.sim.DevicePath();
+        WriteFile(rig.app.filePath("ports.set"), "\"COM9\",\"" + link.toLocal8Bit() + "\"\r\n\"COM8\",\"" +
+                                                     rig.app.filePath("gone").toLocal8Bit() + "\"\r\n");
+        auto* pane = rig.window->findChild<ElidedLabel*>("lblDevice");
+        QVERIFY(pane);
+        QCOMPARE(pane->FullText(), link);
+        const QString unplugged = "COM9 的设备已拔出，等待重新连接";
+        const QString reopened = "COM9（" + link + "）已重新连接并打开";
+
+        rig.sim.Kill();
+        QVERIFY(QFile::remove(link));
+        QTRY_COMPARE_WITH_TIMEOUT(pane->FullText(), unplugged, 10000);
+        SimProcess back;
+        back.SetLinkPath(link);
+        QVERIFY(back.Start({}));
+        QTRY_COMPARE_WITH_TIMEOUT(pane->FullText(), reopened, 10000);
+        // Pulled again while the note of its return still shows.
+        back.Kill();
+        QVERIFY(QFile::remove(link));
+        QTRY_COMPARE_WITH_TIMEOUT(pane->FullText(), unplugged, 10000);
+
+        Choose(rig.c().Combo1, "COM8");
+        QVERIFY(!rig.probe().Port().PortOpen());
+        QCOMPARE(pane->FullText(), QString("未打开"));
     }
 
     // The operator's own choice of another port ends the wait for the old one.

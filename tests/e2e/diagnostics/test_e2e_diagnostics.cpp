@@ -1,9 +1,13 @@
 #include "FrameTexts.h"
 #include "WindowRig.h"
 
+#include "diagnostics/Verdict.h"
+#include "exchange/ExchangeRecords.h"
 #include "ui/TextBoxes.h"
 #include "ui/status/StatusBar.h"
+#include "ui/recording/RecordingControls.h"
 #include "ui/traffic/TrafficLogWindow.h"
+#include "ui/traffic/TrafficModel.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,16 +32,16 @@ const QByteArray pollRequest = Hex("02 03 00 00 00 10 44 35");
 const QByteArray readRequest = Hex("02 03 00 31 00 07 55 F4");
 const QStringList goodRow = {"10000", "0", "0", "5000", "0", "1000", "4"};
 
-const std::array<const char*, 7> counterLabels = {
-    "lblRequests", "lblGood", "lblNoReply", "lblCheckErrors", "lblExceptions", "lblIncomplete", "lblOther"};
-const std::array<const char*, 7> captions = {"请求", "正常", "无应答", "校验错", "异常", "不完整", "其他"};
+const std::array<const char*, 8> counterLabels = {"lblRequests",   "lblGood",       "lblNoReply", "lblCheckErrors",
+                                                   "lblExceptions", "lblIncomplete", "lblLate",    "lblOther"};
+const std::array<const char*, 8> captions = {"请求", "正常", "无应答", "校验错", "异常", "不完整", "晚到", "其他"};
 
 QLabel* Pane(WindowRig& rig, const char* name)
 {
     return rig.window->findChild<QLabel*>(QString::fromLatin1(name));
 }
 
-// The seven counters as the status bar shows them.
+// The counters as the status bar shows them.
 QStringList CounterTexts(WindowRig& rig)
 {
     QStringList texts;
@@ -47,7 +51,7 @@ QStringList CounterTexts(WindowRig& rig)
 }
 
 // "请求 N" and the others, from the numbers.
-QStringList Expected(const std::array<int, 7>& counts)
+QStringList Expected(const std::array<int, 8>& counts)
 {
     QStringList texts;
     for (std::size_t i = 0; i < counts.size(); ++i)
@@ -79,6 +83,28 @@ void Run(MainWindowControls& c, Operation operation)
         break;
     }
 }
+
+// The lines of a text file, without their line ends.
+QStringList ReadLines(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+// Every record the window tells, in order.
+class ToldRecords : public QList<ExchangeRecord> {
+public:
+    explicit ToldRecords(WindowRig& rig)
+    {
+        QObject::connect(&rig.probe().Records(), &ExchangeRecords::Ended, &context_,
+                         [this](const ExchangeRecord& record) { append(record); });
+    }
+
+private:
+    QObject context_;
+};
 
 TrafficLogWindow* OpenLog(WindowRig& rig)
 {
@@ -132,16 +158,16 @@ private slots:
         const auto poll = Operation::Poll;
         // clang-format off
         QTest::newRow("poll silent") << poll << "silent" << "1" << 2 << "无应答";
-        QTest::newRow("poll late") << poll << "late 300" << "1" << 2 << "无应答";
+        QTest::newRow("poll late") << poll << "late 300" << "1" << 6 << "晚到";
         QTest::newRow("poll short") << poll << "short 5" << "1" << 5 << "不完整：收到 5 字节，应为 37 字节";
         QTest::newRow("poll bad check value") << poll << "bad-crc" << "1" << 3 << "校验错";
-        QTest::newRow("poll wrong station") << poll << "wrong-station" << "1" << 6 << "其他站应答：站号 3";
+        QTest::newRow("poll wrong station") << poll << "wrong-station" << "1" << 7 << "其他站应答：站号 3";
         QTest::newRow("poll outside the map") << poll << "" << "20" << 4 << "异常应答 02：非法数据地址";
         QTest::newRow("read silent") << Operation::Read << "silent" << "1" << 2 << "无应答";
         QTest::newRow("read short") << Operation::Read << "short 13" << "1" << 5 << "不完整：收到 13 字节，应为 19 字节";
         QTest::newRow("read bad check value") << Operation::Read << "bad-crc" << "1" << 3 << "校验错";
-        QTest::newRow("write wrong station") << Operation::Write << "wrong-station" << "1" << 6 << "其他站应答：站号 3";
-        QTest::newRow("write late") << Operation::Write << "late 300" << "1" << 2 << "无应答";
+        QTest::newRow("write wrong station") << Operation::Write << "wrong-station" << "1" << 7 << "其他站应答：站号 3";
+        QTest::newRow("write late") << Operation::Write << "late 300" << "1" << 6 << "晚到";
         // clang-format on
     }
 
@@ -173,7 +199,7 @@ private slots:
         WindowRig& rig = *attempt;
         MainWindowControls& c = rig.c();
 
-        std::array<int, 7> counts{1, 0, 0, 0, 0, 0, 0};
+        std::array<int, 8> counts{1, 0, 0, 0, 0, 0, 0, 0};
         counts[static_cast<std::size_t>(counter)] = 1;
         QCOMPARE(CounterTexts(rig), Expected(counts));
         QCOMPARE(c.txtState->toolTip(), QStringLiteral("上次应答：%1").arg(verdict));
@@ -183,8 +209,8 @@ private slots:
         QCOMPARE(Text(c.txtState), answeredInTime ? ReceivedText(events[1].bytes) : QString());
         QCOMPARE(Pane(rig, "lblResponse")->text(), QStringLiteral("响应 - ms"));
 
-        // The late reply arrives while nothing waits for it; the next exchange
-        // discards it, counts it, and is good.
+        // A late reply is taken off the line by its own exchange: the next
+        // exchange finds nothing to discard, and is good.
         if (faults != "silent")
             QCOMPARE(rig.sim.WaitForEvents(2, 5000).size(), 2);
         rig.sim.SetFaults(QString());
@@ -195,8 +221,7 @@ private slots:
         QCOMPARE(CounterTexts(rig), Expected(counts));
         QCOMPARE(c.txtState->toolTip(), QStringLiteral("上次应答：正常"));
         QVERIFY(Pane(rig, "lblResponse")->text().contains(QRegularExpression("^响应 \\d+\\.\\d ms$")));
-        const bool late = faults == "late 300";
-        QCOMPARE(Pane(rig, "lblNoReply")->toolTip().contains(late ? "1 次" : "0 次"), true);
+        QCOMPARE(Pane(rig, "lblNoReply")->toolTip().contains("0 次"), true);
         QCOMPARE(Text(c.txtState), ReceivedText(rig.sim.Events().last().bytes));
 
         // 清零 sets everything to 0 and forgets the response time.
@@ -204,6 +229,102 @@ private slots:
         QCOMPARE(CounterTexts(rig), Expected({}));
         QCOMPARE(Pane(rig, "lblResponse")->text(), QStringLiteral("响应 - ms"));
         QVERIFY(rig.sim.Errors().isEmpty());
+    }
+
+    // Each exchange ends in one record, and every consumer shows its verdict:
+    // the received-frame box's tooltip, the status bar's count, the traffic
+    // log and the recorded line. The numbers rise by one across the kinds.
+    void everyConsumerTakesTheSameRecord()
+    {
+        struct Step {
+            Operation operation;
+            const char* faults;
+            const char* start;
+            const char* pane;
+        };
+        // clang-format off
+        const QList<Step> steps = {
+            {Operation::Poll, "silent", "1", "lblNoReply"},
+            {Operation::Poll, "", "1", "lblGood"}, // a reply after no reply
+            {Operation::Poll, "short 5", "1", "lblIncomplete"},
+            {Operation::Read, "", "1", "lblGood"},
+            {Operation::Poll, "bad-crc", "1", "lblCheckErrors"},
+            {Operation::Write, "", "1", "lblGood"},
+            {Operation::Poll, "wrong-station", "1", "lblOther"},
+            {Operation::Poll, "", "20", "lblExceptions"},
+            {Operation::Poll, "late 300", "1", "lblLate"},
+            {Operation::Poll, "", "1", "lblGood"},
+        };
+        // clang-format on
+        WindowRig rig;
+        QVERIFY(rig.Start({"--no-drift"}));
+        MainWindowControls& c = rig.c();
+        const ToldRecords told(rig);
+        rig.window->findChild<QPushButton*>(QStringLiteral("cmdRecord"))->click();
+        TrafficLogWindow* log = OpenLog(rig);
+        QVERIFY(log);
+
+        int polls = 0;
+        for (const Step& step : steps) {
+            const QString name = QStringLiteral("%1 %2").arg(step.pane, step.faults);
+            const QString before = Pane(rig, step.pane)->text();
+            rig.sim.SetFaults(QString::fromLatin1(step.faults));
+            c.txtStartID->setText(QString::fromLatin1(step.start));
+            const qsizetype count = told.size();
+            Run(c, step.operation);
+            QTRY_COMPARE_WITH_TIMEOUT(told.size(), count + 1, 10000);
+            const ExchangeRecord& record = told.last();
+            const QString verdict = DescribeVerdict(record.verdict);
+            QVERIFY2(Pane(rig, step.pane)->text() != before, qPrintable(name));
+            QCOMPARE(c.txtState->toolTip(), QStringLiteral("上次应答：%1").arg(verdict));
+            log->Refresh();
+            const TrafficModel& rows = log->Model();
+            QCOMPARE(rows.RowTexts(rows.rowCount() - 1).value(4), verdict);
+            QCOMPARE(record.responseMicros.has_value(), !record.reply.isEmpty() || !record.late.isEmpty());
+            if (count > 0)
+                QCOMPARE(record.sequence, told[count - 1].sequence + 1);
+            if (step.operation != Operation::Poll)
+                continue;
+            // The recorder writes its line within a second.
+            ++polls;
+            const auto recorded = [&] {
+                const QDir records(QDir(rig.app.path()).filePath(QStringLiteral("records")));
+                const QStringList files = records.entryList({QStringLiteral("readings-*.csv")}, QDir::Files);
+                return files.isEmpty() ? QStringList() : ReadLines(records.filePath(files.first()));
+            };
+            QTRY_COMPARE_WITH_TIMEOUT(recorded().size(), polls + 1, 10000);
+            const QStringList cells = recorded().last().split(QLatin1Char(','));
+            QCOMPARE(cells.value(10), verdict);
+            QCOMPARE(cells.value(11).isEmpty(), !record.responseMicros);
+            QCOMPARE(rig.probe().Recording().Store().Size(), std::size_t(polls));
+        }
+        QVERIFY(rig.sim.Errors().isEmpty());
+    }
+
+    // The instrument answers 300 ms after each request, past the 200 ms
+    // wait, while the console cycles every 20 ms: every reply is late, none
+    // is taken as the next request's answer, and each time is one a 37-byte
+    // reply can take (38.5 ms on the line at 9600 bit/s, past the 300 ms).
+    void lateRepliesAreNeverTheNextAnswer()
+    {
+        WindowRig rig;
+        QVERIFY(rig.Start({"--no-drift"}));
+        MainWindowControls& c = rig.c();
+        const ToldRecords told(rig);
+        rig.sim.SetFaults(QStringLiteral("late 300"));
+        c.txtTimerSet[0]->setText(QStringLiteral("20"));
+        c.cmdOneM->click();
+        QTRY_VERIFY_WITH_TIMEOUT(told.size() >= 5, 20000);
+        c.cmdStopOnce->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.probe().Gate().Busy(), 10000);
+        for (const ExchangeRecord& record : told) {
+            QCOMPARE(int(record.verdict.kind), int(VerdictKind::Late));
+            QVERIFY(record.reply.isEmpty());
+            QVERIFY(record.discarded.isEmpty());
+            QVERIFY(record.responseMicros);
+            QVERIFY2(*record.responseMicros >= 300'000, qPrintable(QString::number(*record.responseMicros)));
+        }
+        QCOMPARE(Pane(rig, "lblGood")->text(), QStringLiteral("正常 0"));
     }
 
     // From the moment the request had left to the last reply byte, as the

@@ -5,6 +5,7 @@
 #include "SimProcess.h"
 #include "WireBytes.h"
 #include "exchange/Exchange.h"
+#include "exchange/ExchangeRecords.h"
 #include "exchange/TickDelay.h"
 #include "portpanel/PortOperations.h"
 #include "shared/Module1.h"
@@ -49,7 +50,8 @@ private:
     std::unique_ptr<QTemporaryDir> app_;
     std::unique_ptr<QtSerialComponent> port_;
     MonotonicTickCounter ticks_;
-    Delay delay_ = [this](std::int32_t ms) { TickDelay(ms, ticks_); };
+    Delay delay_ = [this](std::int32_t ms) { return TickDelay(ms, ticks_); };
+    ExchangeRecords records_;
 
     // The instrument on COM9 of a fresh application folder, opened the way
     // the main window's start-up does it.
@@ -76,7 +78,7 @@ private:
     ExchangeOutcome Poll(PollView& view)
     {
         return RunExchange(ProfileFor(ExchangeKind::MeasurementPoll), poll, pollReplyLength, *port_, view,
-                           delay_, view.Steps());
+                           delay_, records_, view.Steps());
     }
 
 private slots:
@@ -127,7 +129,7 @@ private slots:
         clock.start();
         const bool isPoll = ExchangeKind(kind) == ExchangeKind::MeasurementPoll;
         const ExchangeOutcome outcome =
-            RunExchange(ProfileFor(ExchangeKind(kind)), request, replyLength, *port_, view, delay_,
+            RunExchange(ProfileFor(ExchangeKind(kind)), request, replyLength, *port_, view, delay_, records_,
                         isPoll ? view.Steps() : ExchangeSteps{});
         const qint64 elapsed = clock.nsecsElapsed();
         const std::int64_t end = SimProcess::NowMicros();
@@ -184,7 +186,10 @@ private slots:
         QCOMPARE(view.state, ReceivedText(outcome.reply));
     }
 
-    void lateReplyIsDiscardedByTheNextExchange()
+    // A reply past the wait: the specified boxes show none, the exchange
+    // listens on, takes it off the line as late, and the next request gets
+    // its own answer.
+    void lateReplyIsLateAndNeverTheNextAnswer()
     {
         QVERIFY(Connect());
         sim_->SetFaults("late 300");
@@ -195,14 +200,16 @@ private slots:
         QCOMPARE(late.reply, QByteArray());
         QCOMPARE(first.state, QString());
         QCOMPARE(first.counter, 1);
+        QVERIFY(late.record);
+        QCOMPARE(int(late.record->verdict.kind), int(VerdictKind::Late));
 
-        // The late reply reaches the line after the first exchange is over.
-        QList<SimEvent> events = sim_->WaitForEvents(2, 3000);
+        // The late reply reached the line before the exchange was over.
+        QList<SimEvent> events = sim_->Events();
         QCOMPARE(events.size(), 2);
-        QVERIFY(events[1].micros > firstEnd);
-        QCOMPARE(events[1].bytes.size(), pollReplyLength);
-        // and lies in the receive buffer.
-        QTRY_COMPARE_WITH_TIMEOUT(port_->InBufferCount().value, pollReplyLength, 10000);
+        QVERIFY(events[1].micros < firstEnd);
+        QCOMPARE(late.record->late, events[1].bytes);
+        // No sooner than the instrument sent it, and its 37 bytes took their time on the line.
+        QVERIFY(*late.record->responseMicros >= events[1].micros - events[0].micros);
 
         sim_->SetFaults("");
         PollView second;
@@ -212,6 +219,9 @@ private slots:
         QCOMPARE(events[2].bytes, poll);
         QCOMPARE(own.reply.toHex(' '), events[3].bytes.toHex(' '));
         QCOMPARE(second.state, ReceivedText(events[3].bytes));
+        QVERIFY(own.record->discarded.isEmpty());
+        QCOMPARE(int(own.record->verdict.kind), int(VerdictKind::Good));
+        QCOMPARE(own.record->sequence, late.record->sequence + 1);
     }
 
     void vanishingDeviceEndsTheExchange()

@@ -5,9 +5,11 @@
 //   console_child FOLDER          runs until a signal ends it
 //   console_child FOLDER close    closes its window 50 ms into its first poll
 //                                 and prints "closed <us> <cpu ms>" then, and
-//                                 "ended <us> <cpu ms>" when main() returns
+//                                 "ended <us> <cpu ms>" when main() returns;
+//                                 "told <verdict>" for every exchange record
 
 #include "RecordingMessageBoxes.h"
+#include "diagnostics/Verdict.h"
 #include "frmMainProbe.h"
 #include "lifecycle/QuitOnSignals.h"
 #include "shared/Module1.h"
@@ -58,6 +60,11 @@ int main(int argc, char** argv)
     const frmMainProbe probe(window);
     probe.Controls().txtTimerSet[0]->setText(QStringLiteral("250"));
     probe.Controls().cmdOneM->click();
+    if (close)
+        QObject::connect(&probe.Records(), &ExchangeRecords::Ended, &window, [](const ExchangeRecord& record) {
+            std::printf("told %s\n", qPrintable(DescribeVerdict(record.verdict)));
+            std::fflush(stdout);
+        });
     if (close)
         // The first tick comes at 250 ms; its poll waits 200 ms for the reply.
         QTimer::singleShot(300, &window, [&window] {

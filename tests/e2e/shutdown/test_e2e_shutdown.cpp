@@ -179,6 +179,9 @@ private slots:
         const std::int64_t finished = SimProcess::NowMicros();
         QCOMPARE(console.exitCode(), 0);
         const QList<QByteArray> lines = console.readAllStandardOutput().split('\n');
+        // The poll cut short by closing is no verdict: no record of it, least of all no reply.
+        for (const QByteArray& line : lines)
+            QVERIFY2(!line.startsWith("told "), line.constData());
         QVERIFY(lines.size() >= 2);
         const QList<QByteArray> closed = lines[0].split(' ');
         const QList<QByteArray> ended = lines[1].split(' ');

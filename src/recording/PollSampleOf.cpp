@@ -1,0 +1,17 @@
+#include "recording/PollSampleOf.h"
+
+#include "diagnostics/Verdict.h"
+
+std::optional<PollSample> SampleOf(const ExchangeRecord& record)
+{
+    if (record.kind != ExchangeKind::MeasurementPoll)
+        return std::nullopt;
+    PollSample sample;
+    sample.time = record.ended;
+    sample.station = record.station;
+    sample.registers = TileRegistersOf(record.registers);
+    sample.verdict = DescribeVerdict(record.verdict);
+    if (record.responseMicros)
+        sample.responseMs = static_cast<double>(*record.responseMicros) / 1000.0;
+    return sample;
+}
