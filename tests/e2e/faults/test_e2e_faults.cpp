@@ -181,9 +181,11 @@ private slots:
             // nothing goes out, the boxes are emptied.
             QTRY_VERIFY_WITH_TIMEOUT(!rig.probe().Port().PortOpen(), 10000);
             Click(c, operation);
+            // The click may wait behind the console's own look for the
+            // device's return, and run from the event loop after it.
+            QTRY_VERIFY_WITH_TIMEOUT(c.txtCommand->text().isEmpty(), 10000);
             QVERIFY(!rig.probe().Port().PortOpen());
             QCOMPARE(rig.Requests(), QList<QByteArray>{request});
-            QVERIFY(c.txtCommand->text().isEmpty());
             QVERIFY(Text(c.txtState).isEmpty());
             QCOMPARE(c.lblCounter->text(), QString::fromLatin1(isPoll ? "1" : "0"));
             QCOMPARE(FrontLamp(c), isPoll ? Lamp::NotConnected : Lamp::Yellow);
