@@ -8,6 +8,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStorageInfo>
 
 #include <algorithm>
 
@@ -42,6 +43,9 @@ HistoryFault FaultOf(const QSqlError& error)
     }
     return {Kind::Other, HistoryTexts::ReasonOther.arg(error.text())};
 }
+
+// Less than this left, and a write fails for want of room.
+constexpr qint64 NoRoomBytes = 64 * 1024;
 
 QString Placeholders(qsizetype count)
 {
@@ -349,4 +353,14 @@ HistoryCheck VerifyHistoryFile(const QString& path)
                       .arg(verification.writes + verification.logins)
                       .arg(verification.writes)
                       .arg(verification.logins)};
+}
+
+HistoryFault OnItsDisk(HistoryFault fault, const QString& path)
+{
+    if (fault.kind != HistoryFault::Kind::Other)
+        return fault;
+    const QStorageInfo disk(QFileInfo(path).absolutePath());
+    if (disk.isValid() && disk.bytesAvailable() < NoRoomBytes)
+        return {HistoryFault::Kind::DiskFull, HistoryTexts::ReasonDiskFull};
+    return fault;
 }

@@ -18,6 +18,11 @@ struct HistoryFault {
     QString reason;
 };
 
+// SQLite names a full disk as such only on some writes; on others (the WAL
+// and its index) it says I/O error. A fault of the file at path on a disk
+// with no room left is a full disk.
+HistoryFault OnItsDisk(HistoryFault fault, const QString& path);
+
 // One connection to history.db, used from one thread only. Every value goes
 // in through a bound parameter.
 class HistoryDatabase {

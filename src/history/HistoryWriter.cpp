@@ -44,6 +44,7 @@ public:
         if (!fault)
             fault = database_.Append(writes_, logins_);
         if (fault) {
+            fault = OnItsDisk(*fault, path_);
             // The next try opens the file afresh: it may have been mended or replaced.
             database_.Close();
             open_ = false;

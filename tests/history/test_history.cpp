@@ -1,5 +1,6 @@
 #include "HistoryFixtures.h"
 #include "TestFiles.h"
+#include "TmpfsMount.h"
 #include "appfolder/CommandLine.h"
 #include "history/HistoryDatabase.h"
 #include "history/HistoryExport.h"
@@ -361,6 +362,65 @@ private slots:
         QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0755) == 0);
         QVERIFY(written.wait(10000));
         QVERIFY(VerifyHistoryFile(folder + "/history.db").intact);
+    }
+
+    // A real disk that fills up, or is made read-only under the console: one
+    // message with the reason, the rows kept, nothing already written lost, and
+    // the rows written once the disk takes them again. Root mounts the disk.
+    void writerOnAFullOrReadOnlyDisk_data()
+    {
+        QTest::addColumn<bool>("full");
+        QTest::newRow("full disk") << true;
+        QTest::newRow("read-only disk") << false;
+    }
+    void writerOnAFullOrReadOnlyDisk()
+    {
+        QFETCH(bool, full);
+        QTemporaryDir dir;
+        const QString where = dir.filePath(QStringLiteral("disk"));
+        const Mount disk(where, 0, "size=512k");
+        if (!disk.Mounted())
+            QSKIP(qPrintable(QStringLiteral("no tmpfs to fill (%1); runs as root").arg(disk.Why())));
+        const QString path = where + QStringLiteral("/") + HistoryFileName;
+        {
+            HistoryDatabase database;
+            QVERIFY(!database.OpenForWriting(path));
+            QVERIFY(!database.Append(Series(3), {}));
+        }
+        const QString filler = where + QStringLiteral("/filler");
+        if (full) {
+            QFile fill(filler);
+            QVERIFY(fill.open(QIODevice::WriteOnly));
+            const QByteArray block(4096, 'x');
+            while (fill.write(block) == block.size() && fill.flush()) {
+            }
+        } else {
+            QVERIFY(::mount("tmpfs", QFile::encodeName(where).constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr)
+                    == 0);
+        }
+        HistoryWriter writer(path, 50);
+        QSignalSpy failed(&writer, &HistoryWriter::Failed);
+        QSignalSpy recovered(&writer, &HistoryWriter::Recovered);
+        for (int n = 0; n < 40; ++n)
+            writer.Add(SampleWrite(1 + n % 4, 100 + n));
+        QVERIFY(failed.wait(10000));
+        const QString reason = full ? HistoryTexts::ReasonDiskFull : HistoryTexts::ReasonReadOnly;
+        QVERIFY2(failed.first().first().toString().contains(reason), qPrintable(failed.first().first().toString()));
+        QTRY_COMPARE_WITH_TIMEOUT(writer.Pending(), 40, 10000);
+
+        if (full)
+            QVERIFY(QFile::remove(filler));
+        else
+            QVERIFY(::mount("tmpfs", QFile::encodeName(where).constData(), "tmpfs", MS_REMOUNT, nullptr) == 0);
+        QVERIFY(recovered.wait(10000));
+        QCOMPARE(writer.Pending(), 0);
+        HistoryDatabase reader;
+        QVERIFY(!reader.OpenForReading(path));
+        QList<WriteEntry> expected = Series(3);
+        for (int n = 0; n < 40; ++n)
+            expected << SampleWrite(1 + n % 4, 100 + n);
+        QCOMPARE(reader.ReadWrites().entries, expected);
+        QVERIFY(VerifyHistoryFile(path).intact);
     }
 
     void csv()
