@@ -22,6 +22,16 @@ bool ParseCount(std::string_view text, int max, int& value)
     return !text.empty() && result.ec == std::errc() && result.ptr == end && value >= 0 && value <= max;
 }
 
+// Appended piece by piece: GCC 12 at -O3 takes the inlined copy in
+// "text" + std::string for an overlapping memcpy (-Wrestrict).
+std::string Quoting(std::string_view before, std::string_view name, std::string_view after)
+{
+    std::string text;
+    text.reserve(before.size() + name.size() + after.size());
+    text.append(before).append(name).append(after);
+    return text;
+}
+
 } // namespace
 
 bool ApplyFaultSwitch(std::string_view line, Faults& faults, std::string& error)
@@ -35,7 +45,7 @@ bool ApplyFaultSwitch(std::string_view line, Faults& faults, std::string& error)
         blank == std::string_view::npos ? std::string_view{} : line.substr(blank);
     const bool takesArgument = name == "late" || name == "short";
     if (!takesArgument && !Trim(argument).empty()) {
-        error = "'" + std::string(name) + "' takes no value";
+        error = Quoting("'", name, "' takes no value");
         return false;
     }
     if (name == "silent") {
@@ -59,7 +69,7 @@ bool ApplyFaultSwitch(std::string_view line, Faults& faults, std::string& error)
             return false;
         }
     } else {
-        error = "unknown fault '" + std::string(name) + "'";
+        error = Quoting("unknown fault '", name, "'");
         return false;
     }
     return true;

@@ -1,6 +1,7 @@
 // Runs measurement exchanges through the console's own serial code against the
-// virtual instrument and prints wall and CPU time per exchange, and how far
-// TickDelay(100) overshoots.
+// virtual instrument and prints wall and CPU time per exchange, how far
+// TickDelay(100) overshoots, and what a channel write takes with and without
+// the read-back after it.
 
 #include "CpuTime.h"
 #include "RecordingExchangeView.h"
@@ -25,6 +26,7 @@ namespace {
 
 constexpr int Exchanges = 50;
 constexpr int Waits = 100;
+constexpr int Writes = 10;
 constexpr int PollReplyLength = 37;
 
 double NowMilliseconds()
@@ -102,5 +104,24 @@ int main(int argc, char** argv)
         Percentile(overshoot, 0.50), Percentile(overshoot, 0.99),
         *std::max_element(overshoot.begin(), overshoot.end()), Waits);
     std::printf("CPU ms per TickDelay(100): %.3f\n", waitCpu);
+
+    // A channel write of channel 0's defaults, then the read of the same registers.
+    const QByteArray write = QByteArray::fromHex("021000310007"
+                                                 "0E"
+                                                 "2710006407D013880000006400"
+                                                 "04BF3B");
+    const QByteArray readBack = QByteArray::fromHex("02030031000755F4");
+    std::vector<double> writeMs;
+    std::vector<double> checkedMs;
+    for (int i = 0; i < Writes; ++i) {
+        RecordingExchangeView writeView;
+        const double start = NowMilliseconds();
+        RunExchange(ProfileFor(ExchangeKind::ParameterWrite), write, 8, port, writeView, delay, records);
+        writeMs.push_back(NowMilliseconds() - start);
+        RunExchange(ProfileFor(ExchangeKind::ParameterReadBack), readBack, 19, port, writeView, delay, records);
+        checkedMs.push_back(NowMilliseconds() - start);
+    }
+    std::printf("channel write, wall ms:    p50 %.1f alone, p50 %.1f with its read-back, over %d writes\n",
+                Percentile(writeMs, 0.50), Percentile(checkedMs, 0.50), Writes);
     return 0;
 }

@@ -1,5 +1,9 @@
 // The console: the login dialog first; a good login starts and shows the main window.
+// With --verify-history FILE it only checks that file's hash chain, without a window.
 #include "appfolder/AppFolder.h"
+#include "appfolder/CommandLine.h"
+#include "history/HistoryDatabase.h"
+#include "history/HistoryWriter.h"
 #include "lifecycle/QuitOnSignals.h"
 #include "login/KeychainSecretStore.h"
 #include "login/frmLogin.h"
@@ -11,11 +15,47 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 
+#include <cstdio>
 #include <memory>
+
+namespace {
+
+bool AsksToVerifyHistory(const QStringList& arguments)
+{
+    static const QString option = QStringLiteral("--verify-history");
+    for (const QString& argument : arguments) {
+        if (argument == option || argument.startsWith(option + u'='))
+            return true;
+    }
+    return false;
+}
+
+// Exit 0: the chain is intact; 1: it is broken or the file cannot be read; 2: a bad command line.
+int VerifyHistory(int argc, char** argv, const QStringList& arguments)
+{
+    QCoreApplication app(argc, argv);
+    const CommandLine line = ParseCommandLine(arguments);
+    if (line.error || !line.verifyHistory) {
+        std::fprintf(stderr, "%s\n", line.error.value_or(QString()).toLocal8Bit().constData());
+        return 2;
+    }
+    const HistoryCheck check = VerifyHistoryFile(*line.verifyHistory);
+    std::fprintf(check.intact ? stdout : stderr, "%s\n", check.message.toLocal8Bit().constData());
+    return check.intact ? 0 : 1;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    if (AsksToVerifyHistory(arguments))
+        return VerifyHistory(argc, argv, arguments);
+
     QApplication app(argc, argv);
     // SIGTERM, SIGINT and SIGHUP end the console like closing its window.
     QuitOnSignals quitOnSignals;
@@ -33,6 +73,8 @@ int main(int argc, char** argv)
     }
     const QString appFolder = folder.path;
     KeychainSecretStore secrets;
+    // Logins are kept from the first attempt on, before any main window.
+    HistoryWriter history(QDir(appFolder).filePath(HistoryFileName));
     std::unique_ptr<frmMain> main;
 
     auto openMainWindow = [&]() -> std::optional<QString> {
@@ -40,6 +82,7 @@ int main(int argc, char** argv)
         auto window = std::make_unique<frmMain>(module.Port, boxes, appFolder);
         if (std::optional<QString> stopped = window->Load())
             return stopped;
+        window->AttachHistory(history, module.CurrentUser);
         main = std::move(window);
         main->show();
         boxes.SetParent(main.get());
@@ -48,6 +91,9 @@ int main(int argc, char** argv)
 
     frmLogin login(module.Accounts, module.CurrentUser, boxes, secrets, appFolder,
                    QStringLiteral(VX_INITIAL_ACCOUNT), openMainWindow);
+    login.SetLoginListener([&history](const QString& userName, bool loggedIn) {
+        history.Add(LoginEntry{QDateTime::currentDateTime(), userName, loggedIn});
+    });
     boxes.SetParent(&login);
     if (login.exec() != QDialog::Accepted || quitOnSignals.Requested())
         return 0;

@@ -9,6 +9,7 @@
 // options (-platform, -style, ...) out of the list.
 struct CommandLine {
     std::optional<QString> folder; // --folder DIR or --folder=DIR, as typed
+    std::optional<QString> verifyHistory; // --verify-history FILE: check its hash chain, no window
     std::optional<QString> error;  // why the line cannot be used, for the operator
 };
 

@@ -146,6 +146,8 @@ void frmLogin::TryLogin()
     const bool loggedIn =
         ::TryLogin(accounts_, CurrentUser_, boxes_, store_, appFolder_, attempt, openMainWindow_);
     loginRunning_ = false;
+    if (loginTold_ && !attempt.userName.isEmpty())
+        loginTold_(attempt.userName, loggedIn);
     if (loggedIn)
         accept();
 }

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <optional>
 
 class QCheckBox;
@@ -30,6 +31,9 @@ public:
              QWidget* parent = nullptr);
 
     void TryLogin();
+    // Told the name and the outcome of every attempt with a name; never the password.
+    using LoginListener = std::function<void(const QString& userName, bool loggedIn)>;
+    void SetLoginListener(LoginListener listener) { loginTold_ = std::move(listener); }
 
     QFrame* Picture3;
     QLabel* Label1;
@@ -58,4 +62,5 @@ private:
     OpenMainWindow openMainWindow_;
     std::optional<RememberedLogin> rememberedInClear_;
     bool loginRunning_ = false;
+    LoginListener loginTold_;
 };

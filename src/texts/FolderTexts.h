@@ -6,7 +6,7 @@
 // command line that chooses it.
 namespace FolderTexts {
 
-inline const QString Usage = QStringLiteral("用法：vx2810-console [--folder 文件夹]");
+inline const QString Usage = QStringLiteral("用法：vx2810-console [--folder 文件夹] [--verify-history 文件]");
 
 inline QString WithUsage(const QString& message)
 {

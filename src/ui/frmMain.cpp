@@ -12,6 +12,9 @@
 #include "recording/PollSampleOf.h"
 #include "telemetry/Publisher.h"
 #include "texts/RecordingTexts.h"
+#include "history/HistoryWriter.h"
+#include "texts/HistoryTexts.h"
+#include "ui/history/HistoryControls.h"
 #include "ui/portmap/PortMapDialog.h"
 #include "ui/status/StatusBar.h"
 
@@ -65,6 +68,13 @@ std::optional<QString> frmMain::Load()
     return stopped;
 }
 
+void frmMain::AttachHistory(HistoryWriter& history, const QString& operatorName)
+{
+    history_ = &history;
+    operator_ = operatorName;
+    new HistoryControls(history, diagnostics_.Bar()->AddButton(HistoryTexts::HistoryButton), windowBoxes_, gate_, this);
+}
+
 // The specified client area keeps its size and every place in it; the window
 // grows downwards by the bar's height.
 void frmMain::PlaceStatusBar()
@@ -106,6 +116,9 @@ void frmMain::Connect()
     connect(&records_, &ExchangeRecords::Ended, telemetry_.Sink(), &Publisher::Take);
     channels_.SetWriteCheckListener([this](const WriteCheck& check) {
         diagnostics_.Bar()->ShowWriteCheck(CheckText(check), CheckTip(check));
+        if (history_)
+            history_->Add(WriteEntryOf(check, operator_, QStringLiteral("COM%1").arg(MSComm1_.CommPort()),
+                                       MSComm1_.DeviceName()));
     });
     connect(&reconnect_, &ReconnectWatcher::Appeared, this, [this] { DeviceAppeared(); });
     connect(&reconnect_, &ReconnectWatcher::Ended, diagnostics_.Bar(), &StatusBar::EndMessage);

@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <optional>
 
+class HistoryWriter;
 class MessageBoxes;
 struct PortSettings;
 
@@ -39,6 +40,10 @@ public:
     // Start-up from comm.set and ModSet.set, before the window is shown.
     // Returns why it stopped; the window must then not be shown.
     std::optional<QString> Load();
+
+    // Every channel write goes into history, under the operator's name; the
+    // status bar gets the button "参数历史".
+    void AttachHistory(HistoryWriter& history, const QString& operatorName);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -83,5 +88,7 @@ private:
     DiscoveryFolders discovery_;
     ReconnectWatcher reconnect_;
     RecordingControls recording_;
+    HistoryWriter* history_ = nullptr; // none until attached
+    QString operator_;
     TelemetryControls telemetry_; // readings to the broker mqtt.ini names
 };

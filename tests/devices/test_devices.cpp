@@ -365,14 +365,20 @@ private slots:
             QVERIFY(QDir().mkpath(Path("folder")));
             path = Path("folder");
         } else if (kind == "busy") {
-            path = pty.slavePath();
+            // Through a link of this test's own: the port's lock file is named
+            // after the path, and one named after /dev/pts/N belongs to whatever
+            // process had that number last, perhaps still closing it, perhaps
+            // as root, whose file nobody cannot remove.
+            QVERIFY(QFile::link(pty.slavePath(), Path("busy")));
+            path = Path("busy");
             holder.setPortName(path);
             QVERIFY2(holder.open(QIODevice::ReadWrite), qPrintable(holder.errorString()));
         } else if (kind == "mode000") {
             if (::geteuid() == 0)
                 QSKIP("root opens a device of mode 000; test_devices_as_user runs this row as nobody");
-            path = pty.slavePath();
-            QVERIFY(::chmod(QFile::encodeName(path).constData(), 0) == 0);
+            QVERIFY(::chmod(QFile::encodeName(pty.slavePath()).constData(), 0) == 0);
+            QVERIFY(QFile::link(pty.slavePath(), Path("mode000")));
+            path = Path("mode000");
         }
         QSerialPort port;
         port.setPortName(path);

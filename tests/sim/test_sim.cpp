@@ -173,13 +173,16 @@ private slots:
             QCOMPARE(master.Receive(channel0Defaults.size(), replyTimeout), channel0Defaults);
             return;
         }
-        QCOMPARE(master.Receive(reply.size() + 1, replyTimeout).toHex(' '), reply.toHex(' '));
         const QList<SimEvent> events = sim.WaitForEvents(2, replyTimeout);
         QCOMPARE(events.size(), 2);
         QCOMPARE(events[0].kind, SimEvent::Kind::Rx);
         QCOMPARE(events[0].bytes, request);
         QCOMPARE(events[1].kind, SimEvent::Kind::Tx);
         QCOMPARE(events[1].bytes, reply);
+        // The next reply follows right behind: nothing came beyond this one.
+        QVERIFY(master.Send(readChannel0));
+        QCOMPARE(master.Receive(reply.size() + channel0Defaults.size(), replyTimeout).toHex(' '),
+                 (reply + channel0Defaults).toHex(' '));
     }
 
     void writtenParametersReadBack_data()

@@ -217,7 +217,7 @@ void TestSerialPty::discardingInput()
     QVERIFY(pty_->Send("first"));
     QCOMPARE(WaitForWaiting(*port, 5), 5);
     QVERIFY(pty_->Send("second"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    QCOMPARE(WaitForWaiting(*port, 11), 11);
     QVERIFY(port->SetInBufferCount(0).ok());
     QCOMPARE(port->InBufferCount().value, 0);
     QVERIFY(port->Input().value.isEmpty());

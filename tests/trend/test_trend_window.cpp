@@ -17,6 +17,7 @@
 #include <QLineSeries>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QValueAxis>
 #include <QtTest>
 
@@ -152,8 +153,10 @@ private slots:
             store.Add(store.Newest().ms + 1000, {6000, 6000, 6000, 6000});
             w.PollAdded();
         }
-        QTest::qWait(50);
-        QCOMPARE(w.Series(0)->count(), 11); // paused: the drawing stays
+        // Paused: no redraw is due, the drawing stays.
+        for (const QTimer* timer : w.findChildren<QTimer*>(QString(), Qt::FindDirectChildrenOnly))
+            QVERIFY(!timer->isActive());
+        QCOMPARE(w.Series(0)->count(), 11);
         w.SetSpan(TrendWindow::Span::OneMinute);
         QCOMPARE(w.Series(0)->count(), 11); // a span while paused ends at the pause
         QCOMPARE(store.Size(), std::size_t{16});

@@ -1,3 +1,4 @@
+#include "DialogWatcher.h"
 #include "widgets/SaveFileDialog.h"
 
 #include <QApplication>
@@ -34,23 +35,17 @@ private slots:
         if (geteuid() != 0)
             qInfo("not root: /proc/kmsg cannot be read here, so the dialog could not hang on it");
         bool listed = false;
-        QTimer watcher;
-        watcher.setInterval(10);
-        connect(&watcher, &QTimer::timeout, this, [&] {
-            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            auto* model = dialog->findChild<QFileSystemModel*>();
+        const DialogWatcher watcher([&](QFileDialog& dialog) {
+            auto* model = dialog.findChild<QFileSystemModel*>();
             if (!model)
                 return;
             const QModelIndex kmsg = model->index(QStringLiteral("/proc/kmsg"));
             // Its type is asked for as the row is laid out.
             if (kmsg.isValid() && !model->type(kmsg).isEmpty()) {
                 listed = true;
-                dialog->reject();
+                dialog.reject();
             }
         });
-        watcher.start();
         QTimer::singleShot(Patience, this, [] {
             if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget()))
                 dialog->reject();

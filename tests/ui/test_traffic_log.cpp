@@ -157,12 +157,16 @@ private slots:
         QPushButton* trend = bar.AddButton(QStringLiteral("趋势"));
         QVERIFY(record->isCheckable());
         QVERIFY(!trend->isCheckable());
-        auto* layout = qobject_cast<QHBoxLayout*>(bar.layout());
-        QVERIFY(layout);
-        const int reset = layout->indexOf(bar.ResetButton());
-        QCOMPARE(layout->indexOf(bar.LogButton()), reset + 1);
-        QCOMPARE(layout->indexOf(record), reset + 2);
-        QCOMPARE(layout->indexOf(trend), reset + 3);
+        bar.resize(840, StatusBar::BarHeight);
+        bar.layout()->activate();
+        // On the second row, left to right, the last one at the right end.
+        const QList<QPushButton*> order = {bar.ResetButton(), bar.LogButton(), record, trend};
+        for (qsizetype i = 0; i < order.size(); ++i) {
+            QVERIFY(order[i]->geometry().top() >= StatusBar::RowHeight);
+            if (i > 0)
+                QVERIFY(order[i]->geometry().left() > order[i - 1]->geometry().right());
+        }
+        QVERIFY(trend->geometry().right() >= 840 - 4);
         QCOMPARE(bar.height(), StatusBar::BarHeight);
     }
 

@@ -422,7 +422,8 @@ private slots:
         QCOMPARE(timer->timerType(), type);
         QVERIFY(!timer->isActive());
         QVERIFY(!timer->isSingleShot());
-        QTest::qWait(50);
+        // Whatever start-up left queued has run: still none is started.
+        QCoreApplication::processEvents();
         QVERIFY(!timer->isActive());
         QCOMPARE(c.Timer1->objectName(), QStringLiteral("Timer1"));
         QCOMPARE(c.Timer2->objectName(), QStringLiteral("Timer2"));

@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 StatusBar::StatusBar(QWidget* parent) : QFrame(parent)
 {
@@ -15,9 +16,25 @@ StatusBar::StatusBar(QWidget* parent) : QFrame(parent)
     setObjectName(QStringLiteral("StatusBar"));
     setFrameShape(QFrame::NoFrame);
     setFixedHeight(BarHeight);
-    layout_ = new QHBoxLayout(this);
-    layout_->setContentsMargins(1, 2, 1, 2);
-    layout_->setSpacing(2);
+    auto* rows = new QVBoxLayout(this);
+    rows->setContentsMargins(1, 0, 1, 0);
+    rows->setSpacing(0);
+    const auto newRow = [rows] {
+        auto* row = new QHBoxLayout;
+        row->setContentsMargins(0, 2, 0, 2);
+        row->setSpacing(2);
+        rows->addLayout(row);
+        return row;
+    };
+    layout_ = newRow();
+    QHBoxLayout* second = newRow();
+    notes_ = new QHBoxLayout;
+    notes_->setSpacing(2);
+    buttons_ = new QHBoxLayout;
+    buttons_->setSpacing(2);
+    second->addLayout(notes_);
+    second->addStretch(1);
+    second->addLayout(buttons_);
 
     lblRequests_ = NewCountPane(QStringLiteral("lblRequests"), Requests(0));
     lblGood_ = NewCountPane(QStringLiteral("lblGood"), GoodCount(0));
@@ -30,8 +47,7 @@ StatusBar::StatusBar(QWidget* parent) : QFrame(parent)
     lblOther_ = NewCountPane(QStringLiteral("lblOther"), OtherCount(0));
     lblOther_->setToolTip(OtherTip);
     lblResponse_ = NewCountPane(QStringLiteral("lblResponse"), NoResponseYet);
-    lblWriteCheck_ = NewPane(new QLabel(this), QStringLiteral("lblWriteCheck"), QString());
-    lblWriteCheck_->hide();
+    lblWriteCheck_ = AddNotePane(QStringLiteral("lblWriteCheck"));
     // The device takes what room is left, so the buttons keep theirs.
     lblDevice_ = new ElidedLabel(this);
     NewPane(lblDevice_, QStringLiteral("lblDevice"), QString());
@@ -46,19 +62,27 @@ StatusBar::StatusBar(QWidget* parent) : QFrame(parent)
     ShowCounters(LineCounters{});
 }
 
-QLabel* StatusBar::NewPane(QLabel* pane, const QString& name, const QString& text)
+QLabel* StatusBar::NewPane(QLabel* pane, const QString& name, const QString& text, QHBoxLayout* row)
 {
     pane->setObjectName(name);
     pane->setText(text);
     pane->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     pane->setContentsMargins(1, 0, 1, 0);
-    layout_->addWidget(pane);
+    (row ? row : layout_)->addWidget(pane);
+    return pane;
+}
+
+QLabel* StatusBar::AddNotePane(const QString& name)
+{
+    QLabel* pane = NewPane(new QLabel(this), name, QString(), notes_);
+    pane->setFixedHeight(RowHeight - 4);
+    pane->hide(); // until it has something to say
     return pane;
 }
 
 CountPane* StatusBar::NewCountPane(const QString& name, const QString& text)
 {
-    auto* pane = new CountPane(BarHeight - 4, this);
+    auto* pane = new CountPane(RowHeight - 4, this);
     NewPane(pane, name, QString());
     pane->Show(text);
     return pane;
@@ -80,9 +104,9 @@ QPushButton* StatusBar::AddButton(const QString& caption, bool checkable)
     auto* button = new QPushButton(caption, this);
     button->setCheckable(checkable);
     // As wide as its caption: the bar is shared by the buttons of every addition.
-    button->setFixedSize(button->fontMetrics().horizontalAdvance(caption) + 14, BarHeight - 4);
+    button->setFixedSize(button->fontMetrics().horizontalAdvance(caption) + 14, RowHeight - 4);
     button->setAutoDefault(false);
-    layout_->addWidget(button);
+    buttons_->addWidget(button);
     return button;
 }
 

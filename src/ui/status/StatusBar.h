@@ -22,12 +22,17 @@ class StatusBar : public QFrame {
     Q_OBJECT
 
 public:
-    static constexpr int BarHeight = 24; // px; the window grows by this much
+    // Two rows: the line's counts and device, then the notes and the buttons
+    // of the additions.
+    static constexpr int RowHeight = 24;            // px
+    static constexpr int BarHeight = 2 * RowHeight; // px; the window grows by this much
 
     explicit StatusBar(QWidget* parent = nullptr);
 
     // A button after those already on the bar, in the order they are added.
     QPushButton* AddButton(const QString& caption, bool checkable = false);
+    // A note pane on the second row, before the buttons, in the order added.
+    QLabel* AddNotePane(const QString& name);
 
     void ShowCounters(const LineCounters& counters);
     void ShowResponse(const std::optional<ReplyTimes>& times);
@@ -45,10 +50,12 @@ public:
     QPushButton* LogButton() const { return cmdTrafficLog_; }
 
 private:
-    QLabel* NewPane(QLabel* pane, const QString& name, const QString& text);
+    QLabel* NewPane(QLabel* pane, const QString& name, const QString& text, QHBoxLayout* row = nullptr);
     CountPane* NewCountPane(const QString& name, const QString& text);
 
-    QHBoxLayout* layout_ = nullptr;
+    QHBoxLayout* layout_ = nullptr; // the first row
+    QHBoxLayout* notes_ = nullptr;  // the second row's notes
+    QHBoxLayout* buttons_ = nullptr; // the second row's buttons
     CountPane* lblRequests_ = nullptr;
     CountPane* lblGood_ = nullptr;
     CountPane* lblNoReply_ = nullptr;

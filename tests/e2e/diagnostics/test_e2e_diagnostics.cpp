@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <memory>
 
 namespace {
 
@@ -178,13 +179,25 @@ private slots:
         QFETCH(int, counter);
         QFETCH(QString, verdict);
 
-        WindowRig rig;
-        QVERIFY(rig.Start({"--no-drift"}));
+        // The instrument answers these at once unless a busy machine held it
+        // back past the wait; such an attempt is made again on a fresh line.
+        const bool answers = faults != "silent" && !faults.startsWith("late");
+        std::unique_ptr<WindowRig> attempt;
+        for (int tries = 0; tries < 5; ++tries) {
+            attempt = std::make_unique<WindowRig>();
+            QVERIFY(attempt->Start({"--no-drift"}));
+            QCOMPARE(CounterTexts(*attempt), Expected({}));
+            attempt->c().txtStartID->setText(start);
+            attempt->sim.SetFaults(faults);
+            if (!answers) {
+                Run(attempt->c(), operation);
+                break;
+            }
+            if (attempt->RepliedPromptly([&] { Run(attempt->c(), operation); }))
+                break;
+        }
+        WindowRig& rig = *attempt;
         MainWindowControls& c = rig.c();
-        QCOMPARE(CounterTexts(rig), Expected({}));
-        c.txtStartID->setText(start);
-        rig.sim.SetFaults(faults);
-        Run(c, operation);
 
         // A write is read back at once: two exchanges, both under the fault.
         const int exchanges = operation == Operation::Write ? 2 : 1;

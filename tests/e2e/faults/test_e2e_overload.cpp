@@ -171,7 +171,7 @@ private:
         batchButton->click();
         std::uniform_int_distribution<int> when(100, spreadMs);
         std::uniform_int_distribution<int> which(0, 4);
-        int last = 0;
+        qsizetype clicks = 0;
         for (int i = 0; i < 12; ++i) {
             const int at = when(random);
             const int control = which(random);
@@ -183,10 +183,9 @@ private:
                 if (twice)
                     journal.Click(button);
             });
-            last = std::max(last, at);
+            clicks += twice ? 2 : 1;
         }
-        while (rig.c().Timer1->isActive() && phase.elapsed() < 20000)
-            QTest::qWait(20);
+        static_cast<void>(QTest::qWaitFor([&] { return !rig.c().Timer1->isActive(); }, 20000));
         const qint64 took = phase.elapsed();
         int ticks = 0;
         int held = 0;
@@ -200,8 +199,15 @@ private:
               qPrintable(batchButton->objectName()), took, ticks, held);
         if (rig.c().Timer1->isActive())
             return took;
-        // Every click has fired and the longest possible queue (five controls and the batch) has run.
-        QTest::qWait(std::max(0, last + 2500 - int(phase.elapsed())));
+        // Every click has fired. Out here, between exchanges, whatever queue
+        // they made has run: a queued click runs right after the exchange it met.
+        static_cast<void>(QTest::qWaitFor(
+            [&] {
+                return std::count_if(journal.entries.cbegin() + first, journal.entries.cend(),
+                                     [](const Entry& entry) { return entry.kind == Entry::Kind::Click; }) ==
+                       clicks;
+            },
+            20000));
         return took;
     }
 
@@ -240,7 +246,6 @@ private slots:
         QCOMPARE(rig.probe().Batch().BatchChannel(), std::int16_t(4));
 
         c.cmdStopOnce->click();
-        QTest::qWait(400);
         probe.stop();
         QVERIFY(!rig.probe().Gate().Busy());
         QVERIFY(!rig.probe().Cycling());

@@ -18,6 +18,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QtTest>
 
 #include <algorithm>
@@ -326,7 +327,8 @@ private slots:
         rig.c().comDoOnce->click();
         rig.c().comDoOnce->click();
         QTRY_COMPARE(store.Size(), std::size_t{32});
-        QTest::qWait(50);
+        for (const QTimer* timer : trend->findChildren<QTimer*>(QString(), Qt::FindDirectChildrenOnly))
+            QVERIFY(!timer->isActive()); // no redraw is due
         QCOMPARE(trend->Series(0)->count(), 30);
         trend->SetPaused(false);
         QCOMPARE(trend->Series(0)->count(), 32);

@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include <cstddef>
+#include <cstdint>
 
 bool WindowRig::StartInstrument(const QStringList& simArgs, const QByteArray& comm, const QByteArray& modset,
                                 int comNumber)
@@ -50,6 +51,16 @@ QList<QByteArray> WindowRig::Requests() const
     for (const SimEvent& event : RequestEvents())
         requests << event.bytes;
     return requests;
+}
+
+bool WindowRig::RepliedPromptly(const std::function<void()>& operation)
+{
+    constexpr std::int64_t promptMicros = 100'000;
+    const qsizetype before = sim.Events().size();
+    const std::int64_t started = SimProcess::NowMicros();
+    operation();
+    const QList<SimEvent> events = sim.WaitForEvents(int(before) + 2, 5000).mid(before);
+    return events.size() >= 2 && events[1].kind == SimEvent::Kind::Tx && events[1].micros - started <= promptMicros;
 }
 
 std::array<QLineEdit*, 7> ParameterRow(MainWindowControls& c, int Index)

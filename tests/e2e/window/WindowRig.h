@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 // The virtual instrument, an application folder whose ports.set maps COM9 to
@@ -37,6 +38,13 @@ struct WindowRig {
     // Every request that reached the instrument, in order.
     QList<QByteArray> Requests() const;
     QList<SimEvent> RequestEvents() const;
+
+    // Runs operation, one exchange through the window, and tells whether the
+    // instrument's reply reached the line within half the console's shortest
+    // wait (100 ms) of its start. A busy machine may hold the instrument back
+    // past the console's wait, which then rightly finds no reply; an attempt
+    // where it did tells nothing about the verdict of a reply on time.
+    bool RepliedPromptly(const std::function<void()>& operation);
 };
 
 // The seven boxes of row Index of the parameter grid, in register order; their

@@ -12,7 +12,23 @@ const QByteArray poll = Hex("02 03 00 00 00 10 44 35");
 // Two ticks of 250 ms while a poll takes its 200 ms: the tick count of whole
 // milliseconds lets a wait end a fraction early.
 constexpr std::int64_t closestRequestsMicros = 195000;
-constexpr int boxOpenMs = 2000;
+// Polls an operator reading the box would see go out behind it.
+constexpr qsizetype pollsWhileReading = 6;
+
+// Polls that reached the instrument from the moment from on.
+qsizetype PollsSince(const WindowRig& rig, std::int64_t from)
+{
+    const QList<SimEvent> requests = rig.RequestEvents();
+    return std::count_if(requests.cbegin(), requests.cend(),
+                         [&](const SimEvent& e) { return e.bytes == poll && e.micros >= from; });
+}
+
+bool WriteWentOut(const WindowRig& rig)
+{
+    const QList<QByteArray> requests = rig.Requests();
+    return std::any_of(requests.cbegin(), requests.cend(),
+                       [](const QByteArray& bytes) { return bytes.startsWith(Hex("02 10 00 31 00 07")); });
+}
 
 enum class Box { RangeWarning, SaveSuccessfully };
 
@@ -41,16 +57,17 @@ private slots:
         MainWindowControls& c = rig.c();
         c.txtTimerSet[0]->setText(QStringLiteral("250"));
         c.cmdOneM->click();
-        QTest::qWait(600);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.RequestEvents().size() >= 2, 10000);
 
-        // The box stays open for two seconds, as an operator reading it would keep it.
+        // The box stays open while polls go out behind it, as an operator
+        // reading it would keep it.
         std::int64_t opened = 0;
         std::int64_t closed = 0;
         rig.boxes.onShow = [&] {
             if (opened != 0)
                 return;
             opened = SimProcess::NowMicros();
-            QTest::qWait(boxOpenMs);
+            QVERIFY(QTest::qWaitFor([&] { return PollsSince(rig, opened) >= pollsWhileReading; }, 30000));
             closed = SimProcess::NowMicros();
         };
         if (box == Box::RangeWarning) {
@@ -59,7 +76,8 @@ private slots:
         } else {
             c.cmdCom->click();
         }
-        QTest::qWait(600);
+        // Polling goes on once it is closed.
+        QTRY_VERIFY_WITH_TIMEOUT(PollsSince(rig, closed) >= 2, 10000);
         c.cmdStopOnce->click();
 
         QVERIFY(!rig.boxes.shown.isEmpty());
@@ -70,7 +88,7 @@ private slots:
         });
         qInfo("%lld polls while the box was open for %lld ms", static_cast<long long>(pollsWhileOpen),
               static_cast<long long>((closed - opened) / 1000));
-        QVERIFY2(pollsWhileOpen >= 6, qPrintable(QString::number(pollsWhileOpen)));
+        QVERIFY2(pollsWhileOpen >= pollsWhileReading, qPrintable(QString::number(pollsWhileOpen)));
         for (qsizetype i = 1; i < requests.size(); ++i) {
             const std::int64_t gap = requests[i].micros - requests[i - 1].micros;
             QVERIFY2(
@@ -79,9 +97,7 @@ private slots:
         }
         if (box == Box::RangeWarning)
             // The write still went out once the warning was closed.
-            QVERIFY(std::any_of(requests.cbegin(), requests.cend(), [](const SimEvent& e) {
-                return e.bytes.startsWith(Hex("02 10 00 31 00 07"));
-            }));
+            QVERIFY(WriteWentOut(rig));
     }
 };
 

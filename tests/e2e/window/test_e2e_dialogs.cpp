@@ -1,8 +1,8 @@
+#include "DialogWatcher.h"
 #include "WindowRig.h"
 #include "ui/status/LineDiagnostics.h"
 #include "ui/status/StatusBar.h"
 
-#include <QApplication>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
@@ -90,22 +90,16 @@ private slots:
             holdOpen();
             closed();
         };
-        // A file dialog runs its own event loop: it is watched and closed from there.
-        QTimer watcher;
-        watcher.setInterval(10);
-        connect(&watcher, &QTimer::timeout, this, [&] {
-            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
+        // A file dialog is watched and closed from its own event loop.
+        const DialogWatcher watcher([&](QFileDialog& dialog) {
             if (opened == 0)
                 opened = SimProcess::NowMicros();
             if (PollsSince(rig, opened) >= PollsBehindTheDialog
                 || SimProcess::NowMicros() - opened > std::int64_t{Patience} * 1000) {
                 closed();
-                dialog->reject();
+                dialog.reject();
             }
         });
-        watcher.start();
 
         // The click comes a while after a poll's request is shown, while it waits for the reply.
         bool clicked = false;

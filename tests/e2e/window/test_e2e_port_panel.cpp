@@ -145,7 +145,8 @@ private slots:
         QTest::keyClick(list->lineEdit(), Qt::Key_Return);
         QTest::keyClick(list->lineEdit(), Qt::Key_Enter);
         rig.c().txtStationID->setFocus();
-        QTest::qWait(100);
+        QTRY_VERIFY(!list->hasFocus());
+        QCoreApplication::processEvents();
         QCOMPARE(rig.Requests(), QList<QByteArray>());
         QCOMPARE(rig.probe().Port().CommPort(), std::int16_t(30));
         QVERIFY(!rig.probe().Port().PortOpen());
@@ -168,7 +169,7 @@ private slots:
         list->showPopup();
         QAbstractItemView* view = list->view();
         QTRY_VERIFY(view->isVisible());
-        QTest::qWait(50);
+        QVERIFY(QTest::qWaitForWindowExposed(view->window()));
         const QRect entry = view->visualRect(view->model()->index(3, 0));
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, entry.center());
         QTRY_COMPARE(rig.probe().Port().CommPort(), std::int16_t(4));

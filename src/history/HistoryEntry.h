@@ -1,0 +1,46 @@
+#pragma once
+
+#include "parameters/WriteCheck.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+
+// One channel write as history.db keeps it: who, where, what stood before,
+// what went out, what came back and the verdict.
+struct WriteEntry {
+    QDateTime time; // local, with its offset
+    QString operatorName;
+    QString port;   // COM<n>
+    QString device; // the device behind it
+    int station = 0;
+    int channel = 1; // 1..4, as the operator counts them
+    ChannelRegisters before;
+    ChannelRegisters written;
+    ChannelRegisters readBack;
+    CheckVerdict verdict = CheckVerdict::Unverified;
+    QString reason;
+
+    bool operator==(const WriteEntry&) const = default;
+};
+
+// One login attempt; the password never reaches the history.
+struct LoginEntry {
+    QDateTime time;
+    QString name;
+    bool success = false;
+
+    bool operator==(const LoginEntry&) const = default;
+};
+
+WriteEntry WriteEntryOf(const WriteCheck& check, const QString& operatorName, const QString& port,
+                        const QString& device);
+
+QString VerdictText(CheckVerdict verdict);
+std::optional<CheckVerdict> VerdictFromText(const QString& text);
+
+// The stored form of a time: local ISO 8601 with milliseconds and offset.
+QString StoredTime(const QDateTime& time);
+// The time a stored text names; none unless it is exactly the stored form.
+std::optional<QDateTime> TimeFromStored(const QString& text);

@@ -1,0 +1,225 @@
+#include "history/HistoryRows.h"
+
+#include "texts/HistoryTexts.h"
+
+#include <QCryptographicHash>
+#include <QMetaType>
+
+#include <array>
+#include <cstddef>
+
+namespace HistoryRows {
+namespace {
+
+constexpr qsizetype WriteFieldCount = 6 + 3 * RegistersPerChannel + 2;
+constexpr qsizetype LoginFieldCount = 3;
+
+QStringList RegisterColumns(const QString& prefix)
+{
+    QStringList columns;
+    for (int k = 1; k <= RegistersPerChannel; ++k)
+        columns << prefix + QString::number(k);
+    return columns;
+}
+
+QVariant RegisterValue(const std::optional<std::uint16_t>& value)
+{
+    return value ? QVariant(qlonglong{*value}) : QVariant();
+}
+
+// An empty text goes in as text, never as NULL (which Qt SQL binds a null QString as).
+QVariant Text(const QString& text)
+{
+    return text.isNull() ? QVariant(QString(QLatin1String(""))) : QVariant(text);
+}
+
+bool IsInteger(const QVariant& value)
+{
+    const int type = value.metaType().id();
+    return !value.isNull() && (type == QMetaType::LongLong || type == QMetaType::Int);
+}
+
+bool IsText(const QVariant& value)
+{
+    return !value.isNull() && value.metaType().id() == QMetaType::QString;
+}
+
+std::optional<qlonglong> IntegerIn(const QVariant& value, qlonglong low, qlonglong high)
+{
+    if (!IsInteger(value))
+        return std::nullopt;
+    const qlonglong v = value.toLongLong();
+    if (v < low || v > high)
+        return std::nullopt;
+    return v;
+}
+
+// A register cell: empty where nothing was known, else 0..65535.
+bool ReadRegisters(const QList<QVariant>& fields, qsizetype first, bool emptyAllowed, ChannelRegisters& into)
+{
+    for (int k = 0; k < RegistersPerChannel; ++k) {
+        const QVariant& value = fields[first + k];
+        if (value.isNull() && emptyAllowed) {
+            into[static_cast<std::size_t>(k)].reset();
+            continue;
+        }
+        const std::optional<qlonglong> v = IntegerIn(value, 0, 65535);
+        if (!v)
+            return false;
+        into[static_cast<std::size_t>(k)] = static_cast<std::uint16_t>(*v);
+    }
+    return true;
+}
+
+template <typename Entry>
+Parsed<Entry> Refuse(const QString& what)
+{
+    return {std::nullopt, what};
+}
+
+// Type and value, so that 5 and "5" hash apart, and each value's length, so
+// that no two lists of values run together into the same bytes.
+void AddValue(QCryptographicHash& hash, const QVariant& value)
+{
+    QByteArray bytes;
+    if (value.isNull()) {
+        bytes = "n";
+    } else if (IsInteger(value)) {
+        bytes = "i" + QByteArray::number(value.toLongLong());
+    } else if (IsText(value)) {
+        bytes = "t" + value.toString().toUtf8();
+    } else if (value.metaType().id() == QMetaType::Double) {
+        bytes = "d" + QByteArray::number(value.toDouble(), 'g', 17);
+    } else {
+        bytes = "b" + value.toByteArray();
+    }
+    hash.addData(QByteArray::number(bytes.size()) + ':' + bytes);
+}
+
+} // namespace
+
+const QStringList& WriteColumns()
+{
+    static const QStringList columns = QStringList{QStringLiteral("time"), QStringLiteral("operator"),
+                                                   QStringLiteral("port"), QStringLiteral("device"),
+                                                   QStringLiteral("station"), QStringLiteral("channel")}
+                                       + RegisterColumns(QStringLiteral("before_"))
+                                       + RegisterColumns(QStringLiteral("written_"))
+                                       + RegisterColumns(QStringLiteral("read_back_"))
+                                       + QStringList{QStringLiteral("verdict"), QStringLiteral("reason")};
+    return columns;
+}
+
+const QStringList& LoginColumns()
+{
+    static const QStringList columns = {QStringLiteral("time"), QStringLiteral("name"), QStringLiteral("success")};
+    return columns;
+}
+
+QList<QVariant> WriteFields(const WriteEntry& entry)
+{
+    QList<QVariant> fields;
+    fields.reserve(WriteFieldCount);
+    fields << Text(StoredTime(entry.time)) << Text(entry.operatorName) << Text(entry.port) << Text(entry.device)
+           << qlonglong{entry.station} << qlonglong{entry.channel};
+    for (const ChannelRegisters* registers : {&entry.before, &entry.written, &entry.readBack}) {
+        for (const auto& value : *registers)
+            fields << RegisterValue(value);
+    }
+    fields << Text(VerdictText(entry.verdict)) << Text(entry.reason);
+    return fields;
+}
+
+QList<QVariant> LoginFields(const LoginEntry& entry)
+{
+    return {Text(StoredTime(entry.time)), Text(entry.name), qlonglong{entry.success ? 1 : 0}};
+}
+
+Parsed<WriteEntry> ParseWrite(const QList<QVariant>& fields)
+{
+    if (fields.size() != WriteFieldCount)
+        return Refuse<WriteEntry>(HistoryTexts::ColumnsCount);
+    WriteEntry entry;
+    const std::optional<QDateTime> time = IsText(fields[0]) ? TimeFromStored(fields[0].toString()) : std::nullopt;
+    if (!time)
+        return Refuse<WriteEntry>(HistoryTexts::ColumnTime);
+    entry.time = *time;
+    static const std::array<QString, 3> texts = {HistoryTexts::ColumnOperator, HistoryTexts::ColumnPort,
+                                                 HistoryTexts::ColumnDevice};
+    for (qsizetype i = 1; i <= 3; ++i) {
+        if (!IsText(fields[i]))
+            return Refuse<WriteEntry>(texts[static_cast<std::size_t>(i - 1)]);
+    }
+    entry.operatorName = fields[1].toString();
+    entry.port = fields[2].toString();
+    entry.device = fields[3].toString();
+    const std::optional<qlonglong> station = IntegerIn(fields[4], 0, 255);
+    const std::optional<qlonglong> channel = IntegerIn(fields[5], 1, ChannelCount);
+    if (!station || !channel)
+        return Refuse<WriteEntry>(!station ? HistoryTexts::ColumnStation : HistoryTexts::ColumnChannel);
+    entry.station = static_cast<int>(*station);
+    entry.channel = static_cast<int>(*channel);
+    if (!ReadRegisters(fields, 6, true, entry.before))
+        return Refuse<WriteEntry>(HistoryTexts::ReportBefore);
+    if (!ReadRegisters(fields, 6 + RegistersPerChannel, false, entry.written))
+        return Refuse<WriteEntry>(HistoryTexts::ReportWritten);
+    if (!ReadRegisters(fields, 6 + 2 * RegistersPerChannel, true, entry.readBack))
+        return Refuse<WriteEntry>(HistoryTexts::ReportReadBack);
+    const qsizetype tail = 6 + 3 * RegistersPerChannel;
+    const std::optional<CheckVerdict> verdict =
+        IsText(fields[tail]) ? VerdictFromText(fields[tail].toString()) : std::nullopt;
+    if (!verdict || !IsText(fields[tail + 1]))
+        return Refuse<WriteEntry>(!verdict ? HistoryTexts::ColumnVerdict : HistoryTexts::ColumnReason);
+    entry.verdict = *verdict;
+    entry.reason = fields[tail + 1].toString();
+    return {entry, {}};
+}
+
+Parsed<LoginEntry> ParseLogin(const QList<QVariant>& fields)
+{
+    if (fields.size() != LoginFieldCount)
+        return Refuse<LoginEntry>(HistoryTexts::ColumnsCount);
+    const std::optional<QDateTime> time = IsText(fields[0]) ? TimeFromStored(fields[0].toString()) : std::nullopt;
+    if (!time)
+        return Refuse<LoginEntry>(HistoryTexts::ColumnTime);
+    if (!IsText(fields[1]))
+        return Refuse<LoginEntry>(HistoryTexts::LoginName);
+    const std::optional<qlonglong> success = IntegerIn(fields[2], 0, 1);
+    if (!success)
+        return Refuse<LoginEntry>(HistoryTexts::LoginSuccess);
+    return {LoginEntry{*time, fields[1].toString(), *success == 1}, {}};
+}
+
+QByteArray ChainStart()
+{
+    return QByteArray(64, '0');
+}
+
+QByteArray RowHash(const QByteArray& previousHash, const QList<QVariant>& fields)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(previousHash);
+    hash.addData(QByteArray::number(fields.size()) + ';');
+    for (const QVariant& value : fields)
+        AddValue(hash, value);
+    return hash.result().toHex();
+}
+
+bool ChainChecker::Add(const StoredRow& row)
+{
+    if (broken_ > 0)
+        return false;
+    ++rows_;
+    const QString problem = table_ == Table::Writes ? ParseWrite(row.fields).problem : ParseLogin(row.fields).problem;
+    const QByteArray previous = IsText(row.previousHash) ? row.previousHash.toString().toLatin1() : QByteArray();
+    const QByteArray stored = IsText(row.hash) ? row.hash.toString().toLatin1() : QByteArray();
+    if (!problem.isEmpty() || previous != previous_ || stored != RowHash(previous_, row.fields)) {
+        broken_ = rows_;
+        problem_ = problem;
+        return false;
+    }
+    previous_ = stored;
+    return true;
+}
+
+} // namespace HistoryRows

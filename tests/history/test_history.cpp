@@ -1,0 +1,496 @@
+#include "HistoryFixtures.h"
+#include "TestFiles.h"
+#include "TmpfsMount.h"
+#include "appfolder/CommandLine.h"
+#include "history/HistoryDatabase.h"
+#include "history/HistoryExport.h"
+#include "history/HistoryRows.h"
+#include "history/HistoryWriter.h"
+#include "texts/FolderTexts.h"
+#include "texts/HistoryTexts.h"
+
+#include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+Q_DECLARE_METATYPE(HistoryFault::Kind)
+
+namespace {
+
+// SQL from outside the console, as another program or a tamperer would run it.
+class RawFile {
+public:
+    explicit RawFile(const QString& path) : name_(QStringLiteral("raw-%1").arg(++count_))
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
+        db.setDatabaseName(path);
+        open_ = db.open();
+    }
+    ~RawFile()
+    {
+        QSqlDatabase::database(name_, false).close();
+        QSqlDatabase::removeDatabase(name_);
+    }
+    QString Value(const QString& sql)
+    {
+        QSqlQuery query(QSqlDatabase::database(name_, false));
+        return open_ && query.exec(sql) && query.next() ? query.value(0).toString() : QString();
+    }
+    bool Run(const QString& sql)
+    {
+        QSqlQuery query(QSqlDatabase::database(name_, false));
+        const bool done = open_ && query.exec(sql);
+        if (!done)
+            qWarning() << sql << query.lastError().text();
+        return done;
+    }
+
+private:
+    static inline int count_ = 0;
+    QString name_;
+    bool open_ = false;
+};
+
+QList<WriteEntry> Series(int count)
+{
+    QList<WriteEntry> entries;
+    for (int n = 0; n < count; ++n)
+        entries << SampleWrite(1 + n % 4, n, static_cast<CheckVerdict>(n % 3));
+    return entries;
+}
+
+// A file with three writes and two logins, as the console leaves it.
+QString MakeHistory(const QTemporaryDir& dir)
+{
+    const QString path = dir.filePath(HistoryFileName);
+    HistoryDatabase database;
+    std::optional<HistoryFault> fault = database.OpenForWriting(path);
+    if (!fault)
+        fault = database.Append(Series(3), {SampleLogin(false), SampleLogin(true)});
+    if (fault) {
+        qWarning() << "history not made:" << fault->reason;
+        return {};
+    }
+    return path;
+}
+
+} // namespace
+
+class TestHistory : public QObject {
+    Q_OBJECT
+
+private slots:
+    void storedRowsRoundTrip_data()
+    {
+        QTest::addColumn<int>("verdict");
+        QTest::newRow("verified") << int(CheckVerdict::Verified);
+        QTest::newRow("mismatch") << int(CheckVerdict::Mismatch);
+        QTest::newRow("unverified, nothing read back") << int(CheckVerdict::Unverified);
+    }
+    void storedRowsRoundTrip()
+    {
+        QFETCH(int, verdict);
+        const WriteEntry entry = SampleWrite(3, 7, static_cast<CheckVerdict>(verdict));
+        const QList<QVariant> fields = HistoryRows::WriteFields(entry);
+        QCOMPARE(fields.size(), HistoryRows::WriteColumns().size());
+        QCOMPARE(fields[0].toString(), QStringLiteral("2027-01-02T21:30:07.125+08:00"));
+        const auto parsed = HistoryRows::ParseWrite(fields);
+        QVERIFY2(parsed.entry, qPrintable(parsed.problem));
+        QCOMPARE(*parsed.entry, entry);
+        QCOMPARE(HistoryRows::WriteFields(*parsed.entry), fields);
+        const auto login = HistoryRows::ParseLogin(HistoryRows::LoginFields(SampleLogin(false)));
+        QVERIFY(login.entry);
+        QCOMPARE(*login.entry, SampleLogin(false));
+    }
+
+    // Stored values the console never writes: each is refused by name.
+    void badStoredValues_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("problem");
+        const QVariant none;
+        QTest::newRow("time without offset") << 0 << QVariant("2027-01-02T21:30:00.125") << HistoryTexts::ColumnTime;
+        QTest::newRow("time without milliseconds") << 0 << QVariant("2027-01-02T21:30:00+08:00") << HistoryTexts::ColumnTime;
+        QTest::newRow("time as a number") << 0 << QVariant(qlonglong{1}) << HistoryTexts::ColumnTime;
+        QTest::newRow("time garbage") << 0 << QVariant("yesterday") << HistoryTexts::ColumnTime;
+        QTest::newRow("operator empty value") << 1 << none << HistoryTexts::ColumnOperator;
+        QTest::newRow("station as text") << 4 << QVariant("2") << HistoryTexts::ColumnStation;
+        QTest::newRow("station 256") << 4 << QVariant(qlonglong{256}) << HistoryTexts::ColumnStation;
+        QTest::newRow("channel 0") << 5 << QVariant(qlonglong{0}) << HistoryTexts::ColumnChannel;
+        QTest::newRow("channel 5") << 5 << QVariant(qlonglong{5}) << HistoryTexts::ColumnChannel;
+        QTest::newRow("before negative") << 6 << QVariant(qlonglong{-1}) << HistoryTexts::ReportBefore;
+        QTest::newRow("before as a real") << 7 << QVariant(1.5) << HistoryTexts::ReportBefore;
+        QTest::newRow("written missing") << 13 << none << HistoryTexts::ReportWritten;
+        QTest::newRow("written 65536") << 13 << QVariant(qlonglong{65536}) << HistoryTexts::ReportWritten;
+        QTest::newRow("read back as bytes") << 20 << QVariant(QByteArray("\x01")) << HistoryTexts::ReportReadBack;
+        QTest::newRow("verdict unknown") << 27 << QVariant("OK") << HistoryTexts::ColumnVerdict;
+        QTest::newRow("reason missing") << 28 << none << HistoryTexts::ColumnReason;
+    }
+    void badStoredValues()
+    {
+        QFETCH(int, column);
+        QFETCH(QVariant, value);
+        QFETCH(QString, problem);
+        QList<QVariant> fields = HistoryRows::WriteFields(SampleWrite());
+        fields[column] = value;
+        const auto parsed = HistoryRows::ParseWrite(fields);
+        QVERIFY(!parsed.entry);
+        QCOMPARE(parsed.problem, problem);
+    }
+
+    // The hash tells 5 from "5" and one column's end from the next one's start.
+    void hashCoversTypesAndBoundaries()
+    {
+        const QByteArray start = HistoryRows::ChainStart();
+        QVERIFY(HistoryRows::RowHash(start, {qlonglong{5}}) != HistoryRows::RowHash(start, {QString("5")}));
+        QVERIFY(HistoryRows::RowHash(start, {QString("ab"), QString("c")}) !=
+                HistoryRows::RowHash(start, {QString("a"), QString("bc")}));
+        QVERIFY(HistoryRows::RowHash(start, {QVariant()}) != HistoryRows::RowHash(start, {QString()}));
+        QVERIFY(HistoryRows::RowHash(start, {qlonglong{1}}) != HistoryRows::RowHash(QByteArray(64, '1'), {qlonglong{1}}));
+        QCOMPARE(HistoryRows::RowHash(start, {}).size(), 64);
+    }
+
+    void appendsChainAcrossOpenings()
+    {
+        QTemporaryDir dir;
+        const QString path = MakeHistory(dir);
+        QVERIFY(!path.isEmpty());
+        {
+            HistoryDatabase again;
+            QVERIFY(!again.OpenForWriting(path));
+            QVERIFY(!again.Append({SampleWrite(4, 9)}, {SampleLogin()}));
+        }
+        HistoryDatabase reader;
+        QVERIFY(!reader.OpenForReading(path));
+        const HistoryDatabase::Writes read = reader.ReadWrites();
+        QVERIFY(!read.fault);
+        QCOMPARE(read.entries, Series(3) << SampleWrite(4, 9));
+        QCOMPARE(read.lastId, 4);
+        const HistoryDatabase::Writes later = reader.ReadWrites(3);
+        QCOMPARE(later.entries, QList<WriteEntry>{SampleWrite(4, 9)});
+        QCOMPARE(later.lastId, 4);
+        QCOMPARE(reader.ReadWrites(4).entries.size(), 0);
+        const HistoryDatabase::Verification verification = reader.Verify();
+        QVERIFY(!verification.fault);
+        QCOMPARE(verification.broken, 0);
+        QCOMPARE(verification.writes, 4);
+        QCOMPARE(verification.logins, 3);
+        const HistoryCheck check = VerifyHistoryFile(path);
+        QVERIFY(check.intact);
+        QCOMPARE(check.message, HistoryTexts::VerifyIntact.arg(path).arg(7).arg(4).arg(3));
+    }
+
+    void fileSettings()
+    {
+        QTemporaryDir dir;
+        const QString path = MakeHistory(dir);
+        RawFile raw(path);
+        QCOMPARE(raw.Value("PRAGMA journal_mode"), QStringLiteral("wal"));
+        QCOMPARE(raw.Value("PRAGMA user_version"), QString::number(HistoryDatabase::SchemaVersion));
+        QCOMPARE(raw.Value("SELECT count(*) FROM writes"), QStringLiteral("3"));
+    }
+
+    // A file of schema 0 (tables of none) is taken forward; nothing else in it changes.
+    void migratesAnOlderFile()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(HistoryFileName);
+        {
+            RawFile raw(path);
+            QVERIFY(raw.Run("CREATE TABLE notes(text TEXT)"));
+            QVERIFY(raw.Run("INSERT INTO notes VALUES('kept')"));
+        }
+        HistoryDatabase database;
+        QVERIFY(!database.OpenForWriting(path));
+        QVERIFY(!database.Append({SampleWrite()}, {}));
+        database.Close();
+        RawFile raw(path);
+        QVERIFY(raw.Run("SELECT text FROM notes WHERE text = 'kept'"));
+        QVERIFY(VerifyHistoryFile(path).intact);
+    }
+
+    // Files the console did not leave so: each is refused for writing, left
+    // byte for byte as it was, and --verify-history names what it found.
+    void badFiles_data()
+    {
+        QTest::addColumn<std::function<bool(const QString&)>>("spoil");
+        QTest::addColumn<int>("writeFault"); // -1: the file still takes rows
+        QTest::addColumn<QString>("verdict");
+        using Spoil = std::function<bool(const QString&)>;
+        const auto sql = [](const char* statement) {
+            return Spoil([statement](const QString& path) { return RawFile(path).Run(statement); });
+        };
+        const auto truncate = [](qint64 bytes) {
+            return Spoil([bytes](const QString& path) {
+                RawFile(path).Run("PRAGMA wal_checkpoint(TRUNCATE)");
+                return ::truncate(QFile::encodeName(path).constData(), bytes) == 0;
+            });
+        };
+        const int corrupt = int(HistoryFault::Kind::Corrupt);
+        const QString writesRow = HistoryTexts::WritesTable + QStringLiteral("第 %1 行");
+        const QString loginsRow = HistoryTexts::LoginsTable + QStringLiteral("第 %1 行");
+        // clang-format off
+        QTest::newRow("garbage") << Spoil([](const QString& p) { QFile::remove(p + "-wal"); QFile::remove(p + "-shm"); return WriteFile(p, QByteArray(8192, 'x')); })
+                                 << corrupt << HistoryTexts::ReasonCorrupt;
+        QTest::newRow("truncated to its header") << truncate(100) << corrupt << HistoryTexts::ReasonCorrupt;
+        QTest::newRow("truncated by a page") << truncate(4096) << corrupt << HistoryTexts::ReasonCorrupt;
+        QTest::newRow("newer schema") << sql("PRAGMA user_version=7") << int(HistoryFault::Kind::Newer)
+                                      << HistoryTexts::ReasonNewer.arg(7).arg(HistoryDatabase::SchemaVersion);
+        QTest::newRow("a value changed") << sql("UPDATE writes SET written_3 = written_3 + 1 WHERE id = 2") << -1 << writesRow.arg(2);
+        QTest::newRow("operator changed") << sql("UPDATE writes SET operator = 'bob' WHERE id = 1") << -1 << writesRow.arg(1);
+        QTest::newRow("verdict changed") << sql("UPDATE writes SET verdict = '已核对' WHERE id = 3") << -1 << writesRow.arg(3);
+        QTest::newRow("a row taken out") << sql("DELETE FROM writes WHERE id = 2") << -1 << writesRow.arg(2);
+        QTest::newRow("a row put in") << sql("INSERT INTO writes SELECT 10, time, operator, port, device, station, channel, before_1, before_2, before_3, before_4, before_5, before_6, before_7, written_1, written_2, written_3, written_4, written_5, written_6, written_7, read_back_1, read_back_2, read_back_3, read_back_4, read_back_5, read_back_6, read_back_7, verdict, reason, hash, hash FROM writes WHERE id = 3")
+                                      << -1 << writesRow.arg(4);
+        QTest::newRow("first row moved to the end") << sql("UPDATE writes SET id = 11 WHERE id = 1")
+                                      << -1 << writesRow.arg(1);
+        QTest::newRow("a hash rewritten") << sql("UPDATE writes SET hash = prev_hash WHERE id = 3") << -1 << writesRow.arg(3);
+        QTest::newRow("a login changed") << sql("UPDATE logins SET success = 1 WHERE id = 1") << -1 << loginsRow.arg(1);
+        QTest::newRow("a value stored as text") << sql("UPDATE writes SET station = 'two' WHERE id = 1") << -1 << writesRow.arg(1);
+        // clang-format on
+    }
+    void badFiles()
+    {
+        QFETCH(std::function<bool(const QString&)>, spoil);
+        QFETCH(int, writeFault);
+        QFETCH(QString, verdict);
+        QTemporaryDir dir;
+        const QString path = MakeHistory(dir);
+        QVERIFY(spoil(path));
+        const HistoryCheck check = VerifyHistoryFile(path);
+        QVERIFY(!check.intact);
+        QVERIFY2(check.message.contains(verdict), qPrintable(check.message));
+
+        const QByteArray before = ReadBytes(path);
+        HistoryDatabase database;
+        const std::optional<HistoryFault> fault = database.OpenForWriting(path);
+        if (writeFault < 0) {
+            QVERIFY(!fault);
+            return;
+        }
+        QVERIFY(fault);
+        QCOMPARE(int(fault->kind), writeFault);
+        QCOMPARE(ReadBytes(path), before);
+    }
+
+    void verifyMissingFile()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("none.db");
+        const HistoryCheck check = VerifyHistoryFile(path);
+        QVERIFY(!check.intact);
+        QCOMPARE(check.message, HistoryTexts::VerifyUnreadable.arg(path, HistoryTexts::ReasonMissing));
+        QVERIFY(!QFile::exists(path));
+    }
+
+    // Rows met by a lock stay in memory, in order, and reach the file once it is free.
+    void writerKeepsRowsWhileLocked()
+    {
+        QTemporaryDir dir;
+        const QString path = MakeHistory(dir);
+        RawFile other(path);
+        QVERIFY(other.Run("BEGIN EXCLUSIVE"));
+        HistoryWriter writer(path, 50);
+        QSignalSpy failed(&writer, &HistoryWriter::Failed);
+        QSignalSpy recovered(&writer, &HistoryWriter::Recovered);
+        writer.Add(SampleWrite(1, 20));
+        writer.Add(SampleLogin());
+        writer.Add(SampleWrite(2, 21));
+        QVERIFY(failed.wait(10000));
+        QCOMPARE(failed.first().first().toString(),
+                 HistoryTexts::NotWritable.arg(path, HistoryTexts::ReasonLocked));
+        QTRY_COMPARE_WITH_TIMEOUT(writer.Pending(), 3, 10000);
+        QCOMPARE(writer.Problem(), failed.first().first().toString());
+        QVERIFY(other.Run("COMMIT"));
+        QVERIFY(recovered.wait(10000));
+        QCOMPARE(recovered.first().first().toString(), HistoryTexts::WritableAgain.arg(3));
+        QCOMPARE(failed.size(), 1); // one message for the whole fault, however many tries
+        QCOMPARE(writer.Pending(), 0);
+        QVERIFY(writer.Problem().isEmpty());
+        HistoryDatabase reader;
+        QVERIFY(!reader.OpenForReading(path));
+        QCOMPARE(reader.ReadWrites().entries, Series(3) << SampleWrite(1, 20) << SampleWrite(2, 21));
+        QCOMPARE(reader.Verify().logins, 3);
+        QVERIFY(VerifyHistoryFile(path).intact);
+    }
+
+    // A corrupt file is never mended by writing over it; once replaced, the
+    // rows kept go into the new one.
+    void writerLeavesACorruptFile()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(HistoryFileName);
+        const QByteArray garbage(5000, 'g');
+        QVERIFY(WriteFile(path, garbage));
+        HistoryWriter writer(path, 50);
+        QSignalSpy failed(&writer, &HistoryWriter::Failed);
+        QSignalSpy written(&writer, &HistoryWriter::Written);
+        writer.Add(SampleWrite());
+        QVERIFY(failed.wait(10000));
+        QCOMPARE(failed.first().first().toString(), HistoryTexts::NotWritable.arg(path, HistoryTexts::ReasonCorrupt));
+        QCOMPARE(ReadBytes(path), garbage);
+        QVERIFY(QFile::rename(path, path + ".bad"));
+        QVERIFY(written.wait(10000));
+        QCOMPARE(ReadBytes(path + ".bad"), garbage);
+        HistoryDatabase reader;
+        QVERIFY(!reader.OpenForReading(path));
+        QCOMPARE(reader.ReadWrites().entries, QList<WriteEntry>{SampleWrite()});
+    }
+
+    void writerInReadOnlyFolder()
+    {
+        if (::geteuid() == 0)
+            QSKIP("root writes into a folder without write permission");
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir("ro"));
+        const QString folder = dir.filePath("ro");
+        QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0555) == 0);
+        HistoryWriter writer(folder + "/history.db", 50);
+        QSignalSpy failed(&writer, &HistoryWriter::Failed);
+        QSignalSpy written(&writer, &HistoryWriter::Written);
+        writer.Add(SampleWrite());
+        QVERIFY(failed.wait(10000));
+        QVERIFY(failed.first().first().toString().contains(HistoryTexts::ReasonReadOnly));
+        QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0755) == 0);
+        QVERIFY(written.wait(10000));
+        QVERIFY(VerifyHistoryFile(folder + "/history.db").intact);
+    }
+
+    // A real disk that fills up, or is made read-only under the console: one
+    // message with the reason, the rows kept, nothing already written lost, and
+    // the rows written once the disk takes them again. Root mounts the disk.
+    void writerOnAFullOrReadOnlyDisk_data()
+    {
+        QTest::addColumn<bool>("full");
+        QTest::newRow("full disk") << true;
+        QTest::newRow("read-only disk") << false;
+    }
+    void writerOnAFullOrReadOnlyDisk()
+    {
+        QFETCH(bool, full);
+        QTemporaryDir dir;
+        const QString where = dir.filePath(QStringLiteral("disk"));
+        const Mount disk(where, 0, "size=512k");
+        if (!disk.Mounted())
+            QSKIP(qPrintable(QStringLiteral("no tmpfs to fill (%1); runs as root").arg(disk.Why())));
+        const QString path = where + QStringLiteral("/") + HistoryFileName;
+        {
+            HistoryDatabase database;
+            QVERIFY(!database.OpenForWriting(path));
+            QVERIFY(!database.Append(Series(3), {}));
+        }
+        const QString filler = where + QStringLiteral("/filler");
+        if (full) {
+            QFile fill(filler);
+            QVERIFY(fill.open(QIODevice::WriteOnly));
+            const QByteArray block(4096, 'x');
+            while (fill.write(block) == block.size() && fill.flush()) {
+            }
+        } else {
+            QVERIFY(::mount("tmpfs", QFile::encodeName(where).constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr)
+                    == 0);
+        }
+        HistoryWriter writer(path, 50);
+        QSignalSpy failed(&writer, &HistoryWriter::Failed);
+        QSignalSpy recovered(&writer, &HistoryWriter::Recovered);
+        for (int n = 0; n < 40; ++n)
+            writer.Add(SampleWrite(1 + n % 4, 100 + n));
+        QVERIFY(failed.wait(10000));
+        const QString reason = full ? HistoryTexts::ReasonDiskFull : HistoryTexts::ReasonReadOnly;
+        QVERIFY2(failed.first().first().toString().contains(reason), qPrintable(failed.first().first().toString()));
+        QTRY_COMPARE_WITH_TIMEOUT(writer.Pending(), 40, 10000);
+
+        if (full)
+            QVERIFY(QFile::remove(filler));
+        else
+            QVERIFY(::mount("tmpfs", QFile::encodeName(where).constData(), "tmpfs", MS_REMOUNT, nullptr) == 0);
+        QVERIFY(recovered.wait(10000));
+        QCOMPARE(writer.Pending(), 0);
+        HistoryDatabase reader;
+        QVERIFY(!reader.OpenForReading(path));
+        QList<WriteEntry> expected = Series(3);
+        for (int n = 0; n < 40; ++n)
+            expected << SampleWrite(1 + n % 4, 100 + n);
+        QCOMPARE(reader.ReadWrites().entries, expected);
+        QVERIFY(VerifyHistoryFile(path).intact);
+    }
+
+    void csv()
+    {
+        const QList<WriteEntry> entries = {SampleWrite(1, 0), SampleWrite(4, 1, CheckVerdict::Unverified)};
+        const QByteArray csv = HistoryCsv(entries);
+        QVERIFY(!csv.contains('\r'));
+        const QList<QByteArray> lines = csv.split('\n');
+        QCOMPARE(lines.size(), 4);
+        QVERIFY(lines[3].isEmpty());
+        QCOMPARE(lines[0], HistoryRows::WriteColumns().join(',').toUtf8());
+        QCOMPARE(QString::fromUtf8(lines[1]),
+                 QStringLiteral("2027-01-02T21:30:00.125+08:00,张工,COM3,/dev/ttyUSB0,2,1,"
+                                "100,101,102,103,104,105,,1000,1010,1020,1030,1040,1050,1060,"
+                                "1000,1010,1020,1030,1040,1050,1060,已核对,"));
+        QVERIFY(QString::fromUtf8(lines[2]).endsWith(QStringLiteral(",,,,,,,,未核对,读回无应答")));
+    }
+
+    void lastOfEachChannel()
+    {
+        QList<WriteEntry> entries = Series(10); // channels 1,2,3,4,1,2,3,4,1,2
+        const QList<WriteEntry> last = LastOfEachChannel(entries, {});
+        QCOMPARE(last, (QList<WriteEntry>{entries[8], entries[9], entries[6], entries[7]}));
+        TimeSpan span{entries[1].time, entries[4].time};
+        QCOMPARE(LastOfEachChannel(entries, span), (QList<WriteEntry>{entries[4], entries[1], entries[2], entries[3]}));
+    }
+
+    // The report's content: each parameter by its caption, a read-back that differs marked, an
+    // operator's name that looks like markup kept as text.
+    void reportContent()
+    {
+        WriteEntry mismatch = SampleWrite(2, 0, CheckVerdict::Mismatch);
+        mismatch.operatorName = QStringLiteral("<b>x</b>");
+        const QString html = CalibrationReportHtml({QStringLiteral("bench-1"), SampleWrite().time, std::nullopt},
+                                                   {SampleWrite(1, 3), mismatch});
+        QVERIFY(html.contains(QStringLiteral("<b>1001</b>")));
+        QVERIFY(!html.contains(QStringLiteral("<b>1003</b>")));
+        QVERIFY(html.contains(QStringLiteral("&lt;b&gt;x&lt;/b&gt;")));
+        for (const RegisterEntry& entry : RegisterMap)
+            QCOMPARE(html.count(QString::fromUtf8(entry.caption)), 2);
+        QCOMPARE(html.count(HistoryTexts::ReportNone), 2); // the parameter never read before, per channel
+    }
+
+    void verifyOption_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("error");
+        const QString twice = FolderTexts::WithUsage(HistoryTexts::VerifyGivenTwice);
+        const QString missing = FolderTexts::WithUsage(HistoryTexts::VerifyValueMissing);
+        // clang-format off
+        QTest::newRow("FILE") << QStringList{"--verify-history", "/a/history.db"} << "/a/history.db" << "";
+        QTest::newRow("=FILE") << QStringList{"--verify-history=h.db"} << "h.db" << "";
+        QTest::newRow("with a folder") << QStringList{"--folder", "/f", "--verify-history", "h.db"} << "h.db" << "";
+        QTest::newRow("at the end") << QStringList{"--verify-history"} << "" << missing;
+        QTest::newRow("empty") << QStringList{"--verify-history="} << "" << missing;
+        QTest::newRow("twice") << QStringList{"--verify-history", "a", "--verify-history=b"} << "" << twice;
+        QTest::newRow("prefix") << QStringList{"--verify", "a"} << "" << FolderTexts::UnknownArgument("--verify");
+        // clang-format on
+    }
+    void verifyOption()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, file);
+        QFETCH(QString, error);
+        const CommandLine line = ParseCommandLine(arguments);
+        QCOMPARE(line.verifyHistory.value_or(QString()), file);
+        QCOMPARE(line.error.value_or(QString()), error);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestHistory)
+#include "test_history.moc"
