@@ -7,6 +7,7 @@
 
 #include "Broker.h"
 #include "CountArgument.h"
+#include "ResidentMemory.h"
 #include "SimProcess.h"
 
 #include <QCoreApplication>
@@ -54,17 +55,6 @@ double CpuMs(qint64 pid)
     return ticks * 1000.0 / double(sysconf(_SC_CLK_TCK));
 }
 
-long PeakKb(qint64 pid)
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    }
-    return -1;
-}
 
 void Pump(int ms)
 {
