@@ -1,11 +1,11 @@
 #include "settings/SettingsFiles.h"
 
 #include "settings/RecordFormat.h"
+#include "shared/ReplaceWhole.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -91,27 +91,14 @@ std::optional<SettingsError> AppendTextRecord(const QString& folder, const QStri
 // Replaces the file whole: a crash or full disk leaves the old text or the new one.
 enum class InPlace { Never, WhenNoTemporaryFile };
 
-// Replaces the file at path with bytes through a temporary file beside it, so
-// that a crash or a full disk leaves the old file. permissions, when given,
-// are those of the new file.
+// Replaces the file at path with bytes, whole (ReplaceWhole), naming it by name when it fails.
 std::optional<SettingsError> ReplaceFile(const QString& path, const QString& name, const QByteArray& bytes,
                                          std::optional<QFileDevice::Permissions> permissions = std::nullopt,
                                          InPlace inPlace = InPlace::Never)
 {
-    QSaveFile file(path);
-    // Qt writes in place only when the folder refuses the temporary file.
-    file.setDirectWriteFallback(inPlace == InPlace::WhenNoTemporaryFile);
-    // Unbuffered: with Qt's write buffer a write refused at commit (full disk,
-    // file size limit) still let commit() report success over an empty file.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return ErrorOf(name, SettingsTexts::CannotWrite(file.errorString()));
-    if ((permissions && !file.setPermissions(*permissions)) || file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return ErrorOf(name, SettingsTexts::CannotWrite(reason));
-    }
-    if (!file.commit())
-        return ErrorOf(name, SettingsTexts::CannotWrite(file.errorString()));
+    if (const std::optional<QString> reason =
+            ReplaceWhole(path, bytes, permissions, inPlace == InPlace::WhenNoTemporaryFile))
+        return ErrorOf(name, SettingsTexts::CannotWrite(*reason));
     return std::nullopt;
 }
 

@@ -1,9 +1,9 @@
 #include "telemetry/Outbox.h"
 
+#include "shared/ReplaceWhole.h"
 #include "texts/TelemetryTexts.h"
 
 #include <QDir>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -282,11 +282,9 @@ void Outbox::SaveState()
 {
     if (!stateDirty_)
         return;
-    QSaveFile file(StatePath());
-    if (!file.open(QIODevice::WriteOnly))
-        return;
-    file.write(QStringLiteral("1 %1 %2 %3 %4\n").arg(acked_.segment).arg(acked_.offset).arg(doneSeq_).arg(dropped_).toLatin1());
-    if (file.commit())
+    const QByteArray state =
+        QStringLiteral("1 %1 %2 %3 %4\n").arg(acked_.segment).arg(acked_.offset).arg(doneSeq_).arg(dropped_).toLatin1();
+    if (!ReplaceWhole(StatePath(), state))
         stateDirty_ = false;
 }
 

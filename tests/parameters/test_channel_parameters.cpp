@@ -382,7 +382,7 @@ private slots:
         QCOMPARE(rig.page.Row(1), Defaults);
     }
 
-    // Every write that went out is read back and compared: the specified boxes
+    // Every write that went out is read back and compared: the frame boxes
     // and the lamp stay as the write left them; a register that reads back
     // otherwise is named with both values.
     void readBackAfterWrite_data()

@@ -121,7 +121,7 @@ private slots:
     }
 
     // A write batch that could not write every channel says which, once, at
-    // its end; the specified boxes are as they were.
+    // its end; the frame boxes are as they were.
     void writeAllSaysWhatWasNotWritten_data()
     {
         QTest::addColumn<int>("vanishAfter"); // writes that go out before the port is lost; -1: never

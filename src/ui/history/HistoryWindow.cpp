@@ -4,6 +4,7 @@
 #include "history/HistoryDatabase.h"
 #include "history/HistoryWriter.h"
 #include "shared/MessageBoxes.h"
+#include "shared/ReplaceWhole.h"
 #include "texts/HistoryTexts.h"
 #include "ui/history/ReportPdf.h"
 #include "widgets/SaveFileDialog.h"
@@ -16,7 +17,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QSet>
 #include <QSysInfo>
 #include <QTableView>
@@ -357,10 +357,7 @@ std::optional<QString> HistoryWindow::SaveCsv(const QString& path) const
     QList<WriteEntry> shown = model_.Shown();
     std::stable_sort(shown.begin(), shown.end(),
                      [](const WriteEntry& a, const WriteEntry& b) { return a.time < b.time; });
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(HistoryCsv(shown)) < 0 || !file.commit())
-        return file.errorString();
-    return std::nullopt;
+    return ReplaceWhole(path, HistoryCsv(shown));
 }
 
 std::optional<QString> HistoryWindow::SaveReport(const QString& path) const

@@ -186,7 +186,7 @@ private slots:
         QCOMPARE(view.state, ReceivedText(outcome.reply));
     }
 
-    // A reply past the wait: the specified boxes show none, the exchange
+    // A reply past the wait: the frame boxes show none, the exchange
     // listens on, takes it off the line as late, and the next request gets
     // its own answer.
     void lateReplyIsLateAndNeverTheNextAnswer()
