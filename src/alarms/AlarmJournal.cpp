@@ -1,0 +1,66 @@
+#include "alarms/AlarmJournal.h"
+
+#include "alarms/AlarmRules.h"
+#include "codec/ReadingText.h"
+#include "shared/CsvField.h"
+#include "shared/IsoLocalTime.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+
+QString StateName(AlarmState state)
+{
+    switch (state) {
+    case AlarmState::Normal:
+        return QStringLiteral("normal");
+    case AlarmState::ActiveUnacknowledged:
+        return QStringLiteral("active-unacknowledged");
+    case AlarmState::ActiveAcknowledged:
+        return QStringLiteral("active-acknowledged");
+    case AlarmState::ClearedUnacknowledged:
+        return QStringLiteral("cleared-unacknowledged");
+    }
+    return {};
+}
+
+QString LimitText(AlarmKind kind, int limit)
+{
+    return kind == AlarmKind::Stale ? QString::number(limit) : HundredthsText(limit);
+}
+
+QByteArray AlarmCsvHeader()
+{
+    return QByteArrayLiteral("time,channel,kind,limit,value,state,operator\n");
+}
+
+QByteArray AlarmCsvLine(const AlarmTransition& t)
+{
+    QStringList cells;
+    cells << IsoLocalTime(t.time) << QString::number(t.channel) << KindName(t.kind) << LimitText(t.kind, t.limit)
+          << (t.value ? ReadingTextWithDot(static_cast<std::uint16_t>(*t.value)) : QString()) << StateName(t.to)
+          << CsvField(t.operatorName);
+    return cells.join(u',').toUtf8() + '\n';
+}
+
+std::optional<QString> AlarmCsvJournal::Keep(const AlarmTransition& transition)
+{
+    const QFileInfo info(path_);
+    if (!QDir().mkpath(info.absolutePath()))
+        return QStringLiteral("mkdir %1").arg(info.absolutePath());
+    QFile file(path_);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
+        return file.errorString();
+    QByteArray bytes = AlarmCsvLine(transition);
+    if (file.size() == 0)
+        bytes.prepend(AlarmCsvHeader());
+    if (file.write(bytes) != bytes.size())
+        return file.errorString();
+    if (!file.flush())
+        return file.errorString();
+    file.close();
+    if (file.error() != QFileDevice::NoError)
+        return file.errorString();
+    return std::nullopt;
+}
