@@ -1,5 +1,7 @@
 #include "Faults.h"
 
+#include "Registers.h"
+
 #include <charconv>
 #include <fstream>
 
@@ -43,7 +45,7 @@ bool ApplyFaultSwitch(std::string_view line, Faults& faults, std::string& error)
     const std::string_view name = line.substr(0, blank);
     const std::string_view argument =
         blank == std::string_view::npos ? std::string_view{} : line.substr(blank);
-    const bool takesArgument = name == "late" || name == "short";
+    const bool takesArgument = name == "late" || name == "short" || name == "set";
     if (!takesArgument && !Trim(argument).empty()) {
         error = Quoting("'", name, "' takes no value");
         return false;
@@ -58,6 +60,17 @@ bool ApplyFaultSwitch(std::string_view line, Faults& faults, std::string& error)
         faults.alterWrite = true;
     } else if (name == "drop-read-back") {
         faults.dropReadBack = true;
+    } else if (name == "set") {
+        const std::string_view pair = Trim(argument);
+        const auto gap = pair.find_first_of(" \t");
+        int address = 0;
+        int value = 0;
+        if (gap == std::string_view::npos || !ParseCount(pair.substr(0, gap), Registers::Size - 1, address) ||
+            !ParseCount(pair.substr(gap), 65535, value) || !Registers::Readable(address, 1)) {
+            error = "set needs a register of the map and a value 0..65535";
+            return false;
+        }
+        faults.sets.emplace_back(address, static_cast<std::uint16_t>(value));
     } else if (name == "late") {
         if (!ParseCount(argument, 600000, faults.lateMs)) {
             error = "late needs milliseconds 0..600000";

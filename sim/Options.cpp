@@ -177,7 +177,8 @@ Faults (also read, one per line, from the control file before every reply):
   --control FILE    file re-read before each reply; its lines ("silent", "late 300",
                     "short 5", "bad-crc", "wrong-station", and "alter-write": keep the first
                     register of a write one higher, "drop-read-back": leave the read after
-                    a write unanswered) replace the fault options above,
+                    a write unanswered, "set R V": hold register R at V, e.g. "set 1 4800"
+                    moves channel 2's reading to 48.00 V) replace the fault options above,
                     an empty file means no fault, a missing file keeps the options
   --help            this text
 

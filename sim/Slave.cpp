@@ -109,6 +109,8 @@ void Slave::Serve(const std::uint8_t* request, int length, std::int64_t arrived)
     if (faults.silent || (faults.dropReadBack && readBack))
         return;
     registers_.Drift(double(arrived - start_) / 1e6);
+    for (const auto& [address, value] : faults.sets)
+        registers_.Set(address, value);
     std::vector<std::uint8_t> reply = responder_.Reply(request, static_cast<std::size_t>(length), faults.wrongStation);
     // The reply echoes the write; what the instrument keeps is another matter.
     const bool written = isWrite && reply.size() > 1 && reply[1] == MODBUS_FC_WRITE_MULTIPLE_REGISTERS;

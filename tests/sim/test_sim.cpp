@@ -233,6 +233,12 @@ private slots:
         QTest::newRow("command line silent") << QStringList{"--silent"} << QString() << QByteArray();
         QTest::newRow("an empty control file clears the command line") << QStringList{"--silent", "--short", "3"} << QString("") << channel0Defaults;
         QTest::newRow("an unreadable line is skipped") << QStringList() << QString("late soon\nshort 5\n") << channel0Defaults.left(5);
+        QTest::newRow("set holds a register") << QStringList() << QString("set 49 1\n") << Hex("02 03 0E 00 01 00 00 00 00 13 88 00 00 03 E8 00 04 D5 C6");
+        QTest::newRow("set beside a fault") << QStringList() << QString("set 49 1\nshort 5\n") << Hex("02 03 0E 00 01");
+        QTest::newRow("set without a value is skipped") << QStringList() << QString("set 49\n") << channel0Defaults;
+        QTest::newRow("set beyond 65535 is skipped") << QStringList() << QString("set 49 65536\n") << channel0Defaults;
+        QTest::newRow("set outside the map is skipped") << QStringList() << QString("set 30 1\n") << channel0Defaults;
+        QTest::newRow("set with a word is skipped") << QStringList() << QString("set x 1\n") << channel0Defaults;
         // clang-format on
     }
     void faults()
@@ -256,6 +262,8 @@ private slots:
         }
         if (control.startsWith("late soon"))
             QVERIFY2(sim.Errors().join('\n').contains("late"), qPrintable(sim.Errors().join('\n')));
+        else if (control.startsWith("set") && reply == channel0Defaults)
+            QVERIFY2(sim.Errors().join('\n').contains("set needs"), qPrintable(sim.Errors().join('\n')));
         else
             QCOMPARE(sim.Errors(), QStringList());
     }
