@@ -12,17 +12,10 @@
 
 QString StateName(AlarmState state)
 {
-    switch (state) {
-    case AlarmState::Normal:
-        return QStringLiteral("normal");
-    case AlarmState::ActiveUnacknowledged:
-        return QStringLiteral("active-unacknowledged");
-    case AlarmState::ActiveAcknowledged:
-        return QStringLiteral("active-acknowledged");
-    case AlarmState::ClearedUnacknowledged:
-        return QStringLiteral("cleared-unacknowledged");
-    }
-    return {};
+    // In the order of AlarmState.
+    static constexpr const char* Names[] = {"normal", "active-unacknowledged", "active-acknowledged",
+                                            "cleared-unacknowledged"};
+    return QString::fromLatin1(Names[static_cast<int>(state)]);
 }
 
 QString LimitText(AlarmKind kind, int limit)

@@ -81,15 +81,9 @@ LineRule ReadRule(const QString& line)
 
 QString KindName(AlarmKind kind)
 {
-    switch (kind) {
-    case AlarmKind::High:
-        return QStringLiteral("high");
-    case AlarmKind::Low:
-        return QStringLiteral("low");
-    case AlarmKind::Stale:
-        return QStringLiteral("stale");
-    }
-    return {};
+    // In the order of AlarmKind.
+    static constexpr const char* Names[] = {"high", "low", "stale"};
+    return QString::fromLatin1(Names[static_cast<int>(kind)]);
 }
 
 std::optional<AlarmKind> KindFromName(const QString& name)

@@ -15,7 +15,9 @@ namespace {
 // A line of this program is about a hundred bytes; anything far longer is
 // not one, and is refused before it is held in memory.
 constexpr std::size_t MaxLine = 4096;
-constexpr std::size_t Cells = 12;
+constexpr std::size_t Cells = 13;
+// Files recorded before the alarms column end with response_ms.
+constexpr std::size_t CellsBeforeAlarms = 12;
 constexpr qint64 Piece = 1 << 20;
 // Runs are never cut by age or count: the file is shown whole. Far beyond
 // any time a recording can hold, and far from overflowing.
@@ -30,8 +32,15 @@ const QByteArray& Header()
     return header;
 }
 
+const QByteArray& HeaderBeforeAlarms()
+{
+    static const QByteArray header = Header().chopped(int(sizeof(",alarms")) - 1);
+    return header;
+}
+
 const std::array<const char*, Cells> ColumnNames = {
-    "time", "ch1", "ch2", "ch3", "ch4", "raw1", "raw2", "raw3", "raw4", "station", "verdict", "response_ms"};
+    "time", "ch1",     "ch2",    "ch3",         "ch4",   "raw1", "raw2",
+    "raw3", "raw4", "station", "verdict", "response_ms", "alarms"};
 
 QString Shown(const char* data, std::size_t size)
 {
@@ -212,8 +221,12 @@ bool RecordingParser::Line(const char* data, std::size_t size)
         static const char Bom[] = "\xEF\xBB\xBF";
         if (size >= 3 && std::memcmp(data, Bom, 3) == 0)
             data += 3, size -= 3;
-        if (size == std::size_t(Header().size()) && std::memcmp(data, Header().constData(), size) == 0)
-            return true;
+        for (const QByteArray* header : {&Header(), &HeaderBeforeAlarms()}) {
+            if (size == std::size_t(header->size()) && std::memcmp(data, header->constData(), size) == 0) {
+                columns_ = header == &Header() ? Cells : CellsBeforeAlarms;
+                return true;
+            }
+        }
         problem_ = size > 5 && std::memcmp(data, "time,", 5) == 0
                        ? RecordingTexts::OtherColumns.arg(Shown(data, size))
                        : RecordingTexts::NoHeader;
@@ -274,7 +287,7 @@ std::optional<QString> RecordingParser::DataLine(const char* data, std::size_t s
             break;
         }
     }
-    if (count != Cells)
+    if (count != columns_)
         return RecordingTexts::CellCount.arg(line_).arg(count);
 
     const auto bad = [this, &cells](std::size_t k) {

@@ -44,7 +44,7 @@ frmMain::frmMain(PortSettings& port, MessageBoxes& boxes, QString appFolder, QWi
                    QLocale::system()),
       channels_(MSComm1_, frameBoxes_, records_, parameterGrid_, gateBoxes_, gate_, delay_, QLocale::system()),
       batch_(channels_, gate_, *c_.Timer1, gateBoxes_), recording_(appFolder_, boxes_, gate_, this),
-      telemetry_(appFolder_, diagnostics_.Bar(), this)
+      telemetry_(appFolder_, diagnostics_.Bar(), this), alarms_(appFolder_, diagnostics_.Bar(), boxes_, this)
 {
     setObjectName(QStringLiteral("frmMain"));
     recording_.Attach(diagnostics_.Bar()->AddButton(RecordingTexts::RecordButton, true),
@@ -72,6 +72,7 @@ void frmMain::AttachHistory(HistoryWriter& history, const QString& operatorName)
 {
     history_ = &history;
     operator_ = operatorName;
+    alarms_.SetOperator(operatorName);
     new HistoryControls(history, diagnostics_.Bar()->AddButton(HistoryTexts::HistoryButton), windowBoxes_, gate_, this);
 }
 
@@ -109,9 +110,13 @@ void frmMain::Connect()
     connect(&MSComm1_, &QtSerialComponent::Vanished, this, [this] { PortVanished(); });
     connect(&MSComm1_, &QtSerialComponent::PortOpenChanged, this,
             [this] { diagnostics_.ShowDevice(MSComm1_.PortOpen() ? MSComm1_.DeviceName() : QString()); });
+    // The alarms first, so that the poll's line in the recording carries what it raised.
     connect(&records_, &ExchangeRecords::Ended, this, [this](const ExchangeRecord& record) {
-        if (const std::optional<PollSample> sample = SampleOf(record))
+        alarms_.Take(record);
+        if (std::optional<PollSample> sample = SampleOf(record)) {
+            sample->alarms = alarms_.ActiveText();
             recording_.Polled(*sample);
+        }
     });
     connect(&records_, &ExchangeRecords::Ended, telemetry_.Sink(), &Publisher::Take);
     channels_.SetWriteCheckListener([this](const WriteCheck& check) {

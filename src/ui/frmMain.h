@@ -12,6 +12,7 @@
 #include "parameters/ParameterBatch.h"
 #include "transport/QtSerialComponent.h"
 #include "ui/MainWindowControls.h"
+#include "ui/alarms/AlarmControls.h"
 #include "ui/MainWindowViews.h"
 #include "ui/recording/RecordingControls.h"
 #include "ui/status/LineDiagnostics.h"
@@ -91,4 +92,5 @@ private:
     HistoryWriter* history_ = nullptr; // none until attached
     QString operator_;
     TelemetryControls telemetry_; // readings to the broker mqtt.ini names
+    AlarmControls alarms_;        // alarms.set over every poll, the pane "报警 N"
 };

@@ -9,7 +9,8 @@
 
 namespace {
 
-const QByteArray Header = CsvHeader();
+// Most cases are files recorded before the alarms column: they must still open.
+const QByteArray Header = CsvHeader().replace(",alarms", "");
 // 2026-12-31T10:15:00.000+08:00
 constexpr std::int64_t T0 = 1798683300000;
 
@@ -77,6 +78,7 @@ private slots:
         QTest::newRow("quoted verdict with a comma") << Header + Line("2026-12-31T10:15:00.000+08:00", "12.34,00.05,00.00,655.34,1234,5,65535,65534,2,\"异常, 码 2 \"\"x\"\"\",38.2") << QList<Run>{{{0, 1234}}} << "";
         QTest::newRow("clock set back: a new run") << Header + First + Second + Line("2026-12-31T10:14:30.000+08:00") << QList<Run>{two, {{-30000, 1234}}} << "";
         QTest::newRow("clock jumps ahead") << Header + First + Line("2027-01-01T10:15:00.000+08:00") << QList<Run>{{{0, 1234}, {86'400'000, 1234}}} << "";
+        QTest::newRow("with the alarms column") << CsvHeader() + Line("2026-12-31T10:15:00.000+08:00", "12.34,00.05,00.00,655.34,1234,5,65535,65534,2,正常,38.2,ch1:high;ch4:stale") + Line("2026-12-31T10:15:01.000+08:00", "12.34,00.05,00.00,655.34,1234,5,65535,65534,2,正常,38.2,") << QList<Run>{two} << "";
         QTest::newRow("another offset") << Header + Line("2026-12-31T02:15:00.000+00:00") << QList<Run>{{{0, 1234}}} << "";
         // clang-format on
     }
@@ -108,6 +110,8 @@ private slots:
         QTest::newRow("not UTF-8") << Header + Line("2026-12-31T10:15:00.000+08:00", "12.34,00.05,00.00,655.34,1234,5,65535,65534,2,\xd5\xfd\xb3\xa3,38.2") + Second << RecordingTexts::NotUtf8.arg(2);
         QTest::newRow("too few cells") << Header + First + "2026-12-31T10:15:01.000+08:00,12.34\n" + Second << RecordingTexts::CellCount.arg(3).arg(2);
         QTest::newRow("too many cells") << Header + Line("2026-12-31T10:15:00.000+08:00", "12.34,00.05,00.00,655.34,1234,5,65535,65534,2,正常,38.2,x") << RecordingTexts::CellCount.arg(2).arg(13);
+        QTest::newRow("an alarms cell under the old header") << Header + Line("2026-12-31T10:15:00.000+08:00", "12.34,00.05,00.00,655.34,1234,5,65535,65534,2,正常,38.2,ch1:high") << RecordingTexts::CellCount.arg(2).arg(13);
+        QTest::newRow("no alarms cell under the new header") << CsvHeader() + First << RecordingTexts::CellCount.arg(2).arg(12);
         QTest::newRow("bad time") << Header + Line("2026-13-31T10:15:00.000+08:00") + Second << RecordingTexts::BadCell.arg(2).arg("time", "2026-13-31T10:15:00.000+08:00");
         QTest::newRow("time without offset") << Header + Line("2026-12-31T10:15:00.000") << RecordingTexts::BadCell.arg(2).arg("time", "2026-12-31T10:15:00.000");
         QTest::newRow("raw value too large") << Header + Line("2026-12-31T10:15:00.000+08:00", "12.34,00.05,00.00,655.34,65536,5,65535,65534,2,正常,38.2") + Second << RecordingTexts::BadCell.arg(2).arg("raw1", "65536");

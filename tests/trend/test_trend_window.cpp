@@ -65,7 +65,7 @@ QString WriteRecording(const QTemporaryDir& dir)
             sample.registers = {v, v, v, v};
         file.write(CsvLine(sample));
     }
-    file.write(CsvLine(PollSample{start.addSecs(60), 2, {}, {}, {}}).left(20));
+    file.write(CsvLine(PollSample{start.addSecs(60), 2, {}, {}, {}, {}}).left(20));
     return path;
 }
 

@@ -28,7 +28,7 @@ namespace {
 
 const QStringList FixedReadings = {"--measure", "1234,5,65535,65534", "--no-drift"};
 const QStringList Header = {"time", "ch1",  "ch2",     "ch3",    "ch4",    "raw1",
-                            "raw2", "raw3", "raw4",    "station", "verdict", "response_ms"};
+                            "raw2", "raw3", "raw4",    "station", "verdict", "response_ms", "alarms"};
 
 struct CsvFile {
     QStringList header;
@@ -152,7 +152,7 @@ private slots:
         QCOMPARE(csv.rows.size(), 20);
         QCOMPARE(requestsBefore, 20);
         for (const QStringList& row : csv.rows) {
-            QCOMPARE(row.size(), 12);
+            QCOMPARE(row.size(), 13);
             QVERIFY2(row[0].endsWith(LocalOffset()), qPrintable(row[0]));
             QVERIFY(row[0].contains(QRegularExpression("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3}[+-]\\d\\d:\\d\\d$")));
             QCOMPARE(row.mid(1, 4), (QStringList{"12.34", "00.05", "00.00", "655.34"}));
@@ -240,7 +240,7 @@ private slots:
         QVERIFY2(csv.error.isEmpty(), qPrintable(csv.error));
         QVERIFY(csv.rows.size() >= 5);
         for (const QStringList& row : csv.rows) {
-            QCOMPARE(row.size(), 12);
+            QCOMPARE(row.size(), 13);
             QCOMPARE(row[1], QStringLiteral("12.34"));
         }
 
