@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -69,8 +70,11 @@ AlarmControls::AlarmControls(QString appFolder, StatusBar* bar, MessageBoxes& bo
     tick_.setInterval(TickMs);
     connect(&tick_, &QTimer::timeout, this, &AlarmControls::Tick);
     ShowPane();
-    if (!rules.problems.isEmpty())
-        bar_->ShowMessage(rules.problems.join(QStringLiteral("；")), MessageMs);
+    // Told once start-up has opened the port, whose device would end the note at once; the
+    // window keeps them.
+    problems_ = rules.problems;
+    if (!problems_.isEmpty())
+        QTimer::singleShot(0, this, [this] { bar_->ShowMessage(problems_.join(QStringLiteral("；")), MessageMs); });
 }
 
 AlarmControls::~AlarmControls()
@@ -185,6 +189,12 @@ void AlarmControls::ShowWindow()
         buttons->addStretch(1);
         buttons->addWidget(settings);
         auto* layout = new QVBoxLayout(window_);
+        if (!problems_.isEmpty()) {
+            auto* problems = new QLabel(problems_.join(u'\n'), window_);
+            problems->setObjectName(QStringLiteral("lblAlarmProblems"));
+            problems->setWordWrap(true);
+            layout->addWidget(problems);
+        }
         layout->addWidget(table_);
         layout->addLayout(buttons);
         window_->resize(640, 300);
@@ -237,6 +247,7 @@ void AlarmControls::ShowSettings()
 void AlarmControls::UseRules(const QList<AlarmRule>& rules)
 {
     evaluator_ = std::make_unique<AlarmEvaluator>(rules);
+    problems_.clear();
     tick_.stop();
     ShowPane();
     if (window_)

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 
 #include <memory>
@@ -70,5 +71,6 @@ private:
     QTableWidget* table_ = nullptr;
     QCheckBox* sound_ = nullptr;
     bool soundOn_ = false; // off until the operator asks for it
+    QStringList problems_;   // what was wrong with alarms.set, for the window
     QString journalProblem_; // the last failure told, so one failure is told once
 };
