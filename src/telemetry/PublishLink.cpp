@@ -296,10 +296,11 @@ void PublishLink::Pump()
     }
 }
 
-void PublishLink::Keep(const QString& topic, const QByteArray& payload, std::int64_t nowMs)
+void PublishLink::Keep(const QString& topic, const QByteArray& payload, std::int64_t nowMs, bool retained)
 {
     OutboxEntry entry;
     entry.createdMs = nowMs;
+    entry.retained = retained;
     entry.topic = topic;
     entry.payload = payload;
     outbox_.Append(entry);
@@ -318,6 +319,13 @@ void PublishLink::Take(const ExchangeRecord& record)
         station.lastResponseMs = double(*record.responseMicros) / 1000.0;
     if (const std::optional<QByteArray> payload = ReadingPayload(config_, outbox_.NextSeq(), record))
         Keep(ReadingTopic(config_, record.station), *payload, QDateTime::currentMSecsSinceEpoch());
+}
+
+// Retained, so that a subscriber coming later learns what is active now.
+void PublishLink::TakeAlarms(std::uint8_t station, const QDateTime& time, const QString& active)
+{
+    Keep(AlarmTopic(config_, station), AlarmPayload(outbox_.NextSeq(), time, station, active),
+         time.toMSecsSinceEpoch(), true);
 }
 
 void PublishLink::Summarise()

@@ -119,6 +119,11 @@ void frmMain::Connect()
         }
     });
     connect(&records_, &ExchangeRecords::Ended, telemetry_.Sink(), &Publisher::Take);
+    connect(&alarms_, &AlarmControls::Transitioned, telemetry_.Sink(),
+            [this](const QList<AlarmTransition>& transitions, std::uint8_t station, const QString& active) {
+                const QDateTime time = transitions.isEmpty() ? QDateTime::currentDateTime() : transitions.last().time;
+                telemetry_.Sink()->TakeAlarms(station, time, active);
+            });
     channels_.SetWriteCheckListener([this](const WriteCheck& check) {
         diagnostics_.Bar()->ShowWriteCheck(CheckText(check), CheckTip(check));
         if (history_)

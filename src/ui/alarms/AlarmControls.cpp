@@ -88,6 +88,7 @@ void AlarmControls::Take(const ExchangeRecord& record)
     const std::optional<AlarmReadings> readings = AlarmReadingsOf(record);
     if (!readings)
         return;
+    station_ = record.station;
     if (!tick_.isActive())
         tick_.start(); // staleness counts from the first poll
     Apply(evaluator_->Take(*readings, record.endedMicros / 1000, record.ended));
@@ -126,7 +127,7 @@ void AlarmControls::Apply(const QList<AlarmTransition>& transitions)
     ShowPane();
     if (window_)
         FillWindow();
-    emit Transitioned(transitions, evaluator_->ActiveText());
+    emit Transitioned(transitions, station_, evaluator_->ActiveText());
 }
 
 void AlarmControls::ShowPane()
@@ -252,5 +253,5 @@ void AlarmControls::UseRules(const QList<AlarmRule>& rules)
     ShowPane();
     if (window_)
         FillWindow();
-    emit Transitioned({}, evaluator_->ActiveText());
+    emit Transitioned({}, station_, evaluator_->ActiveText());
 }

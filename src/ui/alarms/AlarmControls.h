@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <cstdint>
 #include <memory>
 
 struct ExchangeRecord;
@@ -47,8 +48,9 @@ public:
     void AcknowledgeAll();
 
 signals:
-    // After every change of state, with the active alarms as ActiveText gives them.
-    void Transitioned(const QList<AlarmTransition>& transitions, const QString& active);
+    // After every change of state, with the station of the last poll and the
+    // active alarms as ActiveText gives them.
+    void Transitioned(const QList<AlarmTransition>& transitions, std::uint8_t station, const QString& active);
 
 private:
     void Apply(const QList<AlarmTransition>& transitions);
@@ -64,6 +66,7 @@ private:
     std::unique_ptr<AlarmEvaluator> evaluator_;
     std::unique_ptr<AlarmJournal> journal_;
     QString operator_;
+    std::uint8_t station_ = 0; // of the last poll
     QPushButton* pane_ = nullptr;
     QTimer tick_; // staleness without polls
     QPointer<QWidget> window_;
