@@ -49,6 +49,7 @@ frmMain::frmMain(PortSettings& port, MessageBoxes& boxes, QString appFolder, QWi
     setObjectName(QStringLiteral("frmMain"));
     recording_.Attach(diagnostics_.Bar()->AddButton(RecordingTexts::RecordButton, true),
                       diagnostics_.Bar()->AddButton(RecordingTexts::TrendButton));
+    recording_.SetAlarms(&alarms_.Spans());
     PlaceStatusBar();
     MSComm1_.SetRefusalExplainer(
         [this](std::int16_t number, QSerialPort::SerialPortError error, const QString& text) {

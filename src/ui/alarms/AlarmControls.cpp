@@ -63,6 +63,7 @@ AlarmControls::AlarmControls(QString appFolder, StatusBar* bar, MessageBoxes& bo
 {
     const AlarmRulesResult rules = LoadAlarmRules(appFolder_);
     evaluator_ = std::make_unique<AlarmEvaluator>(rules.rules);
+    spans_.SetRules(rules.rules);
     pane_ = bar_->AddButton(AlarmTexts::Pane(0));
     pane_->setObjectName(QStringLiteral("cmdAlarms"));
     pane_->setToolTip(AlarmTexts::PaneTip);
@@ -122,6 +123,7 @@ void AlarmControls::Apply(const QList<AlarmTransition>& transitions)
             bar_->ShowMessage(AlarmTexts::LogFailed(QString::fromLatin1(AlarmsCsvFile), *problem), MessageMs);
         journalProblem_ = problem.value_or(QString());
     }
+    spans_.Take(transitions);
     if (risen && soundOn_)
         QApplication::beep();
     ShowPane();
@@ -248,6 +250,7 @@ void AlarmControls::ShowSettings()
 void AlarmControls::UseRules(const QList<AlarmRule>& rules)
 {
     evaluator_ = std::make_unique<AlarmEvaluator>(rules);
+    spans_.SetRules(rules);
     problems_.clear();
     tick_.stop();
     ShowPane();

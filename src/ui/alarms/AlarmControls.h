@@ -2,6 +2,7 @@
 
 #include "alarms/AlarmEvaluator.h"
 #include "alarms/AlarmJournal.h"
+#include "alarms/AlarmSpans.h"
 
 #include <QList>
 #include <QObject>
@@ -38,6 +39,8 @@ public:
     void SetJournal(std::unique_ptr<AlarmJournal> journal) { journal_ = std::move(journal); }
 
     const AlarmEvaluator& Evaluator() const { return *evaluator_; }
+    // The limits and the spans the alarms were active in, for the trend.
+    const AlarmSpans& Spans() const { return spans_; }
     QString ActiveText() const { return evaluator_->ActiveText(); }
     QPushButton* Pane() const { return pane_; }
     QWidget* Window() const { return window_; }
@@ -65,6 +68,7 @@ private:
     QWidget* owner_;
     std::unique_ptr<AlarmEvaluator> evaluator_;
     std::unique_ptr<AlarmJournal> journal_;
+    AlarmSpans spans_;
     QString operator_;
     std::uint8_t station_ = 0; // of the last poll
     QPushButton* pane_ = nullptr;

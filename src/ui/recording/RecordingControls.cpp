@@ -56,11 +56,20 @@ void RecordingControls::SetRecording(bool on)
     ShowRecordState();
 }
 
+void RecordingControls::SetAlarms(const AlarmSpans* alarms)
+{
+    alarms_ = alarms;
+    if (trend_)
+        trend_->SetAlarms(alarms_);
+}
+
 void RecordingControls::OpenTrend()
 {
     if (!trend_) {
         trend_ = new TrendWindow(store_, boxes_, gate_, window_);
         trend_->SetRecordsFolder(recordsFolder_);
+        if (alarms_)
+            trend_->SetAlarms(alarms_);
     }
     trend_->show();
     trend_->raise();

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QString>
 
+class AlarmSpans;
 class ExchangeGate;
 class MessageBoxes;
 class QPushButton;
@@ -30,6 +31,8 @@ public:
     void Attach(QPushButton* record, QPushButton* trend);
 
     void Polled(const PollSample& sample);
+    // The alarms the session's trend draws (their limits and active spans).
+    void SetAlarms(const AlarmSpans* alarms);
 
     void SetRecording(bool on);
     bool Recording() const { return recorder_.Recording(); }
@@ -52,4 +55,5 @@ private:
     QPointer<QPushButton> record_;
     QPointer<QPushButton> trendButton_;
     QPointer<TrendWindow> trend_;
+    const AlarmSpans* alarms_ = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "ui/trend/TrendWindow.h"
 
+#include "alarms/AlarmSpans.h"
+
 #include "codec/ReadingText.h"
 #include "exchange/ExchangeGate.h"
 #include "recording/RecordingFile.h"
@@ -9,6 +11,7 @@
 #include "texts/RecordingTexts.h"
 #include "widgets/SaveFileDialog.h"
 
+#include <QAreaSeries>
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
@@ -282,9 +285,16 @@ void TrendWindow::Redraw()
     if (timeAxis_->format() != format)
         timeAxis_->setFormat(format);
     timeAxis_->setRange(QDateTime::fromMSecsSinceEpoch(from), QDateTime::fromMSecsSinceEpoch(to));
+    if (alarms_) {
+        for (const AlarmLimitLine& limit : alarms_->Limits()) {
+            low = std::min(low, limit.limit / 100.0);
+            high = std::max(high, limit.limit / 100.0);
+        }
+    }
     const auto [bottom, top] = ValueRange(low, high);
     if (valueAxis_->min() != bottom || valueAxis_->max() != top)
         valueAxis_->setRange(bottom, top);
+    DrawAlarms(from, to, bottom, top);
     for (std::size_t k = 0; k < series_.size(); ++k) {
         for (qsizetype i = 0; i < lines[k].size(); ++i) {
             QLineSeries* line = Piece(k, i);
@@ -312,6 +322,85 @@ QLineSeries* TrendWindow::Piece(std::size_t channel, qsizetype index)
         pieces.append(line);
     }
     return pieces[index];
+}
+
+void TrendWindow::SetAlarms(const AlarmSpans* alarms)
+{
+    alarms_ = alarms;
+    Redraw();
+}
+
+QList<QAreaSeries*> TrendWindow::Shades() const
+{
+    QList<QAreaSeries*> shown;
+    for (QAreaSeries* shade : shades_) {
+        if (shade->upperSeries()->count() > 0)
+            shown << shade;
+    }
+    return shown;
+}
+
+void TrendWindow::DrawAlarms(std::int64_t from, std::int64_t to, double bottom, double top)
+{
+    const auto hide = [this](QAbstractSeries* series) {
+        chart_->addSeries(series);
+        series->attachAxis(timeAxis_);
+        series->attachAxis(valueAxis_);
+        for (QLegendMarker* marker : chart_->legend()->markers(series))
+            marker->setVisible(false);
+    };
+    const QList<AlarmLimitLine> limits = alarms_ ? alarms_->Limits() : QList<AlarmLimitLine>();
+    while (limitLines_.size() > limits.size()) {
+        QLineSeries* line = limitLines_.takeLast();
+        chart_->removeSeries(line); // a series still in a chart must not be deleted
+        delete line;
+    }
+    for (qsizetype i = 0; i < limits.size(); ++i) {
+        const std::size_t channel = std::size_t(limits[i].channel - 1);
+        if (i == limitLines_.size()) {
+            auto* line = new QLineSeries;
+            limitLines_ << line;
+            hide(line);
+        }
+        QPen pen(ChannelColours[channel]);
+        pen.setStyle(Qt::DashLine);
+        pen.setCosmetic(true);
+        limitLines_[i]->setPen(pen);
+        const double v = limits[i].limit / 100.0;
+        limitLines_[i]->replace({QPointF(double(from), v), QPointF(double(to), v)});
+    }
+    std::vector<const AlarmSpan*> inView;
+    if (alarms_) {
+        const std::deque<AlarmSpan>& spans = alarms_->Spans();
+        for (auto span = spans.rbegin(); span != spans.rend() && inView.size() < std::size_t(MaxShades); ++span) {
+            if (span->fromMs <= to && span->toMs.value_or(to) >= from)
+                inView.push_back(&*span);
+        }
+    }
+    for (std::size_t i = 0; i < inView.size(); ++i) {
+        if (i == std::size_t(shades_.size())) {
+            auto* shade = new QAreaSeries;
+            shade->setUpperSeries(new QLineSeries(shade));
+            shade->setLowerSeries(new QLineSeries(shade));
+            shade->setPen(Qt::NoPen);
+            shades_ << shade;
+            hide(shade);
+        }
+        const AlarmSpan& span = *inView[i];
+        QColor colour = ChannelColours[std::size_t(span.channel - 1)];
+        colour.setAlpha(40);
+        shades_[qsizetype(i)]->setBrush(colour);
+        const double start = double(std::max(span.fromMs, from));
+        const double end = double(std::min(span.toMs.value_or(to), to));
+        shades_[qsizetype(i)]->upperSeries()->replace({QPointF(start, top), QPointF(end, top)});
+        shades_[qsizetype(i)]->lowerSeries()->replace({QPointF(start, bottom), QPointF(end, bottom)});
+    }
+    for (qsizetype i = qsizetype(inView.size()); i < shades_.size(); ++i) {
+        if (shades_[i]->upperSeries()->count() > 0) {
+            shades_[i]->upperSeries()->clear();
+            shades_[i]->lowerSeries()->clear();
+        }
+    }
 }
 
 QList<QList<QPointF>> TrendWindow::Lines(int channel) const
