@@ -2,6 +2,7 @@
 
 #include "alarms/AlarmRules.h"
 #include "codec/ReadingText.h"
+#include "history/HistoryWriter.h"
 #include "shared/CsvField.h"
 #include "shared/IsoLocalTime.h"
 
@@ -28,13 +29,30 @@ QByteArray AlarmCsvHeader()
     return QByteArrayLiteral("time,channel,kind,limit,value,state,operator\n");
 }
 
+AlarmEntry AlarmEntryOf(const AlarmTransition& t)
+{
+    return AlarmEntry{t.time,
+                      t.channel,
+                      KindName(t.kind),
+                      LimitText(t.kind, t.limit),
+                      t.value ? ReadingTextWithDot(static_cast<std::uint16_t>(*t.value)) : QString(),
+                      StateName(t.to),
+                      t.operatorName};
+}
+
 QByteArray AlarmCsvLine(const AlarmTransition& t)
 {
+    const AlarmEntry e = AlarmEntryOf(t);
     QStringList cells;
-    cells << IsoLocalTime(t.time) << QString::number(t.channel) << KindName(t.kind) << LimitText(t.kind, t.limit)
-          << (t.value ? ReadingTextWithDot(static_cast<std::uint16_t>(*t.value)) : QString()) << StateName(t.to)
-          << CsvField(t.operatorName);
+    cells << IsoLocalTime(e.time) << QString::number(e.channel) << e.kind << e.limit << e.value << e.state
+          << CsvField(e.operatorName);
     return cells.join(u',').toUtf8() + '\n';
+}
+
+std::optional<QString> AlarmHistoryJournal::Keep(const AlarmTransition& transition)
+{
+    history_.Add(AlarmEntryOf(transition));
+    return std::nullopt;
 }
 
 std::optional<QString> AlarmCsvJournal::Keep(const AlarmTransition& transition)

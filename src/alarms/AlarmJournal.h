@@ -1,11 +1,14 @@
 #pragma once
 
 #include "alarms/AlarmEvaluator.h"
+#include "history/HistoryEntry.h"
 
 #include <QByteArray>
 #include <QString>
 
 #include <optional>
+
+class HistoryWriter;
 
 // Where every transition is kept.
 class AlarmJournal {
@@ -38,4 +41,18 @@ public:
 
 private:
     QString path_;
+};
+
+// A transition as history.db keeps it, in the texts alarms.csv writes.
+AlarmEntry AlarmEntryOf(const AlarmTransition& transition);
+
+// history.db, beside the calibration rows and the logins, in a hash chain of
+// its own. The writer keeps a row that cannot be written yet and says so itself.
+class AlarmHistoryJournal : public AlarmJournal {
+public:
+    explicit AlarmHistoryJournal(HistoryWriter& history) : history_(history) {}
+    std::optional<QString> Keep(const AlarmTransition& transition) override;
+
+private:
+    HistoryWriter& history_;
 };

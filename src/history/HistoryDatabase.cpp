@@ -85,6 +85,11 @@ const QString CreateLogins = QStringLiteral(
     "CREATE TABLE logins(id INTEGER PRIMARY KEY, time TEXT NOT NULL, name TEXT NOT NULL, "
     "success INTEGER NOT NULL, prev_hash TEXT NOT NULL, hash TEXT NOT NULL)");
 
+const QString CreateAlarms = QStringLiteral(
+    "CREATE TABLE alarms(id INTEGER PRIMARY KEY, time TEXT NOT NULL, channel INTEGER NOT NULL, kind TEXT NOT NULL, "
+    "limit_value TEXT NOT NULL, value TEXT NOT NULL, state TEXT NOT NULL, operator TEXT NOT NULL, "
+    "prev_hash TEXT NOT NULL, hash TEXT NOT NULL)");
+
 } // namespace
 
 HistoryDatabase::HistoryDatabase() : connection_(QStringLiteral("history-%1").arg(connectionCount.fetchAndAddRelaxed(1)))
@@ -185,6 +190,8 @@ std::optional<HistoryFault> HistoryDatabase::Migrate()
         if (!query.exec(CreateWrites()) || !query.exec(CreateLogins))
             return fail();
     }
+    if (version < 2 && !query.exec(CreateAlarms))
+        return fail();
     // PRAGMA takes no bound value; the number is this build's own constant.
     if (version < SchemaVersion && !query.exec(QStringLiteral("PRAGMA user_version=%1").arg(SchemaVersion)))
         return fail();
@@ -193,7 +200,8 @@ std::optional<HistoryFault> HistoryDatabase::Migrate()
     return std::nullopt;
 }
 
-std::optional<HistoryFault> HistoryDatabase::Append(const QList<WriteEntry>& writes, const QList<LoginEntry>& logins)
+std::optional<HistoryFault> HistoryDatabase::Append(const QList<WriteEntry>& writes, const QList<LoginEntry>& logins,
+                                                    const QList<AlarmEntry>& alarms)
 {
     if (!open_)
         return HistoryFault{HistoryFault::Kind::Other, HistoryTexts::ReasonOther.arg(QString())};
@@ -233,9 +241,14 @@ std::optional<HistoryFault> HistoryDatabase::Append(const QList<WriteEntry>& wri
     QList<QList<QVariant>> loginRows;
     for (const LoginEntry& entry : logins)
         loginRows << HistoryRows::LoginFields(entry);
+    QList<QList<QVariant>> alarmRows;
+    for (const AlarmEntry& entry : alarms)
+        alarmRows << HistoryRows::AlarmFields(entry);
     std::optional<HistoryFault> fault = add(QStringLiteral("writes"), HistoryRows::WriteColumns(), writeRows);
     if (!fault)
         fault = add(QStringLiteral("logins"), HistoryRows::LoginColumns(), loginRows);
+    if (!fault)
+        fault = add(QStringLiteral("alarms"), HistoryRows::AlarmColumns(), alarmRows);
     QSqlQuery end(db);
     if (!fault && !end.exec(QStringLiteral("COMMIT")))
         fault = FaultOf(end.lastError());
@@ -329,6 +342,24 @@ HistoryDatabase::Verification HistoryDatabase::Verify()
     if (logins.Broken() > 0) {
         result.logTable = true;
         result.broken = logins.Broken();
+        return result;
+    }
+    // A file of the first schema, opened for reading only, has no alarms table yet.
+    QSqlQuery exists(QSqlDatabase::database(connection_, false));
+    if (!exists.exec(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name='alarms'"))) {
+        result.fault = FaultOf(exists.lastError());
+        return result;
+    }
+    if (!exists.next())
+        return result;
+    const HistoryRows::ChainChecker alarms =
+        check(QStringLiteral("alarms"), HistoryRows::AlarmColumns(), HistoryRows::Table::Alarms);
+    if (result.fault)
+        return result;
+    result.alarms = alarms.Rows();
+    if (alarms.Broken() > 0) {
+        result.alarmTable = true;
+        result.broken = alarms.Broken();
     }
     return result;
 }
@@ -346,9 +377,16 @@ HistoryCheck VerifyHistoryFile(const QString& path)
         return {false, HistoryTexts::VerifyUnreadable.arg(path, fault->reason)};
     if (verification.broken > 0)
         return {false, HistoryTexts::VerifyBroken.arg(path,
-                                                      verification.logTable ? HistoryTexts::LoginsTable
-                                                                            : HistoryTexts::WritesTable)
+                                                      verification.alarmTable ? HistoryTexts::AlarmsTable
+                                                      : verification.logTable ? HistoryTexts::LoginsTable
+                                                                              : HistoryTexts::WritesTable)
                            .arg(verification.broken)};
+    if (verification.alarms > 0)
+        return {true, HistoryTexts::VerifyIntactWithAlarms.arg(path)
+                          .arg(verification.writes + verification.logins + verification.alarms)
+                          .arg(verification.writes)
+                          .arg(verification.logins)
+                          .arg(verification.alarms)};
     return {true, HistoryTexts::VerifyIntact.arg(path)
                       .arg(verification.writes + verification.logins)
                       .arg(verification.writes)

@@ -13,6 +13,7 @@ namespace {
 
 constexpr qsizetype WriteFieldCount = 6 + 3 * RegistersPerChannel + 2;
 constexpr qsizetype LoginFieldCount = 3;
+constexpr qsizetype AlarmFieldCount = 7;
 
 QStringList RegisterColumns(const QString& prefix)
 {
@@ -116,6 +117,14 @@ const QStringList& LoginColumns()
     return columns;
 }
 
+const QStringList& AlarmColumns()
+{
+    static const QStringList columns = {QStringLiteral("time"),  QStringLiteral("channel"), QStringLiteral("kind"),
+                                        QStringLiteral("limit_value"), QStringLiteral("value"), QStringLiteral("state"),
+                                        QStringLiteral("operator")};
+    return columns;
+}
+
 QList<QVariant> WriteFields(const WriteEntry& entry)
 {
     QList<QVariant> fields;
@@ -133,6 +142,12 @@ QList<QVariant> WriteFields(const WriteEntry& entry)
 QList<QVariant> LoginFields(const LoginEntry& entry)
 {
     return {Text(StoredTime(entry.time)), Text(entry.name), qlonglong{entry.success ? 1 : 0}};
+}
+
+QList<QVariant> AlarmFields(const AlarmEntry& entry)
+{
+    return {Text(StoredTime(entry.time)), qlonglong{entry.channel}, Text(entry.kind),   Text(entry.limit),
+            Text(entry.value),            Text(entry.state),        Text(entry.operatorName)};
 }
 
 Parsed<WriteEntry> ParseWrite(const QList<QVariant>& fields)
@@ -190,6 +205,25 @@ Parsed<LoginEntry> ParseLogin(const QList<QVariant>& fields)
     return {LoginEntry{*time, fields[1].toString(), *success == 1}, {}};
 }
 
+Parsed<AlarmEntry> ParseAlarm(const QList<QVariant>& fields)
+{
+    if (fields.size() != AlarmFieldCount)
+        return Refuse<AlarmEntry>(HistoryTexts::ColumnsCount);
+    const std::optional<QDateTime> time = IsText(fields[0]) ? TimeFromStored(fields[0].toString()) : std::nullopt;
+    if (!time)
+        return Refuse<AlarmEntry>(HistoryTexts::ColumnTime);
+    const std::optional<qlonglong> channel = IntegerIn(fields[1], 1, ChannelCount);
+    if (!channel)
+        return Refuse<AlarmEntry>(HistoryTexts::AlarmChannel);
+    for (qsizetype i = 2; i < AlarmFieldCount; ++i) {
+        if (!IsText(fields[i]))
+            return Refuse<AlarmEntry>(HistoryTexts::AlarmText);
+    }
+    return {AlarmEntry{*time, int(*channel), fields[2].toString(), fields[3].toString(), fields[4].toString(),
+                       fields[5].toString(), fields[6].toString()},
+            {}};
+}
+
 QByteArray ChainStart()
 {
     return QByteArray(64, '0');
@@ -210,7 +244,9 @@ bool ChainChecker::Add(const StoredRow& row)
     if (broken_ > 0)
         return false;
     ++rows_;
-    const QString problem = table_ == Table::Writes ? ParseWrite(row.fields).problem : ParseLogin(row.fields).problem;
+    const QString problem = table_ == Table::Writes   ? ParseWrite(row.fields).problem
+                            : table_ == Table::Logins ? ParseLogin(row.fields).problem
+                                                      : ParseAlarm(row.fields).problem;
     const QByteArray previous = IsText(row.previousHash) ? row.previousHash.toString().toLatin1() : QByteArray();
     const QByteArray stored = IsText(row.hash) ? row.hash.toString().toLatin1() : QByteArray();
     if (!problem.isEmpty() || previous != previous_ || stored != RowHash(previous_, row.fields)) {

@@ -65,6 +65,8 @@ inline const QString ColumnReason = QStringLiteral("原因");
 inline const QString ColumnsCount = QStringLiteral("列数");
 inline const QString LoginName = QStringLiteral("登录名");
 inline const QString LoginSuccess = QStringLiteral("登录结果");
+inline const QString AlarmChannel = QStringLiteral("报警通道");
+inline const QString AlarmText = QStringLiteral("报警内容");
 // %1 a parameter's caption.
 inline const QString ColumnBefore = QStringLiteral("%1 写入前");
 inline const QString ColumnWritten = QStringLiteral("%1 写入值");
@@ -90,6 +92,9 @@ inline const QString VerifyBroken = QStringLiteral("%1：哈希链在%2第 %3 �
 inline const QString VerifyUnreadable = QStringLiteral("%1：无法检查（%2）");
 inline const QString WritesTable = QStringLiteral("写入记录");
 inline const QString LoginsTable = QStringLiteral("登录记录");
+inline const QString AlarmsTable = QStringLiteral("报警记录");
+inline const QString VerifyIntactWithAlarms =
+    QStringLiteral("%1：哈希链完好，共 %2 行（写入 %3 行，登录 %4 行，报警 %5 行）");
 inline const QString VerifyValueMissing = QStringLiteral("命令行参数 --verify-history 后面缺少文件。");
 inline const QString VerifyGivenTwice = QStringLiteral("命令行参数 --verify-history 只能给一次。");
 

@@ -74,6 +74,7 @@ void frmMain::AttachHistory(HistoryWriter& history, const QString& operatorName)
     history_ = &history;
     operator_ = operatorName;
     alarms_.SetOperator(operatorName);
+    alarms_.SetJournal(std::make_unique<AlarmHistoryJournal>(history));
     new HistoryControls(history, diagnostics_.Bar()->AddButton(HistoryTexts::HistoryButton), windowBoxes_, gate_, this);
 }
 

@@ -188,6 +188,72 @@ private slots:
         QCOMPARE(check.message, HistoryTexts::VerifyIntact.arg(path).arg(7).arg(4).arg(3));
     }
 
+    // Alarm transitions chain in a table of their own; an edit of one is found.
+    void alarmsChainOfTheirOwn_data()
+    {
+        QTest::addColumn<QString>("edit"); // empty: none
+        QTest::addColumn<bool>("intact");
+        QTest::newRow("as written") << QString() << true;
+        QTest::newRow("a value changed") << "UPDATE alarms SET value = '39.00' WHERE id = 2" << false;
+        QTest::newRow("an acknowledgement's operator changed") << "UPDATE alarms SET operator = 'x' WHERE id = 2" << false;
+        QTest::newRow("a row taken out") << "DELETE FROM alarms WHERE id = 1" << false;
+        QTest::newRow("a channel beyond 4") << "UPDATE alarms SET channel = 5 WHERE id = 1" << false;
+    }
+    void alarmsChainOfTheirOwn()
+    {
+        QFETCH(QString, edit);
+        QFETCH(bool, intact);
+        QTemporaryDir dir;
+        const QString path = MakeHistory(dir);
+        QVERIFY(!path.isEmpty());
+        const QDateTime time = SampleLogin().time;
+        const QList<AlarmEntry> alarms{{time, 2, "high", "40.00", "48.00", "active-unacknowledged", ""},
+                                       {time.addSecs(5), 2, "high", "40.00", "48.00", "active-acknowledged", "li"},
+                                       {time.addSecs(9), 4, "stale", "5", "", "active-unacknowledged", ""}};
+        {
+            HistoryDatabase database;
+            QVERIFY(!database.OpenForWriting(path));
+            QVERIFY(!database.Append({}, {}, alarms.mid(0, 2)));
+            QVERIFY(!database.Append({SampleWrite()}, {}, alarms.mid(2)));
+        }
+        if (!edit.isEmpty()) {
+            RawFile raw(path);
+            QVERIFY(raw.Run(edit));
+        }
+        const HistoryCheck check = VerifyHistoryFile(path);
+        QCOMPARE(check.intact, intact);
+        if (intact)
+            QCOMPARE(check.message, HistoryTexts::VerifyIntactWithAlarms.arg(path).arg(9).arg(4).arg(2).arg(3));
+        else
+            QVERIFY2(check.message.contains(HistoryTexts::AlarmsTable), qPrintable(check.message));
+        for (qsizetype i = 0; i < alarms.size() && intact; ++i) {
+            QCOMPARE(HistoryRows::ParseAlarm(HistoryRows::AlarmFields(alarms[i])).entry, alarms[i]);
+        }
+    }
+
+    // A file of the first schema verifies without an alarms table, and
+    // writing takes it to the second, its rows kept.
+    void firstSchemaGainsTheAlarmsTable()
+    {
+        QTemporaryDir dir;
+        const QString path = MakeHistory(dir);
+        {
+            RawFile raw(path);
+            QVERIFY(raw.Run("DROP TABLE alarms"));
+            QVERIFY(raw.Run("PRAGMA user_version=1"));
+        }
+        QCOMPARE(VerifyHistoryFile(path).message, HistoryTexts::VerifyIntact.arg(path).arg(5).arg(3).arg(2));
+        {
+            HistoryDatabase database;
+            QVERIFY(!database.OpenForWriting(path));
+            QVERIFY(!database.Append({}, {}, {{SampleLogin().time, 1, "low", "5.00", "4.99", "active-unacknowledged", ""}}));
+        }
+        RawFile raw(path);
+        QCOMPARE(raw.Value("PRAGMA user_version"), QStringLiteral("2"));
+        QCOMPARE(raw.Value("SELECT count(*) FROM writes"), QStringLiteral("3"));
+        QCOMPARE(VerifyHistoryFile(path).message, HistoryTexts::VerifyIntactWithAlarms.arg(path).arg(6).arg(3).arg(2).arg(1));
+    }
+
     void fileSettings()
     {
         QTemporaryDir dir;

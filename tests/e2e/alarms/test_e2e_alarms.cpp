@@ -2,11 +2,15 @@
 // vx2810-sim, alarms.set and the files it writes in a temporary folder.
 #include "TestFiles.h"
 #include "WindowRig.h"
+#include "history/HistoryDatabase.h"
+#include "history/HistoryWriter.h"
 #include "recording/RecordFiles.h"
+#include "texts/HistoryTexts.h"
 #include "texts/AlarmTexts.h"
 #include "ui/alarms/AlarmControls.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -156,6 +160,29 @@ private slots:
         rig.probe().Alarms().Window()->findChild<QPushButton*>(QStringLiteral("cmdAcknowledgeAll"))->click();
         QCOMPARE(table->rowCount(), 0);
         QVERIFY(!rig.probe().Alarms().Window()->findChild<QCheckBox*>(QStringLiteral("chkAlarmSound"))->isChecked());
+    }
+
+    // With the calibration history attached, transitions go into history.db
+    // under the logged-in name, chained, and alarms.csv is not written.
+    void transitionsGoIntoTheHistory()
+    {
+        WindowRig rig;
+        QVERIFY(rig.StartInstrument(FixedReadings));
+        QVERIFY(WriteFile(rig.app.filePath("alarms.set"), "1,\"low\",20.00,0,0\r\n"));
+        QVERIFY(rig.Load());
+        const QString path = QDir(rig.app.path()).filePath(HistoryFileName);
+        {
+            HistoryWriter history(path);
+            rig.window->AttachHistory(history, QStringLiteral("li"));
+            rig.c().comDoOnce->click();
+            QTRY_COMPARE_WITH_TIMEOUT(Pane(rig)->text(), AlarmTexts::Pane(1), 10000);
+            rig.probe().Alarms().AcknowledgeAll();
+            rig.window.reset();
+        } // the writer's end writes what it still holds
+
+        const HistoryCheck check = VerifyHistoryFile(path);
+        QCOMPARE(check.message, HistoryTexts::VerifyIntactWithAlarms.arg(path).arg(2).arg(0).arg(0).arg(2));
+        QVERIFY(!QFileInfo::exists(QDir(RecordsFolder(rig.app.path())).filePath("alarms.csv")));
     }
 
     // A bad line of alarms.set is named in the status bar; the good ones hold.
