@@ -133,7 +133,6 @@ inline QString SaveFailed(const QString& file, const QString& why)
 {
     return QStringLiteral("通信记录未能保存到 %1：%2").arg(file, why);
 }
-inline const QString ReasonFolderInTheWay = QStringLiteral("该位置已有同名的文件夹");
 inline QString Saved(int rows, const QString& file)
 {
     return QStringLiteral("已保存 %1 行到 %2").arg(rows).arg(file);

@@ -50,6 +50,7 @@ inline const QString CsvFilter = QStringLiteral("CSV 文件 (*.csv)");
 inline const QString PdfDialogTitle = QStringLiteral("保存校准报告");
 inline const QString PdfFilter = QStringLiteral("PDF 文件 (*.pdf)");
 inline const QString SaveFailed = QStringLiteral("无法写入 %1（%2）。");
+inline const QString ReportNotMade = QStringLiteral("报告无法排成 PDF");
 inline const QString ReadFailed = QStringLiteral("参数历史 %1 无法读取（%2）。");
 inline const QString NothingToReport = QStringLiteral("所选范围内没有写入记录，无法生成校准报告。");
 

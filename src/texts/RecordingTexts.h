@@ -16,12 +16,9 @@ inline const QString TrendButtonTip = QStringLiteral("打开四个通道读数�
 inline const QString WriteFailed = QStringLiteral("记录已停止：文件 %1 无法写入（%2）。之前写入的读数都已保存。");
 inline const QString MessageTitle = QStringLiteral("记录");
 
-inline const QString ReasonDiskFull = QStringLiteral("磁盘已满");
-inline const QString ReasonNotWritable = QStringLiteral("没有写入权限或文件夹只读");
-inline const QString ReasonFolderMissing = QStringLiteral("文件夹不存在，也无法创建");
+// Beside the reasons every file shares (FilesTexts).
 inline const QString ReasonFileRemoved = QStringLiteral("文件已被删除或移走");
 inline const QString ReasonTooSlow = QStringLiteral("磁盘写入太慢，待写的读数已满");
-inline const QString ReasonOther = QStringLiteral("系统错误：%1");
 
 inline const QString TrendTitle = QStringLiteral("趋势");
 inline const QStringList ChannelNames = {QStringLiteral("通道1"), QStringLiteral("通道2"), QStringLiteral("通道3"),
@@ -37,7 +34,9 @@ inline const QString Resume = QStringLiteral("继续");
 inline const QString SavePicture = QStringLiteral("保存图片");
 inline const QString SaveDialogTitle = QStringLiteral("保存趋势图片");
 inline const QString SaveFilter = QStringLiteral("PNG 图片 (*.png)");
-inline const QString SaveFailed = QStringLiteral("趋势图片无法保存到 %1。");
+// %1 the file, %2 the reason.
+inline const QString SaveFailed = QStringLiteral("趋势图片无法保存到 %1：%2。");
+inline const QString PictureNotEncoded = QStringLiteral("曲线无法转成 PNG 图片");
 inline const QString TimeAxis = QStringLiteral("时间");
 inline const QString ValueAxis = QStringLiteral("读数");
 inline const QString PointerNothing = QStringLiteral("指针处：无读数");

@@ -83,6 +83,11 @@ inline QString CannotWrite(const QString& reason)
 {
     return QStringLiteral("无法写入：%1").arg(reason);
 }
+// %2 the file's whole path.
+inline QString CannotWriteFile(const QString& reason, const QString& path)
+{
+    return QStringLiteral("无法写入：%1（%2）").arg(reason, path);
+}
 inline const QString NotAFile = QStringLiteral("同名的不是普通文件");
 inline const QString NotOrdinaryFile = QStringLiteral("无法写入：同名的不是普通文件");
 
