@@ -42,10 +42,11 @@ WholeFile::~WholeFile()
         Abandon();
 }
 
-std::optional<FileFault> WholeFile::Step(FileStep step, int code)
+template <class Call> std::optional<FileFault> WholeFile::Run(FileStep step, Call call)
 {
-    if (code == 0 && options_.failAt)
-        code = options_.failAt(step);
+    int code = options_.failAt ? options_.failAt(step) : 0;
+    if (code == 0)
+        code = call();
     if (code == 0)
         return std::nullopt;
     return FileFault{step, code};
@@ -57,53 +58,52 @@ std::optional<FileFault> WholeFile::Begin()
     mode_t mode = setMode ? ModeOf(*options_.permissions) : 0;
     bool exists = false;
     struct stat info {};
-    int code = 0;
-    if (::lstat(target_.constData(), &info) != 0) {
-        if (errno != ENOENT)
-            code = errno;
-    } else {
+    const std::optional<FileFault> resolved = Run(FileStep::Resolve, [&] {
+        if (::lstat(target_.constData(), &info) != 0)
+            return errno == ENOENT ? 0 : errno;
         exists = true;
         if (S_ISLNK(info.st_mode)) {
             // The link stays; the file it names is replaced.
-            if (char* real = ::realpath(target_.constData(), nullptr)) {
-                target_ = real;
-                std::free(real);
-                code = ::stat(target_.constData(), &info) == 0 ? 0 : errno;
-            } else {
-                code = errno;
-            }
+            char* real = ::realpath(target_.constData(), nullptr);
+            if (!real)
+                return errno;
+            target_ = real;
+            std::free(real);
+            if (::stat(target_.constData(), &info) != 0)
+                return errno;
         }
-        if (code == 0 && S_ISDIR(info.st_mode))
-            code = EISDIR;
-    }
-    if (const auto fault = Step(FileStep::Resolve, code))
-        return fault;
+        return S_ISDIR(info.st_mode) ? EISDIR : 0;
+    });
+    if (resolved)
+        return resolved;
     folder_ = FolderOf(target_);
     if (exists && !setMode) {
         mode = info.st_mode & 07777;
         setMode = true;
     }
 
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        temporary_ = target_ + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36) + '~';
-        code = CreateNewFile(temporary_, fd_);
-        if (code != EEXIST)
-            break;
-    }
-    if (code == 0 && setMode && ::fchmod(fd_, mode) != 0)
-        code = errno;
-    const std::optional<FileFault> opened = Step(FileStep::Open, code);
+    std::optional<FileFault> opened = Run(FileStep::Open, [&] {
+        int code = EEXIST;
+        for (int attempt = 0; attempt < 16 && code == EEXIST; ++attempt) {
+            temporary_ = target_ + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36) + '~';
+            code = CreateNewFile(temporary_, fd_);
+        }
+        if (code != 0)
+            temporary_.clear();
+        else if (setMode && ::fchmod(fd_, mode) != 0)
+            code = errno;
+        return code;
+    });
     if (!opened)
         return std::nullopt;
-    code = opened->code;
     Abandon();
-    if (exists && options_.inPlaceWhenFolderRefuses && (code == EACCES || code == EPERM)) {
-        fd_ = ::open(target_.constData(), O_WRONLY | O_CLOEXEC);
-        if (fd_ >= 0)
-            return std::nullopt;
-        code = errno;
+    if (exists && options_.inPlaceWhenFolderRefuses && (opened->code == EACCES || opened->code == EPERM)) {
+        opened = Run(FileStep::Open, [&] {
+            fd_ = ::open(target_.constData(), O_WRONLY | O_CLOEXEC);
+            return fd_ < 0 ? errno : 0;
+        });
     }
-    return FileFault{FileStep::Open, code};
+    return opened;
 }
 
 bool WholeFile::Write(QByteArrayView bytes)
@@ -114,7 +114,7 @@ bool WholeFile::Write(QByteArrayView bytes)
         pending_ += bytes;
         return true;
     }
-    fault_ = Step(FileStep::Write, WriteAll(fd_, bytes));
+    fault_ = Run(FileStep::Write, [&] { return WriteAll(fd_, bytes); });
     if (fault_)
         Abandon();
     return !fault_;
@@ -127,21 +127,19 @@ std::optional<FileFault> WholeFile::Commit()
     if (temporary_.isEmpty())
         fault_ = CommitInPlace();
     else {
-        fault_ = Step(FileStep::Sync, SyncData(fd_));
-        if (!fault_) {
-            const int fd = std::exchange(fd_, -1);
-            fault_ = Step(FileStep::Close, CloseFile(fd));
-        }
-        if (!fault_) {
-            const int renamed = ::rename(temporary_.constData(), target_.constData()) == 0 ? 0 : errno;
-            fault_ = Step(FileStep::Rename, renamed);
-        }
+        fault_ = Run(FileStep::Sync, [&] { return SyncData(fd_); });
+        if (!fault_)
+            fault_ = Run(FileStep::Close, [&] { return CloseFile(std::exchange(fd_, -1)); });
+        if (!fault_)
+            fault_ = Run(FileStep::Rename, [&] {
+                return ::rename(temporary_.constData(), target_.constData()) == 0 ? 0 : errno;
+            });
         if (fault_) {
             Abandon();
             return fault_;
         }
         temporary_.clear();
-        fault_ = Step(FileStep::SyncFolder, SyncFolder(folder_));
+        fault_ = Run(FileStep::SyncFolder, [&] { return SyncFolder(folder_); });
     }
     committed_ = true;
     return fault_;
@@ -150,21 +148,22 @@ std::optional<FileFault> WholeFile::Commit()
 std::optional<FileFault> WholeFile::CommitInPlace()
 {
     const auto size = static_cast<off_t>(pending_.size());
-    // Room for the new bytes before the first of them goes over the old ones.
-    int reserved = ::posix_fallocate(fd_, 0, size);
-    if (reserved == EOPNOTSUPP || reserved == EINVAL)
-        reserved = 0;
-    std::optional<FileFault> fault = Step(FileStep::Write, reserved);
+    std::optional<FileFault> fault = Run(FileStep::Write, [&] {
+        // Room for the new bytes before the first of them goes over the old ones.
+        int code = ::posix_fallocate(fd_, 0, size);
+        if (code == EOPNOTSUPP || code == EINVAL)
+            code = 0;
+        if (code == 0)
+            code = WriteAll(fd_, pending_);
+        if (code == 0 && ::ftruncate(fd_, size) != 0)
+            code = errno;
+        return code;
+    });
     if (!fault)
-        fault = Step(FileStep::Write, WriteAll(fd_, pending_));
+        fault = Run(FileStep::Sync, [&] { return SyncData(fd_); });
+    const int closed = CloseFile(std::exchange(fd_, -1));
     if (!fault)
-        fault = Step(FileStep::Write, ::ftruncate(fd_, size) == 0 ? 0 : errno);
-    if (!fault)
-        fault = Step(FileStep::Sync, SyncData(fd_));
-    const int fd = std::exchange(fd_, -1);
-    const int closed = CloseFile(fd);
-    if (!fault)
-        fault = Step(FileStep::Close, closed);
+        fault = Run(FileStep::Close, [&] { return closed; });
     return fault;
 }
 

@@ -46,7 +46,8 @@ public:
 
 private:
     std::optional<FileFault> Begin();
-    std::optional<FileFault> Step(FileStep step, int code);
+    // Asks the seam, then does the step: a step the seam fails is not done.
+    template <class Call> std::optional<FileFault> Run(FileStep step, Call call);
     std::optional<FileFault> CommitInPlace();
     void Abandon();
 

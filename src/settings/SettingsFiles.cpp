@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+
 namespace {
 
 QString PathOf(const QString& folder, const QString& name)
@@ -172,6 +174,9 @@ std::optional<SettingsError> AppendRecordAtomically(const QString& path, const T
         return ErrorOf(name, SettingsTexts::CannotWrite(*encoded.problem));
     QByteArray bytes;
     QFileDevice::Permissions permissions = OwnerOnly;
+    if (info.isDir())
+        return ErrorOf(name, SettingsTexts::CannotWriteFile(FileFault{FileStep::Resolve, EISDIR}.Reason(),
+                                                            QDir::toNativeSeparators(path)));
     if (info.exists()) {
         if (!info.isFile())
             return ErrorOf(name, SettingsTexts::NotOrdinaryFile);
