@@ -43,19 +43,19 @@ QString TroubleText(FileTrouble trouble, const QString& detail)
 {
     switch (trouble) {
     case FileTrouble::DiskFull:
-        return FilesTexts::ReasonDiskFull;
+        return FilesTexts::ReasonDiskFull();
     case FileTrouble::NotWritable:
-        return FilesTexts::ReasonNotWritable;
+        return FilesTexts::ReasonNotWritable();
     case FileTrouble::FolderGone:
-        return FilesTexts::ReasonFolderGone;
+        return FilesTexts::ReasonFolderGone();
     case FileTrouble::IsFolder:
-        return FilesTexts::ReasonIsFolder;
+        return FilesTexts::ReasonIsFolder();
     case FileTrouble::DanglingLink:
-        return FilesTexts::ReasonDanglingLink;
+        return FilesTexts::ReasonDanglingLink();
     case FileTrouble::Other:
         break;
     }
-    return FilesTexts::ReasonOther.arg(detail);
+    return FilesTexts::ReasonOther().arg(detail);
 }
 
 QString SystemText(int code)

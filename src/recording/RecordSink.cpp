@@ -12,11 +12,11 @@ QString ProblemText(const WriteResult& result)
     case WriteProblem::NotWritable:
         return TroubleText(FileTrouble::NotWritable, {});
     case WriteProblem::FolderMissing:
-        return FilesTexts::ReasonFolderMissing;
+        return FilesTexts::ReasonFolderMissing();
     case WriteProblem::FileRemoved:
-        return RecordingTexts::ReasonFileRemoved;
+        return RecordingTexts::ReasonFileRemoved();
     case WriteProblem::TooSlow:
-        return RecordingTexts::ReasonTooSlow;
+        return RecordingTexts::ReasonTooSlow();
     case WriteProblem::Exists:
     case WriteProblem::Other:
     case WriteProblem::None:

@@ -179,7 +179,7 @@ std::optional<SettingsError> AppendRecordAtomically(const QString& path, const T
                                                             QDir::toNativeSeparators(path)));
     if (info.exists()) {
         if (!info.isFile())
-            return ErrorOf(name, SettingsTexts::NotOrdinaryFile);
+            return ErrorOf(name, SettingsTexts::NotOrdinaryFile());
         QFile old(path);
         if (!old.open(QIODevice::ReadOnly))
             return ErrorOf(name, SettingsTexts::CannotRead(old.errorString()));

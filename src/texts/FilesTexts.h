@@ -1,19 +1,41 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 
 // Why a file the console writes could not be written, in the words every save
 // and the recorder use.
 namespace FilesTexts {
 
-inline const QString ReasonDiskFull = QStringLiteral("磁盘已满");
-inline const QString ReasonNotWritable = QStringLiteral("没有写入权限或文件夹只读");
+inline QString ReasonDiskFull()
+{
+    return QCoreApplication::translate("FilesTexts", "磁盘已满");
+}
+inline QString ReasonNotWritable()
+{
+    return QCoreApplication::translate("FilesTexts", "没有写入权限或文件夹只读");
+}
 // The recorder makes its folder; a save does not.
-inline const QString ReasonFolderMissing = QStringLiteral("文件夹不存在，也无法创建");
-inline const QString ReasonFolderGone = QStringLiteral("文件夹已不存在");
-inline const QString ReasonIsFolder = QStringLiteral("路径是一个文件夹");
-inline const QString ReasonDanglingLink = QStringLiteral("路径是一个链接，它指向的位置不存在");
+inline QString ReasonFolderMissing()
+{
+    return QCoreApplication::translate("FilesTexts", "文件夹不存在，也无法创建");
+}
+inline QString ReasonFolderGone()
+{
+    return QCoreApplication::translate("FilesTexts", "文件夹已不存在");
+}
+inline QString ReasonIsFolder()
+{
+    return QCoreApplication::translate("FilesTexts", "路径是一个文件夹");
+}
+inline QString ReasonDanglingLink()
+{
+    return QCoreApplication::translate("FilesTexts", "路径是一个链接，它指向的位置不存在");
+}
 // %1 the system's own words.
-inline const QString ReasonOther = QStringLiteral("系统错误：%1");
+inline QString ReasonOther()
+{
+    return QCoreApplication::translate("FilesTexts", "系统错误：%1");
+}
 
 } // namespace FilesTexts

@@ -173,11 +173,11 @@ private slots:
             Case disk;
             QString reason;
         } cases[] = {
-            {"full disk", Case::FullDisk, FilesTexts::ReasonDiskFull},
-            {"read-only folder", Case::ReadOnly, FilesTexts::ReasonNotWritable},
-            {"folder removed after the dialog", Case::FolderRemoved, FilesTexts::ReasonFolderGone},
-            {"target is a folder", Case::TargetIsFolder, FilesTexts::ReasonIsFolder},
-            {"target is a dangling link", Case::DanglingLink, FilesTexts::ReasonDanglingLink},
+            {"full disk", Case::FullDisk, FilesTexts::ReasonDiskFull()},
+            {"read-only folder", Case::ReadOnly, FilesTexts::ReasonNotWritable()},
+            {"folder removed after the dialog", Case::FolderRemoved, FilesTexts::ReasonFolderGone()},
+            {"target is a folder", Case::TargetIsFolder, FilesTexts::ReasonIsFolder()},
+            {"target is a dangling link", Case::DanglingLink, FilesTexts::ReasonDanglingLink()},
         };
         for (const auto& [name, writer] : Writers()) {
             for (const auto& c : cases) {

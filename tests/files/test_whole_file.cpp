@@ -140,18 +140,18 @@ private slots:
         QTest::addColumn<FileStep>("step");
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("no space") << FileStep::Write << ENOSPC << FilesTexts::ReasonDiskFull;
-        QTest::newRow("quota") << FileStep::Close << EDQUOT << FilesTexts::ReasonDiskFull;
-        QTest::newRow("file size limit") << FileStep::Write << EFBIG << FilesTexts::ReasonDiskFull;
-        QTest::newRow("no permission") << FileStep::Open << EACCES << FilesTexts::ReasonNotWritable;
-        QTest::newRow("not permitted") << FileStep::Rename << EPERM << FilesTexts::ReasonNotWritable;
-        QTest::newRow("read-only file system") << FileStep::Open << EROFS << FilesTexts::ReasonNotWritable;
-        QTest::newRow("folder gone") << FileStep::Open << ENOENT << FilesTexts::ReasonFolderGone;
-        QTest::newRow("a file on the way") << FileStep::Resolve << ENOTDIR << FilesTexts::ReasonFolderGone;
-        QTest::newRow("a folder at the path") << FileStep::Resolve << EISDIR << FilesTexts::ReasonIsFolder;
-        QTest::newRow("a link to nothing") << FileStep::Resolve << ENOENT << FilesTexts::ReasonDanglingLink;
+        QTest::newRow("no space") << FileStep::Write << ENOSPC << FilesTexts::ReasonDiskFull();
+        QTest::newRow("quota") << FileStep::Close << EDQUOT << FilesTexts::ReasonDiskFull();
+        QTest::newRow("file size limit") << FileStep::Write << EFBIG << FilesTexts::ReasonDiskFull();
+        QTest::newRow("no permission") << FileStep::Open << EACCES << FilesTexts::ReasonNotWritable();
+        QTest::newRow("not permitted") << FileStep::Rename << EPERM << FilesTexts::ReasonNotWritable();
+        QTest::newRow("read-only file system") << FileStep::Open << EROFS << FilesTexts::ReasonNotWritable();
+        QTest::newRow("folder gone") << FileStep::Open << ENOENT << FilesTexts::ReasonFolderGone();
+        QTest::newRow("a file on the way") << FileStep::Resolve << ENOTDIR << FilesTexts::ReasonFolderGone();
+        QTest::newRow("a folder at the path") << FileStep::Resolve << EISDIR << FilesTexts::ReasonIsFolder();
+        QTest::newRow("a link to nothing") << FileStep::Resolve << ENOENT << FilesTexts::ReasonDanglingLink();
         QTest::newRow("anything else") << FileStep::Sync << EIO
-                                       << FilesTexts::ReasonOther.arg(QString::fromLocal8Bit(std::strerror(EIO)));
+                                       << FilesTexts::ReasonOther().arg(QString::fromLocal8Bit(std::strerror(EIO)));
     }
 
     void reasons()

@@ -440,13 +440,13 @@ private slots:
         QTest::addColumn<QString>("disk");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("full disk") << "full" << "log.csv" << FilesTexts::ReasonDiskFull;
-        QTest::newRow("full disk, an older file kept") << "full" << "old.csv" << FilesTexts::ReasonDiskFull;
-        QTest::newRow("no permission") << "read-only" << "log.csv" << FilesTexts::ReasonNotWritable;
+        QTest::newRow("full disk") << "full" << "log.csv" << FilesTexts::ReasonDiskFull();
+        QTest::newRow("full disk, an older file kept") << "full" << "old.csv" << FilesTexts::ReasonDiskFull();
+        QTest::newRow("no permission") << "read-only" << "log.csv" << FilesTexts::ReasonNotWritable();
         QTest::newRow("a folder in place of the file")
-            << "" << "folder.csv" << FilesTexts::ReasonIsFolder;
+            << "" << "folder.csv" << FilesTexts::ReasonIsFolder();
         QTest::newRow("a path in a missing folder")
-            << "" << "missing/log.csv" << FilesTexts::ReasonFolderGone;
+            << "" << "missing/log.csv" << FilesTexts::ReasonFolderGone();
     }
 
     void failedSaveSaysWhyAndLeavesNothing()

@@ -91,7 +91,7 @@ private slots:
         QVERIFY(!log->SaveCsv(path));
         QCOMPARE(rig.boxes.shown.size(), 1);
         QCOMPARE(rig.boxes.shown[0].prompt,
-                 DiagnosticsTexts::SaveFailed(QDir::toNativeSeparators(path), FilesTexts::ReasonDiskFull));
+                 DiagnosticsTexts::SaveFailed(QDir::toNativeSeparators(path), FilesTexts::ReasonDiskFull()));
         QCOMPARE(ReadBytes(path), QByteArray("older rows\n"));
         QCOMPARE(Entries(rig.app.path()), before);
     }
@@ -116,7 +116,7 @@ private slots:
         QVERIFY(!trend->SavePicture(path));
         QCOMPARE(rig.boxes.shown.size(), 1);
         QCOMPARE(rig.boxes.shown[0].prompt,
-                 RecordingTexts::SaveFailed.arg(QDir::toNativeSeparators(path), FilesTexts::ReasonDiskFull));
+                 RecordingTexts::SaveFailed().arg(QDir::toNativeSeparators(path), FilesTexts::ReasonDiskFull()));
         QVERIFY(!QFile::exists(path));
         QCOMPARE(Entries(rig.app.path()), before);
     }
@@ -147,7 +147,7 @@ private slots:
         QCOMPARE(rig.boxes.shown.size(), 1);
         QVERIFY2(rig.boxes.shown[0].prompt.startsWith(DevicesTexts::PortsSetNotSaved(QString())),
                  qPrintable(rig.boxes.shown[0].prompt));
-        QVERIFY2(rig.boxes.shown[0].prompt.contains(FilesTexts::ReasonDiskFull), qPrintable(rig.boxes.shown[0].prompt));
+        QVERIFY2(rig.boxes.shown[0].prompt.contains(FilesTexts::ReasonDiskFull()), qPrintable(rig.boxes.shown[0].prompt));
         QVERIFY(dialog->isVisible());
         QCOMPARE(ReadBytes(rig.app.filePath("ports.set")), portsSet);
         QCOMPARE(Entries(rig.app.path()), before);
@@ -171,7 +171,7 @@ private slots:
 
         rig.c().cmdCom->click();
         QCOMPARE(rig.boxes.shown.size(), 1);
-        QVERIFY2(rig.boxes.shown[0].prompt.contains(FilesTexts::ReasonDiskFull), qPrintable(rig.boxes.shown[0].prompt));
+        QVERIFY2(rig.boxes.shown[0].prompt.contains(FilesTexts::ReasonDiskFull()), qPrintable(rig.boxes.shown[0].prompt));
         QVERIFY2(rig.boxes.shown[0].prompt.contains(QDir::toNativeSeparators(rig.app.filePath("comm.set"))),
                  qPrintable(rig.boxes.shown[0].prompt));
         QVERIFY(rig.boxes.shown[0].prompt != QStringLiteral("Save successfully"));
@@ -194,7 +194,7 @@ private slots:
         QVERIFY(rig.probe().Recording().Recording());
         rig.c().comDoOnce->click();
         QTRY_COMPARE_WITH_TIMEOUT(rig.boxes.shown.size(), 1, 30000);
-        QVERIFY2(rig.boxes.shown[0].prompt.contains(FilesTexts::ReasonDiskFull), qPrintable(rig.boxes.shown[0].prompt));
+        QVERIFY2(rig.boxes.shown[0].prompt.contains(FilesTexts::ReasonDiskFull()), qPrintable(rig.boxes.shown[0].prompt));
         QTRY_VERIFY_WITH_TIMEOUT(!rig.probe().Recording().Recording(), 10000);
         QCOMPARE(Entries(rig.app.filePath("records")), QStringList());
     }
