@@ -62,11 +62,9 @@ QByteArray TrafficCsvRow(const TrafficFrame& frame)
 }
 
 std::optional<FileFault> SaveTrafficCsv(const QString& path, int count,
-                                        const std::function<const TrafficFrame&(int)>& frame, StepFault failAt)
+                                        const std::function<const TrafficFrame&(int)>& frame)
 {
-    WholeFileOptions options;
-    options.failAt = std::move(failAt);
-    WholeFile file(path, std::move(options));
+    WholeFile file(path);
     QByteArray chunk = TrafficCsvHeader();
     for (int i = 0; i < count; ++i) {
         chunk += TrafficCsvRow(frame(i));

@@ -25,5 +25,4 @@ QByteArray TrafficCsvRow(const TrafficFrame& frame);
 // Writes the header and frames 0 .. count-1 to path as one whole file: when a
 // step fails, whatever was at path stays and nothing of the new file is left.
 std::optional<FileFault> SaveTrafficCsv(const QString& path, int count,
-                                        const std::function<const TrafficFrame&(int)>& frame,
-                                        StepFault failAt = {});
+                                        const std::function<const TrafficFrame&(int)>& frame);
