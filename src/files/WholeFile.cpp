@@ -124,9 +124,9 @@ std::optional<FileFault> WholeFile::Commit()
 {
     if (fault_ || committed_)
         return fault_;
-    if (temporary_.isEmpty())
+    if (temporary_.isEmpty()) {
         fault_ = CommitInPlace();
-    else {
+    } else {
         fault_ = Run(FileStep::Sync, [&] { return SyncData(fd_); });
         if (!fault_)
             fault_ = Run(FileStep::Close, [&] { return CloseFile(std::exchange(fd_, -1)); });

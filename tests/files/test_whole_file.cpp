@@ -198,9 +198,12 @@ private slots:
         QVERIFY(WriteFile(usual, {}));
 
         WholeFileOptions options;
-        if (given >= 0)
-            options.permissions = QFileDevice::Permissions::fromInt(((given & 0700) << 6) | ((given & 0700) << 2) |
-                                                                    ((given & 070) << 1) | (given & 07));
+        if (given >= 0) {
+            // Qt's owner bits and its user bits both, as QFile reports them.
+            const auto bits = static_cast<unsigned>(given);
+            options.permissions = QFileDevice::Permissions::fromInt(((bits & 0700U) << 6) | ((bits & 0700U) << 2) |
+                                                                    ((bits & 070U) << 1) | (bits & 07U));
+        }
         QCOMPARE(WriteWholeFile(path, bytes, std::move(options)), std::nullopt);
         QCOMPARE(ReadBytes(path), bytes);
         const QString file = before == "link" ? linked : path;
