@@ -1,7 +1,7 @@
 #include "alarms/AlarmRules.h"
 
 #include "settings/RecordFormat.h"
-#include "shared/ReplaceWhole.h"
+#include "files/WholeFile.h"
 #include "texts/AlarmTexts.h"
 
 #include <QDir>
@@ -41,18 +41,18 @@ LineRule ReadRule(const QString& line)
 {
     const QStringList fields = line.split(u',');
     if (fields.size() < 2)
-        return {std::nullopt, AlarmTexts::FieldCount};
+        return {std::nullopt, AlarmTexts::FieldCount()};
     const std::optional<AlarmKind> kind = QuotedKind(fields[1].trimmed());
     if (!kind)
-        return {std::nullopt, AlarmTexts::BadKind};
+        return {std::nullopt, AlarmTexts::BadKind()};
     const bool stale = *kind == AlarmKind::Stale;
     if (fields.size() != (stale ? 3 : 5))
-        return {std::nullopt, AlarmTexts::FieldCount};
+        return {std::nullopt, AlarmTexts::FieldCount()};
     AlarmRule rule;
     rule.kind = *kind;
     const std::optional<int> channel = WholeOf(fields[0].trimmed(), stale ? 0 : 1, 4);
     if (!channel)
-        return {std::nullopt, stale ? AlarmTexts::BadStaleChannel : AlarmTexts::BadChannel};
+        return {std::nullopt, stale ? AlarmTexts::BadStaleChannel() : AlarmTexts::BadChannel()};
     rule.channel = *channel;
     if (stale) {
         const std::optional<int> seconds = WholeOf(fields[2].trimmed(), 1, AlarmBounds::StaleSeconds);
@@ -104,13 +104,13 @@ std::optional<QString> RuleProblem(const AlarmRule& rule)
 {
     if (rule.kind == AlarmKind::Stale) {
         if (rule.channel < 0 || rule.channel > 4)
-            return AlarmTexts::BadStaleChannel;
+            return AlarmTexts::BadStaleChannel();
         if (rule.limit < 1 || rule.limit > AlarmBounds::StaleSeconds)
             return AlarmTexts::BadStaleSeconds(AlarmBounds::StaleSeconds);
         return std::nullopt;
     }
     if (rule.channel < 1 || rule.channel > 4)
-        return AlarmTexts::BadChannel;
+        return AlarmTexts::BadChannel();
     if (rule.limit < -AlarmBounds::Limit || rule.limit > AlarmBounds::Limit)
         return AlarmTexts::BadLimit(HundredthsText(-AlarmBounds::Limit), HundredthsText(AlarmBounds::Limit));
     if (rule.deadband < 0 || rule.deadband > AlarmBounds::Deadband)
@@ -162,11 +162,11 @@ AlarmRulesResult ParseAlarmRules(const QByteArray& bytes)
             break;
         }
         if (line.bytes.size() > AlarmBounds::Line) {
-            result.problems << AlarmTexts::BadLine(line.number, AlarmTexts::FieldCount);
+            result.problems << AlarmTexts::BadLine(line.number, AlarmTexts::FieldCount());
             continue;
         }
         if (line.bytes.contains('\0')) {
-            result.problems << AlarmTexts::BadLine(line.number, AlarmTexts::NotText);
+            result.problems << AlarmTexts::BadLine(line.number, AlarmTexts::NotText());
             continue;
         }
         const LineRule read = ReadRule(QString::fromLocal8Bit(line.bytes));
@@ -209,5 +209,9 @@ QByteArray EncodeAlarmRules(const QList<AlarmRule>& rules)
 
 std::optional<QString> SaveAlarmRules(const QString& folder, const QList<AlarmRule>& rules)
 {
-    return ReplaceWhole(QDir(folder).filePath(QString::fromLatin1(AlarmsSetFile)), EncodeAlarmRules(rules));
+    const std::optional<FileFault> fault =
+        WriteWholeFile(QDir(folder).filePath(QString::fromLatin1(AlarmsSetFile)), EncodeAlarmRules(rules));
+    if (fault)
+        return fault->Reason();
+    return std::nullopt;
 }

@@ -47,8 +47,8 @@ frmMain::frmMain(PortSettings& port, MessageBoxes& boxes, QString appFolder, QWi
       telemetry_(appFolder_, diagnostics_.Bar(), this), alarms_(appFolder_, diagnostics_.Bar(), boxes_, this)
 {
     setObjectName(QStringLiteral("frmMain"));
-    recording_.Attach(diagnostics_.Bar()->AddButton(RecordingTexts::RecordButton, true),
-                      diagnostics_.Bar()->AddButton(RecordingTexts::TrendButton));
+    recording_.Attach(diagnostics_.Bar()->AddButton(RecordingTexts::RecordButton(), true),
+                      diagnostics_.Bar()->AddButton(RecordingTexts::TrendButton()));
     recording_.SetAlarms(&alarms_.Spans());
     PlaceStatusBar();
     MSComm1_.SetRefusalExplainer(
@@ -75,7 +75,7 @@ void frmMain::AttachHistory(HistoryWriter& history, const QString& operatorName)
     operator_ = operatorName;
     alarms_.SetOperator(operatorName);
     alarms_.SetJournal(std::make_unique<AlarmHistoryJournal>(history));
-    new HistoryControls(history, diagnostics_.Bar()->AddButton(HistoryTexts::HistoryButton), windowBoxes_, gate_, this);
+    new HistoryControls(history, diagnostics_.Bar()->AddButton(HistoryTexts::HistoryButton()), windowBoxes_, gate_, this);
 }
 
 // The specified client area keeps its size and every place in it; the window
@@ -106,7 +106,7 @@ void frmMain::Connect()
     connect(c_.cmdReadAll, &QPushButton::clicked, this, [this] { batch_.cmdReadAll_Click(); });
     connect(c_.cmdWriteAll, &QPushButton::clicked, this, [this] { batch_.cmdWriteAll_Click(); });
     connect(c_.cmdSetAsOne, &QPushButton::clicked, this, [this] { channels_.cmdSetAsOne_Click(); });
-    QPushButton* portMap = diagnostics_.Bar()->AddButton(DevicesTexts::PortMapTitle);
+    QPushButton* portMap = diagnostics_.Bar()->AddButton(DevicesTexts::PortMapTitle());
     portMap->setObjectName(QStringLiteral("cmdPortMap"));
     connect(portMap, &QPushButton::clicked, this, [this] { ShowPortMap(); });
     connect(&MSComm1_, &QtSerialComponent::Vanished, this, [this] { PortVanished(); });

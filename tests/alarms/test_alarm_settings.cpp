@@ -64,18 +64,18 @@ void TestAlarmSettings::ShowsTheRules()
     QCOMPARE(f.Table()->item(0, 2)->text(), QStringLiteral("40.00"));
     QCOMPARE(f.Table()->item(1, 0)->text(), QStringLiteral("0"));
     QCOMPARE(f.Table()->item(1, 2)->text(), QStringLiteral("5"));
-    QCOMPARE(qobject_cast<QComboBox*>(f.Table()->cellWidget(1, 1))->currentText(), AlarmTexts::KindStale);
+    QCOMPARE(qobject_cast<QComboBox*>(f.Table()->cellWidget(1, 1))->currentText(), AlarmTexts::KindStale());
 }
 
 void TestAlarmSettings::BadEntries_data()
 {
     QTest::addColumn<QStringList>("cells");
     QTest::addColumn<QString>("why");
-    QTest::newRow("channel empty") << QStringList{"", "0", "40", "0", "0"} << AlarmTexts::BadChannel;
-    QTest::newRow("channel 5") << QStringList{"5", "0", "40", "0", "0"} << AlarmTexts::BadChannel;
-    QTest::newRow("channel 0 for a limit") << QStringList{"0", "1", "40", "0", "0"} << AlarmTexts::BadChannel;
-    QTest::newRow("channel a word") << QStringList{"two", "0", "40", "0", "0"} << AlarmTexts::BadChannel;
-    QTest::newRow("channel 5 for staleness") << QStringList{"5", "2", "5", "", ""} << AlarmTexts::BadStaleChannel;
+    QTest::newRow("channel empty") << QStringList{"", "0", "40", "0", "0"} << AlarmTexts::BadChannel();
+    QTest::newRow("channel 5") << QStringList{"5", "0", "40", "0", "0"} << AlarmTexts::BadChannel();
+    QTest::newRow("channel 0 for a limit") << QStringList{"0", "1", "40", "0", "0"} << AlarmTexts::BadChannel();
+    QTest::newRow("channel a word") << QStringList{"two", "0", "40", "0", "0"} << AlarmTexts::BadChannel();
+    QTest::newRow("channel 5 for staleness") << QStringList{"5", "2", "5", "", ""} << AlarmTexts::BadStaleChannel();
     QTest::newRow("limit empty") << QStringList{"1", "0", "", "0", "0"}
                                  << AlarmTexts::BadLimit(QStringLiteral("-655.35"), QStringLiteral("655.35"));
     QTest::newRow("limit three decimals") << QStringList{"1", "0", "40.001", "0", "0"}

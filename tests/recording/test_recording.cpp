@@ -3,6 +3,7 @@
 #include "recording/RecordFiles.h"
 #include "recording/RecordWriter.h"
 #include "recording/Recorder.h"
+#include "texts/FilesTexts.h"
 #include "texts/RecordingTexts.h"
 
 #include <QSignalSpy>
@@ -395,8 +396,8 @@ private slots:
         QTest::qWait(100);
         QCOMPARE(failed.size(), 1);
         QCOMPARE(failed.first().first().toString(),
-                 RecordingTexts::WriteFailed.arg(QStringLiteral("/data/records/readings-20261231-101500.csv"),
-                                                 RecordingTexts::ReasonDiskFull));
+                 RecordingTexts::WriteFailed().arg(QStringLiteral("/data/records/readings-20261231-101500.csv"),
+                                                 FilesTexts::ReasonDiskFull()));
     }
 
     void recorderStartsAFreshFileEachTime()

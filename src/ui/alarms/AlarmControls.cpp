@@ -28,11 +28,11 @@ QString KindCaption(AlarmKind kind)
 {
     switch (kind) {
     case AlarmKind::High:
-        return AlarmTexts::KindHigh;
+        return AlarmTexts::KindHigh();
     case AlarmKind::Low:
-        return AlarmTexts::KindLow;
+        return AlarmTexts::KindLow();
     case AlarmKind::Stale:
-        return AlarmTexts::KindStale;
+        return AlarmTexts::KindStale();
     }
     return {};
 }
@@ -41,13 +41,13 @@ QString StateCaption(AlarmState state)
 {
     switch (state) {
     case AlarmState::Normal:
-        return AlarmTexts::StateNormal;
+        return AlarmTexts::StateNormal();
     case AlarmState::ActiveUnacknowledged:
-        return AlarmTexts::StateActiveUnacknowledged;
+        return AlarmTexts::StateActiveUnacknowledged();
     case AlarmState::ActiveAcknowledged:
-        return AlarmTexts::StateActiveAcknowledged;
+        return AlarmTexts::StateActiveAcknowledged();
     case AlarmState::ClearedUnacknowledged:
-        return AlarmTexts::StateClearedUnacknowledged;
+        return AlarmTexts::StateClearedUnacknowledged();
     }
     return {};
 }
@@ -66,7 +66,7 @@ AlarmControls::AlarmControls(QString appFolder, StatusBar* bar, MessageBoxes& bo
     spans_.SetRules(rules.rules);
     pane_ = bar_->AddButton(AlarmTexts::Pane(0));
     pane_->setObjectName(QStringLiteral("cmdAlarms"));
-    pane_->setToolTip(AlarmTexts::PaneTip);
+    pane_->setToolTip(AlarmTexts::PaneTip());
     connect(pane_, &QPushButton::clicked, this, &AlarmControls::ShowWindow);
     tick_.setInterval(TickMs);
     connect(&tick_, &QTimer::timeout, this, &AlarmControls::Tick);
@@ -157,25 +157,25 @@ void AlarmControls::ShowWindow()
         window_ = new QWidget(owner_, Qt::Window);
         window_->setObjectName(QStringLiteral("AlarmWindow"));
         window_->setAttribute(Qt::WA_DeleteOnClose);
-        window_->setWindowTitle(AlarmTexts::WindowTitle);
+        window_->setWindowTitle(AlarmTexts::WindowTitle());
         table_ = new QTableWidget(0, Columns, window_);
         table_->setObjectName(QStringLiteral("tblAlarms"));
-        table_->setHorizontalHeaderLabels({AlarmTexts::ColumnChannel, AlarmTexts::ColumnKind, AlarmTexts::ColumnLimit,
-                                           AlarmTexts::ColumnValue, AlarmTexts::ColumnSince,
-                                           AlarmTexts::ColumnState});
+        table_->setHorizontalHeaderLabels({AlarmTexts::ColumnChannel(), AlarmTexts::ColumnKind(), AlarmTexts::ColumnLimit(),
+                                           AlarmTexts::ColumnValue(), AlarmTexts::ColumnSince(),
+                                           AlarmTexts::ColumnState()});
         table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
         table_->horizontalHeader()->setStretchLastSection(true);
         table_->setSelectionBehavior(QAbstractItemView::SelectRows);
         table_->setSelectionMode(QAbstractItemView::SingleSelection);
         table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        auto* acknowledge = new QPushButton(AlarmTexts::AcknowledgeButton, window_);
+        auto* acknowledge = new QPushButton(AlarmTexts::AcknowledgeButton(), window_);
         acknowledge->setObjectName(QStringLiteral("cmdAcknowledge"));
-        auto* all = new QPushButton(AlarmTexts::AcknowledgeAllButton, window_);
+        auto* all = new QPushButton(AlarmTexts::AcknowledgeAllButton(), window_);
         all->setObjectName(QStringLiteral("cmdAcknowledgeAll"));
-        sound_ = new QCheckBox(AlarmTexts::SoundBox, window_);
+        sound_ = new QCheckBox(AlarmTexts::SoundBox(), window_);
         sound_->setObjectName(QStringLiteral("chkAlarmSound"));
         sound_->setChecked(soundOn_);
-        auto* settings = new QPushButton(AlarmTexts::SettingsButton, window_);
+        auto* settings = new QPushButton(AlarmTexts::SettingsButton(), window_);
         settings->setObjectName(QStringLiteral("cmdAlarmSettings"));
         connect(acknowledge, &QPushButton::clicked, this, [this] {
             const int row = table_->currentRow();
@@ -224,7 +224,7 @@ void AlarmControls::FillWindow()
         const QString limit = point.kind == AlarmKind::Stale ? AlarmTexts::StaleLimit(point.limit)
                                                              : HundredthsText(point.limit);
         const QString value = point.value ? ReadingTextWithDot(static_cast<std::uint16_t>(*point.value))
-                                          : AlarmTexts::NoValue;
+                                          : AlarmTexts::NoValue();
         const QStringList cells{AlarmTexts::Channel(point.channel), KindCaption(point.kind), limit, value,
                                 point.since.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
                                 StateCaption(point.state)};

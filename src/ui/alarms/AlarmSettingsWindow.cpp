@@ -19,11 +19,11 @@ QString KindCaption(AlarmKind kind)
 {
     switch (kind) {
     case AlarmKind::High:
-        return AlarmTexts::KindHigh;
+        return AlarmTexts::KindHigh();
     case AlarmKind::Low:
-        return AlarmTexts::KindLow;
+        return AlarmTexts::KindLow();
     case AlarmKind::Stale:
-        return AlarmTexts::KindStale;
+        return AlarmTexts::KindStale();
     }
     return {};
 }
@@ -50,7 +50,7 @@ RowRule ReadRow(QTableWidget* table, int row)
     bool ok = false;
     rule.channel = cell(ChannelColumn).toInt(&ok);
     if (!ok)
-        return {rule, rule.kind == AlarmKind::Stale ? AlarmTexts::BadStaleChannel : AlarmTexts::BadChannel};
+        return {rule, rule.kind == AlarmKind::Stale ? AlarmTexts::BadStaleChannel() : AlarmTexts::BadChannel()};
     if (rule.kind == AlarmKind::Stale) {
         rule.limit = cell(LimitColumn).toInt(&ok);
         if (!ok)
@@ -80,22 +80,22 @@ AlarmSettingsWindow::AlarmSettingsWindow(QString appFolder, const QList<AlarmRul
 {
     setObjectName(QStringLiteral("AlarmSettingsWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(AlarmTexts::SettingsTitle);
+    setWindowTitle(AlarmTexts::SettingsTitle());
     table_->setObjectName(QStringLiteral("tblAlarmRules"));
-    table_->setHorizontalHeaderLabels({AlarmTexts::ColumnChannel, AlarmTexts::ColumnKind, AlarmTexts::ColumnLimit,
-                                       AlarmTexts::ColumnDeadband, AlarmTexts::ColumnDelay});
+    table_->setHorizontalHeaderLabels({AlarmTexts::ColumnChannel(), AlarmTexts::ColumnKind(), AlarmTexts::ColumnLimit(),
+                                       AlarmTexts::ColumnDeadband(), AlarmTexts::ColumnDelay()});
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     for (const AlarmRule& rule : rules)
         AddRow(rule);
 
-    auto* add = new QPushButton(AlarmTexts::AddButton, this);
+    auto* add = new QPushButton(AlarmTexts::AddButton(), this);
     add->setObjectName(QStringLiteral("cmdAddRule"));
-    auto* remove = new QPushButton(AlarmTexts::RemoveButton, this);
+    auto* remove = new QPushButton(AlarmTexts::RemoveButton(), this);
     remove->setObjectName(QStringLiteral("cmdRemoveRule"));
-    auto* save = new QPushButton(AlarmTexts::SaveButton, this);
+    auto* save = new QPushButton(AlarmTexts::SaveButton(), this);
     save->setObjectName(QStringLiteral("cmdSaveRules"));
-    auto* close = new QPushButton(AlarmTexts::CloseButton, this);
+    auto* close = new QPushButton(AlarmTexts::CloseButton(), this);
     connect(add, &QPushButton::clicked, this, [this] { AddRow(AlarmRule{1, AlarmKind::High, 0, 0, 0}); });
     connect(remove, &QPushButton::clicked, this, [this] {
         if (table_->currentRow() >= 0)
@@ -141,17 +141,17 @@ void AlarmSettingsWindow::Save()
         const RowRule read = ReadRow(table_, row);
         if (read.problem) {
             table_->selectRow(row);
-            boxes_.Show(AlarmTexts::RowProblem(row + 1, *read.problem), AlarmTexts::SettingsTitle, MessageIcon::Warning);
+            boxes_.Show(AlarmTexts::RowProblem(row + 1, *read.problem), AlarmTexts::SettingsTitle(), MessageIcon::Warning);
             return;
         }
         rules << read.rule;
     }
     if (rules.size() > AlarmBounds::Rules) {
-        boxes_.Show(AlarmTexts::TooManyRules(AlarmBounds::Rules), AlarmTexts::SettingsTitle, MessageIcon::Warning);
+        boxes_.Show(AlarmTexts::TooManyRules(AlarmBounds::Rules), AlarmTexts::SettingsTitle(), MessageIcon::Warning);
         return;
     }
     if (const std::optional<QString> problem = SaveAlarmRules(appFolder_, rules)) {
-        boxes_.Show(AlarmTexts::NotSaved(*problem), AlarmTexts::SettingsTitle, MessageIcon::Warning);
+        boxes_.Show(AlarmTexts::NotSaved(*problem), AlarmTexts::SettingsTitle(), MessageIcon::Warning);
         return;
     }
     saved_(rules);

@@ -95,11 +95,11 @@ private slots:
         QVERIFY(table);
         QCOMPARE(table->rowCount(), 1);
         QStringList row = Row(table, 0);
-        QCOMPARE(row.mid(0, 4), (QStringList{AlarmTexts::Channel(2), AlarmTexts::KindHigh, "40.00", "48.00"}));
-        QCOMPARE(row[5], AlarmTexts::StateActiveUnacknowledged);
+        QCOMPARE(row.mid(0, 4), (QStringList{AlarmTexts::Channel(2), AlarmTexts::KindHigh(), "40.00", "48.00"}));
+        QCOMPARE(row[5], AlarmTexts::StateActiveUnacknowledged());
         table->selectRow(0);
         rig.probe().Alarms().Window()->findChild<QPushButton*>(QStringLiteral("cmdAcknowledge"))->click();
-        QCOMPARE(Row(table, 0)[5], AlarmTexts::StateActiveAcknowledged);
+        QCOMPARE(Row(table, 0)[5], AlarmTexts::StateActiveAcknowledged());
         QCOMPARE(Pane(rig)->text(), AlarmTexts::Pane(1));
 
         // Inside the deadband it stays; past it, acknowledged, it is over.
@@ -154,8 +154,8 @@ private slots:
         QVERIFY(table);
         QCOMPARE(table->rowCount(), 4);
         for (int r = 0; r < 4; ++r) {
-            QCOMPARE(Row(table, r)[1], AlarmTexts::KindStale);
-            QCOMPARE(Row(table, r)[5], AlarmTexts::StateClearedUnacknowledged);
+            QCOMPARE(Row(table, r)[1], AlarmTexts::KindStale());
+            QCOMPARE(Row(table, r)[5], AlarmTexts::StateClearedUnacknowledged());
         }
         rig.probe().Alarms().Window()->findChild<QPushButton*>(QStringLiteral("cmdAcknowledgeAll"))->click();
         QCOMPARE(table->rowCount(), 0);
@@ -181,7 +181,7 @@ private slots:
         } // the writer's end writes what it still holds
 
         const HistoryCheck check = VerifyHistoryFile(path);
-        QCOMPARE(check.message, HistoryTexts::VerifyIntactWithAlarms.arg(path).arg(2).arg(0).arg(0).arg(2));
+        QCOMPARE(check.message, HistoryTexts::VerifyIntactWithAlarms().arg(path).arg(2).arg(0).arg(0).arg(2));
         QVERIFY(!QFileInfo::exists(QDir(RecordsFolder(rig.app.path())).filePath("alarms.csv")));
     }
 
