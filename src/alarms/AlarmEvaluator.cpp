@@ -164,7 +164,9 @@ std::optional<AlarmReadings> AlarmReadingsOf(const ExchangeRecord& record)
     if (record.kind != ExchangeKind::MeasurementPoll)
         return std::nullopt;
     AlarmReadings readings;
-    if (record.verdict.kind != VerdictKind::Good)
+    // A good frame followed by stray bytes still gave the tiles its values;
+    // any other fault leaves nothing to trust.
+    if (record.verdict.kind != VerdictKind::Good && record.verdict.kind != VerdictKind::ExtraBytes)
         return readings;
     const TileRegisters registers = TileRegistersOf(record.registers);
     for (std::size_t c = 0; c < registers.size(); ++c) {

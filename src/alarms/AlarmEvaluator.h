@@ -98,6 +98,7 @@ private:
 };
 
 // The readings of a measurement poll as the alarms take them, from the tile
-// registers and whether the reply was good; none for another exchange.
+// registers and whether the reply was good (or good with bytes after it);
+// none for another exchange.
 struct ExchangeRecord;
 std::optional<AlarmReadings> AlarmReadingsOf(const ExchangeRecord& record);

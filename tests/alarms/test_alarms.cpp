@@ -212,6 +212,11 @@ void TestAlarms::ReadingsOfARecord_data()
     QTest::newRow("registers missing") << R{100, 200} << int(VerdictKind::Good) << QStringLiteral("100 200 - -");
     QTest::newRow("bad check value: decoded, yet not read")
         << R{100, 200, 300, 400} << int(VerdictKind::BadCheckValue) << QStringLiteral("- - - -");
+    QTest::newRow("a good frame with bytes after it") << R{100, 200, 300, 400} << int(VerdictKind::ExtraBytes)
+                                                      << QStringLiteral("100 200 300 400");
+    QTest::newRow("late: what the wait took is not the frame")
+        << R{100, 200, 300, 400} << int(VerdictKind::Late) << QStringLiteral("- - - -");
+    QTest::newRow("an exception reply") << R{} << int(VerdictKind::Exception) << QStringLiteral("- - - -");
     QTest::newRow("no reply") << R{} << int(VerdictKind::NoReply) << QStringLiteral("- - - -");
     QTest::newRow("short reply") << R{100} << int(VerdictKind::Short) << QStringLiteral("- - - -");
     QTest::newRow("another station") << R{100, 200, 300, 400} << int(VerdictKind::OtherStation)
