@@ -173,6 +173,10 @@ seeds = {
         "bad_crc": outbox_frame(1, "vx2810/B1/1/reading", b'{"seq":1}')[:-1] + b"X"
         + outbox_frame(2, "vx2810/B1/1/line", b"vx2810_line,bench=B1,station=1 seq=2i"),
     },
+    "fuzz_alarm_rules": {
+        "examples": b'2,"high",40.00,0.50,2\r\n1,"low",-5.00,0.20,0\r\n0,"stale",5\r\n',
+        "bad_lines": b'1,"high",40.00,0.50,0\r\n1,high,x,0,0\r\n\r\n3,"low",7.5,0,10\n0,"stale",86401\n',
+    },
     "fuzz_command_line": {
         # first byte: probe answers (bits 0-1 chosen folder, 2-3 executable folder, 4 installed)
         "nothing": bytes([0x1C]),
