@@ -135,6 +135,16 @@ QList<AlarmTransition> AlarmEvaluator::AcknowledgeAll(const QString& operatorNam
     return out;
 }
 
+QList<AlarmTransition> AlarmEvaluator::Retire(const QString& operatorName, const QDateTime& time)
+{
+    QList<AlarmTransition> out;
+    for (int p = 0; p < points_.size(); ++p) {
+        if (points_[p].state != AlarmState::Normal)
+            Move(p, AlarmState::Normal, time, points_[p].value, out, operatorName);
+    }
+    return out;
+}
+
 int AlarmEvaluator::ActiveCount() const
 {
     int count = 0;

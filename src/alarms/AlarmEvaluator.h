@@ -72,6 +72,9 @@ public:
     // The operator acknowledges one alarm, or every one that waits for it.
     std::optional<AlarmTransition> Acknowledge(int point, const QString& operatorName, const QDateTime& time);
     QList<AlarmTransition> AcknowledgeAll(const QString& operatorName, const QDateTime& time);
+    // The rules are replaced: every alarm not yet over ends, under the name of
+    // the operator who replaced them, so that no change of state goes unkept.
+    QList<AlarmTransition> Retire(const QString& operatorName, const QDateTime& time);
 
     const QList<AlarmPoint>& Points() const { return points_; }
     const QList<AlarmRule>& Rules() const { return rules_; }

@@ -77,6 +77,7 @@ private slots:
     void Transitions();
     void AcknowledgementNamesTheOperator();
     void ActiveText();
+    void RetiringEndsWhatIsNotOver();
     void ReadingsOfARecord_data();
     void ReadingsOfARecord();
     void RulesFile_data();
@@ -198,6 +199,25 @@ void TestAlarms::ActiveText()
     QCOMPARE(evaluator.ActiveText(), QStringLiteral("ch2:high;ch4:stale")); // acknowledged is still active
     evaluator.Take({100, 4100, 100, 50}, 2000, Epoch.addSecs(2));
     QCOMPARE(evaluator.ActiveText(), QStringLiteral("ch2:high;ch4:low"));
+}
+
+void TestAlarms::RetiringEndsWhatIsNotOver()
+{
+    AlarmEvaluator evaluator(RulesOf("1,\"high\",40.00,0,0\r\n2,\"high\",40.00,0,0\r\n3,\"high\",40.00,0,0\r\n"));
+    evaluator.Take({4100, 4100, 3000, std::nullopt}, 0, Epoch);
+    evaluator.Take({3000, 4100, 3000, std::nullopt}, 1000, Epoch);
+    // ch1 cleared unacknowledged, ch2 active, ch3 normal
+    const QList<AlarmTransition> ended = evaluator.Retire(QStringLiteral("li"), Epoch.addSecs(2));
+    QCOMPARE(ended.size(), 2);
+    QCOMPARE(ended[0].channel, 1);
+    QCOMPARE(ended[0].from, AlarmState::ClearedUnacknowledged);
+    QCOMPARE(ended[1].channel, 2);
+    QCOMPARE(ended[1].from, AlarmState::ActiveUnacknowledged);
+    for (const AlarmTransition& t : ended) {
+        QCOMPARE(t.to, AlarmState::Normal);
+        QCOMPARE(t.operatorName, QStringLiteral("li"));
+    }
+    QCOMPARE(evaluator.ActiveCount(), 0);
 }
 
 void TestAlarms::ReadingsOfARecord_data()

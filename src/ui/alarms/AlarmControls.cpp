@@ -246,9 +246,10 @@ void AlarmControls::ShowSettings()
     settings_->activateWindow();
 }
 
-// New rules start from normal: the alarms of the old ones end with them.
+// New rules start from normal: the alarms of the old ones end with them, kept as they end.
 void AlarmControls::UseRules(const QList<AlarmRule>& rules)
 {
+    Apply(evaluator_->Retire(operator_, QDateTime::currentDateTime()));
     evaluator_ = std::make_unique<AlarmEvaluator>(rules);
     spans_.SetRules(rules);
     problems_.clear();
