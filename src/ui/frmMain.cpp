@@ -51,8 +51,8 @@ frmMain::frmMain(PortSettings& port, MessageBoxes& boxes, QString appFolder, QWi
       telemetry_(appFolder_, diagnostics_.Bar(), this)
 {
     setObjectName(QStringLiteral("frmMain"));
-    recording_.Attach(diagnostics_.Bar()->AddButton(RecordingTexts::RecordButton, true),
-                      diagnostics_.Bar()->AddButton(RecordingTexts::TrendButton));
+    recording_.Attach(diagnostics_.Bar()->AddButton(RecordingTexts::RecordButton(), true),
+                      diagnostics_.Bar()->AddButton(RecordingTexts::TrendButton()));
     PlaceStatusBar();
     MSComm1_.SetRefusalExplainer(
         [this](std::int16_t number, QSerialPort::SerialPortError error, const QString& text) {
@@ -76,7 +76,7 @@ void frmMain::AttachHistory(HistoryWriter& history, const QString& operatorName)
 {
     history_ = &history;
     operator_ = operatorName;
-    new HistoryControls(history, diagnostics_.Bar()->AddButton(HistoryTexts::HistoryButton), windowBoxes_, gate_, this);
+    new HistoryControls(history, diagnostics_.Bar()->AddButton(HistoryTexts::HistoryButton()), windowBoxes_, gate_, this);
 }
 
 // The specified client area keeps its size and every place in it; the window
@@ -107,7 +107,7 @@ void frmMain::Connect()
     connect(c_.cmdReadAll, &QPushButton::clicked, this, [this] { batch_.cmdReadAll_Click(); });
     connect(c_.cmdWriteAll, &QPushButton::clicked, this, [this] { batch_.cmdWriteAll_Click(); });
     connect(c_.cmdSetAsOne, &QPushButton::clicked, this, [this] { channels_.cmdSetAsOne_Click(); });
-    QPushButton* portMap = diagnostics_.Bar()->AddButton(DevicesTexts::PortMapTitle);
+    QPushButton* portMap = diagnostics_.Bar()->AddButton(DevicesTexts::PortMapTitle());
     portMap->setObjectName(QStringLiteral("cmdPortMap"));
     connect(portMap, &QPushButton::clicked, this, [this] { ShowPortMap(); });
     QPushButton* scan = diagnostics_.Bar()->AddButton(BusTexts::ScanButton);
