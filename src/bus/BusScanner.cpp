@@ -28,7 +28,8 @@ QList<std::uint16_t> RegistersOf(const QByteArray& request, const QByteArray& re
 
 } // namespace
 
-BusScanner::BusScanner(SerialComponent& port, ExchangeRecords& records, Delay delay, Clock clock, QObject* parent)
+BusScanner::BusScanner(SerialComponent& port, ExchangeRecords& records, Delay delay, Clock clock,
+                       QObject* parent)
     : QObject(parent), port_(port), records_(records), delay_(std::move(delay)),
       clock_(clock ? std::move(clock) : Clock(MonotonicMicros))
 {
@@ -54,7 +55,8 @@ bool BusScanner::Probe(const QByteArray& request, std::int64_t waitMicros, std::
         if (IsComplete(JudgeReply(request, reply)))
             break;
         // Nothing began in time; or what began has fallen quiet for the gap.
-        if (reply.isEmpty() ? now - start >= waitMicros : now - lastArrival >= gapMicros && now - start >= waitMicros)
+        if (reply.isEmpty() ? now - start >= waitMicros
+                            : now - lastArrival >= gapMicros && now - start >= waitMicros)
             break;
         if (!delay_(LookMs)) {
             cut = true;
@@ -64,7 +66,8 @@ bool BusScanner::Probe(const QByteArray& request, std::int64_t waitMicros, std::
     if (!cut) {
         const LineMoments m = port_.Moments();
         records_.Publish(BuildRecord(ExchangeKind::ScanProbe, request, reply, {}, RegistersOf(request, reply),
-                                     {m.discardedAt, m.written, m.drained, m.firstByte, m.lastByte}, m.discarded));
+                                     {m.discardedAt, m.written, m.drained, m.firstByte, m.lastByte},
+                                     m.discarded));
     }
     return !cut;
 }
@@ -77,7 +80,7 @@ ScanResult BusScanner::Run(const ScanPlan& plan)
         return result;
     }
     if (!port_.PortOpen()) {
-        result.problem = BusTexts::PortClosed;
+        result.problem = BusTexts::PortClosed();
         return result;
     }
     running_ = true;
@@ -92,7 +95,12 @@ ScanResult BusScanner::Run(const ScanPlan& plan)
         }
         if (plan.SpeedOfProbe(probe) != speed) {
             speed = plan.SpeedOfProbe(probe);
-            port_.SetSettings(LineSettingsText(speed));
+            // Probes at a speed the port did not take would report finds at the wrong one.
+            if (const CommStatus set = port_.SetSettings(LineSettingsText(speed)); !set.ok()) {
+                result.problem = BusTexts::SpeedRefused(speed, set.error);
+                result.stopped = true;
+                break;
+            }
         }
         const auto station = static_cast<std::uint8_t>(plan.StationOfProbe(probe));
         const std::int64_t wait = ProbeWaitMicros(plan, speed);
@@ -105,7 +113,8 @@ ScanResult BusScanner::Run(const ScanPlan& plan)
             going = Probe(ParameterProbe(station), wait, gap, parameters);
             if (going) {
                 const bool thisModel = HasModelSignature(station, measurement, parameters);
-                const ScanFind find{speed, station, thisModel ? FoundModel::ThisModel : FoundModel::OtherDevice};
+                const ScanFind find{speed, station,
+                                    thisModel ? FoundModel::ThisModel : FoundModel::OtherDevice};
                 result.finds.append(find);
                 emit Found(find);
                 if (plan.firstOnly) {

@@ -27,8 +27,8 @@ Q_DECLARE_METATYPE(ScanFind)
 
 struct ScanResult {
     QList<ScanFind> finds;
-    bool stopped = false; // ended by Stop, or by quitting, before the plan's end
-    QString problem;      // why it could not run at all; empty: it ran
+    bool stopped = false; // ended by Stop, by quitting or by a speed refused, before the plan's end
+    QString problem;      // why it could not run, or not to the end; empty: no problem
 };
 
 // Probes the stations of a plan on the open port, speed by speed. Each probe

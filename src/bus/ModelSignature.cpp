@@ -30,7 +30,8 @@ bool StationAnswered(const QByteArray& probe, const QByteArray& reply)
     return kind == VerdictKind::Good || kind == VerdictKind::Exception || kind == VerdictKind::OtherFunction;
 }
 
-bool HasModelSignature(std::uint8_t station, const QByteArray& measurementReply, const QByteArray& parameterReply)
+bool HasModelSignature(std::uint8_t station, const QByteArray& measurementReply,
+                       const QByteArray& parameterReply)
 {
     if (JudgeReply(MeasurementProbe(station), measurementReply).kind != VerdictKind::Good ||
         JudgeReply(ParameterProbe(station), parameterReply).kind != VerdictKind::Good)

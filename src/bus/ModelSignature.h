@@ -19,4 +19,5 @@ bool StationAnswered(const QByteArray& probe, const QByteArray& reply);
 // Whether both replies are this model's: a good 16-register measurement
 // reply, and the parameter block whose values lie within the ranges the
 // parameter page warns outside of.
-bool HasModelSignature(std::uint8_t station, const QByteArray& measurementReply, const QByteArray& parameterReply);
+bool HasModelSignature(std::uint8_t station, const QByteArray& measurementReply,
+                       const QByteArray& parameterReply);

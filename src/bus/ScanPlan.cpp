@@ -14,14 +14,14 @@ ScanPlan DefaultScanPlan()
 std::optional<QString> ScanPlanProblem(const ScanPlan& plan)
 {
     if (plan.speeds.isEmpty())
-        return BusTexts::NoSpeedChosen;
+        return BusTexts::NoSpeedChosen();
     for (const std::int32_t speed : plan.speeds)
         if (!ScanSpeeds.contains(speed))
             return BusTexts::SpeedNotOffered(speed);
     if (plan.firstStation < 1 || plan.firstStation > 247 || plan.lastStation < 1 || plan.lastStation > 247)
-        return BusTexts::StationOutOfRange;
+        return BusTexts::StationOutOfRange();
     if (plan.firstStation > plan.lastStation)
-        return BusTexts::StationsReversed;
+        return BusTexts::StationsReversed();
     return std::nullopt;
 }
 

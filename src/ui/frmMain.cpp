@@ -110,7 +110,7 @@ void frmMain::Connect()
     QPushButton* portMap = diagnostics_.Bar()->AddButton(DevicesTexts::PortMapTitle());
     portMap->setObjectName(QStringLiteral("cmdPortMap"));
     connect(portMap, &QPushButton::clicked, this, [this] { ShowPortMap(); });
-    QPushButton* scan = diagnostics_.Bar()->AddButton(BusTexts::ScanButton);
+    QPushButton* scan = diagnostics_.Bar()->AddButton(BusTexts::ScanButton());
     scan->setObjectName(QStringLiteral("cmdScan"));
     connect(scan, &QPushButton::clicked, this, [this] { ShowScan(); });
     connect(&MSComm1_, &QtSerialComponent::Vanished, this, [this] { PortVanished(); });
@@ -253,7 +253,7 @@ void frmMain::UseFind(const ScanFind& find)
         for (int index = 0; index < c_.Combo2->count(); ++index)
             speeds.append(c_.Combo2->itemText(index));
         windowBoxes_.Show(BusTexts::SpeedNotInPanel(find.baud, speeds.join(QStringLiteral("、"))),
-                          BusTexts::MessageTitle, MessageIcon::Warning);
+                          BusTexts::MessageTitle(), MessageIcon::Warning);
         return;
     }
     c_.Combo2->setCurrentIndex(entry);
@@ -263,7 +263,7 @@ void frmMain::UseFind(const ScanFind& find)
         if (SavePortSettings(MSComm1_, port_, gateBoxes_, SelectedPortIndex(), SelectedBaudRate(), appFolder_) ==
             SaveOutcome::Saved)
             if (const std::optional<SettingsError> problem = SaveStation(appFolder_, station))
-                gateBoxes_.Show(BusTexts::StationNotSaved(problem->Message()), BusTexts::MessageTitle,
+                gateBoxes_.Show(BusTexts::StationNotSaved(problem->Message()), BusTexts::MessageTitle(),
                                 MessageIcon::Warning);
         ShowPortDevice();
     });

@@ -336,6 +336,16 @@ private slots:
         QCOMPARE(line.port.settings, QStringLiteral("9600,N,8,1"));
     }
 
+    void refusedSpeedIsNotScanned()
+    {
+        Line line;
+        line.port.refuse.insert(QStringLiteral("Settings"));
+        const ScanResult result = line.Scanner().Run(PlanOf({19200}, 1, 247));
+        QVERIFY(result.stopped);
+        QVERIFY(result.problem.contains(QStringLiteral("19200")));
+        QVERIFY(line.port.written.isEmpty());
+    }
+
     void closedPortIsNotScanned()
     {
         Line line;

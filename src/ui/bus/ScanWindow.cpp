@@ -20,7 +20,7 @@ namespace {
 
 QString ModelText(FoundModel model)
 {
-    return model == FoundModel::ThisModel ? BusTexts::ThisModel : BusTexts::OtherDevice;
+    return model == FoundModel::ThisModel ? BusTexts::ThisModel() : BusTexts::OtherDevice();
 }
 
 } // namespace
@@ -29,7 +29,7 @@ ScanWindow::ScanWindow(BusScanner& scanner, ExchangeGate& gate, MessageBoxes& bo
     : QWidget(parent, Qt::Window), scanner_(scanner), gate_(gate), boxes_(boxes), plan_(DefaultScanPlan())
 {
     setObjectName(QStringLiteral("ScanWindow"));
-    setWindowTitle(BusTexts::ScanTitle);
+    setWindowTitle(BusTexts::ScanTitle());
     Build();
     connect(&scanner_, &BusScanner::Progress, this, &ScanWindow::ShowProgress);
     connect(&scanner_, &BusScanner::Found, this, &ScanWindow::AddFind);
@@ -40,7 +40,7 @@ void ScanWindow::Build()
 {
     auto* layout = new QVBoxLayout(this);
     auto* speedRow = new QHBoxLayout;
-    speedRow->addWidget(new QLabel(BusTexts::SpeedsLabel, this));
+    speedRow->addWidget(new QLabel(BusTexts::SpeedsLabel(), this));
     for (const std::int32_t speed : ScanSpeeds) {
         auto* box = new QCheckBox(QString::number(speed), this);
         box->setObjectName(QStringLiteral("chkSpeed%1").arg(speed));
@@ -52,7 +52,7 @@ void ScanWindow::Build()
     layout->addLayout(speedRow);
 
     auto* stationRow = new QHBoxLayout;
-    stationRow->addWidget(new QLabel(BusTexts::StationsLabel, this));
+    stationRow->addWidget(new QLabel(BusTexts::StationsLabel(), this));
     first_ = new QSpinBox(this);
     first_->setObjectName(QStringLiteral("spnFirstStation"));
     last_ = new QSpinBox(this);
@@ -62,22 +62,22 @@ void ScanWindow::Build()
     first_->setValue(1);
     last_->setValue(247);
     stationRow->addWidget(first_);
-    stationRow->addWidget(new QLabel(BusTexts::StationsTo, this));
+    stationRow->addWidget(new QLabel(BusTexts::StationsTo(), this));
     stationRow->addWidget(last_);
-    stationRow->addWidget(new QLabel(BusTexts::TurnaroundLabel, this));
+    stationRow->addWidget(new QLabel(BusTexts::TurnaroundLabel(), this));
     // A slow instrument or a USB adapter may need more than the default.
     turnaround_ = new QSpinBox(this);
     turnaround_->setObjectName(QStringLiteral("spnTurnaround"));
     turnaround_->setRange(1, 1000);
     turnaround_->setValue(static_cast<int>(plan_.turnaroundMicros / 1000));
     stationRow->addWidget(turnaround_);
-    firstOnly_ = new QCheckBox(BusTexts::FirstOnly, this);
+    firstOnly_ = new QCheckBox(BusTexts::FirstOnly(), this);
     firstOnly_->setObjectName(QStringLiteral("chkFirstOnly"));
     stationRow->addWidget(firstOnly_);
     stationRow->addStretch();
-    cmdStart_ = new QPushButton(BusTexts::StartButton, this);
+    cmdStart_ = new QPushButton(BusTexts::StartButton(), this);
     cmdStart_->setObjectName(QStringLiteral("cmdStartScan"));
-    cmdStop_ = new QPushButton(BusTexts::StopButton, this);
+    cmdStop_ = new QPushButton(BusTexts::StopButton(), this);
     cmdStop_->setObjectName(QStringLiteral("cmdStopScan"));
     stationRow->addWidget(cmdStart_);
     stationRow->addWidget(cmdStop_);
@@ -99,7 +99,8 @@ void ScanWindow::Build()
 
     table_ = new QTableWidget(0, 3, this);
     table_->setObjectName(QStringLiteral("tblFinds"));
-    table_->setHorizontalHeaderLabels({BusTexts::ColumnSpeed, BusTexts::ColumnStation, BusTexts::ColumnModel});
+    table_->setHorizontalHeaderLabels(
+        {BusTexts::ColumnSpeed(), BusTexts::ColumnStation(), BusTexts::ColumnModel()});
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -109,7 +110,7 @@ void ScanWindow::Build()
 
     auto* useRow = new QHBoxLayout;
     useRow->addStretch();
-    cmdUse_ = new QPushButton(BusTexts::UseButton, this);
+    cmdUse_ = new QPushButton(BusTexts::UseButton(), this);
     cmdUse_->setObjectName(QStringLiteral("cmdUseFind"));
     useRow->addWidget(cmdUse_);
     layout->addLayout(useRow);
@@ -152,7 +153,7 @@ void ScanWindow::Start()
 {
     const ScanPlan plan = Plan();
     if (const std::optional<QString> problem = ScanPlanProblem(plan)) {
-        boxes_.Show(*problem, BusTexts::MessageTitle, MessageIcon::Warning);
+        boxes_.Show(*problem, BusTexts::MessageTitle(), MessageIcon::Warning);
         return;
     }
     ShowRunning(true);
@@ -161,6 +162,11 @@ void ScanWindow::Start()
 
 void ScanWindow::RunScan(const ScanPlan& plan)
 {
+    // Closed while it waited for the line: the operator no longer wants it.
+    if (!isVisible()) {
+        ShowRunning(false);
+        return;
+    }
     plan_ = plan;
     finds_.clear();
     table_->setRowCount(0);
@@ -172,7 +178,7 @@ void ScanWindow::RunScan(const ScanPlan& plan)
     ShowRunning(false);
     if (!result.problem.isEmpty()) {
         lblState_->setText(result.problem);
-        boxes_.Show(result.problem, BusTexts::MessageTitle, MessageIcon::Warning);
+        boxes_.Show(result.problem, BusTexts::MessageTitle(), MessageIcon::Warning);
         return;
     }
     if (!result.stopped)

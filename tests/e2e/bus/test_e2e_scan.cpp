@@ -72,10 +72,10 @@ private slots:
         QTest::addColumn<bool>("stopAtFirstFind");
         QTest::addColumn<QStringList>("rows");
         QTest::addColumn<QString>("state");
-        const QString thisModel = "9600 2 " + BusTexts::ThisModel;
+        const QString thisModel = "9600 2 " + BusTexts::ThisModel();
         // clang-format off
         QTest::newRow("whole line") << false << false
-            << QStringList{thisModel, "9600 7 " + BusTexts::OtherDevice, "9600 9 " + BusTexts::ThisModel} << BusTexts::ScanEnded(3);
+            << QStringList{thisModel, "9600 7 " + BusTexts::OtherDevice(), "9600 9 " + BusTexts::ThisModel()} << BusTexts::ScanEnded(3);
         QTest::newRow("first only") << true << false << QStringList{thisModel} << BusTexts::ScanEnded(1);
         QTest::newRow("stopped") << false << true << QStringList{thisModel} << BusTexts::ScanStopped(1);
         // clang-format on
@@ -180,7 +180,7 @@ private slots:
         Choose(*scan, 9600, 1, 3, false);
         scan->StartButton()->click();
         QTRY_COMPARE_WITH_TIMEOUT(rig.boxes.shown.size(), 1, 10000);
-        QCOMPARE(rig.boxes.shown[0].prompt, BusTexts::PortClosed);
+        QCOMPARE(rig.boxes.shown[0].prompt, BusTexts::PortClosed());
         QVERIFY(scan->StartButton()->isEnabled());
     }
 
@@ -194,7 +194,7 @@ private slots:
             box->setChecked(false);
         scan->StartButton()->click();
         QTRY_COMPARE_WITH_TIMEOUT(rig.boxes.shown.size(), 1, 10000);
-        QCOMPARE(rig.boxes.shown[0].prompt, BusTexts::NoSpeedChosen);
+        QCOMPARE(rig.boxes.shown[0].prompt, BusTexts::NoSpeedChosen());
         QVERIFY(rig.Requests().isEmpty());
     }
 };
