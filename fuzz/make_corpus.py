@@ -170,6 +170,7 @@ seeds = {
         "switches": b"silent\nlate 300\nshort 5\nbad-crc\nwrong-station\nalter-write\ndrop-read-back\n",
         "stations": b"silent-station 5\r\nsilent-station 247\n  silent-station\t9  \n",
         "refused": b"silent-station 0\nsilent-station 248\nlate 700000\nshort -1\nsilent 1\nloud\n",
+        "registers": b"set 1 4800\nset 49 1\nset 76 65535\nset 30 1\nset 1\nset 1 65536\n",
     },
     "fuzz_recording_reader": {
         # first byte: the size of the pieces, mod 64, plus 1
