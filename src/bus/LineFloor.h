@@ -1,0 +1,50 @@
+#pragma once
+
+#include "transport/LineSettings.h"
+
+#include <cstdint>
+#include <optional>
+
+// Bits of one character on the line: start, data, parity if any, stops
+// (1.5 stop bits counted as 2: a character never takes less). 8E1 and 8N2
+// take 11, 8N1 takes 10.
+int BitsPerCharacter(const LineSettings& settings);
+
+// Microseconds of one character at the speed, rounded up.
+std::int64_t CharacterMicrosOf(std::int32_t baud, int bits);
+
+// The 3.5-character silence that ends a frame; fixed at 1750 us above 19200 bit/s.
+std::int64_t FrameGapMicrosOf(std::int32_t baud, int bits);
+
+// The least time one poll takes on the line: the request and the reply on the
+// wire, the station's turnaround between them and the frame gap before the
+// next request.
+struct PollFloor {
+    int requestCharacters = 0;
+    int replyCharacters = 0;
+    int bitsPerCharacter = 0;
+    std::int64_t characterMicros = 0;
+    std::int64_t requestMicros = 0;
+    std::int64_t replyMicros = 0;
+    std::int64_t turnaroundMicros = 0;
+    std::int64_t gapMicros = 0;
+    std::int64_t TotalMicros() const { return requestMicros + turnaroundMicros + replyMicros + gapMicros; }
+    // Polls a second the line can carry at this floor.
+    double PollsPerSecond() const;
+};
+
+PollFloor FloorOf(const LineSettings& settings, int requestCharacters, int replyCharacters,
+                  std::int64_t turnaroundMicros);
+
+// A station's turnaround from an exchange: the time from the request having
+// left to its last reply byte, less the reply's own time on the wire. None
+// when that leaves nothing (the moments were too coarse to tell).
+std::optional<std::int64_t> TurnaroundOf(std::int64_t responseMicros, int replyCharacters,
+                                         const LineSettings& settings);
+
+// The longest a station may take to start its reply once the request has left.
+inline constexpr std::int64_t TurnaroundAllowanceMicros = 50'000;
+
+// How long a request written now waits for its whole reply: the request and
+// the reply on the wire, the frame gap and the turnaround allowance.
+std::int64_t ReplyWaitMicros(const PollFloor& floor);
