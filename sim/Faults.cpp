@@ -43,7 +43,7 @@ bool ApplyFaultSwitch(std::string_view line, Faults& faults, std::string& error)
     const std::string_view name = line.substr(0, blank);
     const std::string_view argument =
         blank == std::string_view::npos ? std::string_view{} : line.substr(blank);
-    const bool takesArgument = name == "late" || name == "short";
+    const bool takesArgument = name == "late" || name == "short" || name == "silent-station";
     if (!takesArgument && !Trim(argument).empty()) {
         error = Quoting("'", name, "' takes no value");
         return false;
@@ -68,6 +68,13 @@ bool ApplyFaultSwitch(std::string_view line, Faults& faults, std::string& error)
             error = "short needs a byte count 0..512";
             return false;
         }
+    } else if (name == "silent-station") {
+        int station = 0;
+        if (!ParseCount(argument, 247, station) || station < 1) {
+            error = "silent-station needs a station address 1..247";
+            return false;
+        }
+        faults.silentStations.insert(station);
     } else {
         error = Quoting("unknown fault '", name, "'");
         return false;

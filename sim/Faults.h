@@ -1,5 +1,6 @@
 #pragma once
 
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,11 +14,12 @@ struct Faults {
     bool wrongStation = false; // answers as station + 1, with a good check value
     bool alterWrite = false;   // stores the first register of a write one higher than written
     bool dropReadBack = false; // never answers the read that follows a write
+    std::set<int> silentStations; // these stations never answer; the others do
 };
 
 // One switch as written on the command line without its dashes or in the
 // control file: "silent", "late 300", "short 5", "bad-crc", "wrong-station",
-// "alter-write", "drop-read-back".
+// "alter-write", "drop-read-back", "silent-station 5" (one station a switch).
 // Blank text is no switch. Returns false with a reason for anything else.
 bool ApplyFaultSwitch(std::string_view line, Faults& faults, std::string& error);
 
