@@ -84,9 +84,10 @@ StationOutcome RunStationExchange(const QByteArray& request, std::uint8_t regist
         take(late);
     }
     const LineMoments m = port.Moments();
-    outcome.record = records.Publish(BuildRecord(ExchangeKind::MeasurementPoll, request, reply, late,
-                                                 DecodedRegisters(reply, registerCount),
-                                                 {m.discardedAt, m.written, m.drained, m.firstByte, m.lastByte},
-                                                 m.discarded));
+    ExchangeRecord record = BuildRecord(ExchangeKind::MeasurementPoll, request, reply, late,
+                                        DecodedRegisters(reply, registerCount),
+                                        {m.discardedAt, m.written, m.drained, m.firstByte, m.lastByte}, m.discarded);
+    record.bus = true;
+    outcome.record = records.Publish(std::move(record));
     return outcome;
 }

@@ -13,6 +13,7 @@
 #include "transport/QtSerialComponent.h"
 #include "ui/MainWindowControls.h"
 #include "ui/MainWindowViews.h"
+#include "ui/bus/BusControls.h"
 #include "ui/recording/RecordingControls.h"
 #include "ui/status/LineDiagnostics.h"
 #include "ui/telemetry/TelemetryControls.h"
@@ -91,4 +92,5 @@ private:
     HistoryWriter* history_ = nullptr; // none until attached
     QString operator_;
     TelemetryControls telemetry_; // readings to the broker mqtt.ini names
+    BusControls bus_;             // the other stations of stations.set, and the line's limits
 };
