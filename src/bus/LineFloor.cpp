@@ -1,20 +1,11 @@
 #include "bus/LineFloor.h"
 
+#include "codec/LineTiming.h"
+
 int BitsPerCharacter(const LineSettings& settings)
 {
-    const int parity = settings.parity == QSerialPort::NoParity ? 0 : 1;
-    const int stops = settings.stopBits == QSerialPort::OneStop ? 1 : 2;
-    return 1 + static_cast<int>(settings.dataBits) + parity + stops;
-}
-
-std::int64_t CharacterMicrosOf(std::int32_t baud, int bits)
-{
-    return baud <= 0 ? 0 : (bits * std::int64_t{1000000} + baud - 1) / baud;
-}
-
-std::int64_t FrameGapMicrosOf(std::int32_t baud, int bits)
-{
-    return baud > 19200 ? 1750 : (35 * CharacterMicrosOf(baud, bits) + 9) / 10;
+    return CharacterBits(static_cast<int>(settings.dataBits), settings.parity != QSerialPort::NoParity,
+                         settings.stopBits == QSerialPort::OneStop ? 1 : 2);
 }
 
 double PollFloor::PollsPerSecond() const
@@ -30,25 +21,24 @@ PollFloor FloorOf(const LineSettings& settings, int requestCharacters, int reply
     floor.requestCharacters = requestCharacters;
     floor.replyCharacters = replyCharacters;
     floor.bitsPerCharacter = BitsPerCharacter(settings);
-    floor.characterMicros = CharacterMicrosOf(settings.baudRate, floor.bitsPerCharacter);
-    floor.requestMicros = requestCharacters * floor.characterMicros;
-    floor.replyMicros = replyCharacters * floor.characterMicros;
+    floor.characterMicros = CharactersMicros(settings.baudRate, floor.bitsPerCharacter, 1);
+    floor.requestMicros = CharactersMicros(settings.baudRate, floor.bitsPerCharacter, requestCharacters);
+    floor.replyMicros = CharactersMicros(settings.baudRate, floor.bitsPerCharacter, replyCharacters);
     floor.turnaroundMicros = turnaroundMicros > 0 ? turnaroundMicros : 0;
-    floor.gapMicros = FrameGapMicrosOf(settings.baudRate, floor.bitsPerCharacter);
+    floor.gapMicros = FrameGapMicros(settings.baudRate, floor.bitsPerCharacter);
     return floor;
 }
 
 std::optional<std::int64_t> TurnaroundOf(std::int64_t responseMicros, int replyCharacters,
                                          const LineSettings& settings)
 {
-    const std::int64_t wire =
-        replyCharacters * CharacterMicrosOf(settings.baudRate, BitsPerCharacter(settings));
+    const std::int64_t wire = CharactersMicros(settings.baudRate, BitsPerCharacter(settings), replyCharacters);
     if (responseMicros <= wire)
         return std::nullopt;
     return responseMicros - wire;
 }
 
-std::int64_t ReplyWaitMicros(const PollFloor& floor)
+std::int64_t ReplyWaitOf(const LineSettings& settings, int requestCharacters, int replyCharacters)
 {
-    return floor.requestMicros + floor.replyMicros + floor.gapMicros + TurnaroundAllowanceMicros;
+    return ReplyWaitMicros(settings.baudRate, BitsPerCharacter(settings), requestCharacters, replyCharacters);
 }

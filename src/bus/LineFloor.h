@@ -10,15 +10,9 @@
 // take 11, 8N1 takes 10.
 int BitsPerCharacter(const LineSettings& settings);
 
-// Microseconds of one character at the speed, rounded up.
-std::int64_t CharacterMicrosOf(std::int32_t baud, int bits);
-
-// The 3.5-character silence that ends a frame; fixed at 1750 us above 19200 bit/s.
-std::int64_t FrameGapMicrosOf(std::int32_t baud, int bits);
-
 // The least time one poll takes on the line: the request and the reply on the
 // wire, the station's turnaround between them and the frame gap before the
-// next request.
+// next request (3.5 characters, 1750 us above 19200 bit/s).
 struct PollFloor {
     int requestCharacters = 0;
     int replyCharacters = 0;
@@ -42,9 +36,6 @@ PollFloor FloorOf(const LineSettings& settings, int requestCharacters, int reply
 std::optional<std::int64_t> TurnaroundOf(std::int64_t responseMicros, int replyCharacters,
                                          const LineSettings& settings);
 
-// The longest a station may take to start its reply once the request has left.
-inline constexpr std::int64_t TurnaroundAllowanceMicros = 50'000;
-
-// How long a request written now waits for its whole reply: the request and
-// the reply on the wire, the frame gap and the turnaround allowance.
-std::int64_t ReplyWaitMicros(const PollFloor& floor);
+// How long a request written now waits for its whole reply (ReplyWaitMicros
+// of the line's timing, in the line's format).
+std::int64_t ReplyWaitOf(const LineSettings& settings, int requestCharacters, int replyCharacters);

@@ -37,15 +37,16 @@ bool StationPoll::Round(const PollSettings& main)
     const LineSettings line = ParseLineSettings(port_.Settings()).value_or(LineSettings{});
     const int replyLength = ReadReplyLength(main.PollCount);
     const PollFloor floor = FloorOf(line, 8, replyLength, 0);
-    const StationTiming timing{ReplyWaitMicros(floor), floor.gapMicros};
+    const StationTiming timing{ReplyWaitOf(line, 8, replyLength), floor.gapMicros};
     // The main poll just ended: its reply is the last the line carried.
     lastByte_ = port_.Moments().lastByte;
     for (const std::uint8_t station : schedule_.Due(clock_())) {
         if (station == main.PollStation)
             continue;
-        if (lastByte_) {
-            const std::int64_t quiet = clock_() - *lastByte_;
-            if (quiet < timing.gapMicros && !await_(timing.gapMicros - quiet))
+        // Any event ends a pass of the wait: it is taken again until the gap is over.
+        for (std::int64_t quiet = lastByte_ ? clock_() - *lastByte_ : timing.gapMicros; quiet < timing.gapMicros;
+             quiet = clock_() - *lastByte_) {
+            if (!await_(timing.gapMicros - quiet))
                 return false;
         }
         const QByteArray request = BuildReadRequest(station, main.PollFunction,

@@ -11,7 +11,8 @@
 #include <optional>
 
 // ParameterReadBack: the read of a channel's registers right after their write.
-enum class ExchangeKind { MeasurementPoll, ParameterRead, ParameterWrite, ParameterReadBack };
+// ScanProbe: a read of the scan that looks for instruments on the line.
+enum class ExchangeKind { MeasurementPoll, ParameterRead, ParameterWrite, ParameterReadBack, ScanProbe };
 
 // Moments of one exchange in microseconds of the monotonic clock.
 struct ExchangeTiming {

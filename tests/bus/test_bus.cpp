@@ -207,23 +207,24 @@ void TestBus::floor_data()
     QTest::addColumn<qint64>("gap");
     QTest::addColumn<qint64>("total");
 
-    // 11 bits at 9600: 1145.8 us, rounded up; the gap is 3.5 of them.
+    // 11 bits at 9600: 1145.8 us a character; a frame's time is rounded up as a whole, the gap is
+    // 3.5 characters of 1146 us.
     QTest::newRow("9600 8E1, 4 registers") << "9600,E,8,1" << 13 << qint64(0) << 11 << qint64(1146)
-                                          << qint64(4011) << qint64(8 * 1146 + 13 * 1146 + 4011);
+                                          << qint64(4011) << qint64(9167 + 14896 + 4011);
     QTest::newRow("9600 8N2 as 8E1") << "9600,N,8,2" << 13 << qint64(0) << 11 << qint64(1146) << qint64(4011)
-                                     << qint64(8 * 1146 + 13 * 1146 + 4011);
+                                     << qint64(9167 + 14896 + 4011);
     QTest::newRow("9600 8N1 has 10 bits") << "9600,N,8,1" << 13 << qint64(0) << 10 << qint64(1042)
-                                          << qint64(3647) << qint64(21 * 1042 + 3647);
+                                          << qint64(3647) << qint64(8334 + 13542 + 3647);
     QTest::newRow("with turnaround") << "9600,N,8,1" << 13 << qint64(5000) << 10 << qint64(1042) << qint64(3647)
-                                     << qint64(21 * 1042 + 3647 + 5000);
+                                     << qint64(8334 + 13542 + 3647 + 5000);
     QTest::newRow("19200 still counts characters") << "19200,E,8,1" << 13 << qint64(0) << 11 << qint64(573)
-                                                   << qint64(2006) << qint64(21 * 573 + 2006);
+                                                   << qint64(2006) << qint64(4584 + 7448 + 2006);
     QTest::newRow("38400 gap fixed") << "38400,E,8,1" << 13 << qint64(0) << 11 << qint64(287) << qint64(1750)
-                                     << qint64(21 * 287 + 1750);
+                                     << qint64(2292 + 3724 + 1750);
     QTest::newRow("115200 8N1") << "115200,N,8,1" << 37 << qint64(0) << 10 << qint64(87) << qint64(1750)
-                                << qint64(45 * 87 + 1750);
+                                << qint64(695 + 3212 + 1750);
     QTest::newRow("turnaround below 0 is none") << "115200,N,8,1" << 13 << qint64(-40) << 10 << qint64(87)
-                                                << qint64(1750) << qint64(21 * 87 + 1750);
+                                                << qint64(1750) << qint64(695 + 1129 + 1750);
 }
 
 void TestBus::floor()
@@ -244,7 +245,7 @@ void TestBus::floor()
     QCOMPARE(floor.gapMicros, gap);
     QCOMPARE(floor.TotalMicros(), total);
     QCOMPARE(floor.PollsPerSecond(), 1e6 / static_cast<double>(total));
-    QVERIFY(ReplyWaitMicros(floor) > floor.requestMicros + floor.replyMicros);
+    QVERIFY(ReplyWaitOf(*line, 8, replyCharacters) > floor.requestMicros + floor.replyMicros + floor.gapMicros);
 }
 
 void TestBus::turnaround_data()
@@ -252,9 +253,9 @@ void TestBus::turnaround_data()
     QTest::addColumn<qint64>("response");
     QTest::addColumn<qint64>("expected"); // -1: none
 
-    // 13 characters of 10 bits at 9600: 13546 us on the wire.
-    QTest::newRow("reply and turnaround") << qint64(13546 + 2500) << qint64(2500);
-    QTest::newRow("no more than the wire") << qint64(13546) << qint64(-1);
+    // 13 characters of 10 bits at 9600: 13542 us on the wire.
+    QTest::newRow("reply and turnaround") << qint64(13542 + 2500) << qint64(2500);
+    QTest::newRow("no more than the wire") << qint64(13542) << qint64(-1);
     QTest::newRow("moments too coarse") << qint64(9000) << qint64(-1);
 }
 

@@ -4,6 +4,7 @@
 #include "bus/StationPoll.h"
 #include "codec/Crc16.h"
 #include "codec/Frames.h"
+#include "codec/LineTiming.h"
 #include "exchange/ExchangeRecords.h"
 
 #include <QSignalSpy>
@@ -35,9 +36,9 @@ QByteArray ReplyOf(std::uint8_t station, int count)
 }
 
 // Stations on a line with a clock of their own: each answering station
-// answers after its turnaround plus the reply's wire time, the wait the
-// exchange asks for moves the clock on to the next arrival, or to the end of
-// the wait when nothing comes.
+// answers after its turnaround plus the reply's wire time. A wait moves the
+// clock on to the next arrival, or by a step at most when nothing comes, as
+// other events end a pass of the event loop early.
 class FakeBus {
 public:
     FakeSerialComponent port;
@@ -48,6 +49,7 @@ public:
     QList<std::uint8_t> asked;
     int waits = 0;
     bool quitting = false;
+    std::int64_t step = 700; // the longest a wait lasts without an arrival
 
     FakeBus()
     {
@@ -85,7 +87,7 @@ public:
                 port.received += pending_;
                 pending_.clear();
             } else {
-                now += maxMicros;
+                now += std::min(maxMicros, step);
             }
             return true;
         };
@@ -170,7 +172,7 @@ void TestStationPoll::exchangeEndsAtTheLastByte()
     // The next round waits for the frame gap after that reply, and no longer.
     const std::int64_t before = bus.now;
     QVERIFY(poll.Round(Main));
-    const std::int64_t gap = FrameGapMicrosOf(9600, 10);
+    const std::int64_t gap = FrameGapMicros(9600, 10);
     QCOMPARE(bus.now - before, gap + bus.answerAfter);
 }
 
@@ -181,7 +183,6 @@ void TestStationPoll::silentStationGoesDeadAndTheOthersGoOn()
     StationPoll poll(bus.port, records, bus.Await(), bus.Clock());
     poll.SetStations(Entries({2, 5, 7, 9}));
     bus.silent = {7};
-    const PollFloor floor = FloorOf(*ParseLineSettings(bus.port.settings), 8, ReadReplyLength(4), 0);
 
     for (int round = 1; round <= StationSchedule::MissesToDead; ++round) {
         bus.asked.clear();
@@ -189,7 +190,7 @@ void TestStationPoll::silentStationGoesDeadAndTheOthersGoOn()
         QVERIFY(poll.Round(Main));
         QCOMPARE(bus.asked, (QList<std::uint8_t>{5, 7, 9}));
         // The silent station costs its whole reply wait.
-        QVERIFY(bus.now - start >= ReplyWaitMicros(floor));
+        QVERIFY(bus.now - start >= ReplyWaitOf(*ParseLineSettings(bus.port.settings), 8, ReadReplyLength(4)));
     }
     QVERIFY(poll.Schedule().Dead(7));
     const std::int64_t deadSince = bus.now;
@@ -304,7 +305,7 @@ void TestStationPoll::figuresPerStation()
     QCOMPARE(five->counts.requests, 4u);
     QCOMPARE(five->counts.good, 4u);
     QVERIFY(five->turnaroundMicros.has_value());
-    QCOMPARE(*five->turnaroundMicros, bus.answerAfter - 13 * CharacterMicrosOf(9600, 10));
+    QCOMPARE(*five->turnaroundMicros, bus.answerAfter - CharactersMicros(9600, 10, 13));
 
     const BusFigures::Station* nine = figures.Of(9);
     QVERIFY(nine);

@@ -149,7 +149,7 @@ void LineTimingWindow::Show()
 
     const QString device = device_ ? device_() : QString();
     if (!port_.PortOpen() || device.isEmpty()) {
-        set(BusTexts::AdapterCaption, BusTexts::PortClosed);
+        set(BusTexts::AdapterCaption, BusTexts::TimingPortClosed);
         return;
     }
     const LatencyTimer latency = ReadLatencyTimer(sysRoot_, device);

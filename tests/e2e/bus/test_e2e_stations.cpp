@@ -276,8 +276,8 @@ void TestE2eStations::lineTimingOfTheBus()
     window.show();
 
     QCOMPARE(window.Figure(BusTexts::FormatCaption), BusTexts::LineFormat(9600, "8N1", 10, 1.042));
-    QCOMPARE(window.Figure(BusTexts::RequestCaption), BusTexts::Characters(8, 8 * 1.042));
-    QCOMPARE(window.Figure(BusTexts::ReplyCaption), BusTexts::Characters(37, 37 * 1.042));
+    QCOMPARE(window.Figure(BusTexts::RequestCaption), BusTexts::Characters(8, 8.334));
+    QCOMPARE(window.Figure(BusTexts::ReplyCaption), BusTexts::Characters(37, 38.542));
     QVERIFY(window.Figure(BusTexts::AdapterCaption).contains("16 ms"));
     QVERIFY(window.Figure(BusTexts::AdapterCaption).contains("60"));
     QVERIFY(window.Figure(BusTexts::AdapterCaption).contains(folder + "/latency_timer"));
