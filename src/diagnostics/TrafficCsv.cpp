@@ -60,7 +60,7 @@ QString FrameTime(const TrafficFrame& frame)
 
 QString FrameDirection(const TrafficFrame& frame)
 {
-    return frame.direction == Direction::Sent ? DiagnosticsTexts::Sent : DiagnosticsTexts::Received;
+    return frame.direction == Direction::Sent ? DiagnosticsTexts::Sent() : DiagnosticsTexts::Received();
 }
 
 QString FrameBytes(const TrafficFrame& frame)

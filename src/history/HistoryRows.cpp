@@ -138,14 +138,14 @@ QList<QVariant> LoginFields(const LoginEntry& entry)
 Parsed<WriteEntry> ParseWrite(const QList<QVariant>& fields)
 {
     if (fields.size() != WriteFieldCount)
-        return Refuse<WriteEntry>(HistoryTexts::ColumnsCount);
+        return Refuse<WriteEntry>(HistoryTexts::ColumnsCount());
     WriteEntry entry;
     const std::optional<QDateTime> time = IsText(fields[0]) ? TimeFromStored(fields[0].toString()) : std::nullopt;
     if (!time)
-        return Refuse<WriteEntry>(HistoryTexts::ColumnTime);
+        return Refuse<WriteEntry>(HistoryTexts::ColumnTime());
     entry.time = *time;
-    static const std::array<QString, 3> texts = {HistoryTexts::ColumnOperator, HistoryTexts::ColumnPort,
-                                                 HistoryTexts::ColumnDevice};
+    static const std::array<QString, 3> texts = {HistoryTexts::ColumnOperator(), HistoryTexts::ColumnPort(),
+                                                 HistoryTexts::ColumnDevice()};
     for (qsizetype i = 1; i <= 3; ++i) {
         if (!IsText(fields[i]))
             return Refuse<WriteEntry>(texts[static_cast<std::size_t>(i - 1)]);
@@ -156,20 +156,20 @@ Parsed<WriteEntry> ParseWrite(const QList<QVariant>& fields)
     const std::optional<qlonglong> station = IntegerIn(fields[4], 0, 255);
     const std::optional<qlonglong> channel = IntegerIn(fields[5], 1, ChannelCount);
     if (!station || !channel)
-        return Refuse<WriteEntry>(!station ? HistoryTexts::ColumnStation : HistoryTexts::ColumnChannel);
+        return Refuse<WriteEntry>(!station ? HistoryTexts::ColumnStation() : HistoryTexts::ColumnChannel());
     entry.station = static_cast<int>(*station);
     entry.channel = static_cast<int>(*channel);
     if (!ReadRegisters(fields, 6, true, entry.before))
-        return Refuse<WriteEntry>(HistoryTexts::ReportBefore);
+        return Refuse<WriteEntry>(HistoryTexts::ReportBefore());
     if (!ReadRegisters(fields, 6 + RegistersPerChannel, false, entry.written))
-        return Refuse<WriteEntry>(HistoryTexts::ReportWritten);
+        return Refuse<WriteEntry>(HistoryTexts::ReportWritten());
     if (!ReadRegisters(fields, 6 + 2 * RegistersPerChannel, true, entry.readBack))
-        return Refuse<WriteEntry>(HistoryTexts::ReportReadBack);
+        return Refuse<WriteEntry>(HistoryTexts::ReportReadBack());
     const qsizetype tail = 6 + 3 * RegistersPerChannel;
     const std::optional<CheckVerdict> verdict =
         IsText(fields[tail]) ? VerdictFromText(fields[tail].toString()) : std::nullopt;
     if (!verdict || !IsText(fields[tail + 1]))
-        return Refuse<WriteEntry>(!verdict ? HistoryTexts::ColumnVerdict : HistoryTexts::ColumnReason);
+        return Refuse<WriteEntry>(!verdict ? HistoryTexts::ColumnVerdict() : HistoryTexts::ColumnReason());
     entry.verdict = *verdict;
     entry.reason = fields[tail + 1].toString();
     return {entry, {}};
@@ -178,15 +178,15 @@ Parsed<WriteEntry> ParseWrite(const QList<QVariant>& fields)
 Parsed<LoginEntry> ParseLogin(const QList<QVariant>& fields)
 {
     if (fields.size() != LoginFieldCount)
-        return Refuse<LoginEntry>(HistoryTexts::ColumnsCount);
+        return Refuse<LoginEntry>(HistoryTexts::ColumnsCount());
     const std::optional<QDateTime> time = IsText(fields[0]) ? TimeFromStored(fields[0].toString()) : std::nullopt;
     if (!time)
-        return Refuse<LoginEntry>(HistoryTexts::ColumnTime);
+        return Refuse<LoginEntry>(HistoryTexts::ColumnTime());
     if (!IsText(fields[1]))
-        return Refuse<LoginEntry>(HistoryTexts::LoginName);
+        return Refuse<LoginEntry>(HistoryTexts::LoginName());
     const std::optional<qlonglong> success = IntegerIn(fields[2], 0, 1);
     if (!success)
-        return Refuse<LoginEntry>(HistoryTexts::LoginSuccess);
+        return Refuse<LoginEntry>(HistoryTexts::LoginSuccess());
     return {LoginEntry{*time, fields[1].toString(), *success == 1}, {}};
 }
 

@@ -50,7 +50,7 @@ public:
             open_ = false;
             emit PendingChanged(writes_.size() + logins_.size());
             if (!failing_)
-                emit Failed(HistoryTexts::NotWritable.arg(path_, fault->reason));
+                emit Failed(HistoryTexts::NotWritable().arg(path_, fault->reason));
             failing_ = true;
             retry_.start();
             return;
@@ -60,7 +60,7 @@ public:
         logins_.clear();
         emit PendingChanged(0);
         if (failing_)
-            emit Recovered(HistoryTexts::WritableAgain.arg(written));
+            emit Recovered(HistoryTexts::WritableAgain().arg(written));
         failing_ = false;
         emit Written();
     }

@@ -6,19 +6,19 @@ QString ProblemText(const WriteResult& result)
 {
     switch (result.problem) {
     case WriteProblem::DiskFull:
-        return RecordingTexts::ReasonDiskFull;
+        return RecordingTexts::ReasonDiskFull();
     case WriteProblem::NotWritable:
-        return RecordingTexts::ReasonNotWritable;
+        return RecordingTexts::ReasonNotWritable();
     case WriteProblem::FolderMissing:
-        return RecordingTexts::ReasonFolderMissing;
+        return RecordingTexts::ReasonFolderMissing();
     case WriteProblem::FileRemoved:
-        return RecordingTexts::ReasonFileRemoved;
+        return RecordingTexts::ReasonFileRemoved();
     case WriteProblem::TooSlow:
-        return RecordingTexts::ReasonTooSlow;
+        return RecordingTexts::ReasonTooSlow();
     case WriteProblem::Exists:
     case WriteProblem::Other:
     case WriteProblem::None:
         break;
     }
-    return RecordingTexts::ReasonOther.arg(result.detail);
+    return RecordingTexts::ReasonOther().arg(result.detail);
 }

@@ -163,8 +163,8 @@ bool RecordingParser::Feed(const char* data, std::size_t size)
         const char* end = static_cast<const char*>(std::memchr(data, '\n', size));
         const std::size_t taken = end ? static_cast<std::size_t>(end - data) : size;
         if (static_cast<std::size_t>(pending_.size()) + taken > MaxLine) {
-            problem_ = line_ == 0 ? RecordingTexts::NoHeader
-                                  : RecordingTexts::LineTooLong.arg(line_ + 1).arg(MaxLine);
+            problem_ = line_ == 0 ? RecordingTexts::NoHeader()
+                                  : RecordingTexts::LineTooLong().arg(line_ + 1).arg(MaxLine);
             break;
         }
         if (!end) {
@@ -195,10 +195,10 @@ std::optional<QString> RecordingParser::Finish()
         if (line_ == 0 && !Header().startsWith(pending_) &&
             !Line(pending_.constData(), std::size_t(pending_.size())))
             return problem_;
-        readings_.note = RecordingTexts::TornLastLine.arg(line_ + 1);
+        readings_.note = RecordingTexts::TornLastLine().arg(line_ + 1);
         pending_.clear();
     } else if (readings_.polls == 0) {
-        readings_.note = RecordingTexts::NoReadings;
+        readings_.note = RecordingTexts::NoReadings();
     }
     return std::nullopt;
 }
@@ -215,16 +215,16 @@ bool RecordingParser::Line(const char* data, std::size_t size)
         if (size == std::size_t(Header().size()) && std::memcmp(data, Header().constData(), size) == 0)
             return true;
         problem_ = size > 5 && std::memcmp(data, "time,", 5) == 0
-                       ? RecordingTexts::OtherColumns.arg(Shown(data, size))
-                       : RecordingTexts::NoHeader;
+                       ? RecordingTexts::OtherColumns().arg(Shown(data, size))
+                       : RecordingTexts::NoHeader();
         return false;
     }
     if (std::memchr(data, '\0', size)) {
-        problem_ = RecordingTexts::Binary.arg(line_);
+        problem_ = RecordingTexts::Binary().arg(line_);
         return false;
     }
     if (!IsUtf8(reinterpret_cast<const unsigned char*>(data), size)) {
-        problem_ = RecordingTexts::NotUtf8.arg(line_);
+        problem_ = RecordingTexts::NotUtf8().arg(line_);
         return false;
     }
     problem_ = DataLine(data, size);
@@ -243,7 +243,7 @@ std::optional<QString> RecordingParser::DataLine(const char* data, std::size_t s
             std::size_t j = i + 1;
             for (;; ++j) {
                 if (j >= size)
-                    return RecordingTexts::BadQuote.arg(line_);
+                    return RecordingTexts::BadQuote().arg(line_);
                 if (data[j] == '"') {
                     if (j + 1 < size && data[j + 1] == '"') {
                         ++j;
@@ -255,7 +255,7 @@ std::optional<QString> RecordingParser::DataLine(const char* data, std::size_t s
             cell.size = j + 1 - i;
             i = j + 1;
             if (i < size && data[i] != ',')
-                return RecordingTexts::BadQuote.arg(line_);
+                return RecordingTexts::BadQuote().arg(line_);
         } else {
             const char* comma = static_cast<const char*>(std::memchr(data + i, ',', size - i));
             const std::size_t end = comma ? static_cast<std::size_t>(comma - data) : size;
@@ -275,10 +275,10 @@ std::optional<QString> RecordingParser::DataLine(const char* data, std::size_t s
         }
     }
     if (count != Cells)
-        return RecordingTexts::CellCount.arg(line_).arg(count);
+        return RecordingTexts::CellCount().arg(line_).arg(count);
 
     const auto bad = [this, &cells](std::size_t k) {
-        return RecordingTexts::BadCell.arg(line_).arg(QLatin1String(ColumnNames[k]),
+        return RecordingTexts::BadCell().arg(line_).arg(QLatin1String(ColumnNames[k]),
                                                       Shown(cells[k].data, cells[k].size));
     };
     const std::optional<std::int64_t> ms = TimeOf(cells[0]);
@@ -290,7 +290,7 @@ std::optional<QString> RecordingParser::DataLine(const char* data, std::size_t s
         const Cell& raw = cells[5 + k];
         if (raw.size == 0) {
             if (shown.size != 0)
-                return RecordingTexts::NoRaw.arg(line_).arg(QLatin1String(ColumnNames[1 + k]));
+                return RecordingTexts::NoRaw().arg(line_).arg(QLatin1String(ColumnNames[1 + k]));
             continue;
         }
         const auto value = Digits(raw.data, raw.size, 5);
@@ -301,7 +301,7 @@ std::optional<QString> RecordingParser::DataLine(const char* data, std::size_t s
             return bad(1 + k);
         const auto v = static_cast<std::uint16_t>(*value);
         if (*hundredths != ShownRegister(v))
-            return RecordingTexts::Mismatch.arg(line_).arg(QLatin1String(ColumnNames[1 + k]),
+            return RecordingTexts::Mismatch().arg(line_).arg(QLatin1String(ColumnNames[1 + k]),
                                                            QString::number(v));
         registers[k] = v;
     }
@@ -311,7 +311,7 @@ std::optional<QString> RecordingParser::DataLine(const char* data, std::size_t s
     if (cells[11].size != 0 && !IsResponseTime(cells[11]))
         return bad(11);
     if (!readings_.runs.empty() && *ms < lastMs_ && readings_.runs.size() >= MaxRuns)
-        return RecordingTexts::TooManyClockSteps.arg(line_).arg(MaxRuns);
+        return RecordingTexts::TooManyClockSteps().arg(line_).arg(MaxRuns);
     Add(*ms, registers);
     return std::nullopt;
 }
@@ -331,7 +331,7 @@ RecordingRead ReadRecordingFile(const QString& path,
     RecordingRead read;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        read.problem = RecordingTexts::CannotReadFile.arg(file.errorString());
+        read.problem = RecordingTexts::CannotReadFile().arg(file.errorString());
         return read;
     }
     const std::int64_t total = file.size();
@@ -341,7 +341,7 @@ RecordingRead ReadRecordingFile(const QString& path,
     for (;;) {
         const qint64 n = file.read(piece.data(), Piece);
         if (n < 0) {
-            read.problem = RecordingTexts::CannotReadFile.arg(file.errorString());
+            read.problem = RecordingTexts::CannotReadFile().arg(file.errorString());
             return read;
         }
         if (n == 0)

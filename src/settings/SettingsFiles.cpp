@@ -66,7 +66,7 @@ std::optional<SettingsError> AppendTextRecord(const QString& folder, const QStri
     const QString path = PathOf(folder, name);
     const QFileInfo info(path);
     if (info.exists() && !info.isFile())
-        return ErrorOf(name, SettingsTexts::NotOrdinaryFile);
+        return ErrorOf(name, SettingsTexts::NotOrdinaryFile());
     QFile file(path);
     // Created for its owner only: the files hold account names and password hashes.
     if (!file.open(QIODevice::ReadWrite | QIODevice::Append | QIODevice::Unbuffered, OwnerOnly))
@@ -203,7 +203,7 @@ std::optional<SettingsError> AppendRecordAtomically(const QString& path, const T
     QFileDevice::Permissions permissions = OwnerOnly;
     if (info.exists()) {
         if (!info.isFile())
-            return ErrorOf(name, SettingsTexts::NotOrdinaryFile);
+            return ErrorOf(name, SettingsTexts::NotOrdinaryFile());
         QFile old(path);
         if (!old.open(QIODevice::ReadOnly))
             return ErrorOf(name, SettingsTexts::CannotRead(old.errorString()));

@@ -67,7 +67,7 @@ OutboxRead Outbox::ReadSegment(Segment& segment, qint64 from, int count)
     chunk.end += from;
     if (chunk.damagedAt) {
         *chunk.damagedAt += from;
-        problems_ << TelemetryTexts::OutboxDamaged.arg(file.fileName()).arg(*chunk.damagedAt);
+        problems_ << TelemetryTexts::OutboxDamaged().arg(file.fileName()).arg(*chunk.damagedAt);
         segment.size = *chunk.damagedAt;
     } else if (chunk.frames.isEmpty() && bytes.size() < length) {
         segment.size = from + bytes.size(); // the file is shorter than it was
@@ -79,7 +79,7 @@ QStringList Outbox::Open()
 {
     QDir dir(folder_);
     if (!dir.mkpath(QStringLiteral("."))) {
-        problems_ << TelemetryTexts::OutboxUnwritable.arg(folder_);
+        problems_ << TelemetryTexts::OutboxUnwritable().arg(folder_);
         return TakeProblems();
     }
     std::vector<std::uint64_t> ids;
@@ -136,7 +136,7 @@ QStringList Outbox::Open()
     const std::uint64_t id = (segments_.empty() ? acked_.segment : segments_.back().id) + 1;
     active_ = std::make_unique<QFile>(SegmentPath(id));
     if (!active_->open(QIODevice::WriteOnly | QIODevice::Append)) {
-        problems_ << TelemetryTexts::OutboxUnwritable.arg(folder_);
+        problems_ << TelemetryTexts::OutboxUnwritable().arg(folder_);
         appendFailed_ = true;
     }
     if (segments_.empty())
@@ -162,7 +162,7 @@ bool Outbox::Append(OutboxEntry& entry)
     const bool written = active_ && active_->isOpen() && active_->write(frame) == frame.size() && active_->flush();
     if (!written) {
         if (!appendFailed_)
-            problems_ << TelemetryTexts::OutboxUnwritable.arg(folder_);
+            problems_ << TelemetryTexts::OutboxUnwritable().arg(folder_);
         appendFailed_ = true;
         ++dropped_;
         doneSeq_ = std::max(doneSeq_, entry.seq);

@@ -86,7 +86,7 @@ void PublishLink::Start(const QStringList& configProblems)
                                                MQTTCLIENT_PERSISTENCE_NONE, nullptr, &create);
     if (rc != MQTTASYNC_SUCCESS) {
         client_ = nullptr;
-        status_.lastError = TelemetryTexts::ErrorRefused.arg(rc);
+        status_.lastError = TelemetryTexts::ErrorRefused().arg(rc);
         Tell();
         return;
     }
@@ -199,22 +199,22 @@ void PublishLink::ConnectFailed(int code, const QString& message)
     connecting_ = false;
     connected_ = false;
     switch (code) {
-    case 4: status_.lastError = TelemetryTexts::ErrorWrongPassword; break;
+    case 4: status_.lastError = TelemetryTexts::ErrorWrongPassword(); break;
     // Mosquitto refuses a wrong password as "not authorised".
     case 5:
-        status_.lastError = username_.isEmpty() && config_.password.isEmpty() ? TelemetryTexts::ErrorNotAuthorized
-                                                                              : TelemetryTexts::ErrorWrongPassword;
+        status_.lastError = username_.isEmpty() && config_.password.isEmpty() ? TelemetryTexts::ErrorNotAuthorized()
+                                                                              : TelemetryTexts::ErrorWrongPassword();
         break;
     case 1:
     case 2:
-    case 3: status_.lastError = TelemetryTexts::ErrorRefused.arg(code); break;
+    case 3: status_.lastError = TelemetryTexts::ErrorRefused().arg(code); break;
     default:
         if (sslFailed_ || message.contains(QStringLiteral("SSL"), Qt::CaseInsensitive))
-            status_.lastError = TelemetryTexts::ErrorUntrusted;
+            status_.lastError = TelemetryTexts::ErrorUntrusted();
         else if (!NameResolves(config_.host))
-            status_.lastError = TelemetryTexts::ErrorNameNotFound.arg(config_.host);
+            status_.lastError = TelemetryTexts::ErrorNameNotFound().arg(config_.host);
         else
-            status_.lastError = TelemetryTexts::ErrorUnreachable;
+            status_.lastError = TelemetryTexts::ErrorUnreachable();
     }
     RetryLater();
     Tell();
@@ -226,7 +226,7 @@ void PublishLink::Lost()
     ++generation_;
     inFlight_.clear();
     outbox_.Rewind();
-    status_.lastError = TelemetryTexts::ErrorLost;
+    status_.lastError = TelemetryTexts::ErrorLost();
     retryMs_ = firstRetryMs_;
     RetryLater();
     Tell();

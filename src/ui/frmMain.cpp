@@ -49,8 +49,8 @@ frmMain::frmMain(PortSettings& port, MessageBoxes& boxes, QString appFolder, QWi
       bus_(appFolder_, MSComm1_, records_, recording_, [this] { return MSComm1_.DeviceName(); }, this)
 {
     setObjectName(QStringLiteral("frmMain"));
-    recording_.Attach(diagnostics_.Bar()->AddButton(RecordingTexts::RecordButton, true),
-                      diagnostics_.Bar()->AddButton(RecordingTexts::TrendButton));
+    recording_.Attach(diagnostics_.Bar()->AddButton(RecordingTexts::RecordButton(), true),
+                      diagnostics_.Bar()->AddButton(RecordingTexts::TrendButton()));
     bus_.Attach(diagnostics_.Bar()->AddButton(BusTexts::StationsButton),
                 diagnostics_.Bar()->AddButton(BusTexts::LineTimingButton));
     acquisition_.SetAfterCyclicPoll([this](const PollSettings& settings) { bus_.Round(settings); });
@@ -77,7 +77,7 @@ void frmMain::AttachHistory(HistoryWriter& history, const QString& operatorName)
 {
     history_ = &history;
     operator_ = operatorName;
-    new HistoryControls(history, diagnostics_.Bar()->AddButton(HistoryTexts::HistoryButton), windowBoxes_, gate_, this);
+    new HistoryControls(history, diagnostics_.Bar()->AddButton(HistoryTexts::HistoryButton()), windowBoxes_, gate_, this);
 }
 
 // The specified client area keeps its size and every place in it; the window
@@ -108,7 +108,7 @@ void frmMain::Connect()
     connect(c_.cmdReadAll, &QPushButton::clicked, this, [this] { batch_.cmdReadAll_Click(); });
     connect(c_.cmdWriteAll, &QPushButton::clicked, this, [this] { batch_.cmdWriteAll_Click(); });
     connect(c_.cmdSetAsOne, &QPushButton::clicked, this, [this] { channels_.cmdSetAsOne_Click(); });
-    QPushButton* portMap = diagnostics_.Bar()->AddButton(DevicesTexts::PortMapTitle);
+    QPushButton* portMap = diagnostics_.Bar()->AddButton(DevicesTexts::PortMapTitle());
     portMap->setObjectName(QStringLiteral("cmdPortMap"));
     connect(portMap, &QPushButton::clicked, this, [this] { ShowPortMap(); });
     connect(&MSComm1_, &QtSerialComponent::Vanished, this, [this] { PortVanished(); });

@@ -392,8 +392,8 @@ private slots:
         QTest::qWait(100);
         QCOMPARE(failed.size(), 1);
         QCOMPARE(failed.first().first().toString(),
-                 RecordingTexts::WriteFailed.arg(QStringLiteral("/data/records/readings-20261231-101500.csv"),
-                                                 RecordingTexts::ReasonDiskFull));
+                 RecordingTexts::WriteFailed().arg(QStringLiteral("/data/records/readings-20261231-101500.csv"),
+                                                 RecordingTexts::ReasonDiskFull()));
     }
 
     void recorderStartsAFreshFileEachTime()

@@ -439,13 +439,13 @@ private slots:
         QTest::addColumn<QString>("disk");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("full disk") << "full" << "log.csv" << RecordingTexts::ReasonDiskFull;
-        QTest::newRow("full disk, an older file kept") << "full" << "old.csv" << RecordingTexts::ReasonDiskFull;
-        QTest::newRow("no permission") << "read-only" << "log.csv" << RecordingTexts::ReasonNotWritable;
+        QTest::newRow("full disk") << "full" << "log.csv" << RecordingTexts::ReasonDiskFull();
+        QTest::newRow("full disk, an older file kept") << "full" << "old.csv" << RecordingTexts::ReasonDiskFull();
+        QTest::newRow("no permission") << "read-only" << "log.csv" << RecordingTexts::ReasonNotWritable();
         QTest::newRow("a folder in place of the file")
-            << "" << "folder.csv" << DiagnosticsTexts::ReasonFolderInTheWay;
+            << "" << "folder.csv" << DiagnosticsTexts::ReasonFolderInTheWay();
         QTest::newRow("a path in a missing folder")
-            << "" << "missing/log.csv" << RecordingTexts::ReasonFolderMissing;
+            << "" << "missing/log.csv" << RecordingTexts::ReasonFolderMissing();
     }
 
     void failedSaveSaysWhyAndLeavesNothing()

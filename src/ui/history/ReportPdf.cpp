@@ -19,7 +19,7 @@ std::optional<QString> WriteReportPdf(const QString& html, const QString& path)
         writer.setPageSize(QPageSize(QPageSize::A4));
         writer.setPageMargins(QMarginsF(20, 20, 20, 20), QPageLayout::Millimeter);
         writer.setResolution(300);
-        writer.setTitle(HistoryTexts::ReportTitle);
+        writer.setTitle(HistoryTexts::ReportTitle());
         QTextDocument document;
         // The PDF's text layer maps each glyph back to the first character the
         // face gives it: Noto CJK shares its ideographs' glyphs with the Kangxi

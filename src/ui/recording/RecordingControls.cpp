@@ -33,7 +33,7 @@ void RecordingControls::Attach(QPushButton* record, QPushButton* trend)
     record_->setObjectName(QStringLiteral("cmdRecord"));
     record_->setCheckable(true);
     trendButton_->setObjectName(QStringLiteral("cmdTrend"));
-    trendButton_->setToolTip(RecordingTexts::TrendButtonTip);
+    trendButton_->setToolTip(RecordingTexts::TrendButtonTip());
     connect(record_, &QPushButton::toggled, this, &RecordingControls::SetRecording);
     connect(trendButton_, &QPushButton::clicked, this, &RecordingControls::OpenTrend);
     ShowRecordState();
@@ -129,7 +129,7 @@ void RecordingControls::OpenTrend()
 void RecordingControls::Failed(const QString& message)
 {
     SetRecording(false);
-    gate_.WhenFree(QString(), [this, message] { boxes_.Show(message, RecordingTexts::MessageTitle, MessageIcon::Warning); });
+    gate_.WhenFree(QString(), [this, message] { boxes_.Show(message, RecordingTexts::MessageTitle(), MessageIcon::Warning); });
 }
 
 void RecordingControls::ShowRecordState()
@@ -137,9 +137,9 @@ void RecordingControls::ShowRecordState()
     if (!record_)
         return;
     if (recorder_.Recording() && !recorder_.CurrentFile().isEmpty())
-        record_->setToolTip(RecordingTexts::RecordButtonTipFile.arg(QDir::toNativeSeparators(recorder_.CurrentFile())));
+        record_->setToolTip(RecordingTexts::RecordButtonTipFile().arg(QDir::toNativeSeparators(recorder_.CurrentFile())));
     else
-        record_->setToolTip(RecordingTexts::RecordButtonTip);
+        record_->setToolTip(RecordingTexts::RecordButtonTip());
 }
 
 TrendWindow* RecordingControls::Trend() const

@@ -175,7 +175,7 @@ private slots:
         QTemporaryDir folder;
         ExchangeRecords records;
         Publisher publisher(Config(broker.Port()), folder.path(), Quick);
-        QTRY_COMPARE_WITH_TIMEOUT(publisher.Status().lastError, TelemetryTexts::ErrorUnreachable, Long);
+        QTRY_COMPARE_WITH_TIMEOUT(publisher.Status().lastError, TelemetryTexts::ErrorUnreachable(), Long);
         for (int i = 0; i < 3; ++i)
             Poll(records, publisher);
         QTRY_COMPARE_WITH_TIMEOUT(publisher.Status().pending, 3u, Long);
@@ -222,7 +222,7 @@ private slots:
         config.config->password = "wrong";
         {
             Publisher publisher(config, folder.path(), Quick);
-            QTRY_COMPARE_WITH_TIMEOUT(publisher.Status().lastError, TelemetryTexts::ErrorWrongPassword, Long);
+            QTRY_COMPARE_WITH_TIMEOUT(publisher.Status().lastError, TelemetryTexts::ErrorWrongPassword(), Long);
             QVERIFY(!publisher.Status().connected);
         }
         config.config->password = "right";
@@ -258,7 +258,7 @@ private slots:
         ExchangeRecords records;
         {
             Publisher publisher(config, folder.path(), Quick);
-            QTRY_COMPARE_WITH_TIMEOUT(publisher.Status().lastError, TelemetryTexts::ErrorUntrusted, Long);
+            QTRY_COMPARE_WITH_TIMEOUT(publisher.Status().lastError, TelemetryTexts::ErrorUntrusted(), Long);
             Poll(records, publisher);
             QTRY_COMPARE_WITH_TIMEOUT(publisher.Status().pending, 1u, Long);
         }
