@@ -153,6 +153,23 @@ seeds = {
                             framed("02 10 00 00 00 01 02 00 05"), framed("02 06 00 31 00 05")),
         "short": requests(0, framed("02 07"), framed("02 11"), bytes.fromhex("02 03 00 00"),
                           framed("02 10 00 31 00 01 00")),
+        # flags: another device (bit 1), third on the line (bits 2..7)
+        "other_device": requests(2 | (2 << 2), poll_request, read_request, write_request),
+    },
+    "fuzz_scan_replies": {
+        # flags (1: mend the measurement reply, 2: the parameter reply, 4: an exception), station - 1, split
+        "this_model": bytes([0, 1, 37]) + framed("02 03 20" + " 00 01" * 16)
+        + framed("02 03 0E 27 10 00 00 00 00 13 88 00 00 03 E8 00 04"),
+        "out_of_range": bytes([0, 1, 37]) + framed("02 03 20" + " 00 01" * 16)
+        + framed("02 03 0E 07 CF 00 00 00 00 13 88 00 00 03 E8 00 04"),
+        "other_device": bytes([0, 6, 37]) + framed("07 03 20" + " 10 00" * 16) + framed("07 83 02"),
+        "mended": bytes([3, 8, 0]),
+        "exception": bytes([4, 1, 0]),
+    },
+    "fuzz_sim_control": {
+        "switches": b"silent\nlate 300\nshort 5\nbad-crc\nwrong-station\nalter-write\ndrop-read-back\n",
+        "stations": b"silent-station 5\r\nsilent-station 247\n  silent-station\t9  \n",
+        "refused": b"silent-station 0\nsilent-station 248\nlate 700000\nshort -1\nsilent 1\nloud\n",
     },
     "fuzz_recording_reader": {
         # first byte: the size of the pieces, mod 64, plus 1

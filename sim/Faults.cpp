@@ -14,12 +14,18 @@ std::string_view Trim(std::string_view text)
     return text.substr(first, last - first + 1);
 }
 
+// value is left as it was unless the whole text is a count 0..max: a line
+// refused must change no fault.
 bool ParseCount(std::string_view text, int max, int& value)
 {
     text = Trim(text);
     const auto* end = text.data() + text.size();
-    const auto result = std::from_chars(text.data(), end, value);
-    return !text.empty() && result.ec == std::errc() && result.ptr == end && value >= 0 && value <= max;
+    int parsed = 0;
+    const auto result = std::from_chars(text.data(), end, parsed);
+    if (text.empty() || result.ec != std::errc() || result.ptr != end || parsed < 0 || parsed > max)
+        return false;
+    value = parsed;
+    return true;
 }
 
 // Appended piece by piece: GCC 12 at -O3 takes the inlined copy in

@@ -15,6 +15,7 @@ inline const QString ScanTitle = QStringLiteral("查找仪表");
 inline const QString SpeedsLabel = QStringLiteral("波特率：");
 inline const QString StationsLabel = QStringLiteral("站号：");
 inline const QString StationsTo = QStringLiteral("至");
+inline const QString TurnaroundLabel = QStringLiteral("应答余量（毫秒）：");
 inline const QString FirstOnly = QStringLiteral("只找第一个");
 inline const QString StartButton = QStringLiteral("开始");
 inline const QString StopButton = QStringLiteral("停止");
@@ -49,13 +50,13 @@ inline const QString StationOutOfRange = QStringLiteral("站号应为 1 至 247"
 inline const QString StationsReversed = QStringLiteral("起始站号不能大于结束站号");
 inline const QString PortClosed = QStringLiteral("串口未打开，无法查找仪表");
 inline const QString MessageTitle = QStringLiteral("查找仪表");
-inline QString UsedFind(std::int32_t baud, int station)
-{
-    return QStringLiteral("已使用：%1 波特，站号 %2").arg(baud).arg(station);
-}
 inline QString StationNotSaved(const QString& reason)
 {
-    return QStringLiteral("站号未保存到 ModSet.set：%1").arg(reason);
+    return QStringLiteral("站号未保存：%1").arg(reason);
+}
+inline QString SpeedNotInPanel(std::int32_t baud, const QString& panelSpeeds)
+{
+    return QStringLiteral("端口面板的波特率中没有 %1，请先将仪表改为 %2 之一").arg(baud).arg(panelSpeeds);
 }
 
 // stations.set

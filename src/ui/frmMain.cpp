@@ -18,10 +18,13 @@
 #include "ui/history/HistoryControls.h"
 #include "ui/portmap/PortMapDialog.h"
 #include "ui/status/StatusBar.h"
+#include "bus/StationSave.h"
+#include "ui/bus/ScanWindow.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 
@@ -111,6 +114,9 @@ void frmMain::Connect()
     QPushButton* portMap = diagnostics_.Bar()->AddButton(DevicesTexts::PortMapTitle());
     portMap->setObjectName(QStringLiteral("cmdPortMap"));
     connect(portMap, &QPushButton::clicked, this, [this] { ShowPortMap(); });
+    QPushButton* scan = diagnostics_.Bar()->AddButton(BusTexts::ScanButton);
+    scan->setObjectName(QStringLiteral("cmdScan"));
+    connect(scan, &QPushButton::clicked, this, [this] { ShowScan(); });
     connect(&MSComm1_, &QtSerialComponent::Vanished, this, [this] { PortVanished(); });
     connect(&MSComm1_, &QtSerialComponent::PortOpenChanged, this,
             [this] { diagnostics_.ShowDevice(MSComm1_.PortOpen() ? MSComm1_.DeviceName() : QString()); });
@@ -232,5 +238,41 @@ void frmMain::DeviceAppeared()
         ShowPortDevice();
         diagnostics_.Bar()->ShowMessage(
             DevicesTexts::PortReopened(MSComm1_.CommPort(), MSComm1_.DeviceName()), ReopenedMessageMs);
+    });
+}
+
+void frmMain::ShowScan()
+{
+    if (!scanWindow_) {
+        auto* scanner = new BusScanner(MSComm1_, records_, delay_, {}, this);
+        scanWindow_ = new ScanWindow(*scanner, gate_, windowBoxes_, this);
+        connect(scanWindow_, &ScanWindow::Use, this, &frmMain::UseFind);
+    }
+    scanWindow_->show();
+    scanWindow_->raise();
+    scanWindow_->activateWindow();
+}
+
+void frmMain::UseFind(const ScanFind& find)
+{
+    const int entry = c_.Combo2->findText(QString::number(find.baud), Qt::MatchExactly);
+    if (entry < 0) {
+        QStringList speeds;
+        for (int index = 0; index < c_.Combo2->count(); ++index)
+            speeds.append(c_.Combo2->itemText(index));
+        windowBoxes_.Show(BusTexts::SpeedNotInPanel(find.baud, speeds.join(QStringLiteral("、"))),
+                          BusTexts::MessageTitle, MessageIcon::Warning);
+        return;
+    }
+    c_.Combo2->setCurrentIndex(entry);
+    c_.txtStationID->setText(QString::number(find.station));
+    gate_.RunClick(QStringLiteral("UseFind"), [this, station = int(find.station)] {
+        reconnect_.Stop();
+        if (SavePortSettings(MSComm1_, port_, gateBoxes_, SelectedPortIndex(), SelectedBaudRate(), appFolder_) ==
+            SaveOutcome::Saved)
+            if (const std::optional<SettingsError> problem = SaveStation(appFolder_, station))
+                gateBoxes_.Show(BusTexts::StationNotSaved(problem->Message()), BusTexts::MessageTitle,
+                                MessageIcon::Warning);
+        ShowPortDevice();
     });
 }

@@ -25,6 +25,8 @@
 #include <optional>
 
 class HistoryWriter;
+class ScanWindow;
+struct ScanFind;
 class MessageBoxes;
 struct PortSettings;
 
@@ -64,6 +66,10 @@ private:
     void PortMapAccepted(const QString& deviceBefore);
     void PortVanished();
     void DeviceAppeared();
+    // Opens the window "查找仪表"; 使用 there puts the find's speed and
+    // station into the port panel and saves them as 保存 does.
+    void ShowScan();
+    void UseFind(const ScanFind& find);
     std::optional<int> SelectedPortIndex() const;
     std::optional<std::int32_t> SelectedBaudRate() const;
 
@@ -92,5 +98,6 @@ private:
     HistoryWriter* history_ = nullptr; // none until attached
     QString operator_;
     TelemetryControls telemetry_; // readings to the broker mqtt.ini names
+    ScanWindow* scanWindow_ = nullptr; // none until first opened
     BusControls bus_;             // the other stations of stations.set, and the line's limits
 };

@@ -265,6 +265,7 @@ private slots:
         QTest::newRow("this station silenced") << QStringList() << QString("silent-station 2\n") << QByteArray();
         QTest::newRow("another station silenced") << QStringList() << QString("silent-station 9\n") << channel0Defaults;
         QTest::newRow("command line, this station silenced") << QStringList{"--silent-station", "2"} << QString() << QByteArray();
+        QTest::newRow("a lateness out of range changes nothing") << QStringList() << QString("late 700000\n") << channel0Defaults;
         QTest::newRow("an unreadable line is skipped") << QStringList() << QString("late soon\nshort 5\n") << channel0Defaults.left(5);
         // clang-format on
     }
@@ -287,7 +288,7 @@ private slots:
             // Nothing beyond it.
             QCOMPARE(master.Receive(1, 100), QByteArray());
         }
-        if (control.startsWith("late soon"))
+        if (control.startsWith("late soon") || control.startsWith("late 700000"))
             QVERIFY2(sim.Errors().join('\n').contains("late"), qPrintable(sim.Errors().join('\n')));
         else
             QCOMPARE(sim.Errors(), QStringList());
