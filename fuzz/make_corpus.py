@@ -190,6 +190,13 @@ seeds = {
         "bad_crc": outbox_frame(1, "vx2810/B1/1/reading", b'{"seq":1}')[:-1] + b"X"
         + outbox_frame(2, "vx2810/B1/1/line", b"vx2810_line,bench=B1,station=1 seq=2i"),
     },
+    "fuzz_stations_set": {
+        "three": b'2,"main"\r\n5,"furnace 5"\r\n9,"furnace 9"\r\n',
+        "bad_lines": b'0,"a"\r\n248,"b"\r\nx,"c"\r\n2,"d"\r\n2,"again"\r\n',
+        "loose": b' 7 ,"a"\n3,"b\r4\r\n5',
+        "not_text": b'2,"\xff\xfe"\r\n3,"ok"\r\n',
+        "empty": b"",
+    },
     "fuzz_command_line": {
         # first byte: probe answers (bits 0-1 chosen folder, 2-3 executable folder, 4 installed)
         "nothing": bytes([0x1C]),

@@ -11,6 +11,7 @@
 #include "parameters/WriteCheckText.h"
 #include "recording/PollSampleOf.h"
 #include "telemetry/Publisher.h"
+#include "texts/BusTexts.h"
 #include "texts/RecordingTexts.h"
 #include "history/HistoryWriter.h"
 #include "texts/HistoryTexts.h"
@@ -18,7 +19,6 @@
 #include "ui/portmap/PortMapDialog.h"
 #include "ui/status/StatusBar.h"
 #include "bus/StationSave.h"
-#include "texts/BusTexts.h"
 #include "ui/bus/ScanWindow.h"
 
 #include <QAbstractItemView>
@@ -48,11 +48,15 @@ frmMain::frmMain(PortSettings& port, MessageBoxes& boxes, QString appFolder, QWi
                    QLocale::system()),
       channels_(MSComm1_, frameBoxes_, records_, parameterGrid_, gateBoxes_, gate_, delay_, QLocale::system()),
       batch_(channels_, gate_, *c_.Timer1, gateBoxes_), recording_(appFolder_, boxes_, gate_, this),
-      telemetry_(appFolder_, diagnostics_.Bar(), this)
+      telemetry_(appFolder_, diagnostics_.Bar(), this),
+      bus_(appFolder_, MSComm1_, records_, recording_, [this] { return MSComm1_.DeviceName(); }, this)
 {
     setObjectName(QStringLiteral("frmMain"));
     recording_.Attach(diagnostics_.Bar()->AddButton(RecordingTexts::RecordButton(), true),
                       diagnostics_.Bar()->AddButton(RecordingTexts::TrendButton()));
+    bus_.Attach(diagnostics_.Bar()->AddButton(BusTexts::StationsButton),
+                diagnostics_.Bar()->AddButton(BusTexts::LineTimingButton));
+    acquisition_.SetAfterCyclicPoll([this](const PollSettings& settings) { bus_.Round(settings); });
     PlaceStatusBar();
     MSComm1_.SetRefusalExplainer(
         [this](std::int16_t number, QSerialPort::SerialPortError error, const QString& text) {
@@ -117,8 +121,12 @@ void frmMain::Connect()
     connect(&MSComm1_, &QtSerialComponent::PortOpenChanged, this,
             [this] { diagnostics_.ShowDevice(MSComm1_.PortOpen() ? MSComm1_.DeviceName() : QString()); });
     connect(&records_, &ExchangeRecords::Ended, this, [this](const ExchangeRecord& record) {
-        if (const std::optional<PollSample> sample = SampleOf(record))
-            recording_.Polled(*sample);
+        if (const std::optional<PollSample> sample = SampleOf(record)) {
+            if (record.bus)
+                recording_.StationPolled(*sample);
+            else
+                recording_.Polled(*sample);
+        }
     });
     connect(&records_, &ExchangeRecords::Ended, telemetry_.Sink(), &Publisher::Take);
     channels_.SetWriteCheckListener([this](const WriteCheck& check) {

@@ -13,6 +13,7 @@
 #include "transport/QtSerialComponent.h"
 #include "ui/MainWindowControls.h"
 #include "ui/MainWindowViews.h"
+#include "ui/bus/BusControls.h"
 #include "ui/recording/RecordingControls.h"
 #include "ui/status/LineDiagnostics.h"
 #include "ui/telemetry/TelemetryControls.h"
@@ -98,4 +99,5 @@ private:
     QString operator_;
     TelemetryControls telemetry_; // readings to the broker mqtt.ini names
     ScanWindow* scanWindow_ = nullptr; // none until first opened
+    BusControls bus_;             // the other stations of stations.set, and the line's limits
 };
