@@ -54,8 +54,8 @@ frmMain::frmMain(PortSettings& port, MessageBoxes& boxes, QString appFolder, QWi
     setObjectName(QStringLiteral("frmMain"));
     recording_.Attach(diagnostics_.Bar()->AddButton(RecordingTexts::RecordButton(), true),
                       diagnostics_.Bar()->AddButton(RecordingTexts::TrendButton()));
-    bus_.Attach(diagnostics_.Bar()->AddButton(BusTexts::StationsButton),
-                diagnostics_.Bar()->AddButton(BusTexts::LineTimingButton));
+    bus_.Attach(diagnostics_.Bar()->AddButton(BusTexts::StationsButton()),
+                diagnostics_.Bar()->AddButton(BusTexts::LineTimingButton()));
     acquisition_.SetAfterCyclicPoll([this](const PollSettings& settings) { bus_.Round(settings); });
     PlaceStatusBar();
     MSComm1_.SetRefusalExplainer(

@@ -29,9 +29,9 @@ BusControls::~BusControls()
 void BusControls::Attach(QPushButton* stations, QPushButton* timing)
 {
     stations->setObjectName(QStringLiteral("cmdStations"));
-    stations->setToolTip(BusTexts::StationsButtonTip);
+    stations->setToolTip(BusTexts::StationsButtonTip());
     timing->setObjectName(QStringLiteral("cmdLineTiming"));
-    timing->setToolTip(BusTexts::LineTimingButtonTip);
+    timing->setToolTip(BusTexts::LineTimingButtonTip());
     connect(stations, &QPushButton::clicked, this, &BusControls::OpenStations);
     connect(timing, &QPushButton::clicked, this, &BusControls::OpenTiming);
 }

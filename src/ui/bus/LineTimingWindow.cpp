@@ -45,17 +45,17 @@ LineTimingWindow::LineTimingWindow(BusControls& bus, SerialComponent& port, std:
       table_(new QTableWidget(this))
 {
     setObjectName(QStringLiteral("LineTimingWindow"));
-    setWindowTitle(BusTexts::LineTimingTitle);
+    setWindowTitle(BusTexts::LineTimingTitle());
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
     layout->addLayout(form);
     for (const QString& caption :
-         {BusTexts::FormatCaption, BusTexts::RequestCaption, BusTexts::ReplyCaption, BusTexts::GapCaption,
-          BusTexts::FloorCaption, BusTexts::HighestCaption, BusTexts::AchievedCaption, BusTexts::AdapterCaption})
+         {BusTexts::FormatCaption(), BusTexts::RequestCaption(), BusTexts::ReplyCaption(), BusTexts::GapCaption(),
+          BusTexts::FloorCaption(), BusTexts::HighestCaption(), BusTexts::AchievedCaption(), BusTexts::AdapterCaption()})
         form->addRow(caption, AddFigure(caption));
     table_->setObjectName(QStringLiteral("tblTurnaround"));
-    table_->setColumnCount(static_cast<int>(BusTexts::TimingColumns.size()));
-    table_->setHorizontalHeaderLabels(BusTexts::TimingColumns);
+    table_->setColumnCount(static_cast<int>(BusTexts::TimingColumns().size()));
+    table_->setHorizontalHeaderLabels(BusTexts::TimingColumns());
     table_->verticalHeader()->hide();
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     layout->addWidget(table_);
@@ -109,11 +109,11 @@ void LineTimingWindow::Show()
             replyCharacters = station.replyCharacters;
     }
     const PollFloor wire = FloorOf(line, RequestCharacters, replyCharacters, 0);
-    set(BusTexts::FormatCaption, BusTexts::LineFormat(line.baudRate, FormatOf(line), wire.bitsPerCharacter,
+    set(BusTexts::FormatCaption(), BusTexts::LineFormat(line.baudRate, FormatOf(line), wire.bitsPerCharacter,
                                                       Ms(wire.characterMicros)));
-    set(BusTexts::RequestCaption, BusTexts::Characters(wire.requestCharacters, Ms(wire.requestMicros)));
-    set(BusTexts::ReplyCaption, BusTexts::Characters(wire.replyCharacters, Ms(wire.replyMicros)));
-    set(BusTexts::GapCaption, BusTexts::GapText(Ms(wire.gapMicros), line.baudRate > 19200));
+    set(BusTexts::RequestCaption(), BusTexts::Characters(wire.requestCharacters, Ms(wire.requestMicros)));
+    set(BusTexts::ReplyCaption(), BusTexts::Characters(wire.replyCharacters, Ms(wire.replyMicros)));
+    set(BusTexts::GapCaption(), BusTexts::GapText(Ms(wire.gapMicros), line.baudRate > 19200));
 
     // The stations a round reads: those of stations.set, or the main one alone.
     QList<StationEntry> stations = bus_.Poll().Stations();
@@ -129,7 +129,7 @@ void LineTimingWindow::Show()
         const PollFloor floor = FloorOf(line, RequestCharacters, replyCharacters, turnaround);
         round += floor.TotalMicros();
         const QStringList cells = {QString::number(stations[row].address), stations[row].name,
-                                   measured ? QString::number(Ms(turnaround), 'f', 2) : BusTexts::NotMeasured,
+                                   measured ? QString::number(Ms(turnaround), 'f', 2) : BusTexts::NotMeasured(),
                                    QString::number(Ms(floor.TotalMicros()), 'f', 2)};
         for (int column = 0; column < cells.size(); ++column) {
             QTableWidgetItem* item = table_->item(row, column);
@@ -140,26 +140,26 @@ void LineTimingWindow::Show()
         }
     }
     const int count = static_cast<int>(stations.size());
-    set(BusTexts::FloorCaption, count > 0 ? BusTexts::RoundFloor(Ms(round), count) : QString());
-    set(BusTexts::HighestCaption,
+    set(BusTexts::FloorCaption(), count > 0 ? BusTexts::RoundFloor(Ms(round), count) : QString());
+    set(BusTexts::HighestCaption(),
         count > 0 && round > 0 ? BusTexts::PollsPerSecond(1e6 * count / static_cast<double>(round))
                                : BusTexts::PollsPerSecond(wire.PollsPerSecond()));
     const std::optional<double> achieved = bus_.Figures().PollsPerSecond();
-    set(BusTexts::AchievedCaption, achieved ? BusTexts::PollsPerSecond(*achieved) : BusTexts::NoRateYet);
+    set(BusTexts::AchievedCaption(), achieved ? BusTexts::PollsPerSecond(*achieved) : BusTexts::NoRateYet());
 
     const QString device = device_ ? device_() : QString();
     if (!port_.PortOpen() || device.isEmpty()) {
-        set(BusTexts::AdapterCaption, BusTexts::TimingPortClosed);
+        set(BusTexts::AdapterCaption(), BusTexts::TimingPortClosed());
         return;
     }
     const LatencyTimer latency = ReadLatencyTimer(sysRoot_, device);
     if (latency.problem)
-        set(BusTexts::AdapterCaption, BusTexts::LatencyUnreadable(latency.file, *latency.problem));
+        set(BusTexts::AdapterCaption(), BusTexts::LatencyUnreadable(latency.file, *latency.problem));
     else if (!latency.ms)
-        set(BusTexts::AdapterCaption, BusTexts::NoAdapter);
+        set(BusTexts::AdapterCaption(), BusTexts::NoAdapter());
     else if (*latency.ms >= SlowLatencyTimerMs)
-        set(BusTexts::AdapterCaption,
+        set(BusTexts::AdapterCaption(),
             BusTexts::LatencySlow(*latency.ms, ExchangesCappedByLatency(*latency.ms), latency.file));
     else
-        set(BusTexts::AdapterCaption, BusTexts::LatencyFine(*latency.ms));
+        set(BusTexts::AdapterCaption(), BusTexts::LatencyFine(*latency.ms));
 }

@@ -29,13 +29,13 @@ StationsWindow::StationsWindow(BusControls& bus, RecordingControls& recording, Q
       table_(new QTableWidget(this))
 {
     setObjectName(QStringLiteral("StationsWindow"));
-    setWindowTitle(BusTexts::StationsTitle);
+    setWindowTitle(BusTexts::StationsTitle());
     note_->setObjectName(QStringLiteral("lblStationsNote"));
     note_->setWordWrap(true);
     note_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     table_->setObjectName(QStringLiteral("tblStations"));
-    table_->setColumnCount(static_cast<int>(BusTexts::StationColumns.size()));
-    table_->setHorizontalHeaderLabels(BusTexts::StationColumns);
+    table_->setColumnCount(static_cast<int>(BusTexts::StationColumns().size()));
+    table_->setHorizontalHeaderLabels(BusTexts::StationColumns());
     table_->verticalHeader()->hide();
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -68,9 +68,9 @@ void StationsWindow::Show()
     if (bus_.StationsError())
         note_->setText(bus_.StationsError()->Message());
     else if (stations.isEmpty())
-        note_->setText(BusTexts::NoStationsFile);
+        note_->setText(BusTexts::NoStationsFile());
     else if (stations.size() == 1)
-        note_->setText(BusTexts::OneStation);
+        note_->setText(BusTexts::OneStation());
     else
         note_->setText(BusTexts::StationsPolled(static_cast<int>(stations.size())));
 
@@ -88,10 +88,10 @@ void StationsWindow::Show()
         }
         const bool main = bus_.MainStation() == station.address;
         const bool polled = bus_.Poll().Active();
-        SetCell(row, State, main                                   ? BusTexts::MainStation
-                            : !polled                              ? BusTexts::StationNotPolled
-                            : bus_.Poll().Schedule().Dead(station.address) ? BusTexts::StationDead
-                                                                   : BusTexts::StationLive);
+        SetCell(row, State, main                                   ? BusTexts::MainStation()
+                            : !polled                              ? BusTexts::StationNotPolled()
+                            : bus_.Poll().Schedule().Dead(station.address) ? BusTexts::StationDead()
+                                                                   : BusTexts::StationLive());
         SetCell(row, LastVerdict, figures && figures->verdict ? DescribeVerdict(*figures->verdict) : QString());
         SetCell(row, Response, figures && figures->responseMicros
                                    ? QString::number(static_cast<double>(*figures->responseMicros) / 1000.0, 'f', 1)

@@ -151,7 +151,7 @@ void TestE2eStations::rowPerStationWithItsOwnReadings()
     WindowRig& rig = *rig_;
     QPushButton* open = Button(rig, "cmdStations");
     QVERIFY(open);
-    QCOMPARE(open->text(), BusTexts::StationsButton);
+    QCOMPARE(open->text(), BusTexts::StationsButton());
     open->click();
     StationsWindow* window = rig.probe().Bus().Stations();
     QVERIFY(window && window->isVisible());
@@ -180,8 +180,8 @@ void TestE2eStations::rowPerStationWithItsOwnReadings()
     }
     QVERIFY(shown[2] != shown[5]);
     QVERIFY(shown[5] != shown[9]);
-    QCOMPARE(window->Table()->item(RowOf(window->Table(), 2), 6)->text(), BusTexts::MainStation);
-    QCOMPARE(window->Table()->item(RowOf(window->Table(), 5), 6)->text(), BusTexts::StationLive);
+    QCOMPARE(window->Table()->item(RowOf(window->Table(), 2), 6)->text(), BusTexts::MainStation());
+    QCOMPARE(window->Table()->item(RowOf(window->Table(), 5), 6)->text(), BusTexts::StationLive());
 
     // The main window's tiles and frame boxes keep to the station of ModSet.set.
     for (std::size_t k = 0; k < 4; ++k)
@@ -275,22 +275,22 @@ void TestE2eStations::lineTimingOfTheBus()
                             sys.path());
     window.show();
 
-    QCOMPARE(window.Figure(BusTexts::FormatCaption), BusTexts::LineFormat(9600, "8N1", 10, 1.042));
-    QCOMPARE(window.Figure(BusTexts::RequestCaption), BusTexts::Characters(8, 8.334));
-    QCOMPARE(window.Figure(BusTexts::ReplyCaption), BusTexts::Characters(37, 38.542));
-    QVERIFY(window.Figure(BusTexts::AdapterCaption).contains("16 ms"));
-    QVERIFY(window.Figure(BusTexts::AdapterCaption).contains("60"));
-    QVERIFY(window.Figure(BusTexts::AdapterCaption).contains(folder + "/latency_timer"));
-    QVERIFY(window.Figure(BusTexts::AchievedCaption) != BusTexts::NoRateYet);
+    QCOMPARE(window.Figure(BusTexts::FormatCaption()), BusTexts::LineFormat(9600, "8N1", 10, 1.042));
+    QCOMPARE(window.Figure(BusTexts::RequestCaption()), BusTexts::Characters(8, 8.334));
+    QCOMPARE(window.Figure(BusTexts::ReplyCaption()), BusTexts::Characters(37, 38.542));
+    QVERIFY(window.Figure(BusTexts::AdapterCaption()).contains("16 ms"));
+    QVERIFY(window.Figure(BusTexts::AdapterCaption()).contains("60"));
+    QVERIFY(window.Figure(BusTexts::AdapterCaption()).contains(folder + "/latency_timer"));
+    QVERIFY(window.Figure(BusTexts::AchievedCaption()) != BusTexts::NoRateYet());
     QCOMPARE(window.Table()->rowCount(), 3);
     for (int row = 0; row < 3; ++row)
-        QVERIFY(window.Table()->item(row, 2)->text() != BusTexts::NotMeasured);
+        QVERIFY(window.Table()->item(row, 2)->text() != BusTexts::NotMeasured());
 
     // Once the timer is 1 ms, the note says so and no more.
     QVERIFY(WriteFile(folder + "/latency_timer", "1\n"));
     window.hide();
     window.show();
-    QCOMPARE(window.Figure(BusTexts::AdapterCaption), BusTexts::LatencyFine(1));
+    QCOMPARE(window.Figure(BusTexts::AdapterCaption()), BusTexts::LatencyFine(1));
 }
 
 void TestE2eStations::badLineOfStationsSetIsNamed()
