@@ -195,6 +195,13 @@ seeds = {
         "examples": b'2,"high",40.00,0.50,2\r\n1,"low",-5.00,0.20,0\r\n0,"stale",5\r\n',
         "bad_lines": b'1,"high",40.00,0.50,0\r\n1,high,x,0,0\r\n\r\n3,"low",7.5,0,10\n0,"stale",86401\n',
     },
+    "fuzz_stations_set": {
+        "three": b'2,"main"\r\n5,"furnace 5"\r\n9,"furnace 9"\r\n',
+        "bad_lines": b'0,"a"\r\n248,"b"\r\nx,"c"\r\n2,"d"\r\n2,"again"\r\n',
+        "loose": b' 7 ,"a"\n3,"b\r4\r\n5',
+        "not_text": b'2,"\xff\xfe"\r\n3,"ok"\r\n',
+        "empty": b"",
+    },
     "fuzz_command_line": {
         # first byte: probe answers (bits 0-1 chosen folder, 2-3 executable folder, 4 installed)
         "nothing": bytes([0x1C]),

@@ -141,7 +141,7 @@ bool RecordWriter::StartFile(const QDateTime& named, const QDate& day)
     }
     WriteResult created;
     for (int attempt = 1; attempt <= NameAttempts; ++attempt) {
-        const QString name = RecordFileName(named, attempt);
+        const QString name = RecordFileName(named, attempt, limits_.station);
         path_ = QDir(folder_).filePath(name);
         created = sink_->Create(folder_, name);
         if (created.problem != WriteProblem::Exists)

@@ -11,6 +11,7 @@
 #include "parameters/WriteCheckText.h"
 #include "recording/PollSampleOf.h"
 #include "telemetry/Publisher.h"
+#include "texts/BusTexts.h"
 #include "texts/RecordingTexts.h"
 #include "history/HistoryWriter.h"
 #include "texts/HistoryTexts.h"
@@ -18,7 +19,6 @@
 #include "ui/portmap/PortMapDialog.h"
 #include "ui/status/StatusBar.h"
 #include "bus/StationSave.h"
-#include "texts/BusTexts.h"
 #include "ui/bus/ScanWindow.h"
 
 #include <QAbstractItemView>
@@ -48,11 +48,15 @@ frmMain::frmMain(PortSettings& port, MessageBoxes& boxes, QString appFolder, QWi
                    QLocale::system()),
       channels_(MSComm1_, frameBoxes_, records_, parameterGrid_, gateBoxes_, gate_, delay_, QLocale::system()),
       batch_(channels_, gate_, *c_.Timer1, gateBoxes_), recording_(appFolder_, boxes_, gate_, this),
-      telemetry_(appFolder_, diagnostics_.Bar(), this), alarms_(appFolder_, diagnostics_.Bar(), boxes_, this)
+      telemetry_(appFolder_, diagnostics_.Bar(), this),
+      bus_(appFolder_, MSComm1_, records_, recording_, [this] { return MSComm1_.DeviceName(); }, this), alarms_(appFolder_, diagnostics_.Bar(), boxes_, this)
 {
     setObjectName(QStringLiteral("frmMain"));
     recording_.Attach(diagnostics_.Bar()->AddButton(RecordingTexts::RecordButton(), true),
                       diagnostics_.Bar()->AddButton(RecordingTexts::TrendButton()));
+    bus_.Attach(diagnostics_.Bar()->AddButton(BusTexts::StationsButton()),
+                diagnostics_.Bar()->AddButton(BusTexts::LineTimingButton()));
+    acquisition_.SetAfterCyclicPoll([this](const PollSettings& settings) { bus_.Round(settings); });
     recording_.SetAlarms(&alarms_.Spans());
     PlaceStatusBar();
     MSComm1_.SetRefusalExplainer(
@@ -121,10 +125,15 @@ void frmMain::Connect()
             [this] { diagnostics_.ShowDevice(MSComm1_.PortOpen() ? MSComm1_.DeviceName() : QString()); });
     // The alarms first, so that the poll's line in the recording carries what it raised.
     connect(&records_, &ExchangeRecords::Ended, this, [this](const ExchangeRecord& record) {
-        alarms_.Take(record);
+        if (!record.bus)
+            alarms_.Take(record); // the alarms watch the station of the window
         if (std::optional<PollSample> sample = SampleOf(record)) {
-            sample->alarms = alarms_.ActiveText();
-            recording_.Polled(*sample);
+            if (record.bus) {
+                recording_.StationPolled(*sample);
+            } else {
+                sample->alarms = alarms_.ActiveText();
+                recording_.Polled(*sample);
+            }
         }
     });
     connect(&records_, &ExchangeRecords::Ended, telemetry_.Sink(), &Publisher::Take);

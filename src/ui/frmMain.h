@@ -14,6 +14,7 @@
 #include "ui/MainWindowControls.h"
 #include "ui/alarms/AlarmControls.h"
 #include "ui/MainWindowViews.h"
+#include "ui/bus/BusControls.h"
 #include "ui/recording/RecordingControls.h"
 #include "ui/status/LineDiagnostics.h"
 #include "ui/telemetry/TelemetryControls.h"
@@ -99,5 +100,6 @@ private:
     QString operator_;
     TelemetryControls telemetry_; // readings to the broker mqtt.ini names
     ScanWindow* scanWindow_ = nullptr; // none until first opened
+    BusControls bus_;             // the other stations of stations.set, and the line's limits
     AlarmControls alarms_;        // alarms.set over every poll, the pane "报警 N"
 };

@@ -137,19 +137,25 @@ private slots:
     {
         QTest::addColumn<QDateTime>("started");
         QTest::addColumn<int>("attempt");
+        QTest::addColumn<int>("station"); // 0: the main window's
         QTest::addColumn<QString>("name");
         // clang-format off
-        QTest::newRow("plain") << At("2026-12-31 10:15:00.250") << 1 << "readings-20261231-101500.csv";
-        QTest::newRow("midnight") << At("2027-01-01 00:00:00.000") << 1 << "readings-20270101-000000.csv";
-        QTest::newRow("same second, second file") << At("2026-12-31 10:15:00.999") << 2 << "readings-20261231-101500-2.csv";
+        QTest::newRow("plain") << At("2026-12-31 10:15:00.250") << 1 << 0 << "readings-20261231-101500.csv";
+        QTest::newRow("midnight") << At("2027-01-01 00:00:00.000") << 1 << 0 << "readings-20270101-000000.csv";
+        QTest::newRow("same second, second file") << At("2026-12-31 10:15:00.999") << 2 << 0 << "readings-20261231-101500-2.csv";
+        QTest::newRow("a station of the bus") << At("2026-12-31 10:15:00.250") << 1 << 5 << "readings-5-20261231-101500.csv";
+        QTest::newRow("a station, second file") << At("2026-12-31 10:15:00.250") << 3 << 247 << "readings-247-20261231-101500-3.csv";
         // clang-format on
     }
     void fileName()
     {
         QFETCH(QDateTime, started);
         QFETCH(int, attempt);
+        QFETCH(int, station);
         QFETCH(QString, name);
-        QCOMPARE(RecordFileName(started, attempt), name);
+        const std::optional<std::uint8_t> of =
+            station == 0 ? std::nullopt : std::optional<std::uint8_t>(static_cast<std::uint8_t>(station));
+        QCOMPARE(RecordFileName(started, attempt, of), name);
     }
 
     void recordsFolderIsBesideTheSettings()

@@ -185,6 +185,26 @@ private slots:
         QVERIFY(!QFileInfo::exists(QDir(RecordsFolder(rig.app.path())).filePath("alarms.csv")));
     }
 
+    // The alarms watch the station of the window: a poll the bus makes of
+    // another station raises nothing, however high its reading.
+    void otherStationsOfTheBusRaiseNothing()
+    {
+        WindowRig rig;
+        QVERIFY(rig.StartInstrument(FixedReadings));
+        QVERIFY(WriteFile(rig.app.filePath("alarms.set"), "1,\"high\",10.00,0,0\r\n"));
+        QVERIFY(rig.Load());
+        ExchangeRecord other;
+        other.kind = ExchangeKind::MeasurementPoll;
+        other.station = 5;
+        other.bus = true;
+        other.registers = {4000, 4000, 4000, 4000};
+        other.verdict.kind = VerdictKind::Good;
+        rig.probe().Records().Publish(other);
+        QCOMPARE(Pane(rig)->text(), AlarmTexts::Pane(0));
+        rig.c().comDoOnce->click();
+        QTRY_COMPARE_WITH_TIMEOUT(Pane(rig)->text(), AlarmTexts::Pane(1), 10000);
+    }
+
     // A bad line of alarms.set is named in the status bar; the good ones hold.
     void badLineIsNamed()
     {
