@@ -6,6 +6,7 @@
 #include "shared/IsoLocalTime.h"
 #include "shared/MonotonicClock.h"
 #include "texts/AlarmTexts.h"
+#include "ui/alarms/AlarmCaptions.h"
 #include "ui/alarms/AlarmSettingsWindow.h"
 #include "ui/status/StatusBar.h"
 
@@ -23,19 +24,6 @@ namespace {
 
 constexpr int MessageMs = 15000;
 constexpr int TickMs = 1000;
-
-QString KindCaption(AlarmKind kind)
-{
-    switch (kind) {
-    case AlarmKind::High:
-        return AlarmTexts::KindHigh();
-    case AlarmKind::Low:
-        return AlarmTexts::KindLow();
-    case AlarmKind::Stale:
-        return AlarmTexts::KindStale();
-    }
-    return {};
-}
 
 QString StateCaption(AlarmState state)
 {

@@ -2,6 +2,7 @@
 
 #include "shared/MessageBoxes.h"
 #include "texts/AlarmTexts.h"
+#include "ui/alarms/AlarmCaptions.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -14,19 +15,6 @@
 namespace {
 
 enum Column { ChannelColumn, KindColumn, LimitColumn, DeadbandColumn, DelayColumn, Columns };
-
-QString KindCaption(AlarmKind kind)
-{
-    switch (kind) {
-    case AlarmKind::High:
-        return AlarmTexts::KindHigh();
-    case AlarmKind::Low:
-        return AlarmTexts::KindLow();
-    case AlarmKind::Stale:
-        return AlarmTexts::KindStale();
-    }
-    return {};
-}
 
 // A number as the operator typed it, with the locale's decimal point or a dot.
 QString WithDot(QString text)
