@@ -2,12 +2,12 @@
 
 #include "alarms/AlarmRules.h"
 #include "codec/ReadingText.h"
+#include "files/AppendToFile.h"
 #include "history/HistoryWriter.h"
 #include "shared/CsvField.h"
 #include "shared/IsoLocalTime.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 
@@ -57,21 +57,10 @@ std::optional<QString> AlarmHistoryJournal::Keep(const AlarmTransition& transiti
 
 std::optional<QString> AlarmCsvJournal::Keep(const AlarmTransition& transition)
 {
-    const QFileInfo info(path_);
-    if (!QDir().mkpath(info.absolutePath()))
-        return QStringLiteral("mkdir %1").arg(info.absolutePath());
-    QFile file(path_);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
-        return file.errorString();
-    QByteArray bytes = AlarmCsvLine(transition);
-    if (file.size() == 0)
-        bytes.prepend(AlarmCsvHeader());
-    if (file.write(bytes) != bytes.size())
-        return file.errorString();
-    if (!file.flush())
-        return file.errorString();
-    file.close();
-    if (file.error() != QFileDevice::NoError)
-        return file.errorString();
+    // A folder that cannot be made shows as the append's own failure.
+    QDir().mkpath(QFileInfo(path_).absolutePath());
+    if (const std::optional<FileFault> fault =
+            AppendToFile(path_, AlarmCsvLine(transition), AlarmCsvHeader()))
+        return fault->Reason();
     return std::nullopt;
 }

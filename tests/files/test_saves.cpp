@@ -1,6 +1,7 @@
 #include "RecordingMessageBoxes.h"
 #include "TestFiles.h"
 #include "TmpfsMount.h"
+#include "alarms/AlarmJournal.h"
 #include "appfolder/DefaultFiles.h"
 #include "diagnostics/TrafficCsv.h"
 #include "exchange/ExchangeGate.h"
@@ -60,8 +61,9 @@ Outcome SaveTraffic(const QString& folder)
         frames[i].wallMs = 1798000000000 + static_cast<std::int64_t>(i) * 100;
         frames[i].bytes = QByteArray::fromHex("0203000000104435");
     }
-    return Of(SaveTrafficCsv(QDir(folder).filePath("log.csv"), static_cast<int>(frames.size()),
-                             [&frames](int i) -> const TrafficFrame& { return frames[static_cast<std::size_t>(i)]; }));
+    return Of(SaveTrafficCsv(
+        QDir(folder).filePath("log.csv"), static_cast<int>(frames.size()),
+        [&frames](int i) -> const TrafficFrame& { return frames[static_cast<std::size_t>(i)]; }));
 }
 
 Outcome SaveTrend(const QString& folder)
@@ -99,7 +101,20 @@ Outcome SaveReadings(const QString& folder)
     const std::lock_guard lock(mutex);
     if (!failure)
         return {started, QString()};
-    return {false, ProblemText(failure->result) + QStringLiteral(" ") + QDir::toNativeSeparators(failure->path)};
+    return {false,
+            ProblemText(failure->result) + QStringLiteral(" ") + QDir::toNativeSeparators(failure->path)};
+}
+
+Outcome SaveAlarm(const QString& folder)
+{
+    AlarmTransition transition;
+    transition.channel = 2;
+    transition.kind = AlarmKind::High;
+    transition.to = AlarmState::ActiveUnacknowledged;
+    transition.time = QDateTime::currentDateTime();
+    // Longer than what is left of the old file's last page, so a full disk refuses it.
+    transition.operatorName = QString(8192, u'王');
+    return Of(AlarmCsvJournal(QDir(folder).filePath("alarms.csv")).Keep(transition));
 }
 
 const std::map<QString, Writer>& Writers()
@@ -110,20 +125,31 @@ const std::map<QString, Writer>& Writers()
         {"calibration PDF",
          {"report.pdf", true,
           [](const QString& folder) {
-              return Of(WriteReportPdf(QStringLiteral("<h1>校准报告</h1>"), QDir(folder).filePath("report.pdf")));
+              return Of(
+                  WriteReportPdf(QStringLiteral("<h1>校准报告</h1>"), QDir(folder).filePath("report.pdf")));
           }}},
-        {"comm.set", {"comm.set", true, [](const QString& folder) { return Of(SaveCommSet(folder, {3, 19200})); }}},
+        {"comm.set",
+         {"comm.set", true,
+          [](const QString& folder) {
+              return Of(SaveCommSet(folder, {3, 19200}));
+          }}},
         {"ports.set",
          {"ports.set", true,
-          [](const QString& folder) { return Of(SavePortsSet(folder, {{"COM3", "/dev/ttyUSB0"}})); }}},
+          [](const QString& folder) {
+              return Of(SavePortsSet(folder, {{"COM3", "/dev/ttyUSB0"}}));
+          }}},
         {"login.set record",
-         {"login.set", true, [](const QString& folder) { return Of(AppendLoginSet(folder, {"王工", "$hash"})); }}},
+         {"login.set", true,
+          [](const QString& folder) {
+              return Of(AppendLoginSet(folder, {"王工", "$hash"}));
+          }}},
         {"startlogin.set rewrite",
          {"startlogin.set", true,
           [](const QString& folder) { return Of(ForgetStartLoginPassword(folder, "王工", "secret")); }}},
         {"files of the first start",
          {"comm.set", false, [](const QString& folder) { return Of(WriteMissingDefaults(folder)); }}},
         {"readings CSV", {"", false, SaveReadings}},
+        {"alarm record", {"alarms.csv", true, SaveAlarm}},
     };
     return writers;
 }
@@ -184,6 +210,9 @@ private slots:
                 const bool onlyTheDisk = writer.target.isEmpty() || name == "startlogin.set rewrite";
                 if (onlyTheDisk && c.disk != Case::FullDisk && c.disk != Case::ReadOnly)
                     continue;
+                // The alarm record makes its folder again, as the readings do.
+                if (name == "alarm record" && c.disk == Case::FolderRemoved)
+                    continue;
                 QTest::addRow("%s, %s", qPrintable(name), c.name) << name << c.disk << c.reason;
             }
         }
@@ -216,8 +245,8 @@ private slots:
             break;
         case Case::ReadOnly:
             if (root) {
-                QVERIFY(::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", MS_REMOUNT | MS_RDONLY,
-                                nullptr) == 0);
+                QVERIFY(::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs",
+                                MS_REMOUNT | MS_RDONLY, nullptr) == 0);
             } else {
                 QVERIFY(!w.replaces || QFile::setPermissions(path, QFileDevice::ReadOwner));
                 QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
@@ -241,7 +270,8 @@ private slots:
         const Outcome outcome = w.save(folder);
 
         if (disk == Case::ReadOnly && !root)
-            QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+            QFile::setPermissions(folder,
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         QVERIFY2(!outcome.claimed, "success claimed");
         QVERIFY2(outcome.message.contains(reason), qPrintable(outcome.message));
         QCOMPARE(Entries(folder), before);
