@@ -7,6 +7,7 @@
 
 #include "appfolder/AppFolder.h"
 #include "appfolder/CommandLine.h"
+#include "appfolder/Language.h"
 #include "texts/FolderTexts.h"
 
 #include <QDir>
@@ -17,20 +18,36 @@
 
 namespace {
 
-// The folder one well-formed line asks for, stated apart from the parser.
+// The folder one well-formed line asks for, beside at most one --lang, stated apart from the parser.
 bool AsksFor(const QStringList& arguments, const QString& folder)
 {
-    if (arguments.size() == 2)
-        return arguments[0] == QStringLiteral("--folder") && arguments[1] == folder;
-    return arguments.size() == 1 && arguments[0] == QStringLiteral("--folder=") + folder;
+    QStringList rest = arguments;
+    for (qsizetype i = 0; i < rest.size(); ++i) {
+        if (rest[i] == QStringLiteral("--lang") && i + 1 < rest.size()) {
+            rest.remove(i, 2);
+            break;
+        }
+        if (rest[i].startsWith(QStringLiteral("--lang="))) {
+            rest.remove(i);
+            break;
+        }
+    }
+    if (rest.size() == 2)
+        return rest[0] == QStringLiteral("--folder") && rest[1] == folder;
+    return rest.size() == 1 && rest[0] == QStringLiteral("--folder=") + folder;
 }
 
 bool IsLineMessage(const QStringList& arguments, const QString& message)
 {
-    if (message == FolderTexts::FolderValueMissing() || message == FolderTexts::FolderGivenTwice())
+    if (message == FolderTexts::FolderValueMissing() || message == FolderTexts::FolderGivenTwice() ||
+        message == FolderTexts::LangValueMissing() || message == FolderTexts::LangGivenTwice())
         return true;
     for (const QString& argument : arguments) {
         if (message == FolderTexts::UnknownArgument(argument))
+            return true;
+        // The value of --lang VALUE or --lang=VALUE.
+        if (message == FolderTexts::LangUnknown(argument) ||
+            message == FolderTexts::LangUnknown(argument.mid(QStringLiteral("--lang=").size())))
             return true;
     }
     return false;
@@ -52,7 +69,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const CommandLine line = ParseCommandLine(arguments);
     VX_CHECK(!(line.folder && line.error));
-    VX_CHECK(line.folder || line.error || arguments.isEmpty());
+    VX_CHECK(line.folder || line.lang || line.error || arguments.isEmpty());
+    VX_CHECK(!(line.lang && line.error));
+    if (line.lang)
+        VX_CHECK(LanguageNamed(*line.lang).has_value());
     if (line.folder)
         VX_CHECK(!line.folder->isEmpty() && AsksFor(arguments, *line.folder));
     if (line.error)

@@ -66,7 +66,7 @@ frmLogin::frmLogin(AccountTable& accounts, QString& CurrentUser, MessageBoxes& b
 
     const DialogStartResult start = StartLoginDialog(accounts_, store_, appFolder_, initialAccount);
     for (const SettingsError& problem : start.problems)
-        boxes_.Show(problem.Message(), LoginText::NoticeTitle, MessageIcon::Warning);
+        boxes_.Show(problem.Message(), LoginText::NoticeTitle(), MessageIcon::Warning);
     if (start.rememberedInClear)
         rememberedInClear_ = start.remembered;
     txtUserName->setText(start.remembered.userName);

@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateTimeEdit>
 #include <QDir>
 #include <QHBoxLayout>
@@ -176,7 +177,8 @@ QVariant HistoryModel::headerData(int section, Qt::Orientation orientation, int 
         return HistoryTexts::ColumnVerdict();
     if (section == VerdictColumn + 1)
         return HistoryTexts::ColumnReason();
-    const QString caption = QString::fromUtf8(RegisterAt((section - LeadColumns) / 3).caption);
+    const QString caption =
+        QCoreApplication::translate("MainWindow", RegisterAt((section - LeadColumns) / 3).caption);
     static const QStringList kinds = {HistoryTexts::ColumnBefore(), HistoryTexts::ColumnWritten(),
                                       HistoryTexts::ColumnReadBack()};
     return kinds.value((section - LeadColumns) % 3).arg(caption);

@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -161,7 +162,9 @@ void TrafficLogWindow::Build()
     table_->setColumnWidth(TrafficModel::Length, metrics.horizontalAdvance(ColumnLength()) + 12);
     table_->setColumnWidth(TrafficModel::Bytes, metrics.horizontalAdvance(QStringLiteral(" 00")) * 16 + 12);
     table_->setColumnWidth(TrafficModel::VerdictColumn,
-                           metrics.horizontalAdvance(QStringLiteral("异常应答 02：非法数据地址")) + 12);
+                           metrics.horizontalAdvance(
+                               QCoreApplication::translate("DiagnosticsTexts", "异常应答 02：非法数据地址")) +
+                               12);
     table_->setColumnWidth(TrafficModel::Response, TitleWidth(table_, TrafficModel::Response));
     stationTable_ = NewTable(split, QStringLiteral("tblStations"), &stations_);
     // A day's count of polls fits under the shortest title.
@@ -281,7 +284,7 @@ bool TrafficLogWindow::SaveCsv(const QString& path)
     // A folder where the file should go is no problem of writing as such.
     const QString reason = failed == EISDIR ? DiagnosticsTexts::ReasonFolderInTheWay()
                                             : ProblemText(WriteResultOf(failed));
-    boxes_.Show(DiagnosticsTexts::SaveFailed(QDir::toNativeSeparators(path), reason), ApplicationTitle,
+    boxes_.Show(DiagnosticsTexts::SaveFailed(QDir::toNativeSeparators(path), reason), ApplicationTitle(),
                 MessageIcon::Warning);
     return false;
 }

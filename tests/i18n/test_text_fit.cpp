@@ -1,0 +1,101 @@
+#include "ConsoleWindows.h"
+#include "appfolder/Language.h"
+#include "ui/Fonts.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest>
+
+Q_DECLARE_METATYPE(Language)
+
+// Every text of every window fits its control in both languages, at the
+// window's own geometry; run at QT_SCALE_FACTOR 1, 1.5 and 2.
+class TestTextFit : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { RegisterFontSubstitutes(); }
+    void cleanup() { InstallLanguage(Language::Chinese); }
+
+    // The check itself: a caption wider than its control, or needing more lines
+    // than its box holds, is found; one that fits is not.
+    void findsCuts_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("cut");
+        const QString longText = QStringLiteral("Read all parameters of every channel");
+        QTest::newRow("label fits") << "label"
+                                    << "Read" << QSize(200, 17) << false;
+        QTest::newRow("label too narrow") << "label" << longText << QSize(60, 17) << true;
+        QTest::newRow("label a little low") << "label"
+                                            << "Read" << QSize(200, 12) << false;
+        QTest::newRow("wrapped label fits in lines") << "wrapped" << longText << QSize(90, 200) << false;
+        QTest::newRow("wrapped label needs more lines") << "wrapped" << longText << QSize(90, 17) << true;
+        QTest::newRow("button fits") << "button"
+                                     << "&Read" << QSize(120, 23) << false;
+        QTest::newRow("button too narrow") << "button" << longText << QSize(65, 17) << true;
+        QTest::newRow("check box too narrow") << "check" << longText << QSize(60, 17) << true;
+        QTest::newRow("check box fits") << "check"
+                                        << "Once" << QSize(200, 17) << false;
+        QTest::newRow("frame caption too wide") << "frame" << longText << QSize(60, 60) << true;
+        QTest::newRow("frame caption fits") << "frame"
+                                            << "Status" << QSize(200, 60) << false;
+    }
+    void findsCuts()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, text);
+        QFETCH(QSize, size);
+        QFETCH(bool, cut);
+        QWidget window;
+        window.resize(400, 300);
+        QWidget* control = nullptr;
+        if (kind == u"label" || kind == u"wrapped") {
+            auto* label = new QLabel(text, &window);
+            label->setWordWrap(kind == u"wrapped");
+            control = label;
+        } else if (kind == u"button") {
+            control = new QPushButton(text, &window);
+        } else if (kind == u"check") {
+            control = new QCheckBox(text, &window);
+        } else {
+            control = new QGroupBox(text, &window);
+        }
+        control->setObjectName(QStringLiteral("control"));
+        control->setGeometry(QRect(QPoint(4, 4), size));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QStringList found = CutTexts(&window);
+        QVERIFY2(found.isEmpty() != cut, qPrintable(found.join(u'\n')));
+    }
+
+    void fits_data()
+    {
+        QTest::addColumn<Language>("language");
+        QTest::newRow("zh") << Language::Chinese;
+        QTest::newRow("en") << Language::English;
+    }
+    void fits()
+    {
+        QFETCH(Language, language);
+        QVERIFY(InstallLanguage(language));
+        ConsoleWindows windows;
+        QVERIFY(windows.Start());
+        const QStringList failed = windows.OpenAll();
+        QVERIFY2(failed.isEmpty(), qPrintable(failed.join(u", ")));
+        QStringList cut;
+        for (const auto& [name, window] : windows.Opened())
+            for (const QString& problem : CutTexts(window))
+                cut << name + QStringLiteral(": ") + problem;
+        for (const QString& problem : cut)
+            qWarning("%s", qPrintable(problem));
+        QVERIFY2(cut.isEmpty(), "texts above do not fit");
+    }
+};
+
+QTEST_MAIN(TestTextFit)
+#include "test_text_fit.moc"
