@@ -2,6 +2,133 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="zh_CN">
 <context>
+    <name>AccessTexts</name>
+    <message>
+        <source>发送的命令帧</source>
+        <translation>Sent frame</translation>
+    </message>
+    <message>
+        <source>接收的命令帧</source>
+        <translation>Received frame</translation>
+    </message>
+    <message>
+        <source>采集 %1</source>
+        <translation>Poll %1</translation>
+    </message>
+    <message>
+        <source>参数 %1</source>
+        <translation>Parameters %1</translation>
+    </message>
+    <message>
+        <source>串口号</source>
+        <translation>Port number</translation>
+    </message>
+    <message>
+        <source>波特率</source>
+        <translation>Baud rate</translation>
+    </message>
+    <message>
+        <source>保存串口设置</source>
+        <translation>Save port settings</translation>
+    </message>
+    <message>
+        <source>采集状态指示灯</source>
+        <translation>Acquisition status lamp</translation>
+    </message>
+    <message>
+        <source>红灯：未连接或无应答</source>
+        <translation>Red: not connected or no reply</translation>
+    </message>
+    <message>
+        <source>黄灯：已发送，等待应答</source>
+        <translation>Yellow: sent, waiting for the reply</translation>
+    </message>
+    <message>
+        <source>绿灯：应答正常</source>
+        <translation>Green: good reply</translation>
+    </message>
+    <message>
+        <source>采集次数</source>
+        <translation>Poll count</translation>
+    </message>
+    <message>
+        <source>通道%1 读数</source>
+        <translation>Channel %1 reading</translation>
+    </message>
+    <message>
+        <source>通道%1 %2</source>
+        <translation>Channel %1 %2</translation>
+    </message>
+    <message>
+        <source>制造商图片</source>
+        <translation>Maker picture</translation>
+    </message>
+    <message>
+        <source>VX2810-4 仪器正面与制造商标志</source>
+        <translation>The VX2810-4 front panel and the maker&apos;s mark</translation>
+    </message>
+    <message>
+        <source>按通道筛选</source>
+        <translation>Filter by channel</translation>
+    </message>
+    <message>
+        <source>按操作员筛选</source>
+        <translation>Filter by operator</translation>
+    </message>
+    <message>
+        <source>起始时间</source>
+        <translation>From time</translation>
+    </message>
+    <message>
+        <source>结束时间</source>
+        <translation>To time</translation>
+    </message>
+    <message>
+        <source>参数写入记录</source>
+        <translation>Parameter writes</translation>
+    </message>
+    <message>
+        <source>通信帧</source>
+        <translation>Frames</translation>
+    </message>
+    <message>
+        <source>各站统计</source>
+        <translation>Station figures</translation>
+    </message>
+    <message>
+        <source>串口设备</source>
+        <translation>Serial devices</translation>
+    </message>
+    <message>
+        <source>读数曲线</source>
+        <translation>Reading curves</translation>
+    </message>
+    <message>
+        <source>读取进度</source>
+        <translation>Loading progress</translation>
+    </message>
+    <message>
+        <source>用户名</source>
+        <translation>User name</translation>
+    </message>
+    <message>
+        <source>密码</source>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <source>记住用户名和密码</source>
+        <translation>Remember user name and password</translation>
+    </message>
+    <message>
+        <source>登录</source>
+        <translation>Log in</translation>
+    </message>
+    <message>
+        <source>取消登录</source>
+        <translation>Cancel login</translation>
+    </message>
+</context>
+<context>
     <name>BoxTexts</name>
     <message>
         <source>“%1”不是数字</source>

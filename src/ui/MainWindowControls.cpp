@@ -2,9 +2,10 @@
 
 #include "shared/ApplicationTitle.h"
 #include "ui/ControlFactory.h"
-#include "widgets/OwnBackground.h"
+#include "ui/MainWindowAccess.h"
 #include "ui/Pages.h"
 #include "ui/ShapedTextKeeper.h"
+#include "widgets/OwnBackground.h"
 #include "widgets/Twips.h"
 
 #include <QCoreApplication>
@@ -87,23 +88,27 @@ MainWindowControls BuildMainWindowControls(QWidget* window)
     c.SSTab1->setCurrentIndex(0);
 
     BuildCommandFrame(window, c);
+    MakeAccessible(c);
     BringToFront(c, Lamp::NotConnected);
     return c;
 }
 
 void BringToFront(MainWindowControls& controls, Lamp lamp)
 {
+    QLabel* front = controls.imgNotConnected;
     switch (lamp) {
     case Lamp::NotConnected:
-        controls.imgNotConnected->raise();
         break;
     case Lamp::Yellow:
-        controls.ImgYellow->raise();
+        front = controls.ImgYellow;
         break;
     case Lamp::Connected:
-        controls.imgConnected->raise();
+        front = controls.imgConnected;
         break;
     }
+    front->raise();
+    // Not by colour alone: the lamp says its state in words too.
+    controls.Picture2->setAccessibleDescription(front->accessibleName());
 }
 
 Lamp FrontLamp(const MainWindowControls& controls)

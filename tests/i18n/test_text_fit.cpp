@@ -2,6 +2,7 @@
 #include "appfolder/Language.h"
 #include "ui/Fonts.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -71,6 +72,58 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         const QStringList found = CutTexts(&window);
         QVERIFY2(found.isEmpty() != cut, qPrintable(found.join(u'\n')));
+    }
+
+    // With English chosen, the main window and the windows beside it speak
+    // English, their specified English texts as they are.
+    void english_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("main window title") << "main window"
+                                           << ""
+                                           << "VX2810-4 Multi-function Voltage Acquisition - Halvorix";
+        QTest::newRow("save button") << "main window"
+                                     << "cmdCom"
+                                     << "Save";
+        QTest::newRow("read button") << "main window"
+                                     << "cmdRead(0)"
+                                     << "Read";
+        QTest::newRow("login button") << "login"
+                                      << "cmdOK"
+                                      << "Login";
+        QTest::newRow("port map title") << "port map"
+                                        << ""
+                                        << "Port map";
+        QTest::newRow("port map refresh") << "port map"
+                                          << "cmdRefresh"
+                                          << "Refresh";
+        QTest::newRow("history title") << "history"
+                                       << ""
+                                       << "History";
+    }
+    void english()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, control);
+        QFETCH(QString, text);
+        QVERIFY(InstallLanguage(Language::English));
+        ConsoleWindows windows;
+        QVERIFY(windows.Start());
+        QVERIFY(windows.OpenAll().isEmpty());
+        QWidget* found = nullptr;
+        for (const auto& [name, w] : windows.Opened())
+            if (name == window)
+                found = w;
+        QVERIFY(found);
+        if (control.isEmpty()) {
+            QCOMPARE(found->windowTitle(), text);
+            return;
+        }
+        auto* button = found->findChild<QAbstractButton*>(control);
+        QVERIFY(button);
+        QCOMPARE(button->text(), text);
     }
 
     void fits_data()

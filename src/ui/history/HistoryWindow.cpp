@@ -5,6 +5,7 @@
 #include "history/HistoryWriter.h"
 #include "shared/MessageBoxes.h"
 #include "shared/ReplaceWhole.h"
+#include "texts/AccessTexts.h"
 #include "texts/HistoryTexts.h"
 #include "ui/history/ReportPdf.h"
 #include "widgets/SaveFileDialog.h"
@@ -168,9 +169,9 @@ QVariant HistoryModel::headerData(int section, Qt::Orientation orientation, int 
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return {};
-    static const QStringList lead = {HistoryTexts::ColumnTime(),    HistoryTexts::ColumnOperator(),
-                                     HistoryTexts::ColumnPort(),    HistoryTexts::ColumnDevice(),
-                                     HistoryTexts::ColumnStation(), HistoryTexts::ColumnChannel()};
+    const QStringList lead = {HistoryTexts::ColumnTime(),    HistoryTexts::ColumnOperator(),
+                              HistoryTexts::ColumnPort(),    HistoryTexts::ColumnDevice(),
+                              HistoryTexts::ColumnStation(), HistoryTexts::ColumnChannel()};
     if (section < LeadColumns)
         return lead.value(section);
     if (section == VerdictColumn)
@@ -179,8 +180,8 @@ QVariant HistoryModel::headerData(int section, Qt::Orientation orientation, int 
         return HistoryTexts::ColumnReason();
     const QString caption =
         QCoreApplication::translate("MainWindow", RegisterAt((section - LeadColumns) / 3).caption);
-    static const QStringList kinds = {HistoryTexts::ColumnBefore(), HistoryTexts::ColumnWritten(),
-                                      HistoryTexts::ColumnReadBack()};
+    const QStringList kinds = {HistoryTexts::ColumnBefore(), HistoryTexts::ColumnWritten(),
+                               HistoryTexts::ColumnReadBack()};
     return kinds.value((section - LeadColumns) % 3).arg(caption);
 }
 
@@ -192,10 +193,12 @@ HistoryWindow::HistoryWindow(HistoryWriter& writer, MessageBoxes& boxes, Exchang
 
     cboChannel_ = new QComboBox(this);
     cboChannel_->setObjectName(QStringLiteral("cboChannel"));
+    cboChannel_->setAccessibleName(AccessTexts::HistoryChannel());
     cboChannel_->addItem(HistoryTexts::AllChannels());
     cboChannel_->addItems(HistoryTexts::ChannelNames());
     cboOperator_ = new QComboBox(this);
     cboOperator_->setObjectName(QStringLiteral("cboOperator"));
+    cboOperator_->setAccessibleName(AccessTexts::HistoryOperator());
     cboOperator_->addItem(HistoryTexts::AllOperators());
     auto timeEdit = [this](const QString& name) {
         auto* edit = new QDateTimeEdit(QDateTime::currentDateTime(), this);
@@ -208,9 +211,11 @@ HistoryWindow::HistoryWindow(HistoryWriter& writer, MessageBoxes& boxes, Exchang
     chkFrom_ = new QCheckBox(HistoryTexts::From(), this);
     chkFrom_->setObjectName(QStringLiteral("chkFrom"));
     dtFrom_ = timeEdit(QStringLiteral("dtFrom"));
+    dtFrom_->setAccessibleName(AccessTexts::HistoryFrom());
     chkTo_ = new QCheckBox(HistoryTexts::To(), this);
     chkTo_->setObjectName(QStringLiteral("chkTo"));
     dtTo_ = timeEdit(QStringLiteral("dtTo"));
+    dtTo_->setAccessibleName(AccessTexts::HistoryTo());
     cmdRefresh_ = new QPushButton(HistoryTexts::Refresh(), this);
     cmdRefresh_->setObjectName(QStringLiteral("cmdRefresh"));
     cmdCsv_ = new QPushButton(HistoryTexts::ExportCsv(), this);
@@ -222,6 +227,7 @@ HistoryWindow::HistoryWindow(HistoryWriter& writer, MessageBoxes& boxes, Exchang
 
     table_ = new QTableView(this);
     table_->setObjectName(QStringLiteral("tblHistory"));
+    table_->setAccessibleName(AccessTexts::HistoryTable());
     table_->setModel(&model_);
     table_->setSortingEnabled(true);
     table_->sortByColumn(0, Qt::AscendingOrder);
@@ -233,9 +239,14 @@ HistoryWindow::HistoryWindow(HistoryWriter& writer, MessageBoxes& boxes, Exchang
     table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 4);
 
     auto* filters = new QHBoxLayout;
-    filters->addWidget(new QLabel(HistoryTexts::ChannelFilter(), this));
+    // A list's caption is its label: a screen reader names the list by it.
+    auto* channelCaption = new QLabel(HistoryTexts::ChannelFilter(), this);
+    channelCaption->setBuddy(cboChannel_);
+    auto* operatorCaption = new QLabel(HistoryTexts::OperatorFilter(), this);
+    operatorCaption->setBuddy(cboOperator_);
+    filters->addWidget(channelCaption);
     filters->addWidget(cboChannel_);
-    filters->addWidget(new QLabel(HistoryTexts::OperatorFilter(), this));
+    filters->addWidget(operatorCaption);
     filters->addWidget(cboOperator_);
     filters->addWidget(chkFrom_);
     filters->addWidget(dtFrom_);

@@ -2,13 +2,14 @@
 
 #include "diagnostics/LineMonitor.h"
 #include "diagnostics/TrafficCsv.h"
+#include "exchange/ExchangeGate.h"
 #include "recording/RecordSink.h"
 #include "shared/ApplicationTitle.h"
-#include "exchange/ExchangeGate.h"
 #include "shared/MessageBoxes.h"
-#include "widgets/SaveFileDialog.h"
+#include "texts/AccessTexts.h"
 #include "texts/DiagnosticsTexts.h"
 #include "ui/traffic/PlainTextDelegate.h"
+#include "widgets/SaveFileDialog.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -155,6 +156,7 @@ void TrafficLogWindow::Build()
     auto* split = new QSplitter(Qt::Vertical, this);
     layout->addWidget(split, 1);
     table_ = NewTable(split, QStringLiteral("tblTraffic"), &model_);
+    table_->setAccessibleName(AccessTexts::TrafficTable());
     const QFontMetrics metrics = table_->fontMetrics();
     table_->setColumnWidth(TrafficModel::Time,
                            metrics.horizontalAdvance(QStringLiteral("00:00:00.000")) + 12);
@@ -167,6 +169,7 @@ void TrafficLogWindow::Build()
                                12);
     table_->setColumnWidth(TrafficModel::Response, TitleWidth(table_, TrafficModel::Response));
     stationTable_ = NewTable(split, QStringLiteral("tblStations"), &stations_);
+    stationTable_->setAccessibleName(AccessTexts::StationTable());
     // A day's count of polls fits under the shortest title.
     const int figure = stationTable_->fontMetrics().horizontalAdvance(QStringLiteral("99999999")) + 16;
     for (int column = 0; column < StationModel::ColumnCount; ++column)
