@@ -18,23 +18,35 @@
 
 namespace {
 
-// The folder one well-formed line asks for, beside at most one --lang, stated apart from the parser.
+bool FolderOnly(const QStringList& arguments, const QString& folder)
+{
+    if (arguments.size() == 2)
+        return arguments[0] == QStringLiteral("--folder") && arguments[1] == folder;
+    return arguments.size() == 1 && arguments[0] == QStringLiteral("--folder=") + folder;
+}
+
+bool LangOnly(const QStringList& arguments)
+{
+    if (arguments.size() == 2)
+        return arguments[0] == QStringLiteral("--lang");
+    return arguments.size() == 1 && arguments[0].startsWith(QStringLiteral("--lang="));
+}
+
+// The folder one well-formed line asks for, with at most one --lang before or
+// after it, stated apart from the parser.
 bool AsksFor(const QStringList& arguments, const QString& folder)
 {
-    QStringList rest = arguments;
-    for (qsizetype i = 0; i < rest.size(); ++i) {
-        if (rest[i] == QStringLiteral("--lang") && i + 1 < rest.size()) {
-            rest.remove(i, 2);
-            break;
-        }
-        if (rest[i].startsWith(QStringLiteral("--lang="))) {
-            rest.remove(i);
-            break;
-        }
+    if (FolderOnly(arguments, folder))
+        return true;
+    for (const qsizetype n : {1, 2}) {
+        if (arguments.size() <= n)
+            continue;
+        if (LangOnly(arguments.first(n)) && FolderOnly(arguments.mid(n), folder))
+            return true;
+        if (LangOnly(arguments.last(n)) && FolderOnly(arguments.first(arguments.size() - n), folder))
+            return true;
     }
-    if (rest.size() == 2)
-        return rest[0] == QStringLiteral("--folder") && rest[1] == folder;
-    return rest.size() == 1 && rest[0] == QStringLiteral("--folder=") + folder;
+    return false;
 }
 
 bool IsLineMessage(const QStringList& arguments, const QString& message)

@@ -3,8 +3,8 @@
     walk_windows.py PROGRAM LANG
 
 PROGRAM opens every window (show_windows) in LANG. Fails when a control has
-no name, when two controls of one window share a name, or when a picture has
-no description. Runs inside a private D-Bus session and an X server of its own.
+no name, when two controls of one window share a name, when a button, box or
+list cannot take the keyboard's focus, or when a picture has no description. Runs inside a private D-Bus session and an X server of its own.
 """
 import os
 import subprocess
@@ -18,6 +18,12 @@ CONTROLS = {
     pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY, pyatspi.ROLE_PASSWORD_TEXT, pyatspi.ROLE_COMBO_BOX,
     pyatspi.ROLE_SPIN_BUTTON, pyatspi.ROLE_TABLE, pyatspi.ROLE_PAGE_TAB, pyatspi.ROLE_SLIDER,
     pyatspi.ROLE_PROGRESS_BAR, pyatspi.ROLE_DATE_EDITOR, pyatspi.ROLE_CANVAS, pyatspi.ROLE_IMAGE,
+}
+# Controls the keyboard must reach: each takes the focus.
+FOCUSED = {
+    pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_TOGGLE_BUTTON, pyatspi.ROLE_CHECK_BOX, pyatspi.ROLE_RADIO_BUTTON,
+    pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY, pyatspi.ROLE_PASSWORD_TEXT, pyatspi.ROLE_COMBO_BOX,
+    pyatspi.ROLE_SPIN_BUTTON, pyatspi.ROLE_TABLE, pyatspi.ROLE_DATE_EDITOR,
 }
 # What a control holds (a table's cells, a list's entries) is named by its data.
 LEAVES = {pyatspi.ROLE_TABLE, pyatspi.ROLE_COMBO_BOX, pyatspi.ROLE_SPIN_BUTTON, pyatspi.ROLE_DATE_EDITOR,
@@ -104,6 +110,8 @@ def main():
                     faults.append(f"{window.name}: a {role} has no name")
                     continue
                 names.setdefault(name, []).append(role)
+                if node.getRole() in FOCUSED and not node.getState().contains(pyatspi.STATE_FOCUSABLE):
+                    faults.append(f"{window.name}: the {role} {name!r} cannot be reached by keyboard")
                 if node.getRole() == pyatspi.ROLE_IMAGE and not (node.description or "").strip():
                     faults.append(f"{window.name}: the picture {name!r} has no description")
             for name, roles in names.items():

@@ -1,13 +1,17 @@
 #include "ConsoleWindows.h"
 #include "appfolder/Language.h"
 #include "ui/Fonts.h"
+#include "ui/MainWindowControls.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
+
+#include <cstddef>
 
 Q_DECLARE_METATYPE(Language)
 
@@ -124,6 +128,25 @@ private slots:
         auto* button = found->findChild<QAbstractButton*>(control);
         QVERIFY(button);
         QCOMPARE(button->text(), text);
+    }
+
+    // Tab reads the parameter grid as the operator does, a channel at a time:
+    // the row's seven boxes, its read and its write button, then the next row.
+    void parameterGridTabsByRow()
+    {
+        QWidget window;
+        MainWindowControls c = BuildMainWindowControls(&window);
+        QList<QWidget*> expected;
+        for (std::size_t k = 0; k < 4; ++k)
+            expected << c.txtVoltageA[k] << c.txtVoltageB[k] << c.txtVoltageH[k] << c.txtVoltageL[k]
+                     << c.txtDisplayH[k] << c.txtDisplayL[k] << c.txtUnit[k] << c.cmdRead[k] << c.CmdWrite[k];
+        expected << c.cmdReadAll << c.cmdSetAsOne << c.cmdWriteAll;
+        QList<QWidget*> tabbed;
+        for (QWidget* w = c.txtAlarmValue[3]->nextInFocusChain();
+             tabbed.size() < expected.size() && w != c.txtAlarmValue[3]; w = w->nextInFocusChain())
+            if (w->focusPolicy() & Qt::TabFocus)
+                tabbed << w;
+        QCOMPARE(tabbed, expected);
     }
 
     void fits_data()
