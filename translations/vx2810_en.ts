@@ -537,10 +537,6 @@
         <translation>Traffic log not saved to %1: %2</translation>
     </message>
     <message>
-        <source>该位置已有同名的文件夹</source>
-        <translation>a folder of that name is in the way</translation>
-    </message>
-    <message>
         <source>已保存 %1 行到 %2</source>
         <translation>Saved %1 rows to %2</translation>
     </message>
@@ -567,6 +563,37 @@
     <message>
         <source>异常应答 02：非法数据地址</source>
         <translation>Exception 02: Illegal data address</translation>
+    </message>
+</context>
+<context>
+    <name>FilesTexts</name>
+    <message>
+        <source>磁盘已满</source>
+        <translation>the disk is full</translation>
+    </message>
+    <message>
+        <source>没有写入权限或文件夹只读</source>
+        <translation>no write permission or a read-only folder</translation>
+    </message>
+    <message>
+        <source>文件夹不存在，也无法创建</source>
+        <translation>the folder is missing and cannot be made</translation>
+    </message>
+    <message>
+        <source>文件夹已不存在</source>
+        <translation>the folder is gone</translation>
+    </message>
+    <message>
+        <source>路径是一个文件夹</source>
+        <translation>the path is a folder</translation>
+    </message>
+    <message>
+        <source>路径是一个链接，它指向的位置不存在</source>
+        <translation>the path is a link to nothing</translation>
+    </message>
+    <message>
+        <source>系统错误：%1</source>
+        <translation>system error: %1</translation>
     </message>
 </context>
 <context>
@@ -897,6 +924,10 @@ Check its permissions, or give another folder with --folder.</translation>
     <message>
         <source>命令行参数 --verify-history 只能给一次。</source>
         <translation>The option --verify-history may be given once only.</translation>
+    </message>
+    <message>
+        <source>报告无法排成 PDF</source>
+        <translation>the report cannot be laid out as a PDF</translation>
     </message>
 </context>
 <context>
@@ -1320,28 +1351,12 @@ With --append the record is added to LOGIN_SET (made if missing), else printed, 
         <translation>Recording stopped: %1 cannot be written (%2). The readings written before are all kept.</translation>
     </message>
     <message>
-        <source>磁盘已满</source>
-        <translation>the disk is full</translation>
-    </message>
-    <message>
-        <source>没有写入权限或文件夹只读</source>
-        <translation>no write permission or a read-only folder</translation>
-    </message>
-    <message>
-        <source>文件夹不存在，也无法创建</source>
-        <translation>the folder is missing and cannot be made</translation>
-    </message>
-    <message>
         <source>文件已被删除或移走</source>
         <translation>the file was deleted or moved</translation>
     </message>
     <message>
         <source>磁盘写入太慢，待写的读数已满</source>
         <translation>the disk is too slow; the readings waiting to be written filled up</translation>
-    </message>
-    <message>
-        <source>系统错误：%1</source>
-        <translation>system error: %1</translation>
     </message>
     <message>
         <source>通道1</source>
@@ -1410,10 +1425,6 @@ With --append the record is added to LOGIN_SET (made if missing), else printed, 
     <message>
         <source>PNG 图片 (*.png)</source>
         <translation>PNG pictures (*.png)</translation>
-    </message>
-    <message>
-        <source>趋势图片无法保存到 %1。</source>
-        <translation>The trend picture cannot be saved to %1.</translation>
     </message>
     <message>
         <source>时间</source>
@@ -1523,6 +1534,14 @@ With --append the record is added to LOGIN_SET (made if missing), else printed, 
         <source>文件中没有读数</source>
         <translation>the file holds no readings</translation>
     </message>
+    <message>
+        <source>趋势图片无法保存到 %1：%2。</source>
+        <translation>The trend picture cannot be saved to %1: %2.</translation>
+    </message>
+    <message>
+        <source>曲线无法转成 PNG 图片</source>
+        <translation>the curves cannot be made into a PNG picture</translation>
+    </message>
 </context>
 <context>
     <name>SettingsTexts</name>
@@ -1629,6 +1648,10 @@ With --append the record is added to LOGIN_SET (made if missing), else printed, 
     <message>
         <source>另有 %1 条记录无法读取，也已跳过</source>
         <translation>%1 more records cannot be read and are skipped too</translation>
+    </message>
+    <message>
+        <source>无法写入：%1（%2）</source>
+        <translation>cannot be written: %1 (%2)</translation>
     </message>
 </context>
 <context>

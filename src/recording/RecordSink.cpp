@@ -1,16 +1,18 @@
 #include "recording/RecordSink.h"
 
+#include "files/FileFault.h"
+#include "texts/FilesTexts.h"
 #include "texts/RecordingTexts.h"
 
 QString ProblemText(const WriteResult& result)
 {
     switch (result.problem) {
     case WriteProblem::DiskFull:
-        return RecordingTexts::ReasonDiskFull();
+        return TroubleText(FileTrouble::DiskFull, {});
     case WriteProblem::NotWritable:
-        return RecordingTexts::ReasonNotWritable();
+        return TroubleText(FileTrouble::NotWritable, {});
     case WriteProblem::FolderMissing:
-        return RecordingTexts::ReasonFolderMissing();
+        return FilesTexts::ReasonFolderMissing();
     case WriteProblem::FileRemoved:
         return RecordingTexts::ReasonFileRemoved();
     case WriteProblem::TooSlow:
@@ -20,5 +22,5 @@ QString ProblemText(const WriteResult& result)
     case WriteProblem::None:
         break;
     }
-    return RecordingTexts::ReasonOther().arg(result.detail);
+    return TroubleText(FileTrouble::Other, result.detail);
 }

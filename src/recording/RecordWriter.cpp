@@ -151,7 +151,10 @@ bool RecordWriter::StartFile(const QDateTime& named, const QDate& day)
         Fail({path_, created});
         return false;
     }
-    const WriteResult header = sink_->Append(CsvHeader());
+    // A file is there with its header on the disk, or not at all.
+    WriteResult header = sink_->Append(CsvHeader());
+    if (header)
+        header = sink_->Sync();
     if (!header) {
         sink_->Remove();
         sink_.reset();
@@ -163,7 +166,7 @@ bool RecordWriter::StartFile(const QDateTime& named, const QDate& day)
         shownPath_ = path_;
     }
     fileDate_ = day;
-    dirty_ = true;
+    dirty_ = false;
     if (fileStarted_)
         fileStarted_(path_);
     return true;

@@ -1,6 +1,6 @@
 #include "telemetry/Outbox.h"
 
-#include "shared/ReplaceWhole.h"
+#include "files/WholeFile.h"
 #include "texts/TelemetryTexts.h"
 
 #include <QDir>
@@ -284,7 +284,7 @@ void Outbox::SaveState()
         return;
     const QByteArray state =
         QStringLiteral("1 %1 %2 %3 %4\n").arg(acked_.segment).arg(acked_.offset).arg(doneSeq_).arg(dropped_).toLatin1();
-    if (!ReplaceWhole(StatePath(), state))
+    if (!WriteWholeFile(StatePath(), state))
         stateDirty_ = false;
 }
 

@@ -254,10 +254,6 @@ inline QString SaveFailed(const QString& file, const QString& why)
 {
     return QCoreApplication::translate("DiagnosticsTexts", "通信记录未能保存到 %1：%2").arg(file, why);
 }
-inline QString ReasonFolderInTheWay()
-{
-    return QCoreApplication::translate("DiagnosticsTexts", "该位置已有同名的文件夹");
-}
 inline QString Saved(int rows, const QString& file)
 {
     return QCoreApplication::translate("DiagnosticsTexts", "已保存 %1 行到 %2").arg(rows).arg(file);

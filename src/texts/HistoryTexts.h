@@ -157,6 +157,10 @@ inline QString SaveFailed()
 {
     return QCoreApplication::translate("HistoryTexts", "无法写入 %1（%2）。");
 }
+inline QString ReportNotMade()
+{
+    return QCoreApplication::translate("HistoryTexts", "报告无法排成 PDF");
+}
 inline QString ReadFailed()
 {
     return QCoreApplication::translate("HistoryTexts", "参数历史 %1 无法读取（%2）。");

@@ -40,18 +40,7 @@ inline QString MessageTitle()
     return QCoreApplication::translate("RecordingTexts", "记录");
 }
 
-inline QString ReasonDiskFull()
-{
-    return QCoreApplication::translate("RecordingTexts", "磁盘已满");
-}
-inline QString ReasonNotWritable()
-{
-    return QCoreApplication::translate("RecordingTexts", "没有写入权限或文件夹只读");
-}
-inline QString ReasonFolderMissing()
-{
-    return QCoreApplication::translate("RecordingTexts", "文件夹不存在，也无法创建");
-}
+// Beside the reasons every file shares (FilesTexts).
 inline QString ReasonFileRemoved()
 {
     return QCoreApplication::translate("RecordingTexts", "文件已被删除或移走");
@@ -59,10 +48,6 @@ inline QString ReasonFileRemoved()
 inline QString ReasonTooSlow()
 {
     return QCoreApplication::translate("RecordingTexts", "磁盘写入太慢，待写的读数已满");
-}
-inline QString ReasonOther()
-{
-    return QCoreApplication::translate("RecordingTexts", "系统错误：%1");
 }
 
 inline QString TrendTitle()
@@ -119,9 +104,14 @@ inline QString SaveFilter()
 {
     return QCoreApplication::translate("RecordingTexts", "PNG 图片 (*.png)");
 }
+// %1 the file, %2 the reason.
 inline QString SaveFailed()
 {
-    return QCoreApplication::translate("RecordingTexts", "趋势图片无法保存到 %1。");
+    return QCoreApplication::translate("RecordingTexts", "趋势图片无法保存到 %1：%2。");
+}
+inline QString PictureNotEncoded()
+{
+    return QCoreApplication::translate("RecordingTexts", "曲线无法转成 PNG 图片");
 }
 inline QString TimeAxis()
 {

@@ -109,6 +109,11 @@ inline QString CannotWrite(const QString& reason)
 {
     return QCoreApplication::translate("SettingsTexts", "无法写入：%1").arg(reason);
 }
+// %2 the file's whole path.
+inline QString CannotWriteFile(const QString& reason, const QString& path)
+{
+    return QCoreApplication::translate("SettingsTexts", "无法写入：%1（%2）").arg(reason, path);
+}
 inline QString NotAFile()
 {
     return QCoreApplication::translate("SettingsTexts", "同名的不是普通文件");

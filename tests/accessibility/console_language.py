@@ -1,11 +1,11 @@
 """The real console's choice of language, seen as a screen reader sees it.
 
-    console_language.py CONSOLE
+    console_language.py CONSOLE CASE
 
-Each case starts CONSOLE in a folder of its own, with the command line and
+The case starts CONSOLE in a folder of its own, with the command line and
 lang.set of the case, and looks at what it shows first over AT-SPI: a message
 naming what was wrong, and the login dialog whose user name box is named in
-the chosen language. Runs inside a private D-Bus session and an X server.
+the chosen language. Runs inside a private D-Bus session, with an X server of its own.
 """
 import os
 import subprocess
@@ -15,21 +15,23 @@ import time
 
 import pyatspi
 
-# name, arguments, lang.set (None: no file), the user name box's name (None: no
-# login dialog), a text the first message must hold (None: no message)
-CASES = [
-    ("no choice", [], None, "用户名", None),
-    ("--lang en", ["--lang", "en"], None, "User name", None),
-    ("--lang=zh", ["--lang=zh"], None, "用户名", None),
-    ("lang.set en", [], b"en\n", "User name", None),
-    ("lang.set zh", [], b"zh\r\n", "用户名", None),
-    ("--lang wins over lang.set", ["--lang", "zh"], b"en\n", "用户名", None),
-    ("lang.set other language", [], b"fr\n", "用户名", "fr"),
-    ("lang.set empty", [], b"", "用户名", "lang.set"),
-    ("lang.set upper case", [], b"EN", "用户名", "EN"),
-    ("--lang other language", ["--lang", "de"], None, None, "--lang"),
-    ("--lang without a value", ["--lang"], None, None, "--lang"),
-]
+from xserver import start_x
+
+# case: arguments, lang.set (None: no file), the user name box's name (None:
+# no login dialog), a text the first message must hold (None: no message)
+CASES = {
+    "no_choice": ([], None, "用户名", None),
+    "lang_en": (["--lang", "en"], None, "User name", None),
+    "lang_equals_zh": (["--lang=zh"], None, "用户名", None),
+    "lang_set_en": ([], b"en\n", "User name", None),
+    "lang_set_zh": ([], b"zh\r\n", "用户名", None),
+    "lang_wins_over_lang_set": (["--lang", "zh"], b"en\n", "用户名", None),
+    "lang_set_other_language": ([], b"fr\n", "用户名", "fr"),
+    "lang_set_empty": ([], b"", "用户名", "lang.set"),
+    "lang_set_upper_case": ([], b"EN", "用户名", "EN"),
+    "lang_other_language": (["--lang", "de"], None, None, "--lang"),
+    "lang_without_value": (["--lang"], None, None, "--lang"),
+}
 
 TIMEOUT = 60
 
@@ -47,7 +49,9 @@ def wait_for(find, what):
     while time.monotonic() < deadline:
         try:
             found = find()
-        except Exception:
+        except AssertionError:
+            raise
+        except Exception:  # the tree changes under the walk while windows come and go
             found = None
         if found is not None:
             return found
@@ -89,12 +93,12 @@ def press_default(app):
     return False
 
 
-def run(console, name, arguments, lang_set, box_name, message):
+def run(console, display, arguments, lang_set, box_name, message):
     with tempfile.TemporaryDirectory() as folder:
         home = os.path.join(folder, "home")
         os.mkdir(home)
         env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1", QT_QPA_PLATFORM="xcb",
-                   HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"))
+                   HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"), DISPLAY=display)
         console_folder = os.path.join(folder, "console")
         os.mkdir(console_folder)
         if lang_set is not None:
@@ -103,7 +107,11 @@ def run(console, name, arguments, lang_set, box_name, message):
         child = subprocess.Popen([console, "--folder", console_folder] + arguments, env=env,
                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         try:
-            app = wait_for(lambda: application(child.pid), "the console on the accessibility bus")
+            def started():
+                if child.poll() is not None and box_name is not None:
+                    raise AssertionError(f"the console ended with {child.returncode}")
+                return application(child.pid)
+            app = wait_for(started, "the console on the accessibility bus")
             if message is not None:
                 wait_for(lambda: message_holding(app, message), f"a message holding {message!r}")
                 if not press_default(app):
@@ -122,17 +130,18 @@ def run(console, name, arguments, lang_set, box_name, message):
 
 
 def main():
-    console = sys.argv[1]
-    faults = []
-    for name, arguments, lang_set, box_name, message in CASES:
-        try:
-            run(console, name, arguments, lang_set, box_name, message)
-            print(f"PASS {name}", flush=True)
-        except AssertionError as fault:
-            faults.append(f"FAIL {name}: {fault}")
-    for fault in faults:
-        print(fault, file=sys.stderr)
-    return 1 if faults else 0
+    console, case = sys.argv[1], sys.argv[2]
+    server, display = start_x()
+    try:
+        run(console, display, *CASES[case])
+    except AssertionError as fault:
+        print(f"FAIL {case}: {fault}", file=sys.stderr)
+        return 1
+    finally:
+        server.terminate()
+        server.wait()
+    print(f"PASS {case}")
+    return 0
 
 
 if __name__ == "__main__":

@@ -4,7 +4,7 @@
 
 PROGRAM opens every window (show_windows) in LANG. Fails when a control has
 no name, when two controls of one window share a name, when a button, box or
-list cannot take the keyboard's focus, or when a picture has no description. Runs inside a private D-Bus session and an X server of its own.
+list cannot take the keyboard's focus, or when a picture has no description. Runs inside a private D-Bus session, with an X server of its own.
 """
 import os
 import subprocess
@@ -12,6 +12,8 @@ import sys
 import time
 
 import pyatspi
+
+from xserver import start_x
 
 CONTROLS = {
     pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_TOGGLE_BUTTON, pyatspi.ROLE_CHECK_BOX, pyatspi.ROLE_RADIO_BUTTON,
@@ -72,7 +74,17 @@ def application(pid, deadline):
 
 def main():
     program, lang = sys.argv[1], sys.argv[2]
-    env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1", QT_QPA_PLATFORM="xcb")
+    server, display = start_x()
+    try:
+        return walk(program, lang, display)
+    finally:
+        server.terminate()
+        server.wait()
+
+
+def walk(program, lang, display):
+    env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1", QT_QPA_PLATFORM="xcb",
+               DISPLAY=display)
     child = subprocess.Popen([program, "--lang", lang], stdin=subprocess.PIPE, stdout=subprocess.PIPE, env=env,
                              text=True)
     titles = []

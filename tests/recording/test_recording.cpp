@@ -3,6 +3,7 @@
 #include "recording/RecordFiles.h"
 #include "recording/RecordWriter.h"
 #include "recording/Recorder.h"
+#include "texts/FilesTexts.h"
 #include "texts/RecordingTexts.h"
 
 #include <QSignalSpy>
@@ -387,7 +388,7 @@ private slots:
         QCOMPARE(failed.size(), 1);
         QCOMPARE(failed.first().first().toString(),
                  RecordingTexts::WriteFailed().arg(QStringLiteral("/data/records/readings-20261231-101500.csv"),
-                                                 RecordingTexts::ReasonDiskFull()));
+                                                 FilesTexts::ReasonDiskFull()));
     }
 
     void recorderStartsAFreshFileEachTime()

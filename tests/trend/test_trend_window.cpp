@@ -2,6 +2,7 @@
 #include "recording/CsvLine.h"
 #include "recording/RecordingFile.h"
 #include "recording/TrendStore.h"
+#include "texts/FilesTexts.h"
 #include "texts/RecordingTexts.h"
 #include "exchange/ExchangeGate.h"
 #include "ui/trend/TrendWindow.h"
@@ -243,7 +244,7 @@ private slots:
         const QString path = dir.filePath("no-such-folder/trend.png");
         QVERIFY(!w.SavePicture(path));
         QCOMPARE(boxes.shown.size(), 1);
-        QCOMPARE(boxes.shown.first().prompt, RecordingTexts::SaveFailed().arg(path));
+        QCOMPARE(boxes.shown.first().prompt, RecordingTexts::SaveFailed().arg(path, FilesTexts::ReasonFolderGone()));
         QCOMPARE(boxes.shown.first().icon, MessageIcon::Warning);
     }
 

@@ -3,8 +3,8 @@
 #include "exchange/ExchangeGate.h"
 #include "history/HistoryDatabase.h"
 #include "history/HistoryWriter.h"
+#include "files/WholeFile.h"
 #include "shared/MessageBoxes.h"
-#include "shared/ReplaceWhole.h"
 #include "texts/AccessTexts.h"
 #include "texts/HistoryTexts.h"
 #include "ui/history/ReportPdf.h"
@@ -370,7 +370,9 @@ std::optional<QString> HistoryWindow::SaveCsv(const QString& path) const
     QList<WriteEntry> shown = model_.Shown();
     std::stable_sort(shown.begin(), shown.end(),
                      [](const WriteEntry& a, const WriteEntry& b) { return a.time < b.time; });
-    return ReplaceWhole(path, HistoryCsv(shown));
+    if (const std::optional<FileFault> fault = WriteWholeFile(path, HistoryCsv(shown)))
+        return fault->Reason();
+    return std::nullopt;
 }
 
 std::optional<QString> HistoryWindow::SaveReport(const QString& path) const

@@ -3,7 +3,6 @@
 #include "diagnostics/LineMonitor.h"
 #include "diagnostics/TrafficCsv.h"
 #include "exchange/ExchangeGate.h"
-#include "recording/RecordSink.h"
 #include "shared/ApplicationTitle.h"
 #include "shared/MessageBoxes.h"
 #include "texts/AccessTexts.h"
@@ -30,7 +29,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cerrno>
 
 namespace {
 
@@ -278,16 +276,13 @@ bool TrafficLogWindow::SaveCsv(const QString& path)
     // A batch first: it drops the rows whose frames the ring no longer holds.
     Refresh();
     const int rows = model_.rowCount();
-    const int failed =
+    const std::optional<FileFault> fault =
         SaveTrafficCsv(path, rows, [this](int row) -> const TrafficFrame& { return model_.Frame(row); });
-    if (failed == 0) {
+    if (!fault) {
         lblRows_->setText(DiagnosticsTexts::Saved(rows, QDir::toNativeSeparators(path)));
         return true;
     }
-    // A folder where the file should go is no problem of writing as such.
-    const QString reason = failed == EISDIR ? DiagnosticsTexts::ReasonFolderInTheWay()
-                                            : ProblemText(WriteResultOf(failed));
-    boxes_.Show(DiagnosticsTexts::SaveFailed(QDir::toNativeSeparators(path), reason), ApplicationTitle(),
+    boxes_.Show(DiagnosticsTexts::SaveFailed(QDir::toNativeSeparators(path), fault->Reason()), ApplicationTitle(),
                 MessageIcon::Warning);
     return false;
 }

@@ -2,6 +2,7 @@
 
 #include "codec/ReadingText.h"
 #include "exchange/ExchangeGate.h"
+#include "files/WholeFile.h"
 #include "recording/RecordingFile.h"
 #include "recording/RecordingLoader.h"
 #include "recording/TrendStore.h"
@@ -10,6 +11,7 @@
 #include "texts/RecordingTexts.h"
 #include "widgets/SaveFileDialog.h"
 
+#include <QBuffer>
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
@@ -388,9 +390,17 @@ void TrendWindow::ScaleChanged()
 
 bool TrendWindow::SavePicture(const QString& path)
 {
-    if (view_->grab().save(path, "PNG"))
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    std::optional<QString> reason = RecordingTexts::PictureNotEncoded();
+    if (view_->grab().save(&buffer, "PNG")) {
+        const std::optional<FileFault> fault = WriteWholeFile(path, png);
+        reason = fault ? std::optional(fault->Reason()) : std::nullopt;
+    }
+    if (!reason)
         return true;
-    boxes_.Show(RecordingTexts::SaveFailed().arg(QDir::toNativeSeparators(path)), RecordingTexts::TrendTitle(),
+    boxes_.Show(RecordingTexts::SaveFailed().arg(QDir::toNativeSeparators(path), *reason), RecordingTexts::TrendTitle(),
                 MessageIcon::Warning);
     return false;
 }

@@ -2,6 +2,7 @@
 #include "WindowRig.h"
 #include "recording/TrendStore.h"
 #include "texts/DiagnosticsTexts.h"
+#include "texts/FilesTexts.h"
 #include "texts/RecordingTexts.h"
 #include "ui/trend/TrendWindow.h"
 
@@ -232,7 +233,7 @@ private slots:
         const QStringList files = RecordFiles(rig.app.path());
         QCOMPARE(files.size(), 1);
         QCOMPARE(rig.boxes.shown.first().prompt,
-                 RecordingTexts::WriteFailed().arg(QDir::toNativeSeparators(files.first()), RecordingTexts::ReasonDiskFull()));
+                 RecordingTexts::WriteFailed().arg(QDir::toNativeSeparators(files.first()), FilesTexts::ReasonDiskFull()));
         QCOMPARE(rig.boxes.shown.first().icon, MessageIcon::Warning);
         const QByteArray content = ReadAll(files.first());
         QVERIFY(content.endsWith('\n'));
@@ -254,7 +255,7 @@ private slots:
         SetRecordToggle(rig, true);
         rig.c().comDoOnce->click();
         QTRY_COMPARE_WITH_TIMEOUT(rig.boxes.shown.size(), 2, 30000);
-        QVERIFY(rig.boxes.shown.last().prompt.contains(RecordingTexts::ReasonDiskFull()));
+        QVERIFY(rig.boxes.shown.last().prompt.contains(FilesTexts::ReasonDiskFull()));
         QCOMPARE(RecordFiles(rig.app.path()), files);
         QCOMPARE(ReadAll(files.first()), content);
     }
@@ -279,7 +280,7 @@ private slots:
         QVERIFY(rig.boxes.shown.isEmpty()); // nothing is written before a poll
         rig.c().comDoOnce->click();
         QTRY_COMPARE(rig.boxes.shown.size(), 1);
-        QVERIFY(rig.boxes.shown.first().prompt.contains(RecordingTexts::ReasonNotWritable()));
+        QVERIFY(rig.boxes.shown.first().prompt.contains(FilesTexts::ReasonNotWritable()));
         QVERIFY(rig.boxes.shown.first().prompt.contains(QDir::toNativeSeparators(records)));
         QVERIFY(!rig.probe().Recording().Recording());
         QCOMPARE(rig.c().txtValue1[0]->text(), Reading("12.34"));
