@@ -7,6 +7,7 @@
 
 #include "appfolder/AppFolder.h"
 #include "appfolder/CommandLine.h"
+#include "appfolder/Language.h"
 #include "texts/FolderTexts.h"
 
 #include <QDir>
@@ -17,20 +18,48 @@
 
 namespace {
 
-// The folder one well-formed line asks for, stated apart from the parser.
-bool AsksFor(const QStringList& arguments, const QString& folder)
+bool FolderOnly(const QStringList& arguments, const QString& folder)
 {
     if (arguments.size() == 2)
         return arguments[0] == QStringLiteral("--folder") && arguments[1] == folder;
     return arguments.size() == 1 && arguments[0] == QStringLiteral("--folder=") + folder;
 }
 
+bool LangOnly(const QStringList& arguments)
+{
+    if (arguments.size() == 2)
+        return arguments[0] == QStringLiteral("--lang");
+    return arguments.size() == 1 && arguments[0].startsWith(QStringLiteral("--lang="));
+}
+
+// The folder one well-formed line asks for, with at most one --lang before or
+// after it, stated apart from the parser.
+bool AsksFor(const QStringList& arguments, const QString& folder)
+{
+    if (FolderOnly(arguments, folder))
+        return true;
+    for (const qsizetype n : {1, 2}) {
+        if (arguments.size() <= n)
+            continue;
+        if (LangOnly(arguments.first(n)) && FolderOnly(arguments.mid(n), folder))
+            return true;
+        if (LangOnly(arguments.last(n)) && FolderOnly(arguments.first(arguments.size() - n), folder))
+            return true;
+    }
+    return false;
+}
+
 bool IsLineMessage(const QStringList& arguments, const QString& message)
 {
-    if (message == FolderTexts::FolderValueMissing() || message == FolderTexts::FolderGivenTwice())
+    if (message == FolderTexts::FolderValueMissing() || message == FolderTexts::FolderGivenTwice() ||
+        message == FolderTexts::LangValueMissing() || message == FolderTexts::LangGivenTwice())
         return true;
     for (const QString& argument : arguments) {
         if (message == FolderTexts::UnknownArgument(argument))
+            return true;
+        // The value of --lang VALUE or --lang=VALUE.
+        if (message == FolderTexts::LangUnknown(argument) ||
+            message == FolderTexts::LangUnknown(argument.mid(QStringLiteral("--lang=").size())))
             return true;
     }
     return false;
@@ -52,7 +81,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const CommandLine line = ParseCommandLine(arguments);
     VX_CHECK(!(line.folder && line.error));
-    VX_CHECK(line.folder || line.error || arguments.isEmpty());
+    VX_CHECK(line.folder || line.lang || line.error || arguments.isEmpty());
+    VX_CHECK(!(line.lang && line.error));
+    if (line.lang)
+        VX_CHECK(LanguageNamed(*line.lang).has_value());
     if (line.folder)
         VX_CHECK(!line.folder->isEmpty() && AsksFor(arguments, *line.folder));
     if (line.error)

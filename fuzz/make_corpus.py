@@ -211,6 +211,16 @@ seeds = {
         "twice": bytes([3]) + b"--folder\0/a\0--folder=/b",
         "unknown": bytes([3]) + b"--fast",
         "not_writable": bytes([2]) + b"--folder\0/ro",
+        "lang": bytes([3]) + b"--lang\0en",
+        "lang_and_folder": bytes([3]) + b"--folder\0/a\0--lang=zh",
+        "lang_bad": bytes([3]) + b"--lang\0fr",
+    },
+    "fuzz_lang_set": {
+        "en": b"en\n",
+        "zh_crlf": b"zh\r\n",
+        "bom": b"\xef\xbb\xbfen",
+        "other": b"fr",
+        "long": b"en" + b" " * 80,
     },
 }
 

@@ -7,6 +7,7 @@
 #include "exchange/Exchange.h"
 #include "exchange/ExchangeGate.h"
 
+#include <QCoreApplication>
 #include <QTimer>
 
 namespace {
@@ -38,7 +39,7 @@ void Acquisition::ReadModule(std::uint8_t Station, std::uint8_t FunctionCode, st
     steps.afterWait = [this] { AdvanceCounter(); };
     steps.interpret = [this](const QByteArray& reply) {
         const BoxNumber count = WholeBoxNumber(view_.DataLengthText(), locale_, Rounding::HalvesToEven, 0,
-                                               255, QStringLiteral("数据长度"));
+                                               255, QCoreApplication::translate("MainWindow", "数据长度"));
         if (!count.value)
             return QList<std::uint16_t>{};
         ShowData(reply, static_cast<std::uint8_t>(*count.value), locale_, view_);
@@ -60,7 +61,7 @@ void Acquisition::cmdOneM_Click()
 {
     view_.SetCounterText(QStringLiteral("0"));
     const BoxNumber interval = WholeBoxNumber(view_.TimerSetText(), locale_, Rounding::HalvesToEven, 0, 65535,
-                                              QStringLiteral("定时(ms)"));
+                                              QCoreApplication::translate("MainWindow", "定时(ms)"));
     if (!interval.value) {
         Mark(AcquisitionBox::TimerSet, interval.reason);
         return;

@@ -2,6 +2,8 @@
 
 #include "boxes/BoxNumbers.h"
 
+#include <QCoreApplication>
+
 PollSettingsResult TakePollSettings(const PollTexts& texts, const QLocale& locale)
 {
     struct Field {
@@ -12,10 +14,10 @@ PollSettingsResult TakePollSettings(const PollTexts& texts, const QLocale& local
     };
     // The start counts from 1 and the request carries start - 1, so 0 is refused here.
     const std::array<Field, 4> fields = {{
-        {texts.station, QStringLiteral("设备地址"), 0, &PollSettings::PollStation},
-        {texts.function, QStringLiteral("功能号"), 0, &PollSettings::PollFunction},
-        {texts.start, QStringLiteral("起始地址"), 1, &PollSettings::PollStart},
-        {texts.count, QStringLiteral("数据长度"), 0, &PollSettings::PollCount},
+        {texts.station, QCoreApplication::translate("MainWindow", "设备地址"), 0, &PollSettings::PollStation},
+        {texts.function, QCoreApplication::translate("MainWindow", "功能号"), 0, &PollSettings::PollFunction},
+        {texts.start, QCoreApplication::translate("MainWindow", "起始地址"), 1, &PollSettings::PollStart},
+        {texts.count, QCoreApplication::translate("MainWindow", "数据长度"), 0, &PollSettings::PollCount},
     }};
     PollSettings settings;
     for (std::size_t i = 0; i < fields.size(); ++i) {

@@ -2,6 +2,7 @@
 // With --verify-history FILE it only checks that file's hash chain, without a window.
 #include "appfolder/AppFolder.h"
 #include "appfolder/CommandLine.h"
+#include "appfolder/Language.h"
 #include "history/HistoryDatabase.h"
 #include "history/HistoryWriter.h"
 #include "lifecycle/QuitOnSignals.h"
@@ -14,6 +15,7 @@
 #include "ui/frmMain.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
 
@@ -64,14 +66,27 @@ int main(int argc, char** argv)
 
     Module1 module;
     QtMessageBoxes boxes;
+    // Chinese whatever the system's locale, unless --lang or lang.set asks for
+    // English; --lang is known before the folder, so its messages are in it.
+    const QStringList qtLeft = QCoreApplication::arguments().mid(1);
+    const std::optional<QString> asked = ParseCommandLine(qtLeft).lang;
+    InstallLanguage(asked ? *LanguageNamed(*asked) : Language::Chinese);
     // Beside the executable for a portable copy, else per user or as --folder says.
-    const FolderChoice folder = ResolveAppFolder(QCoreApplication::arguments().mid(1),
-                                                 QCoreApplication::applicationDirPath(), SystemEnvironment());
+    const FolderChoice folder =
+        ResolveAppFolder(qtLeft, QCoreApplication::applicationDirPath(), SystemEnvironment());
     if (folder.error) {
-        boxes.Show(*folder.error, QStringLiteral("提示"), MessageIcon::Warning);
+        boxes.Show(*folder.error, QCoreApplication::translate("MainWindow", "提示"), MessageIcon::Warning);
         return 2;
     }
     const QString appFolder = folder.path;
+    if (!asked) {
+        const LanguageSetting setting = ReadLanguageSetting(appFolder);
+        if (setting.language == Language::English)
+            InstallLanguage(Language::English);
+        if (setting.problem)
+            boxes.Show(*setting.problem, QCoreApplication::translate("MainWindow", "提示"),
+                       MessageIcon::Warning);
+    }
     KeychainSecretStore secrets;
     // Logins are kept from the first attempt on, before any main window.
     HistoryWriter history(QDir(appFolder).filePath(HistoryFileName));

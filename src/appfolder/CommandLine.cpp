@@ -1,5 +1,7 @@
 #include "appfolder/CommandLine.h"
 
+#include "appfolder/Language.h"
+
 #include "texts/FolderTexts.h"
 #include "texts/HistoryTexts.h"
 
@@ -28,15 +30,19 @@ QString VerifyGivenTwice()
 
 CommandLine ParseCommandLine(const QStringList& arguments)
 {
-    static const std::array<Option, 2> options = {{
+    static const std::array<Option, 3> options = {{
         {QStringLiteral("--folder"), &CommandLine::folder, FolderTexts::FolderValueMissing,
          FolderTexts::FolderGivenTwice},
-        {QStringLiteral("--verify-history"), &CommandLine::verifyHistory, VerifyValueMissing, VerifyGivenTwice},
+        {QStringLiteral("--verify-history"), &CommandLine::verifyHistory, VerifyValueMissing,
+         VerifyGivenTwice},
+        {QStringLiteral("--lang"), &CommandLine::lang, FolderTexts::LangValueMissing,
+         FolderTexts::LangGivenTwice},
     }};
     CommandLine line;
     auto fail = [&line](const QString& message) {
         line.folder.reset();
         line.verifyHistory.reset();
+        line.lang.reset();
         line.error = message;
         return line;
     };
@@ -65,5 +71,7 @@ CommandLine ParseCommandLine(const QStringList& arguments)
             return fail(option->twice());
         line.*option->value = value;
     }
+    if (line.lang && !LanguageNamed(*line.lang))
+        return fail(FolderTexts::LangUnknown(*line.lang));
     return line;
 }

@@ -2,6 +2,8 @@
 
 #include "texts/DevicesTexts.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 QString MappedText(const QList<int>& numbers)
@@ -9,7 +11,7 @@ QString MappedText(const QList<int>& numbers)
     QStringList names;
     for (const int number : numbers)
         names << QStringLiteral("COM%1").arg(number);
-    return names.join(QStringLiteral("、"));
+    return names.join(QCoreApplication::translate("DevicesTexts", "、"));
 }
 
 PortMapRow RowOf(const SerialDevice& device, const PortMap& map)

@@ -4,6 +4,7 @@
 #include "shared/CsvField.h"
 #include "texts/HistoryTexts.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 #include <cstddef>
@@ -104,9 +105,11 @@ QString CalibrationReportHtml(const ReportHeading& heading, const QList<WriteEnt
             differs[k] = entry.readBack[k] && entry.written[k] && *entry.readBack[k] != *entry.written[k];
         for (int k = 0; k < RegistersPerChannel; ++k) {
             const auto index = static_cast<std::size_t>(k);
-            html += QStringLiteral("<tr>") + Cell(QString::fromUtf8(RegisterAt(k).caption)) +
+            html += QStringLiteral("<tr>") +
+                    Cell(QCoreApplication::translate("MainWindow", RegisterAt(k).caption)) +
                     Cell(ShownOrNone(k, entry.before[index])) + Cell(ShownOrNone(k, entry.written[index])) +
-                    (differs[index] ? QStringLiteral("<td><b>%1</b></td>").arg(Escaped(ShownOrNone(k, entry.readBack[index])))
+                    (differs[index] ? QStringLiteral("<td><b>%1</b></td>")
+                                          .arg(Escaped(ShownOrNone(k, entry.readBack[index])))
                                     : Cell(ShownOrNone(k, entry.readBack[index]))) +
                     QStringLiteral("</tr>");
         }

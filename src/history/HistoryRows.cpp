@@ -159,8 +159,8 @@ Parsed<WriteEntry> ParseWrite(const QList<QVariant>& fields)
     if (!time)
         return Refuse<WriteEntry>(HistoryTexts::ColumnTime());
     entry.time = *time;
-    static const std::array<QString, 3> texts = {HistoryTexts::ColumnOperator(), HistoryTexts::ColumnPort(),
-                                                 HistoryTexts::ColumnDevice()};
+    const std::array<QString, 3> texts = {HistoryTexts::ColumnOperator(), HistoryTexts::ColumnPort(),
+                                          HistoryTexts::ColumnDevice()};
     for (qsizetype i = 1; i <= 3; ++i) {
         if (!IsText(fields[i]))
             return Refuse<WriteEntry>(texts[static_cast<std::size_t>(i - 1)]);

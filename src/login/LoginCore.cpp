@@ -24,8 +24,9 @@ bool CreateWhenMissing(const QString& folder, const QString& name, const TextRec
 bool Fail(QString& CurrentUser, MessageBoxes& boxes, const QString& reason = {})
 {
     CurrentUser.clear();
-    boxes.Show(reason.isEmpty() ? LoginText::Failed : LoginTexts::FailedBecause(LoginText::Failed, reason),
-               LoginText::NoticeTitle, MessageIcon::Warning);
+    boxes.Show(reason.isEmpty() ? LoginText::Failed()
+                                : LoginTexts::FailedBecause(LoginText::Failed(), reason),
+               LoginText::NoticeTitle(), MessageIcon::Warning);
     return false;
 }
 
@@ -54,13 +55,13 @@ void StorePassword(MessageBoxes& boxes, SecretStore& store, const QString& appFo
 {
     store.Write(user, password, [&boxes, appFolder, user, password, emptyClearCopy](const QString& problem) {
         if (!problem.isEmpty()) {
-            boxes.Show(LoginTexts::NotRemembered(problem), LoginText::NoticeTitle, MessageIcon::Warning);
+            boxes.Show(LoginTexts::NotRemembered(problem), LoginText::NoticeTitle(), MessageIcon::Warning);
             return;
         }
         if (!emptyClearCopy)
             return;
         if (const std::optional<SettingsError> error = ForgetStartLoginPassword(appFolder, user, password))
-            boxes.Show(LoginTexts::ClearCopyKept(error->Message()), LoginText::NoticeTitle,
+            boxes.Show(LoginTexts::ClearCopyKept(error->Message()), LoginText::NoticeTitle(),
                        MessageIcon::Warning);
     });
 }
@@ -123,7 +124,7 @@ bool TryLogin(const AccountTable& accounts, QString& CurrentUser, MessageBoxes& 
     CurrentUser.clear();
     try {
         if (attempt.userName.isEmpty()) {
-            boxes.Show(LoginText::EmptyName, LoginText::ErrorTitle, MessageIcon::Warning);
+            boxes.Show(LoginText::EmptyName(), LoginText::ErrorTitle(), MessageIcon::Warning);
             return false;
         }
         for (std::size_t i = 0; i < accounts.AccountNames.size(); ++i) {
@@ -135,7 +136,7 @@ bool TryLogin(const AccountTable& accounts, QString& CurrentUser, MessageBoxes& 
                 return Fail(CurrentUser, boxes);
         }
         if (CurrentUser.isEmpty()) {
-            boxes.Show(LoginText::WrongCredentials, LoginText::ErrorTitle, MessageIcon::Warning);
+            boxes.Show(LoginText::WrongCredentials(), LoginText::ErrorTitle(), MessageIcon::Warning);
             return false;
         }
         if (const std::optional<QString> stopped = openMainWindow())

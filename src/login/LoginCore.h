@@ -6,6 +6,7 @@
 #include "shared/MessageBoxes.h"
 #include "shared/Module1.h"
 
+#include <QCoreApplication>
 #include <QList>
 #include <QString>
 
@@ -14,11 +15,26 @@
 
 // Prompts and titles of the login's messages.
 namespace LoginText {
-inline const QString EmptyName = QStringLiteral("用户名不能为空!");
-inline const QString WrongCredentials = QStringLiteral("用户名或密码错误!");
-inline const QString ErrorTitle = QStringLiteral("系统出错提示");
-inline const QString Failed = QStringLiteral(" 登录失败，请检查您是否有此权限或与系统管理员联系！");
-inline const QString NoticeTitle = QStringLiteral("提示");
+inline QString EmptyName()
+{
+    return QCoreApplication::translate("Login", "用户名不能为空!");
+}
+inline QString WrongCredentials()
+{
+    return QCoreApplication::translate("Login", "用户名或密码错误!");
+}
+inline QString ErrorTitle()
+{
+    return QCoreApplication::translate("Login", "系统出错提示");
+}
+inline QString Failed()
+{
+    return QCoreApplication::translate("Login", " 登录失败，请检查您是否有此权限或与系统管理员联系！");
+}
+inline QString NoticeTitle()
+{
+    return QCoreApplication::translate("Login", "提示");
+}
 } // namespace LoginText
 
 struct RememberedLogin {

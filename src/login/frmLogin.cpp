@@ -3,6 +3,7 @@
 #include "login/LoginCore.h"
 #include "shared/MessageBoxes.h"
 #include "shared/Module1.h"
+#include "texts/AccessTexts.h"
 #include "widgets/Twips.h"
 
 #include <QCheckBox>
@@ -66,7 +67,7 @@ frmLogin::frmLogin(AccountTable& accounts, QString& CurrentUser, MessageBoxes& b
 
     const DialogStartResult start = StartLoginDialog(accounts_, store_, appFolder_, initialAccount);
     for (const SettingsError& problem : start.problems)
-        boxes_.Show(problem.Message(), LoginText::NoticeTitle, MessageIcon::Warning);
+        boxes_.Show(problem.Message(), LoginText::NoticeTitle(), MessageIcon::Warning);
     if (start.rememberedInClear)
         rememberedInClear_ = start.remembered;
     txtUserName->setText(start.remembered.userName);
@@ -109,6 +110,12 @@ void frmLogin::BuildControls()
     // The labels name their boxes for Alt+U and Alt+P and for screen readers.
     lblLabels[0]->setBuddy(txtUserName);
     lblLabels[1]->setBuddy(txtPassword);
+    // In the console's language, though the captions are English.
+    txtUserName->setAccessibleName(AccessTexts::UserName());
+    txtPassword->setAccessibleName(AccessTexts::Password());
+    Check1->setAccessibleName(AccessTexts::Remember());
+    cmdOK->setAccessibleName(AccessTexts::LogIn());
+    cmdCancel->setAccessibleName(AccessTexts::CancelLogIn());
 
     setTabOrder(cmdCancel, cmdOK);
     setTabOrder(cmdOK, txtPassword);

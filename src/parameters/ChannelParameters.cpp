@@ -12,6 +12,7 @@
 #include "shared/MessageBoxes.h"
 #include "texts/ParameterTexts.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 #include <algorithm>
@@ -55,9 +56,9 @@ QString MismatchMessage(const WriteCheck& check)
     for (int k = 0; k < RegistersPerChannel; ++k) {
         const auto i = static_cast<std::size_t>(k);
         if (differs[i])
-            lines << ParameterTexts::MismatchLine(QString::fromUtf8(RegisterAt(k).caption),
-                                                  RegisterShown(k, check.written[i]),
-                                                  RegisterShown(k, *check.readBack[i]));
+            lines << ParameterTexts::MismatchLine(
+                QCoreApplication::translate("MainWindow", RegisterAt(k).caption),
+                RegisterShown(k, check.written[i]), RegisterShown(k, *check.readBack[i]));
     }
     return ParameterTexts::MismatchMessage(check.channel + 1, lines);
 }
@@ -130,7 +131,8 @@ bool ChannelParameters::WriteChannel(int Index)
     // Range warnings never stop the write; each waits until the operator closes it.
     for (const RangeCheck& check : RangeChecks) {
         if (FailsRangeCheck(check, view_.ParameterText(check.offset, Index), locale_))
-            boxes_.Show(QString::fromUtf8(check.message), ApplicationTitle, MessageIcon::None);
+            boxes_.Show(QCoreApplication::translate("MainWindow", check.message), ApplicationTitle(),
+                        MessageIcon::None);
     }
 
     QStringList problems;
@@ -144,8 +146,9 @@ bool ChannelParameters::WriteChannel(int Index)
         if (encoded.value)
             AppendWord(data, *encoded.value);
         else
-            problems << ParameterTexts::BoxProblem(Index + 1, QString::fromUtf8(RegisterAt(offset).caption),
-                                                   encoded.reason);
+            problems << ParameterTexts::BoxProblem(
+                Index + 1, QCoreApplication::translate("MainWindow", RegisterAt(offset).caption),
+                encoded.reason);
     }
     if (!problems.isEmpty()) {
         Warn(ParameterTexts::WriteNotSent(), problems.join(QLatin1Char('\n')));
@@ -199,7 +202,7 @@ void ChannelParameters::ReadBack(int Index, std::uint8_t station, const QByteArr
     if (checked_)
         checked_(check);
     if (check.verdict == CheckVerdict::Mismatch)
-        boxes_.Show(MismatchMessage(check), ApplicationTitle, MessageIcon::Warning);
+        boxes_.Show(MismatchMessage(check), ApplicationTitle(), MessageIcon::Warning);
 }
 
 QString ChannelParameters::WriteRegisters(std::uint8_t Station, std::uint16_t Start, std::uint16_t Count,
@@ -219,7 +222,7 @@ ExchangeOutcome ChannelParameters::Write(std::uint8_t Station, std::uint16_t Sta
 std::optional<std::uint8_t> ChannelParameters::StationByte(QString& problem) const
 {
     const BoxNumber station = WholeBoxNumber(view_.StationText(), locale_, Rounding::HalvesToEven, 0, 255,
-                                             QStringLiteral("设备地址"));
+                                             QCoreApplication::translate("MainWindow", "设备地址"));
     if (!station.value) {
         problem = station.reason; // names the station box by its caption
         return std::nullopt;
@@ -229,5 +232,5 @@ std::optional<std::uint8_t> ChannelParameters::StationByte(QString& problem) con
 
 void ChannelParameters::Warn(const QString& notSent, const QString& problems)
 {
-    boxes_.Show(notSent + QLatin1Char('\n') + problems, ApplicationTitle, MessageIcon::Warning);
+    boxes_.Show(notSent + QLatin1Char('\n') + problems, ApplicationTitle(), MessageIcon::Warning);
 }

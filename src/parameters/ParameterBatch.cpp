@@ -87,6 +87,6 @@ void ParameterBatch::Step()
         return;
     Timer1_.stop();
     if (!unwritten_.isEmpty())
-        boxes_.Show(ParameterTexts::BatchNotWritten(std::exchange(unwritten_, {})), ApplicationTitle,
+        boxes_.Show(ParameterTexts::BatchNotWritten(std::exchange(unwritten_, {})), ApplicationTitle(),
                     MessageIcon::Warning);
 }

@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <QString>
+#include <QtGlobal>
 
 #include <array>
 #include <optional>
@@ -17,10 +18,14 @@ struct RangeCheck {
 
 // The voltage-minimum check uses 2000, the bound its message names.
 inline constexpr std::array<RangeCheck, 4> RangeChecks = {{
-    {0, 2000.0, 20000.0, "电压系数范围为2000-20000，对应系数为0.2-2，您设置的系数不在范围内"},
-    {1, std::nullopt, 1000.0, "电压系数范围为0-1000，  您设置的参数不在范围内"},
-    {2, std::nullopt, 2000.0, "电压系数范围为0-2000，  您设置的参数不在范围内"},
-    {3, std::nullopt, 60000.0, "电压系数范围为0-60000，  您设置的参数不在范围内"},
+    {0, 2000.0, 20000.0,
+     QT_TRANSLATE_NOOP("MainWindow", "电压系数范围为2000-20000，对应系数为0.2-2，您设置的系数不在范围内")},
+    {1, std::nullopt, 1000.0,
+     QT_TRANSLATE_NOOP("MainWindow", "电压系数范围为0-1000，  您设置的参数不在范围内")},
+    {2, std::nullopt, 2000.0,
+     QT_TRANSLATE_NOOP("MainWindow", "电压系数范围为0-2000，  您设置的参数不在范围内")},
+    {3, std::nullopt, 60000.0,
+     QT_TRANSLATE_NOOP("MainWindow", "电压系数范围为0-60000，  您设置的参数不在范围内")},
 }};
 
 // Whether the box's text fails the check. Text that is not a number is not

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QLocale>
 #include <QString>
+#include <QtGlobal>
 
 #include <array>
 #include <cstddef>
@@ -40,13 +41,16 @@ struct RegisterEntry {
 // The "H" boxes hold minimums and the "L" boxes maximums. The unit code is
 // read with the signed rule and written with the plain one.
 inline constexpr std::array<RegisterEntry, RegistersPerChannel> RegisterMap = {{
-    {"电压校正系数", ReadRule::Unsigned15, WriteRule::Plain},            // txtVoltageA
-    {"电压校准值", ReadRule::Unsigned15, WriteRule::Plain},              // txtVoltageB
-    {"电压最小值", ReadRule::Unsigned15, WriteRule::Plain},              // txtVoltageH
-    {"电压最大值", ReadRule::Signed35000, WriteRule::NegativePlus65535}, // txtVoltageL
-    {"显示最小值", ReadRule::Signed35000, WriteRule::NegativePlus65535}, // txtDisplayH
-    {"显示最大值", ReadRule::Signed35000, WriteRule::NegativePlus65535}, // txtDisplayL
-    {"显示单位", ReadRule::Signed35000, WriteRule::Plain},               // txtUnit
+    {QT_TRANSLATE_NOOP("MainWindow", "电压校正系数"), ReadRule::Unsigned15, WriteRule::Plain}, // txtVoltageA
+    {QT_TRANSLATE_NOOP("MainWindow", "电压校准值"), ReadRule::Unsigned15, WriteRule::Plain},   // txtVoltageB
+    {QT_TRANSLATE_NOOP("MainWindow", "电压最小值"), ReadRule::Unsigned15, WriteRule::Plain},   // txtVoltageH
+    {QT_TRANSLATE_NOOP("MainWindow", "电压最大值"), ReadRule::Signed35000,
+     WriteRule::NegativePlus65535}, // txtVoltageL
+    {QT_TRANSLATE_NOOP("MainWindow", "显示最小值"), ReadRule::Signed35000,
+     WriteRule::NegativePlus65535}, // txtDisplayH
+    {QT_TRANSLATE_NOOP("MainWindow", "显示最大值"), ReadRule::Signed35000,
+     WriteRule::NegativePlus65535},                                                         // txtDisplayL
+    {QT_TRANSLATE_NOOP("MainWindow", "显示单位"), ReadRule::Signed35000, WriteRule::Plain}, // txtUnit
 }};
 
 // The entry of offset 0..6.

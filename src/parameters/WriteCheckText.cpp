@@ -2,6 +2,7 @@
 
 #include "texts/ParameterTexts.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 QString CheckText(const WriteCheck& check)
@@ -14,7 +15,7 @@ QString CheckText(const WriteCheck& check)
         const auto differs = check.Differs();
         for (int k = 0; k < RegistersPerChannel; ++k) {
             if (differs[static_cast<std::size_t>(k)])
-                captions << QString::fromUtf8(RegisterAt(k).caption);
+                captions << QCoreApplication::translate("MainWindow", RegisterAt(k).caption);
         }
         return ParameterTexts::Mismatch(check.channel + 1, captions);
     }

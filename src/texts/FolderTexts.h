@@ -9,8 +9,8 @@ namespace FolderTexts {
 
 inline QString Usage()
 {
-    return QCoreApplication::translate("FolderTexts",
-                                       "用法：vx2810-console [--folder 文件夹] [--verify-history 文件]");
+    return QCoreApplication::translate(
+        "FolderTexts", "用法：vx2810-console [--folder 文件夹] [--lang en|zh] [--verify-history 文件]");
 }
 
 inline QString WithUsage(const QString& message)
@@ -31,6 +31,36 @@ inline QString FolderGivenTwice()
 inline QString UnknownArgument(const QString& argument)
 {
     return WithUsage(QCoreApplication::translate("FolderTexts", "不认识的命令行参数：%1").arg(argument));
+}
+
+inline QString LangValueMissing()
+{
+    return WithUsage(
+        QCoreApplication::translate("FolderTexts", "命令行参数 --lang 后面缺少语言（en 或 zh）。"));
+}
+
+inline QString LangGivenTwice()
+{
+    return WithUsage(QCoreApplication::translate("FolderTexts", "命令行参数 --lang 只能给一次。"));
+}
+
+inline QString LangUnknown(const QString& value)
+{
+    return WithUsage(
+        QCoreApplication::translate("FolderTexts", "命令行参数 --lang 只能是 en 或 zh，不能是 %1。")
+            .arg(value));
+}
+
+// lang.set is ignored: the console starts in Chinese.
+inline QString LangSetBadValue(const QString& value)
+{
+    return QCoreApplication::translate("FolderTexts",
+                                       "lang.set 中的“%1”不是语言，只能是 en 或 zh；界面仍用中文。")
+        .arg(value);
+}
+inline QString LangSetUnreadable(const QString& reason)
+{
+    return QCoreApplication::translate("FolderTexts", "lang.set 无法读取（%1）；界面仍用中文。").arg(reason);
 }
 
 inline QString ChosenFolderMissing(const QString& folder)

@@ -4,6 +4,7 @@
 #include "widgets/Twips.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFont>
 #include <QFrame>
 #include <QGroupBox>
@@ -36,8 +37,9 @@ void PaintBackground(QWidget* widget, const QColor& colour)
 
 void BuildModbusFrame(QWidget* page, MainWindowControls& c)
 {
-    c.Frame10 = NewFrame(page, QStringLiteral("Frame10"), QStringLiteral("MODBUS-RTU设置"),
-                         PagePlace(120, 480, 5655, 855));
+    c.Frame10 =
+        NewFrame(page, QStringLiteral("Frame10"), QCoreApplication::translate("MainWindow", "MODBUS-RTU设置"),
+                 PagePlace(120, 480, 5655, 855));
     struct Field {
         int element;
         const char* caption;
@@ -49,15 +51,19 @@ void BuildModbusFrame(QWidget* page, MainWindowControls& c)
         QLineEdit* MainWindowControls::*member;
     };
     static const Field fields[] = {
-        {0, "设备地址", 120, 855, "txtStationID", 1080, "2", &MainWindowControls::txtStationID},
-        {1, "起始地址", 1680, 795, "txtStartID", 2520, "1", &MainWindowControls::txtStartID},
-        {3, "功能号", 3120, 585, "txtFunID", 3720, "3", &MainWindowControls::txtFunID},
-        {2, "数据长度", 4200, 795, "txtDataLength", 5040, "16", &MainWindowControls::txtDataLength},
+        {0, QT_TRANSLATE_NOOP("MainWindow", "设备地址"), 120, 855, "txtStationID", 1080, "2",
+         &MainWindowControls::txtStationID},
+        {1, QT_TRANSLATE_NOOP("MainWindow", "起始地址"), 1680, 795, "txtStartID", 2520, "1",
+         &MainWindowControls::txtStartID},
+        {3, QT_TRANSLATE_NOOP("MainWindow", "功能号"), 3120, 585, "txtFunID", 3720, "3",
+         &MainWindowControls::txtFunID},
+        {2, QT_TRANSLATE_NOOP("MainWindow", "数据长度"), 4200, 795, "txtDataLength", 5040, "16",
+         &MainWindowControls::txtDataLength},
     };
     for (const Field& f : fields) {
-        c.Label8[static_cast<std::size_t>(f.element)] =
-            NewLabel(c.Frame10, ElementName("Label8", f.element), QString::fromUtf8(f.caption),
-                     Place(f.labelLeft, 360, f.labelWidth, 255));
+        c.Label8[static_cast<std::size_t>(f.element)] = NewLabel(
+            c.Frame10, ElementName("Label8", f.element), QCoreApplication::translate("MainWindow", f.caption),
+            Place(f.labelLeft, 360, f.labelWidth, 255));
         QLineEdit* box = NewTextBox(c.Frame10, QString::fromLatin1(f.box), QString::fromLatin1(f.preset),
                                     Place(f.boxLeft, 360, 495, 270));
         box->setAlignment(Qt::AlignCenter);
@@ -67,22 +73,22 @@ void BuildModbusFrame(QWidget* page, MainWindowControls& c)
 
 void BuildPortFrame(QWidget* page, MainWindowControls& c)
 {
-    c.Frame5 =
-        NewFrame(page, QStringLiteral("Frame5"), QStringLiteral("串口设置"), PagePlace(5880, 480, 4935, 855));
-    c.Label3 =
-        NewLabel(c.Frame5, QStringLiteral("Label3"), QStringLiteral("串口号"), Place(120, 480, 1095, 255));
+    c.Frame5 = NewFrame(page, QStringLiteral("Frame5"), QCoreApplication::translate("MainWindow", "串口设置"),
+                        PagePlace(5880, 480, 4935, 855));
+    c.Label3 = NewLabel(c.Frame5, QStringLiteral("Label3"),
+                        QCoreApplication::translate("MainWindow", "串口号"), Place(120, 480, 1095, 255));
     QStringList ports;
     for (int n = 1; n <= 25; ++n)
         ports << QStringLiteral("COM%1").arg(n);
     c.Combo1 = NewComboBox(c.Frame5, QStringLiteral("Combo1"), QStringLiteral("COM4"), ports,
                            Place(720, 480, 1095, 0));
-    c.Label5[2] =
-        NewLabel(c.Frame5, ElementName("Label5", 2), QStringLiteral("波特率"), Place(1920, 480, 735, 255));
+    c.Label5[2] = NewLabel(c.Frame5, ElementName("Label5", 2),
+                           QCoreApplication::translate("MainWindow", "波特率"), Place(1920, 480, 735, 255));
     c.Combo2 = NewComboBox(c.Frame5, QStringLiteral("Combo2"), QStringLiteral("9600"),
                            {QStringLiteral("9600"), QStringLiteral("19200"), QStringLiteral("38400")},
                            Place(2640, 480, 1095, 0));
-    c.cmdCom =
-        NewButton(c.Frame5, QStringLiteral("cmdCom"), QStringLiteral("保存"), Place(3840, 240, 975, 495));
+    c.cmdCom = NewButton(c.Frame5, QStringLiteral("cmdCom"),
+                         QCoreApplication::translate("MainWindow", "保存"), Place(3840, 240, 975, 495));
 }
 
 QLabel* NewLampImage(QWidget* parent, const char* name, const char* resource)
@@ -93,14 +99,14 @@ QLabel* NewLampImage(QWidget* parent, const char* name, const char* resource)
     image->setScaledContents(true);
     // Opaque, so the image in front hides the round edges of those behind it.
     image->setAutoFillBackground(true);
-    image->setToolTip(QStringLiteral("数据采集通讯状态指示"));
+    image->setToolTip(QCoreApplication::translate("MainWindow", "数据采集通讯状态指示"));
     image->setGeometry(Place(360, 0, 240, 240));
     return image;
 }
 
 void BuildStatusFrame(QWidget* page, MainWindowControls& c)
 {
-    c.Frame6 = NewFrame(page, QStringLiteral("Frame6"), QStringLiteral("采集状态"),
+    c.Frame6 = NewFrame(page, QStringLiteral("Frame6"), QCoreApplication::translate("MainWindow", "采集状态"),
                         PagePlace(10920, 480, 1575, 855));
     c.Picture2 = NewPictureBox(c.Frame6, QStringLiteral("Picture2"), Place(120, 240, 900, 255), false);
     c.imgNotConnected = NewLampImage(c.Picture2, "imgNotConnected", ":/ui/images/lamp-red.png");
@@ -130,9 +136,9 @@ void BuildTiles(QWidget* page, MainWindowControls& c)
         PaintBackground(tile, TileColour);
         c.Picture3[k] = tile;
 
-        QLabel* caption =
-            NewLabel(tile, ElementName("Label14", channel), QStringLiteral("通道%1").arg(channel + 1),
-                     Place(t.captionLeft, 360, 975, 375));
+        QLabel* caption = NewLabel(tile, ElementName("Label14", channel),
+                                   QCoreApplication::translate("MainWindow", "通道%1").arg(channel + 1),
+                                   Place(t.captionLeft, 360, 975, 375));
         caption->setFont(TileFont(15, true));
         QPalette palette = caption->palette();
         palette.setColor(QPalette::WindowText, QColor(255, 0, 0));
@@ -158,18 +164,19 @@ void BuildTiles(QWidget* page, MainWindowControls& c)
 
 void BuildPollFrame(QWidget* page, MainWindowControls& c)
 {
-    c.Frame11 = NewFrame(page, QStringLiteral("Frame11"), QStringLiteral("数据实时采集操作"),
+    c.Frame11 = NewFrame(page, QStringLiteral("Frame11"),
+                         QCoreApplication::translate("MainWindow", "数据实时采集操作"),
                          PagePlace(120, 4440, 12375, 1455));
-    c.Label8[4] =
-        NewLabel(c.Frame11, ElementName("Label8", 4), QStringLiteral("定时(ms)"), Place(720, 600, 975, 255));
+    c.Label8[4] = NewLabel(c.Frame11, ElementName("Label8", 4),
+                           QCoreApplication::translate("MainWindow", "定时(ms)"), Place(720, 600, 975, 255));
     c.txtTimerSet[0] = NewTextBox(c.Frame11, ElementName("txtTimerSet", 0), QStringLiteral("1000"),
                                   Place(1800, 600, 615, 270));
-    c.comDoOnce = NewButton(c.Frame11, QStringLiteral("comDoOnce"), QStringLiteral("单次"),
-                            Place(3240, 360, 2295, 735));
-    c.cmdOneM =
-        NewButton(c.Frame11, QStringLiteral("cmdOneM"), QStringLiteral("循环"), Place(5880, 360, 2295, 735));
-    c.cmdStopOnce = NewButton(c.Frame11, QStringLiteral("cmdStopOnce"), QStringLiteral("停止"),
-                              Place(9120, 360, 2295, 735));
+    c.comDoOnce = NewButton(c.Frame11, QStringLiteral("comDoOnce"),
+                            QCoreApplication::translate("MainWindow", "单次"), Place(3240, 360, 2295, 735));
+    c.cmdOneM = NewButton(c.Frame11, QStringLiteral("cmdOneM"),
+                          QCoreApplication::translate("MainWindow", "循环"), Place(5880, 360, 2295, 735));
+    c.cmdStopOnce = NewButton(c.Frame11, QStringLiteral("cmdStopOnce"),
+                              QCoreApplication::translate("MainWindow", "停止"), Place(9120, 360, 2295, 735));
 }
 
 } // namespace
@@ -183,6 +190,7 @@ void BuildAcquisitionPage(QWidget* page, QObject* timerOwner, MainWindowControls
     BuildPollFrame(page, c);
     c.Timer2 = NewTimer(timerOwner, QStringLiteral("Timer2"), 3000);
     // Never seen: it lies below the page's visible area.
-    c.cmdReadAllpage = NewButton(page, QStringLiteral("cmdReadAllpage"), QStringLiteral("一键读取所有记录"),
+    c.cmdReadAllpage = NewButton(page, QStringLiteral("cmdReadAllpage"),
+                                 QCoreApplication::translate("MainWindow", "一键读取所有记录"),
                                  PagePlace(4200, 10500, 2172, 615));
 }

@@ -2,11 +2,13 @@
 
 #include "shared/ApplicationTitle.h"
 #include "ui/ControlFactory.h"
-#include "widgets/OwnBackground.h"
+#include "ui/MainWindowAccess.h"
 #include "ui/Pages.h"
 #include "ui/ShapedTextKeeper.h"
+#include "widgets/OwnBackground.h"
 #include "widgets/Twips.h"
 
+#include <QCoreApplication>
 #include <QFont>
 #include <QFrame>
 #include <QGroupBox>
@@ -39,15 +41,15 @@ QWidget* NewPage(QTabWidget* tabs, const QString& name, const QString& caption)
 
 void BuildCommandFrame(QWidget* window, MainWindowControls& c)
 {
-    c.Frame1 =
-        NewFrame(window, QStringLiteral("Frame1"), QStringLiteral("命令状态"), Place(0, 6360, 12615, 1095));
-    c.Label7[0] =
-        NewLabel(c.Frame1, ElementName("Label7", 0), QStringLiteral("发送命令"), Place(120, 240, 855, 255));
+    c.Frame1 = NewFrame(window, QStringLiteral("Frame1"),
+                        QCoreApplication::translate("MainWindow", "命令状态"), Place(0, 6360, 12615, 1095));
+    c.Label7[0] = NewLabel(c.Frame1, ElementName("Label7", 0),
+                           QCoreApplication::translate("MainWindow", "发送命令"), Place(120, 240, 855, 255));
     c.txtCommand =
         NewTextBox(c.Frame1, QStringLiteral("txtCommand"), QString(), Place(1080, 240, 11055, 315));
     PaintOwnBackground(c.txtCommand);
-    c.Label7[1] =
-        NewLabel(c.Frame1, ElementName("Label7", 1), QStringLiteral("接收命令"), Place(120, 600, 855, 255));
+    c.Label7[1] = NewLabel(c.Frame1, ElementName("Label7", 1),
+                           QCoreApplication::translate("MainWindow", "接收命令"), Place(120, 600, 855, 255));
     c.txtState = new QPlainTextEdit(c.Frame1);
     c.txtState->setObjectName(QStringLiteral("txtState"));
     KeepShapedText(c.txtState);
@@ -62,7 +64,7 @@ MainWindowControls BuildMainWindowControls(QWidget* window)
     InitUiResources();
     MainWindowControls c;
 
-    window->setWindowTitle(ApplicationTitle);
+    window->setWindowTitle(ApplicationTitle());
     window->setWindowIcon(QIcon(QStringLiteral(":/ui/images/icon.png")));
     // Fixed border: the layout is drawn for one size, so neither resizing nor maximising.
     window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -74,32 +76,39 @@ MainWindowControls BuildMainWindowControls(QWidget* window)
     c.SSTab1 = new QTabWidget(window);
     c.SSTab1->setObjectName(QStringLiteral("SSTab1"));
     c.SSTab1->setGeometry(Place(0, 120, 12585, 6135));
-    c.pageAcquisition = NewPage(c.SSTab1, QStringLiteral("pageAcquisition"), QStringLiteral("实时采集"));
-    c.pageParameters = NewPage(c.SSTab1, QStringLiteral("pageParameters"), QStringLiteral("参数设置"));
-    c.pageInformation = NewPage(c.SSTab1, QStringLiteral("pageInformation"), QStringLiteral("仪器设置"));
+    c.pageAcquisition = NewPage(c.SSTab1, QStringLiteral("pageAcquisition"),
+                                QCoreApplication::translate("MainWindow", "实时采集"));
+    c.pageParameters = NewPage(c.SSTab1, QStringLiteral("pageParameters"),
+                               QCoreApplication::translate("MainWindow", "参数设置"));
+    c.pageInformation = NewPage(c.SSTab1, QStringLiteral("pageInformation"),
+                                QCoreApplication::translate("MainWindow", "仪器设置"));
     BuildAcquisitionPage(c.pageAcquisition, window, c);
     BuildParameterPage(c.pageParameters, window, c);
     BuildInformationPage(c.pageInformation, window, c);
     c.SSTab1->setCurrentIndex(0);
 
     BuildCommandFrame(window, c);
+    MakeAccessible(c);
     BringToFront(c, Lamp::NotConnected);
     return c;
 }
 
 void BringToFront(MainWindowControls& controls, Lamp lamp)
 {
+    QLabel* front = controls.imgNotConnected;
     switch (lamp) {
     case Lamp::NotConnected:
-        controls.imgNotConnected->raise();
         break;
     case Lamp::Yellow:
-        controls.ImgYellow->raise();
+        front = controls.ImgYellow;
         break;
     case Lamp::Connected:
-        controls.imgConnected->raise();
+        front = controls.imgConnected;
         break;
     }
+    front->raise();
+    // Not by colour alone: the lamp says its state in words too.
+    controls.Picture2->setAccessibleDescription(front->accessibleName());
 }
 
 Lamp FrontLamp(const MainWindowControls& controls)

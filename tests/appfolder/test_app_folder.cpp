@@ -34,31 +34,46 @@ private slots:
     {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("folder"); // empty: none
+        QTest::addColumn<QString>("lang");   // empty: none
         QTest::addColumn<QString>("error");  // empty: none
         // clang-format off
-        QTest::newRow("nothing") << QStringList{} << "" << "";
-        QTest::newRow("--folder DIR") << QStringList{"--folder", "/data/vx"} << "/data/vx" << "";
-        QTest::newRow("--folder=DIR") << QStringList{"--folder=/data/vx"} << "/data/vx" << "";
-        QTest::newRow("relative folder") << QStringList{"--folder", "bench"} << "bench" << "";
-        QTest::newRow("folder with blanks") << QStringList{"--folder", "/a b/c"} << "/a b/c" << "";
-        QTest::newRow("--folder at the end") << QStringList{"--folder"} << "" << FolderTexts::FolderValueMissing();
-        QTest::newRow("--folder empty") << QStringList{"--folder", ""} << "" << FolderTexts::FolderValueMissing();
-        QTest::newRow("--folder= empty") << QStringList{"--folder="} << "" << FolderTexts::FolderValueMissing();
-        QTest::newRow("given twice") << QStringList{"--folder", "/a", "--folder=/b"} << "" << FolderTexts::FolderGivenTwice();
-        QTest::newRow("unknown option") << QStringList{"--fast"} << "" << FolderTexts::UnknownArgument("--fast");
-        QTest::newRow("prefix of the option") << QStringList{"--fold", "/a"} << "" << FolderTexts::UnknownArgument("--fold");
-        QTest::newRow("stray word") << QStringList{"/data/vx"} << "" << FolderTexts::UnknownArgument("/data/vx");
-        QTest::newRow("stray word after the folder") << QStringList{"--folder", "/a", "b"} << "" << FolderTexts::UnknownArgument("b");
-        QTest::newRow("upper case") << QStringList{"--FOLDER", "/a"} << "" << FolderTexts::UnknownArgument("--FOLDER");
+        QTest::newRow("nothing") << QStringList{} << "" << "" << "";
+        QTest::newRow("--folder DIR") << QStringList{"--folder", "/data/vx"} << "/data/vx" << "" << "";
+        QTest::newRow("--folder=DIR") << QStringList{"--folder=/data/vx"} << "/data/vx" << "" << "";
+        QTest::newRow("relative folder") << QStringList{"--folder", "bench"} << "bench" << "" << "";
+        QTest::newRow("folder with blanks") << QStringList{"--folder", "/a b/c"} << "/a b/c" << "" << "";
+        QTest::newRow("--folder at the end") << QStringList{"--folder"} << "" << "" << FolderTexts::FolderValueMissing();
+        QTest::newRow("--folder empty") << QStringList{"--folder", ""} << "" << "" << FolderTexts::FolderValueMissing();
+        QTest::newRow("--folder= empty") << QStringList{"--folder="} << "" << "" << FolderTexts::FolderValueMissing();
+        QTest::newRow("given twice") << QStringList{"--folder", "/a", "--folder=/b"} << "" << "" << FolderTexts::FolderGivenTwice();
+        QTest::newRow("unknown option") << QStringList{"--fast"} << "" << "" << FolderTexts::UnknownArgument("--fast");
+        QTest::newRow("prefix of the option") << QStringList{"--fold", "/a"} << "" << "" << FolderTexts::UnknownArgument("--fold");
+        QTest::newRow("stray word") << QStringList{"/data/vx"} << "" << "" << FolderTexts::UnknownArgument("/data/vx");
+        QTest::newRow("stray word after the folder") << QStringList{"--folder", "/a", "b"} << "" << "" << FolderTexts::UnknownArgument("b");
+        QTest::newRow("upper case") << QStringList{"--FOLDER", "/a"} << "" << "" << FolderTexts::UnknownArgument("--FOLDER");
+        QTest::newRow("--lang en") << QStringList{"--lang", "en"} << "" << "en" << "";
+        QTest::newRow("--lang=zh") << QStringList{"--lang=zh"} << "" << "zh" << "";
+        QTest::newRow("--lang and --folder") << QStringList{"--folder", "/a", "--lang=en"} << "/a" << "en" << "";
+        QTest::newRow("--lang at the end") << QStringList{"--lang"} << "" << "" << FolderTexts::LangValueMissing();
+        QTest::newRow("--lang empty") << QStringList{"--lang", ""} << "" << "" << FolderTexts::LangValueMissing();
+        QTest::newRow("--lang= empty") << QStringList{"--lang="} << "" << "" << FolderTexts::LangValueMissing();
+        QTest::newRow("--lang twice") << QStringList{"--lang", "en", "--lang=zh"} << "" << "" << FolderTexts::LangGivenTwice();
+        QTest::newRow("--lang other language") << QStringList{"--lang", "fr"} << "" << "" << FolderTexts::LangUnknown("fr");
+        QTest::newRow("--lang upper case") << QStringList{"--lang", "EN"} << "" << "" << FolderTexts::LangUnknown("EN");
+        QTest::newRow("--lang locale name") << QStringList{"--lang=en_US"} << "" << "" << FolderTexts::LangUnknown("en_US");
+        QTest::newRow("--lang with a blank") << QStringList{"--lang", "en "} << "" << "" << FolderTexts::LangUnknown("en ");
+        QTest::newRow("--lang bad, folder dropped") << QStringList{"--folder", "/a", "--lang", "de"} << "" << "" << FolderTexts::LangUnknown("de");
         // clang-format on
     }
     void commandLine()
     {
         QFETCH(QStringList, arguments);
         QFETCH(QString, folder);
+        QFETCH(QString, lang);
         QFETCH(QString, error);
         const CommandLine line = ParseCommandLine(arguments);
         QCOMPARE(line.folder.value_or(QString()), folder);
+        QCOMPARE(line.lang.value_or(QString()), lang);
         QCOMPARE(line.error.value_or(QString()), error);
     }
 

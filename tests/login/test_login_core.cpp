@@ -109,16 +109,16 @@ private slots:
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("prompt");
         // clang-format off
-        QTest::newRow("empty name") << "" << "secret" << LoginText::EmptyName;
-        QTest::newRow("empty name and password") << "" << "" << LoginText::EmptyName;
-        QTest::newRow("name differs in case") << "Operator" << "secret" << LoginText::WrongCredentials;
-        QTest::newRow("name of blanks is not empty") << "   " << "secret" << LoginText::WrongCredentials;
-        QTest::newRow("trailing blank") << "operator " << "secret" << LoginText::WrongCredentials;
-        QTest::newRow("wrong password against a hash") << "operator" << "Secret" << LoginText::WrongCredentials;
-        QTest::newRow("wrong clear password") << "clear" << "PLAIN" << LoginText::WrongCredentials;
-        QTest::newRow("password of another account") << "operator" << "plain" << LoginText::WrongCredentials;
-        QTest::newRow("the hash itself as password") << "operator" << "<hash>" << LoginText::WrongCredentials;
-        QTest::newRow("empty password") << "operator" << "" << LoginText::WrongCredentials;
+        QTest::newRow("empty name") << "" << "secret" << LoginText::EmptyName();
+        QTest::newRow("empty name and password") << "" << "" << LoginText::EmptyName();
+        QTest::newRow("name differs in case") << "Operator" << "secret" << LoginText::WrongCredentials();
+        QTest::newRow("name of blanks is not empty") << "   " << "secret" << LoginText::WrongCredentials();
+        QTest::newRow("trailing blank") << "operator " << "secret" << LoginText::WrongCredentials();
+        QTest::newRow("wrong password against a hash") << "operator" << "Secret" << LoginText::WrongCredentials();
+        QTest::newRow("wrong clear password") << "clear" << "PLAIN" << LoginText::WrongCredentials();
+        QTest::newRow("password of another account") << "operator" << "plain" << LoginText::WrongCredentials();
+        QTest::newRow("the hash itself as password") << "operator" << "<hash>" << LoginText::WrongCredentials();
+        QTest::newRow("empty password") << "operator" << "" << LoginText::WrongCredentials();
         // clang-format on
     }
     void rejected()
@@ -135,7 +135,7 @@ private slots:
             password = hash;
         QVERIFY(!run.Login(folder, store, name, password, true));
         QCOMPARE(run.boxes.shown,
-                 (QList<RecordedMessage>{{prompt, LoginText::ErrorTitle, MessageIcon::Warning}}));
+                 (QList<RecordedMessage>{{prompt, LoginText::ErrorTitle(), MessageIcon::Warning}}));
         QCOMPARE(run.mainWindowOpened, 0);
         QCOMPARE(run.module.CurrentUser, QString());
         QVERIFY(store.writes.isEmpty());
@@ -271,7 +271,7 @@ private slots:
         QCOMPARE(run.mainWindowOpened, 1);
         QCOMPARE(run.module.CurrentUser, QString("op"));
         QCOMPARE(run.boxes.shown, (QList<RecordedMessage>{{LoginTexts::NotRemembered("No D-Bus session"),
-                                                           LoginText::NoticeTitle, MessageIcon::Warning}}));
+                                                           LoginText::NoticeTitle(), MessageIcon::Warning}}));
         // Asked once, not once per match; the name is still remembered.
         QCOMPARE(store.writes, QStringList{"op"});
         QCOMPARE(folder.Read(StartLoginSetFile), Rec("", "") + Rec("op", "") + Rec("op", ""));
@@ -315,8 +315,8 @@ private slots:
         QVERIFY(!run.Login(folder, store, "op", "pw", true));
         QCOMPARE(run.mainWindowOpened, 0);
         QCOMPARE(run.module.CurrentUser, QString());
-        QCOMPARE(run.boxes.shown,
-                 (QList<RecordedMessage>{{LoginText::Failed, LoginText::NoticeTitle, MessageIcon::Warning}}));
+        QCOMPARE(run.boxes.shown, (QList<RecordedMessage>{{LoginText::Failed(), LoginText::NoticeTitle(),
+                                                           MessageIcon::Warning}}));
         QVERIFY(store.writes.isEmpty());
     }
 
@@ -349,7 +349,7 @@ private slots:
         }
         QVERIFY(run.Login(folder, store, "user100", "pw100"));
         QVERIFY(!run.Login(folder, store, "user101", "pw101"));
-        QCOMPARE(run.boxes.shown.last().prompt, LoginText::WrongCredentials);
+        QCOMPARE(run.boxes.shown.last().prompt, LoginText::WrongCredentials());
     }
 
     void faultyLoginSetKeepsEarlierAccounts()
@@ -451,7 +451,7 @@ private slots:
         QCOMPARE(run.start.problems[0].Message(),
                  QStringLiteral("login.set：第 1 行的密码散列所需的内存或计算次数超过上限，该记录已跳过"));
         QVERIFY(!run.Login(folder, store, "op", "x"));
-        QCOMPARE(run.boxes.shown.last().prompt, LoginText::WrongCredentials);
+        QCOMPARE(run.boxes.shown.last().prompt, LoginText::WrongCredentials());
         QVERIFY(run.Login(folder, store, "good", "good-pw"));
         QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
         QCOMPARE(run.module.Accounts.AccountCount, 1);
@@ -490,7 +490,7 @@ private slots:
         QCOMPARE(run.boxes.shown, QList<RecordedMessage>{});
         QTRY_COMPARE(store.answered, 1);
         QCOMPARE(run.boxes.shown, (QList<RecordedMessage>{{LoginTexts::NotRemembered(store.writeProblem),
-                                                           LoginText::NoticeTitle, MessageIcon::Warning}}));
+                                                           LoginText::NoticeTitle(), MessageIcon::Warning}}));
     }
 
     void clearRememberedPasswordMovesToTheStore_data()
@@ -577,7 +577,7 @@ private slots:
         QCOMPARE(run.start.problems[1].file, StartLoginSetFile);
         QCOMPARE(run.module.Accounts.AccountCount, 0);
         QVERIFY(!run.Login(folder, store, Initial, Initial));
-        QCOMPARE(run.boxes.shown.last().prompt, LoginText::WrongCredentials);
+        QCOMPARE(run.boxes.shown.last().prompt, LoginText::WrongCredentials());
     }
 
     void reloadEmptiesOldSlots()

@@ -234,8 +234,8 @@ private slots:
 
         password->setText("wrong");
         QTest::keyClick(target, Qt::Key(key));
-        QCOMPARE(h.boxes.shown, (QList<RecordedMessage>{{LoginText::WrongCredentials, LoginText::ErrorTitle,
-                                                         MessageIcon::Warning}}));
+        QCOMPARE(h.boxes.shown, (QList<RecordedMessage>{{LoginText::WrongCredentials(),
+                                                         LoginText::ErrorTitle(), MessageIcon::Warning}}));
         QVERIFY(d.isVisible());
         QCOMPARE(password->text(), QString("wrong")); // texts stay as typed
 

@@ -180,7 +180,7 @@ private slots:
         // Named by its caption, never by its object name.
         QVERIFY(rig.boxes.shown[0].prompt.contains(QStringLiteral("“设备地址”")));
         QVERIFY(!rig.boxes.shown[0].prompt.contains(QStringLiteral("txt")));
-        QCOMPARE(rig.boxes.shown[0].title, ApplicationTitle);
+        QCOMPARE(rig.boxes.shown[0].title, ApplicationTitle());
         QCOMPARE(rig.boxes.shown[0].icon, MessageIcon::Warning);
     }
 
@@ -290,7 +290,7 @@ private slots:
             const RecordedMessage& warning = rig.boxes.shown.last();
             QVERIFY2(warning.prompt.contains(refusedBox), qPrintable(warning.prompt));
             QVERIFY2(!warning.prompt.contains(QStringLiteral("txt")), qPrintable(warning.prompt));
-            QCOMPARE(warning.title, ApplicationTitle);
+            QCOMPARE(warning.title, ApplicationTitle());
             QCOMPARE(warning.icon, MessageIcon::Warning);
             return;
         }
@@ -319,7 +319,7 @@ private slots:
         QCOMPARE(qsizetype(RangeChecks.size()), RangeTexts.size());
         for (std::size_t check = 0; check < RangeChecks.size(); ++check)
             QCOMPARE(QString::fromUtf8(RangeChecks[check].message), RangeTexts.at(qsizetype(check)));
-        QCOMPARE(ApplicationTitle, QStringLiteral("VX2810-4多功能电压采集仪-Halvorix"));
+        QCOMPARE(ApplicationTitle(), QStringLiteral("VX2810-4多功能电压采集仪-Halvorix"));
     }
 
     void refusedBoxesAllNamed()

@@ -133,6 +133,28 @@ private slots:
         QVERIFY2(faults.isEmpty(), "texts above are not Chinese or name an object");
     }
 
+    // A text kept in a static keeps the language of its first reading: the
+    // English console would show it in Chinese.
+    void noTextKeptInStatic()
+    {
+        static const QRegularExpression kept(
+            QStringLiteral("\\bstatic\\s+const\\b[^;{]*(=|\\{)[^;]*(\\b\\w+Texts::\\w+\\(|translate\\()"));
+        QStringList faults;
+        QDirIterator files(SourceDir, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                           QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            const QString path = files.next();
+            const SourceText split = SplitSource(ReadSource(path));
+            if (split.code.contains(kept))
+                faults << QDir(SourceDir).relativeFilePath(path);
+        }
+        for (const QString& fault : faults)
+            qWarning("%s", qPrintable(fault));
+        QVERIFY2(faults.isEmpty(), "files above keep a text in a static");
+        QVERIFY(QStringLiteral("static const QStringList x = {HistoryTexts::ColumnTime()};").contains(kept));
+        QVERIFY(!QStringLiteral("static const QRegularExpression x(QStringLiteral(\"a\"));").contains(kept));
+    }
+
     // No message that reaches the operator is written in English in the
     // sources, nor names an object; the window's own texts stand as they are.
     void noEnglishMessageInTheSources()

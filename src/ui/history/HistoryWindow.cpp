@@ -5,12 +5,14 @@
 #include "history/HistoryWriter.h"
 #include "files/WholeFile.h"
 #include "shared/MessageBoxes.h"
+#include "texts/AccessTexts.h"
 #include "texts/HistoryTexts.h"
 #include "ui/history/ReportPdf.h"
 #include "widgets/SaveFileDialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateTimeEdit>
 #include <QDir>
 #include <QHBoxLayout>
@@ -167,18 +169,19 @@ QVariant HistoryModel::headerData(int section, Qt::Orientation orientation, int 
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return {};
-    static const QStringList lead = {HistoryTexts::ColumnTime(),    HistoryTexts::ColumnOperator(),
-                                     HistoryTexts::ColumnPort(),    HistoryTexts::ColumnDevice(),
-                                     HistoryTexts::ColumnStation(), HistoryTexts::ColumnChannel()};
+    const QStringList lead = {HistoryTexts::ColumnTime(),    HistoryTexts::ColumnOperator(),
+                              HistoryTexts::ColumnPort(),    HistoryTexts::ColumnDevice(),
+                              HistoryTexts::ColumnStation(), HistoryTexts::ColumnChannel()};
     if (section < LeadColumns)
         return lead.value(section);
     if (section == VerdictColumn)
         return HistoryTexts::ColumnVerdict();
     if (section == VerdictColumn + 1)
         return HistoryTexts::ColumnReason();
-    const QString caption = QString::fromUtf8(RegisterAt((section - LeadColumns) / 3).caption);
-    static const QStringList kinds = {HistoryTexts::ColumnBefore(), HistoryTexts::ColumnWritten(),
-                                      HistoryTexts::ColumnReadBack()};
+    const QString caption =
+        QCoreApplication::translate("MainWindow", RegisterAt((section - LeadColumns) / 3).caption);
+    const QStringList kinds = {HistoryTexts::ColumnBefore(), HistoryTexts::ColumnWritten(),
+                               HistoryTexts::ColumnReadBack()};
     return kinds.value((section - LeadColumns) % 3).arg(caption);
 }
 
@@ -190,10 +193,12 @@ HistoryWindow::HistoryWindow(HistoryWriter& writer, MessageBoxes& boxes, Exchang
 
     cboChannel_ = new QComboBox(this);
     cboChannel_->setObjectName(QStringLiteral("cboChannel"));
+    cboChannel_->setAccessibleName(AccessTexts::HistoryChannel());
     cboChannel_->addItem(HistoryTexts::AllChannels());
     cboChannel_->addItems(HistoryTexts::ChannelNames());
     cboOperator_ = new QComboBox(this);
     cboOperator_->setObjectName(QStringLiteral("cboOperator"));
+    cboOperator_->setAccessibleName(AccessTexts::HistoryOperator());
     cboOperator_->addItem(HistoryTexts::AllOperators());
     auto timeEdit = [this](const QString& name) {
         auto* edit = new QDateTimeEdit(QDateTime::currentDateTime(), this);
@@ -206,9 +211,11 @@ HistoryWindow::HistoryWindow(HistoryWriter& writer, MessageBoxes& boxes, Exchang
     chkFrom_ = new QCheckBox(HistoryTexts::From(), this);
     chkFrom_->setObjectName(QStringLiteral("chkFrom"));
     dtFrom_ = timeEdit(QStringLiteral("dtFrom"));
+    dtFrom_->setAccessibleName(AccessTexts::HistoryFrom());
     chkTo_ = new QCheckBox(HistoryTexts::To(), this);
     chkTo_->setObjectName(QStringLiteral("chkTo"));
     dtTo_ = timeEdit(QStringLiteral("dtTo"));
+    dtTo_->setAccessibleName(AccessTexts::HistoryTo());
     cmdRefresh_ = new QPushButton(HistoryTexts::Refresh(), this);
     cmdRefresh_->setObjectName(QStringLiteral("cmdRefresh"));
     cmdCsv_ = new QPushButton(HistoryTexts::ExportCsv(), this);
@@ -220,6 +227,7 @@ HistoryWindow::HistoryWindow(HistoryWriter& writer, MessageBoxes& boxes, Exchang
 
     table_ = new QTableView(this);
     table_->setObjectName(QStringLiteral("tblHistory"));
+    table_->setAccessibleName(AccessTexts::HistoryTable());
     table_->setModel(&model_);
     table_->setSortingEnabled(true);
     table_->sortByColumn(0, Qt::AscendingOrder);
@@ -231,9 +239,14 @@ HistoryWindow::HistoryWindow(HistoryWriter& writer, MessageBoxes& boxes, Exchang
     table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 4);
 
     auto* filters = new QHBoxLayout;
-    filters->addWidget(new QLabel(HistoryTexts::ChannelFilter(), this));
+    // A list's caption is its label: a screen reader names the list by it.
+    auto* channelCaption = new QLabel(HistoryTexts::ChannelFilter(), this);
+    channelCaption->setBuddy(cboChannel_);
+    auto* operatorCaption = new QLabel(HistoryTexts::OperatorFilter(), this);
+    operatorCaption->setBuddy(cboOperator_);
+    filters->addWidget(channelCaption);
     filters->addWidget(cboChannel_);
-    filters->addWidget(new QLabel(HistoryTexts::OperatorFilter(), this));
+    filters->addWidget(operatorCaption);
     filters->addWidget(cboOperator_);
     filters->addWidget(chkFrom_);
     filters->addWidget(dtFrom_);

@@ -2,6 +2,7 @@
 
 #include "settings/SettingsFiles.h"
 #include "shared/MessageBoxes.h"
+#include "texts/AccessTexts.h"
 #include "texts/DevicesTexts.h"
 
 #include <QComboBox>
@@ -31,6 +32,7 @@ PortMapDialog::PortMapDialog(QString appFolder, DiscoveryFolders folders, PortSo
 
     table_ = new QTableWidget(0, PortMapColumns, this);
     table_->setObjectName(QStringLiteral("tblDevices"));
+    table_->setAccessibleName(AccessTexts::DeviceTable());
     table_->setHorizontalHeaderLabels({DevicesTexts::ColumnDevice(), DevicesTexts::ColumnDescription(),
                                        DevicesTexts::ColumnManufacturer(), DevicesTexts::ColumnSerialNumber(),
                                        DevicesTexts::ColumnVidPid(), DevicesTexts::ColumnMayOpen(),

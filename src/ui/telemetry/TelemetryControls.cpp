@@ -5,6 +5,7 @@
 #include "texts/TelemetryTexts.h"
 #include "ui/status/StatusBar.h"
 
+#include <QCoreApplication>
 #include <QFormLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -46,7 +47,8 @@ void TelemetryControls::Show(const PublishStatus& status)
     status_ = status;
     if (!status.problems.isEmpty()) {
         problems_ += status.problems;
-        bar_->ShowMessage(status.problems.join(QStringLiteral("；")), MessageMs);
+        bar_->ShowMessage(status.problems.join(QCoreApplication::translate("TelemetryTexts", "；")),
+                          MessageMs);
     }
     const QString text = PaneText(status);
     if (pane_->text() != text) {

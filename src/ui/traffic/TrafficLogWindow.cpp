@@ -2,16 +2,18 @@
 
 #include "diagnostics/LineMonitor.h"
 #include "diagnostics/TrafficCsv.h"
-#include "shared/ApplicationTitle.h"
 #include "exchange/ExchangeGate.h"
+#include "shared/ApplicationTitle.h"
 #include "shared/MessageBoxes.h"
-#include "widgets/SaveFileDialog.h"
+#include "texts/AccessTexts.h"
 #include "texts/DiagnosticsTexts.h"
 #include "ui/traffic/PlainTextDelegate.h"
+#include "widgets/SaveFileDialog.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -152,6 +154,7 @@ void TrafficLogWindow::Build()
     auto* split = new QSplitter(Qt::Vertical, this);
     layout->addWidget(split, 1);
     table_ = NewTable(split, QStringLiteral("tblTraffic"), &model_);
+    table_->setAccessibleName(AccessTexts::TrafficTable());
     const QFontMetrics metrics = table_->fontMetrics();
     table_->setColumnWidth(TrafficModel::Time,
                            metrics.horizontalAdvance(QStringLiteral("00:00:00.000")) + 12);
@@ -159,9 +162,12 @@ void TrafficLogWindow::Build()
     table_->setColumnWidth(TrafficModel::Length, metrics.horizontalAdvance(ColumnLength()) + 12);
     table_->setColumnWidth(TrafficModel::Bytes, metrics.horizontalAdvance(QStringLiteral(" 00")) * 16 + 12);
     table_->setColumnWidth(TrafficModel::VerdictColumn,
-                           metrics.horizontalAdvance(QStringLiteral("异常应答 02：非法数据地址")) + 12);
+                           metrics.horizontalAdvance(
+                               QCoreApplication::translate("DiagnosticsTexts", "异常应答 02：非法数据地址")) +
+                               12);
     table_->setColumnWidth(TrafficModel::Response, TitleWidth(table_, TrafficModel::Response));
     stationTable_ = NewTable(split, QStringLiteral("tblStations"), &stations_);
+    stationTable_->setAccessibleName(AccessTexts::StationTable());
     // A day's count of polls fits under the shortest title.
     const int figure = stationTable_->fontMetrics().horizontalAdvance(QStringLiteral("99999999")) + 16;
     for (int column = 0; column < StationModel::ColumnCount; ++column)
@@ -276,7 +282,7 @@ bool TrafficLogWindow::SaveCsv(const QString& path)
         lblRows_->setText(DiagnosticsTexts::Saved(rows, QDir::toNativeSeparators(path)));
         return true;
     }
-    boxes_.Show(DiagnosticsTexts::SaveFailed(QDir::toNativeSeparators(path), fault->Reason()), ApplicationTitle,
+    boxes_.Show(DiagnosticsTexts::SaveFailed(QDir::toNativeSeparators(path), fault->Reason()), ApplicationTitle(),
                 MessageIcon::Warning);
     return false;
 }

@@ -9,6 +9,7 @@
 #include "recording/RecordingLoader.h"
 #include "recording/TrendStore.h"
 #include "shared/MessageBoxes.h"
+#include "texts/AccessTexts.h"
 #include "texts/RecordingTexts.h"
 #include "widgets/SaveFileDialog.h"
 
@@ -125,6 +126,7 @@ TrendWindow::TrendWindow(std::vector<const TrendStore*> runs, MessageBoxes& boxe
     chart_->legend()->setAlignment(Qt::AlignTop);
     chart_->setMargins(QMargins(4, 4, 4, 4));
     view_->setObjectName(QStringLiteral("chartTrend"));
+    view_->setAccessibleName(AccessTexts::TrendChart());
     view_->setRenderHint(QPainter::Antialiasing, false);
     view_->setMouseTracking(true);
     view_->viewport()->setMouseTracking(true);
@@ -152,6 +154,7 @@ TrendWindow::TrendWindow(std::vector<const TrendStore*> runs, MessageBoxes& boxe
     open_->setObjectName(QStringLiteral("cmdOpenRecording"));
     open_->setToolTip(RecordingTexts::OpenRecordingTip());
     loading_->setObjectName(QStringLiteral("barLoading"));
+    loading_->setAccessibleName(AccessTexts::TrendLoading());
     loading_->setRange(0, 1000);
     loading_->hide();
     note_->setObjectName(QStringLiteral("lblNote"));

@@ -1,0 +1,1906 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="zh_CN">
+<context>
+    <name>AccessTexts</name>
+    <message>
+        <source>发送的命令帧</source>
+        <translation>Sent frame</translation>
+    </message>
+    <message>
+        <source>接收的命令帧</source>
+        <translation>Received frame</translation>
+    </message>
+    <message>
+        <source>采集 %1</source>
+        <translation>Poll %1</translation>
+    </message>
+    <message>
+        <source>参数 %1</source>
+        <translation>Parameters %1</translation>
+    </message>
+    <message>
+        <source>串口号</source>
+        <translation>Port number</translation>
+    </message>
+    <message>
+        <source>波特率</source>
+        <translation>Baud rate</translation>
+    </message>
+    <message>
+        <source>保存串口设置</source>
+        <translation>Save port settings</translation>
+    </message>
+    <message>
+        <source>采集状态指示灯</source>
+        <translation>Acquisition status lamp</translation>
+    </message>
+    <message>
+        <source>红灯：未连接或无应答</source>
+        <translation>Red: not connected or no reply</translation>
+    </message>
+    <message>
+        <source>黄灯：已发送，等待应答</source>
+        <translation>Yellow: sent, waiting for the reply</translation>
+    </message>
+    <message>
+        <source>绿灯：应答正常</source>
+        <translation>Green: good reply</translation>
+    </message>
+    <message>
+        <source>采集次数</source>
+        <translation>Poll count</translation>
+    </message>
+    <message>
+        <source>通道%1 读数</source>
+        <translation>Channel %1 reading</translation>
+    </message>
+    <message>
+        <source>通道%1 %2</source>
+        <translation>Channel %1 %2</translation>
+    </message>
+    <message>
+        <source>制造商图片</source>
+        <translation>Maker picture</translation>
+    </message>
+    <message>
+        <source>VX2810-4 仪器正面与制造商标志</source>
+        <translation>The VX2810-4 front panel and the maker&apos;s mark</translation>
+    </message>
+    <message>
+        <source>按通道筛选</source>
+        <translation>Filter by channel</translation>
+    </message>
+    <message>
+        <source>按操作员筛选</source>
+        <translation>Filter by operator</translation>
+    </message>
+    <message>
+        <source>起始时间</source>
+        <translation>From time</translation>
+    </message>
+    <message>
+        <source>结束时间</source>
+        <translation>To time</translation>
+    </message>
+    <message>
+        <source>参数写入记录</source>
+        <translation>Parameter writes</translation>
+    </message>
+    <message>
+        <source>通信帧</source>
+        <translation>Frames</translation>
+    </message>
+    <message>
+        <source>各站统计</source>
+        <translation>Station figures</translation>
+    </message>
+    <message>
+        <source>串口设备</source>
+        <translation>Serial devices</translation>
+    </message>
+    <message>
+        <source>读数曲线</source>
+        <translation>Reading curves</translation>
+    </message>
+    <message>
+        <source>读取进度</source>
+        <translation>Loading progress</translation>
+    </message>
+    <message>
+        <source>用户名</source>
+        <translation>User name</translation>
+    </message>
+    <message>
+        <source>密码</source>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <source>记住用户名和密码</source>
+        <translation>Remember user name and password</translation>
+    </message>
+    <message>
+        <source>登录</source>
+        <translation>Log in</translation>
+    </message>
+    <message>
+        <source>取消登录</source>
+        <translation>Cancel login</translation>
+    </message>
+</context>
+<context>
+    <name>BoxTexts</name>
+    <message>
+        <source>“%1”不是数字</source>
+        <translation>&quot;%1&quot; is not a number</translation>
+    </message>
+    <message>
+        <source>“%1”应在%2到%3之间</source>
+        <translation>&quot;%1&quot; must be between %2 and %3</translation>
+    </message>
+</context>
+<context>
+    <name>DevicesTexts</name>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>串口映射</source>
+        <translation>Port map</translation>
+    </message>
+    <message>
+        <source>设备</source>
+        <translation>Device</translation>
+    </message>
+    <message>
+        <source>描述</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>制造商</source>
+        <translation>Maker</translation>
+    </message>
+    <message>
+        <source>序列号</source>
+        <translation>Serial number</translation>
+    </message>
+    <message>
+        <source>厂商:产品号</source>
+        <translation>VID:PID</translation>
+    </message>
+    <message>
+        <source>可否打开</source>
+        <translation>Can open</translation>
+    </message>
+    <message>
+        <source>映射到</source>
+        <translation>Mapped to</translation>
+    </message>
+    <message>
+        <source>可以</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>不可以</source>
+        <translation>No</translation>
+    </message>
+    <message>
+        <source>不存在</source>
+        <translation>Missing</translation>
+    </message>
+    <message>
+        <source>链接循环</source>
+        <translation>Link loop</translation>
+    </message>
+    <message>
+        <source>映射到所选串口</source>
+        <translation>Map to selected port</translation>
+    </message>
+    <message>
+        <source>删除映射</source>
+        <translation>Remove mapping</translation>
+    </message>
+    <message>
+        <source>刷新</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <source>串口：</source>
+        <translation>Port:</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>ports.set 无法完整读取（%1），请先修正或删除该文件，再保存映射</source>
+        <translation>ports.set cannot be read in full (%1); mend or delete it before saving the map</translation>
+    </message>
+    <message>
+        <source>ports.set 未能保存：%1</source>
+        <translation>ports.set not saved: %1</translation>
+    </message>
+    <message>
+        <source>COM%1: %2（%3）</source>
+        <translation>COM%1: %2 (%3)</translation>
+    </message>
+    <message>
+        <source>存在，可以打开</source>
+        <translation>present, can be opened</translation>
+    </message>
+    <message>
+        <source>存在，当前用户无权打开</source>
+        <translation>present, this user may not open it</translation>
+    </message>
+    <message>
+        <source>存在，但不是串口设备</source>
+        <translation>present, but not a serial device</translation>
+    </message>
+    <message>
+        <source>符号链接形成循环，到不了设备</source>
+        <translation>symbolic links loop and never reach a device</translation>
+    </message>
+    <message>
+        <source>%1；ports.set 无法完整读取：%2</source>
+        <translation>%1; ports.set cannot be read in full: %2</translation>
+    </message>
+    <message>
+        <source>%1：设备不存在。请检查连接，或在状态栏的“串口映射”中为该串口选择设备</source>
+        <translation>%1: no such device. Check the cable, or choose a device for this port under &quot;Port map&quot; in the status bar</translation>
+    </message>
+    <message>
+        <source>%1：符号链接形成循环，到不了设备。请在状态栏的“串口映射”中为该串口重新选择设备</source>
+        <translation>%1: symbolic links loop and never reach a device. Choose a device for this port again under &quot;Port map&quot; in the status bar</translation>
+    </message>
+    <message>
+        <source>%1：当前用户无权打开（属主 %2，属组 %3，权限 %4）。%5</source>
+        <translation>%1: this user may not open it (owner %2, group %3, mode %4). %5</translation>
+    </message>
+    <message>
+        <source>把当前用户加入 %1 组：sudo usermod -aG %1 %2，然后重新登录</source>
+        <translation>Add this user to group %1: sudo usermod -aG %1 %2, then log in again</translation>
+    </message>
+    <message>
+        <source>当前用户已加入 %1 组，但本次登录还未生效：请注销后重新登录</source>
+        <translation>This user has joined group %1, but this session does not know it yet: log out and in again</translation>
+    </message>
+    <message>
+        <source>设备属于当前用户，但属主没有读写权限：chmod u+rw %1</source>
+        <translation>The device belongs to this user, but the owner may not read and write it: chmod u+rw %1</translation>
+    </message>
+    <message>
+        <source>加入用户组无济于事：请管理员用 udev 规则给该设备一个可读写的组（例如 GROUP=&quot;dialout&quot;, MODE=&quot;0660&quot;），再把当前用户加入该组</source>
+        <translation>Joining a group will not help: ask an administrator for a udev rule giving the device a group that may read and write it (e.g. GROUP=&quot;dialout&quot;, MODE=&quot;0660&quot;), then add this user to that group</translation>
+    </message>
+    <message>
+        <source>权限位已允许当前用户读写，拒绝来自别处：访问控制列表（getfacl 可查）、安全模块，或以 nodev 挂载的文件系统</source>
+        <translation>The mode already lets this user read and write; the refusal comes from elsewhere: an access control list (see getfacl), a security module, or a file system mounted nodev</translation>
+    </message>
+    <message>
+        <source>%1：不是串口设备</source>
+        <translation>%1: not a serial device</translation>
+    </message>
+    <message>
+        <source>%1：另一个程序正占用该串口</source>
+        <translation>%1: another program is using this port</translation>
+    </message>
+    <message>
+        <source>%1：无法打开（%2）</source>
+        <translation>%1: cannot be opened (%2)</translation>
+    </message>
+    <message>
+        <source>COM%1 没有对应的设备</source>
+        <translation>COM%1 has no device</translation>
+    </message>
+    <message>
+        <source>ports.set 无法完整读取：%1</source>
+        <translation>ports.set cannot be read in full: %1</translation>
+    </message>
+    <message>
+        <source>COM%1 的设备已拔出，等待重新连接</source>
+        <translation>The device of COM%1 was unplugged; waiting for it</translation>
+    </message>
+    <message>
+        <source>COM%1（%2）已重新连接并打开</source>
+        <translation>COM%1 (%2) is back and open</translation>
+    </message>
+</context>
+<context>
+    <name>DiagnosticsTexts</name>
+    <message>
+        <source>正常</source>
+        <translation>Good</translation>
+    </message>
+    <message>
+        <source>无应答</source>
+        <translation>No reply</translation>
+    </message>
+    <message>
+        <source>不完整：收到 %1 字节，应为 %2 字节</source>
+        <translation>Short: %1 bytes received, %2 expected</translation>
+    </message>
+    <message>
+        <source>校验错</source>
+        <translation>CRC error</translation>
+    </message>
+    <message>
+        <source>其他站应答：站号 %1</source>
+        <translation>Other station replied: %1</translation>
+    </message>
+    <message>
+        <source>其他功能码：%1</source>
+        <translation>Other function: %1</translation>
+    </message>
+    <message>
+        <source>异常应答 %1：%2</source>
+        <translation>Exception %1: %2</translation>
+    </message>
+    <message>
+        <source>多余字节：收到 %1 字节，应为 %2 字节</source>
+        <translation>Extra bytes: %1 received, %2 expected</translation>
+    </message>
+    <message>
+        <source>晚到</source>
+        <translation>Late</translation>
+    </message>
+    <message>
+        <source>发送前丢弃的迟到字节：%1 字节</source>
+        <translation>Late bytes dropped before sending: %1</translation>
+    </message>
+    <message>
+        <source>非法功能</source>
+        <translation>Illegal function</translation>
+    </message>
+    <message>
+        <source>非法数据地址</source>
+        <translation>Illegal data address</translation>
+    </message>
+    <message>
+        <source>非法数据值</source>
+        <translation>Illegal data value</translation>
+    </message>
+    <message>
+        <source>从站设备故障</source>
+        <translation>Server device failure</translation>
+    </message>
+    <message>
+        <source>确认</source>
+        <translation>Acknowledge</translation>
+    </message>
+    <message>
+        <source>从站设备忙</source>
+        <translation>Server device busy</translation>
+    </message>
+    <message>
+        <source>存储奇偶性差错</source>
+        <translation>Memory parity error</translation>
+    </message>
+    <message>
+        <source>网关路径不可用</source>
+        <translation>Gateway path unavailable</translation>
+    </message>
+    <message>
+        <source>网关目标设备响应失败</source>
+        <translation>Gateway target failed to respond</translation>
+    </message>
+    <message>
+        <source>未定义的异常码</source>
+        <translation>Unknown exception code</translation>
+    </message>
+    <message>
+        <source>上次应答：%1</source>
+        <translation>Last reply: %1</translation>
+    </message>
+    <message>
+        <source>请求 %1</source>
+        <translation>Req %1</translation>
+    </message>
+    <message>
+        <source>正常 %1</source>
+        <translation>Good %1</translation>
+    </message>
+    <message>
+        <source>无应答 %1</source>
+        <translation>No reply %1</translation>
+    </message>
+    <message>
+        <source>校验错 %1</source>
+        <translation>CRC %1</translation>
+    </message>
+    <message>
+        <source>异常 %1</source>
+        <translation>Exc %1</translation>
+    </message>
+    <message>
+        <source>不完整 %1</source>
+        <translation>Short %1</translation>
+    </message>
+    <message>
+        <source>晚到 %1</source>
+        <translation>Late %1</translation>
+    </message>
+    <message>
+        <source>其他 %1</source>
+        <translation>Other %1</translation>
+    </message>
+    <message>
+        <source>响应 %1 ms</source>
+        <translation>Resp %1 ms</translation>
+    </message>
+    <message>
+        <source>响应 - ms</source>
+        <translation>Resp - ms</translation>
+    </message>
+    <message>
+        <source>未打开</source>
+        <translation>Closed</translation>
+    </message>
+    <message>
+        <source>清零</source>
+        <translation>Reset</translation>
+    </message>
+    <message>
+        <source>通信记录</source>
+        <translation>Traffic</translation>
+    </message>
+    <message>
+        <source>应答在等待时间之后才完整到达，未当作下一个请求的应答</source>
+        <translation>Replies completed after the wait, not taken as the next request&apos;s reply</translation>
+    </message>
+    <message>
+        <source>其他站应答、其他功能码或多余字节的应答</source>
+        <translation>Replies from another station, with another function or with extra bytes</translation>
+    </message>
+    <message>
+        <source>无应答的请求。发送前丢弃的迟到字节：%1 次，共 %2 字节</source>
+        <translation>Requests without a reply. Late bytes dropped before sending: %1 times, %2 bytes</translation>
+    </message>
+    <message>
+        <source>上次正常应答：从请求最后一个字节发出到应答最后一个字节到达；到第一个字节 %1 ms</source>
+        <translation>Last good reply: from the request&apos;s last byte out to the reply&apos;s last byte in; to the first byte %1 ms</translation>
+    </message>
+    <message>
+        <source>发</source>
+        <translation>Tx</translation>
+    </message>
+    <message>
+        <source>收</source>
+        <translation>Rx</translation>
+    </message>
+    <message>
+        <source>时间</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>方向</source>
+        <translation>Dir</translation>
+    </message>
+    <message>
+        <source>长度</source>
+        <translation>Len</translation>
+    </message>
+    <message>
+        <source>字节</source>
+        <translation>Bytes</translation>
+    </message>
+    <message>
+        <source>判定</source>
+        <translation>Verdict</translation>
+    </message>
+    <message>
+        <source>响应 (ms)</source>
+        <translation>Resp (ms)</translation>
+    </message>
+    <message>
+        <source>暂停</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>清空</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>只看错误</source>
+        <translation>Errors only</translation>
+    </message>
+    <message>
+        <source>复制所选行</source>
+        <translation>Copy rows</translation>
+    </message>
+    <message>
+        <source>保存 CSV</source>
+        <translation>Save CSV</translation>
+    </message>
+    <message>
+        <source>按站号统计</source>
+        <translation>By station</translation>
+    </message>
+    <message>
+        <source>%1 帧（最多保留 %2 帧）</source>
+        <translation>%1 frames (at most %2 kept)</translation>
+    </message>
+    <message>
+        <source>保存通信记录</source>
+        <translation>Save traffic log</translation>
+    </message>
+    <message>
+        <source>CSV 文件 (*.csv)</source>
+        <translation>CSV files (*.csv)</translation>
+    </message>
+    <message>
+        <source>通信记录未能保存到 %1：%2</source>
+        <translation>Traffic log not saved to %1: %2</translation>
+    </message>
+    <message>
+        <source>已保存 %1 行到 %2</source>
+        <translation>Saved %1 rows to %2</translation>
+    </message>
+    <message>
+        <source>站号</source>
+        <translation>Station</translation>
+    </message>
+    <message>
+        <source>请求</source>
+        <translation>Requests</translation>
+    </message>
+    <message>
+        <source>异常</source>
+        <translation>Exceptions</translation>
+    </message>
+    <message>
+        <source>平均响应 (ms)</source>
+        <translation>Mean resp (ms)</translation>
+    </message>
+    <message>
+        <source>最长响应 (ms)</source>
+        <translation>Max resp (ms)</translation>
+    </message>
+    <message>
+        <source>异常应答 02：非法数据地址</source>
+        <translation>Exception 02: Illegal data address</translation>
+    </message>
+</context>
+<context>
+    <name>FilesTexts</name>
+    <message>
+        <source>磁盘已满</source>
+        <translation>the disk is full</translation>
+    </message>
+    <message>
+        <source>没有写入权限或文件夹只读</source>
+        <translation>no write permission or a read-only folder</translation>
+    </message>
+    <message>
+        <source>文件夹不存在，也无法创建</source>
+        <translation>the folder is missing and cannot be made</translation>
+    </message>
+    <message>
+        <source>文件夹已不存在</source>
+        <translation>the folder is gone</translation>
+    </message>
+    <message>
+        <source>路径是一个文件夹</source>
+        <translation>the path is a folder</translation>
+    </message>
+    <message>
+        <source>路径是一个链接，它指向的位置不存在</source>
+        <translation>the path is a link to nothing</translation>
+    </message>
+    <message>
+        <source>系统错误：%1</source>
+        <translation>system error: %1</translation>
+    </message>
+</context>
+<context>
+    <name>FolderTexts</name>
+    <message>
+        <source>用法：vx2810-console [--folder 文件夹] [--lang en|zh] [--verify-history 文件]</source>
+        <translation>Usage: vx2810-console [--folder FOLDER] [--lang en|zh] [--verify-history FILE]</translation>
+    </message>
+    <message>
+        <source>命令行参数 --folder 后面缺少文件夹。</source>
+        <translation>The option --folder needs a folder.</translation>
+    </message>
+    <message>
+        <source>命令行参数 --folder 只能给一次。</source>
+        <translation>The option --folder may be given once only.</translation>
+    </message>
+    <message>
+        <source>不认识的命令行参数：%1</source>
+        <translation>Unknown argument: %1</translation>
+    </message>
+    <message>
+        <source>命令行参数 --lang 后面缺少语言（en 或 zh）。</source>
+        <translation>The option --lang needs a language (en or zh).</translation>
+    </message>
+    <message>
+        <source>命令行参数 --lang 只能给一次。</source>
+        <translation>The option --lang may be given once only.</translation>
+    </message>
+    <message>
+        <source>命令行参数 --lang 只能是 en 或 zh，不能是 %1。</source>
+        <translation>The option --lang takes en or zh, not %1.</translation>
+    </message>
+    <message>
+        <source>lang.set 中的“%1”不是语言，只能是 en 或 zh；界面仍用中文。</source>
+        <translation>lang.set holds &quot;%1&quot;, not a language: only en or zh; the console stays Chinese.</translation>
+    </message>
+    <message>
+        <source>lang.set 无法读取（%1）；界面仍用中文。</source>
+        <translation>lang.set cannot be read (%1); the console stays Chinese.</translation>
+    </message>
+    <message>
+        <source>--folder 指定的文件夹不存在：%1</source>
+        <translation>The folder given with --folder does not exist: %1</translation>
+    </message>
+    <message>
+        <source>--folder 指定的不是文件夹：%1</source>
+        <translation>What --folder gives is not a folder: %1</translation>
+    </message>
+    <message>
+        <source>--folder 指定的文件夹不能写入：%1</source>
+        <translation>The folder given with --folder cannot be written: %1</translation>
+    </message>
+    <message>
+        <source>无法创建存放设置文件的文件夹：%1
+请检查权限，或用 --folder 指定另一个文件夹。</source>
+        <translation>The folder for the settings files cannot be made: %1
+Check its permissions, or give another folder with --folder.</translation>
+    </message>
+    <message>
+        <source>存放设置文件的文件夹不能写入：%1
+请检查权限，或用 --folder 指定另一个文件夹。</source>
+        <translation>The folder for the settings files cannot be written: %1
+Check its permissions, or give another folder with --folder.</translation>
+    </message>
+    <message>
+        <source>无法写入默认设置文件 %1：%2</source>
+        <translation>The default settings file %1 cannot be written: %2</translation>
+    </message>
+</context>
+<context>
+    <name>HistoryTexts</name>
+    <message>
+        <source>已核对</source>
+        <translation>Verified</translation>
+    </message>
+    <message>
+        <source>不一致</source>
+        <translation>Mismatch</translation>
+    </message>
+    <message>
+        <source>未核对</source>
+        <translation>Unverified</translation>
+    </message>
+    <message>
+        <source>参数历史</source>
+        <translation>History</translation>
+    </message>
+    <message>
+        <source>参数历史 %1 暂时无法写入（%2）。对仪器的写入照常进行；新的记录先保存在内存中，文件可写后自动补写。文件中已有的记录不会改动。</source>
+        <translation>The parameter history %1 cannot be written for now (%2). Writes to the instrument go on; new rows are kept in memory and written once the file can be written. Rows already in the file are not changed.</translation>
+    </message>
+    <message>
+        <source>参数历史已恢复写入，内存中的 %1 条记录已补写。</source>
+        <translation>The parameter history can be written again; the %1 rows kept in memory are written.</translation>
+    </message>
+    <message>
+        <source>文件或文件夹只读</source>
+        <translation>the file or folder is read-only</translation>
+    </message>
+    <message>
+        <source>磁盘已满</source>
+        <translation>the disk is full</translation>
+    </message>
+    <message>
+        <source>文件被其他程序锁定</source>
+        <translation>another program locks the file</translation>
+    </message>
+    <message>
+        <source>文件已损坏或不是参数历史数据库</source>
+        <translation>the file is damaged or not a parameter history</translation>
+    </message>
+    <message>
+        <source>文件来自更新版本的程序（结构版本 %1，本程序只认识到 %2）</source>
+        <translation>the file comes from a newer program (layout %1, this one knows up to %2)</translation>
+    </message>
+    <message>
+        <source>数据库错误：%1</source>
+        <translation>database error: %1</translation>
+    </message>
+    <message>
+        <source>文件不存在</source>
+        <translation>the file does not exist</translation>
+    </message>
+    <message>
+        <source>第 %1 行的内容无法识别（%2）</source>
+        <translation>row %1 cannot be read (%2)</translation>
+    </message>
+    <message>
+        <source>打开每次写入通道参数的记录：写入前、写入值、读回值和核对结果</source>
+        <translation>Open the record of every parameter write: before, written, read back and the check</translation>
+    </message>
+    <message>
+        <source>参数历史暂时无法写入，内存中有 %1 条记录等待补写</source>
+        <translation>The parameter history cannot be written for now; %1 rows wait in memory</translation>
+    </message>
+    <message>
+        <source>通道</source>
+        <translation>Channel</translation>
+    </message>
+    <message>
+        <source>全部</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>通道1</source>
+        <translation>Ch 1</translation>
+    </message>
+    <message>
+        <source>通道2</source>
+        <translation>Ch 2</translation>
+    </message>
+    <message>
+        <source>通道3</source>
+        <translation>Ch 3</translation>
+    </message>
+    <message>
+        <source>通道4</source>
+        <translation>Ch 4</translation>
+    </message>
+    <message>
+        <source>操作员</source>
+        <translation>Operator</translation>
+    </message>
+    <message>
+        <source>从</source>
+        <translation>From</translation>
+    </message>
+    <message>
+        <source>到</source>
+        <translation>To</translation>
+    </message>
+    <message>
+        <source>刷新</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <source>导出 CSV</source>
+        <translation>Export CSV</translation>
+    </message>
+    <message>
+        <source>校准报告</source>
+        <translation>Report</translation>
+    </message>
+    <message>
+        <source>%1 条记录</source>
+        <translation>%1 rows</translation>
+    </message>
+    <message>
+        <source>导出参数历史</source>
+        <translation>Export parameter history</translation>
+    </message>
+    <message>
+        <source>CSV 文件 (*.csv)</source>
+        <translation>CSV files (*.csv)</translation>
+    </message>
+    <message>
+        <source>保存校准报告</source>
+        <translation>Save calibration report</translation>
+    </message>
+    <message>
+        <source>PDF 文件 (*.pdf)</source>
+        <translation>PDF files (*.pdf)</translation>
+    </message>
+    <message>
+        <source>无法写入 %1（%2）。</source>
+        <translation>%1 cannot be written (%2).</translation>
+    </message>
+    <message>
+        <source>参数历史 %1 无法读取（%2）。</source>
+        <translation>The parameter history %1 cannot be read (%2).</translation>
+    </message>
+    <message>
+        <source>所选范围内没有写入记录，无法生成校准报告。</source>
+        <translation>No writes in the chosen range: there is no report to make.</translation>
+    </message>
+    <message>
+        <source>时间</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>串口</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>设备</source>
+        <translation>Device</translation>
+    </message>
+    <message>
+        <source>站号</source>
+        <translation>Station</translation>
+    </message>
+    <message>
+        <source>核对</source>
+        <translation>Check</translation>
+    </message>
+    <message>
+        <source>原因</source>
+        <translation>Reason</translation>
+    </message>
+    <message>
+        <source>列数</source>
+        <translation>Columns</translation>
+    </message>
+    <message>
+        <source>登录名</source>
+        <translation>Login</translation>
+    </message>
+    <message>
+        <source>登录结果</source>
+        <translation>Result</translation>
+    </message>
+    <message>
+        <source>%1 写入前</source>
+        <translation>%1 before</translation>
+    </message>
+    <message>
+        <source>%1 写入值</source>
+        <translation>%1 written</translation>
+    </message>
+    <message>
+        <source>%1 读回值</source>
+        <translation>%1 read back</translation>
+    </message>
+    <message>
+        <source>工作台</source>
+        <translation>Bench</translation>
+    </message>
+    <message>
+        <source>生成时间</source>
+        <translation>Made</translation>
+    </message>
+    <message>
+        <source>时间范围</source>
+        <translation>Span</translation>
+    </message>
+    <message>
+        <source>每个通道的最后一次写入</source>
+        <translation>Last write of each channel</translation>
+    </message>
+    <message>
+        <source>参数</source>
+        <translation>Parameter</translation>
+    </message>
+    <message>
+        <source>写入前</source>
+        <translation>Before</translation>
+    </message>
+    <message>
+        <source>写入值</source>
+        <translation>Written</translation>
+    </message>
+    <message>
+        <source>读回值</source>
+        <translation>Read back</translation>
+    </message>
+    <message>
+        <source>无</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>审核人签字：</source>
+        <translation>Reviewed by:</translation>
+    </message>
+    <message>
+        <source>%1：哈希链完好，共 %2 行（写入 %3 行，登录 %4 行）</source>
+        <translation>%1: hash chain intact, %2 rows (%3 writes, %4 logins)</translation>
+    </message>
+    <message>
+        <source>%1：哈希链在%2第 %3 行断开（该行或其前一行被改动、插入或删除）</source>
+        <translation>%1: hash chain broken in %2 at row %3 (that row or the one before was changed, inserted or deleted)</translation>
+    </message>
+    <message>
+        <source>%1：无法检查（%2）</source>
+        <translation>%1: cannot be checked (%2)</translation>
+    </message>
+    <message>
+        <source>写入记录</source>
+        <translation>writes</translation>
+    </message>
+    <message>
+        <source>登录记录</source>
+        <translation>logins</translation>
+    </message>
+    <message>
+        <source>命令行参数 --verify-history 后面缺少文件。</source>
+        <translation>The option --verify-history needs a file.</translation>
+    </message>
+    <message>
+        <source>命令行参数 --verify-history 只能给一次。</source>
+        <translation>The option --verify-history may be given once only.</translation>
+    </message>
+    <message>
+        <source>报告无法排成 PDF</source>
+        <translation>the report cannot be laid out as a PDF</translation>
+    </message>
+</context>
+<context>
+    <name>Login</name>
+    <message>
+        <source>用户名不能为空!</source>
+        <translation>User name may not be empty!</translation>
+    </message>
+    <message>
+        <source>用户名或密码错误!</source>
+        <translation>Wrong user name or password!</translation>
+    </message>
+    <message>
+        <source>系统出错提示</source>
+        <translation>System error</translation>
+    </message>
+    <message>
+        <source> 登录失败，请检查您是否有此权限或与系统管理员联系！</source>
+        <translation> Login failed; check that you may log in, or ask the administrator!</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Notice</translation>
+    </message>
+</context>
+<context>
+    <name>LoginTexts</name>
+    <message>
+        <source>无法创建：无法生成初始账户的密码散列</source>
+        <translation>cannot be made: the first account&apos;s password hash cannot be made</translation>
+    </message>
+    <message>
+        <source>账户超过 %1 个，最后 %2 个账户未被使用</source>
+        <translation>more than %1 accounts; the last %2 are not used</translation>
+    </message>
+    <message>
+        <source>第 %1 行的密码散列所需的内存或计算次数超过上限，该记录已跳过</source>
+        <translation>the password hash of line %1 asks for more memory or passes than allowed; the record is skipped</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>密码未能记住：%1
+下次登录时请重新输入密码。</source>
+        <translation>The password was not remembered: %1
+Type it again at the next login.</translation>
+    </message>
+    <message>
+        <source>密码保管服务报告了错误 %1</source>
+        <translation>the secret storage reported error %1</translation>
+    </message>
+    <message>
+        <source>密码已交给密码保管服务，但 startlogin.set 中的明文密码未能清除：%1</source>
+        <translation>The password is in the secret storage, but its copy in clear in startlogin.set could not be removed: %1</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>数据长度</source>
+        <translation>Count</translation>
+    </message>
+    <message>
+        <source>定时(ms)</source>
+        <translation>Period(ms)</translation>
+    </message>
+    <message>
+        <source>设备地址</source>
+        <translation>Station</translation>
+    </message>
+    <message>
+        <source>功能号</source>
+        <translation>Func</translation>
+    </message>
+    <message>
+        <source>起始地址</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Notice</translation>
+    </message>
+    <message>
+        <source>电压系数范围为2000-20000，对应系数为0.2-2，您设置的系数不在范围内</source>
+        <translation>The voltage factor must be 2000-20000 (factor 0.2-2); yours is out of range</translation>
+    </message>
+    <message>
+        <source>电压系数范围为0-1000，  您设置的参数不在范围内</source>
+        <translation>The voltage value must be 0-1000; yours is out of range</translation>
+    </message>
+    <message>
+        <source>电压系数范围为0-2000，  您设置的参数不在范围内</source>
+        <translation>The voltage value must be 0-2000; yours is out of range</translation>
+    </message>
+    <message>
+        <source>电压系数范围为0-60000，  您设置的参数不在范围内</source>
+        <translation>The voltage value must be 0-60000; yours is out of range</translation>
+    </message>
+    <message>
+        <source>电压校正系数</source>
+        <translation>V factor</translation>
+    </message>
+    <message>
+        <source>电压校准值</source>
+        <translation>V calib</translation>
+    </message>
+    <message>
+        <source>电压最小值</source>
+        <translation>V min</translation>
+    </message>
+    <message>
+        <source>电压最大值</source>
+        <translation>V max</translation>
+    </message>
+    <message>
+        <source>显示最小值</source>
+        <translation>Disp min</translation>
+    </message>
+    <message>
+        <source>显示最大值</source>
+        <translation>Disp max</translation>
+    </message>
+    <message>
+        <source>显示单位</source>
+        <translation>Unit</translation>
+    </message>
+    <message>
+        <source>VX2810-4多功能电压采集仪-Halvorix</source>
+        <translation>VX2810-4 Multi-function Voltage Acquisition - Halvorix</translation>
+    </message>
+    <message>
+        <source>MODBUS-RTU设置</source>
+        <translation>MODBUS-RTU</translation>
+    </message>
+    <message>
+        <source>串口设置</source>
+        <translation>Serial port</translation>
+    </message>
+    <message>
+        <source>串口号</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>波特率</source>
+        <translation>Baud</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>数据采集通讯状态指示</source>
+        <translation>Link status</translation>
+    </message>
+    <message>
+        <source>采集状态</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>通道%1</source>
+        <translation>CH %1</translation>
+    </message>
+    <message>
+        <source>数据实时采集操作</source>
+        <translation>Acquisition</translation>
+    </message>
+    <message>
+        <source>单次</source>
+        <translation>Once</translation>
+    </message>
+    <message>
+        <source>循环</source>
+        <translation>Cycle</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>一键读取所有记录</source>
+        <translation>Read all records</translation>
+    </message>
+    <message>
+        <source>VX2810-4 多功能电压采集仪配套软件：四通道电压的实时采集与参数设置。</source>
+        <translation>VX2810-4 multi-function voltage acquisition software: live readings and parameters of four voltage channels.</translation>
+    </message>
+    <message>
+        <source>网址：http://www.halvorix.example.com</source>
+        <translation>Web: http://www.halvorix.example.com</translation>
+    </message>
+    <message>
+        <source>电话：（请咨询当地经销商）</source>
+        <translation>Phone: (ask your local dealer)</translation>
+    </message>
+    <message>
+        <source>命令状态</source>
+        <translation>Commands</translation>
+    </message>
+    <message>
+        <source>发送命令</source>
+        <translation>Sent</translation>
+    </message>
+    <message>
+        <source>接收命令</source>
+        <translation>Received</translation>
+    </message>
+    <message>
+        <source>实时采集</source>
+        <translation>Live</translation>
+    </message>
+    <message>
+        <source>参数设置</source>
+        <translation>Parameters</translation>
+    </message>
+    <message>
+        <source>仪器设置</source>
+        <translation>Instrument</translation>
+    </message>
+    <message>
+        <source>当前操作通道</source>
+        <translation>Channel</translation>
+    </message>
+    <message>
+        <source>值范围：1-60000</source>
+        <translation>Range: 1-60000</translation>
+    </message>
+    <message>
+        <source>读参数</source>
+        <translation>Read</translation>
+    </message>
+    <message>
+        <source>写参数</source>
+        <translation>Write</translation>
+    </message>
+    <message>
+        <source>读所有参数</source>
+        <translation>Read all</translation>
+    </message>
+    <message>
+        <source>所有通道设置成与通道1相同</source>
+        <translation>Set all channels as channel 1</translation>
+    </message>
+    <message>
+        <source>写入所有参数</source>
+        <translation>Write all</translation>
+    </message>
+    <message>
+        <source>参数读取与写入</source>
+        <translation>Read and write parameters</translation>
+    </message>
+    <message>
+        <source>0-温度      1-湿度        2-lux         3-ppm         4-V           5-mA</source>
+        <translation>0-Temp      1-Humid       2-lux         3-ppm         4-V           5-mA</translation>
+    </message>
+</context>
+<context>
+    <name>ParameterTexts</name>
+    <message>
+        <source>未发送读参数命令。</source>
+        <translation>The read command was not sent.</translation>
+    </message>
+    <message>
+        <source>未发送写参数命令。</source>
+        <translation>The write command was not sent.</translation>
+    </message>
+    <message>
+        <source>不是数字</source>
+        <translation>not a number</translation>
+    </message>
+    <message>
+        <source>%1 不能存为0-65535的寄存器值</source>
+        <translation>%1 does not fit a register (0-65535)</translation>
+    </message>
+    <message>
+        <source>通道%1 的 %2：%3</source>
+        <translation>Channel %1, %2: %3</translation>
+    </message>
+    <message>
+        <source>写入所有参数未完成：通道 %1 的参数未写入（串口未打开或参数有误）。</source>
+        <translation>Write all did not finish: channel %1 was not written (port closed or a bad value).</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>已核对</source>
+        <translation>Verified</translation>
+    </message>
+    <message>
+        <source>不一致：通道%1 %2</source>
+        <translation>Mismatch: channel %1 %2</translation>
+    </message>
+    <message>
+        <source>未核对：%1</source>
+        <translation>Unverified: %1</translation>
+    </message>
+    <message>
+        <source>通道%1 最后一次写入参数后的读回核对，%2</source>
+        <translation>Channel %1, check after the last write: %2</translation>
+    </message>
+    <message>
+        <source>读回命令未发出，串口未打开</source>
+        <translation>the read-back was not sent, the port is closed</translation>
+    </message>
+    <message>
+        <source>程序退出，读回未完成</source>
+        <translation>the program ended before the read-back</translation>
+    </message>
+    <message>
+        <source>通道%1 写入后读回的参数与写入的不一致：
+%2</source>
+        <translation>Channel %1 read back other values than written:
+%2</translation>
+    </message>
+    <message>
+        <source>%1：写入 %2，读回 %3</source>
+        <translation>%1: wrote %2, read %3</translation>
+    </message>
+</context>
+<context>
+    <name>PasswdTexts</name>
+    <message>
+        <source>用法：vx2810-passwd [--append LOGIN_SET] NAME
+读入密码（在终端上输入两次，否则从标准输入读一行），生成用户 NAME 的 login.set 记录，密码以散列保存。
+给出 --append 时把记录追加到 LOGIN_SET（不存在时新建），否则打印记录，例如：
+  vx2810-passwd --append ~/.local/share/vx2810-console/login.set operator
+</source>
+        <translation>Usage: vx2810-passwd [--append LOGIN_SET] NAME
+Reads a password (twice on a terminal, else one line from standard input) and makes the login.set record of user NAME, the password kept as a hash.
+With --append the record is added to LOGIN_SET (made if missing), else printed, e.g.:
+  vx2810-passwd --append ~/.local/share/vx2810-console/login.set operator
+</translation>
+    </message>
+    <message>
+        <source>密码：</source>
+        <translation>Password: </translation>
+    </message>
+    <message>
+        <source>再输入一次密码：</source>
+        <translation>Password again: </translation>
+    </message>
+    <message>
+        <source>vx2810-passwd：%1
+</source>
+        <translation>vx2810-passwd: %1
+</translation>
+    </message>
+    <message>
+        <source>用户名为空</source>
+        <translation>the user name is empty</translation>
+    </message>
+    <message>
+        <source>用户名含有双引号或换行，login.set 无法保存</source>
+        <translation>the user name holds a double quote or a line break, which login.set cannot keep</translation>
+    </message>
+    <message>
+        <source>没有输入密码</source>
+        <translation>no password was typed</translation>
+    </message>
+    <message>
+        <source>两次输入的密码不同</source>
+        <translation>the two passwords differ</translation>
+    </message>
+    <message>
+        <source>密码为空</source>
+        <translation>the password is empty</translation>
+    </message>
+    <message>
+        <source>密码含有双引号或换行</source>
+        <translation>the password holds a double quote or a line break</translation>
+    </message>
+    <message>
+        <source>无法生成密码散列</source>
+        <translation>the password hash cannot be made</translation>
+    </message>
+</context>
+<context>
+    <name>PortTexts</name>
+    <message>
+        <source>串口号 COM%1：%2</source>
+        <translation>Port COM%1: %2</translation>
+    </message>
+    <message>
+        <source>通信参数 %1：%2</source>
+        <translation>Line settings %1: %2</translation>
+    </message>
+    <message>
+        <source>串口设置未能保存到 comm.set，下次启动仍用原来的设置。
+%1</source>
+        <translation>The port settings were not saved to comm.set; the next start uses the old ones.
+%1</translation>
+    </message>
+</context>
+<context>
+    <name>RecordingTexts</name>
+    <message>
+        <source>记录</source>
+        <translation>Record</translation>
+    </message>
+    <message>
+        <source>按下时，每次采集的读数写入 records 文件夹中的 CSV 文件</source>
+        <translation>While down, every reading goes to a CSV file in the records folder</translation>
+    </message>
+    <message>
+        <source>正在记录到 %1</source>
+        <translation>Recording to %1</translation>
+    </message>
+    <message>
+        <source>趋势</source>
+        <translation>Trend</translation>
+    </message>
+    <message>
+        <source>打开四个通道读数随时间变化的曲线</source>
+        <translation>Open the curves of the four channels over time</translation>
+    </message>
+    <message>
+        <source>记录已停止：文件 %1 无法写入（%2）。之前写入的读数都已保存。</source>
+        <translation>Recording stopped: %1 cannot be written (%2). The readings written before are all kept.</translation>
+    </message>
+    <message>
+        <source>文件已被删除或移走</source>
+        <translation>the file was deleted or moved</translation>
+    </message>
+    <message>
+        <source>磁盘写入太慢，待写的读数已满</source>
+        <translation>the disk is too slow; the readings waiting to be written filled up</translation>
+    </message>
+    <message>
+        <source>通道1</source>
+        <translation>Ch 1</translation>
+    </message>
+    <message>
+        <source>通道2</source>
+        <translation>Ch 2</translation>
+    </message>
+    <message>
+        <source>通道3</source>
+        <translation>Ch 3</translation>
+    </message>
+    <message>
+        <source>通道4</source>
+        <translation>Ch 4</translation>
+    </message>
+    <message>
+        <source>时间范围</source>
+        <translation>Span</translation>
+    </message>
+    <message>
+        <source>1 分钟</source>
+        <translation>1 min</translation>
+    </message>
+    <message>
+        <source>10 分钟</source>
+        <translation>10 min</translation>
+    </message>
+    <message>
+        <source>1 小时</source>
+        <translation>1 hour</translation>
+    </message>
+    <message>
+        <source>全部</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>自动纵坐标</source>
+        <translation>Auto scale</translation>
+    </message>
+    <message>
+        <source>下限</source>
+        <translation>Low</translation>
+    </message>
+    <message>
+        <source>上限</source>
+        <translation>High</translation>
+    </message>
+    <message>
+        <source>暂停</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>继续</source>
+        <translation>Resume</translation>
+    </message>
+    <message>
+        <source>保存图片</source>
+        <translation>Save picture</translation>
+    </message>
+    <message>
+        <source>保存趋势图片</source>
+        <translation>Save trend picture</translation>
+    </message>
+    <message>
+        <source>PNG 图片 (*.png)</source>
+        <translation>PNG pictures (*.png)</translation>
+    </message>
+    <message>
+        <source>时间</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>读数</source>
+        <translation>Reading</translation>
+    </message>
+    <message>
+        <source>指针处：无读数</source>
+        <translation>At pointer: no reading</translation>
+    </message>
+    <message>
+        <source>指针处 %1  %2</source>
+        <translation>At pointer %1  %2</translation>
+    </message>
+    <message>
+        <source>无</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>已暂停：曲线停在暂停时，读数照常保存</source>
+        <translation>Paused: the curves stand still, readings are still kept</translation>
+    </message>
+    <message>
+        <source>打开…</source>
+        <translation>Open…</translation>
+    </message>
+    <message>
+        <source>打开本程序记录的读数文件（records/readings-*.csv），在另一个趋势窗口中查看</source>
+        <translation>Open a readings file this program recorded (records/readings-*.csv) in another trend window</translation>
+    </message>
+    <message>
+        <source>打开读数记录</source>
+        <translation>Open readings</translation>
+    </message>
+    <message>
+        <source>读数记录 (readings-*.csv);;CSV 文件 (*.csv);;所有文件 (*)</source>
+        <translation>Readings (readings-*.csv);;CSV files (*.csv);;All files (*)</translation>
+    </message>
+    <message>
+        <source>趋势 - %1</source>
+        <translation>Trend - %1</translation>
+    </message>
+    <message>
+        <source>正在读取 %1</source>
+        <translation>Reading %1</translation>
+    </message>
+    <message>
+        <source>%1 无法作为读数记录打开：%2</source>
+        <translation>%1 cannot be opened as readings: %2</translation>
+    </message>
+    <message>
+        <source>无法读取（%1）</source>
+        <translation>cannot be read (%1)</translation>
+    </message>
+    <message>
+        <source>第 1 行不是读数记录的表头（应为 time,ch1,ch2,ch3,ch4,raw1,…,response_ms）</source>
+        <translation>line 1 is not the header of a readings file (time,ch1,ch2,ch3,ch4,raw1,…,response_ms)</translation>
+    </message>
+    <message>
+        <source>第 1 行的列与读数记录不同：%1</source>
+        <translation>the columns of line 1 are not those of readings: %1</translation>
+    </message>
+    <message>
+        <source>第 %1 行含有不是 UTF-8 文字的字节</source>
+        <translation>line %1 holds bytes that are not UTF-8 text</translation>
+    </message>
+    <message>
+        <source>第 %1 行含有空字符，不是文本</source>
+        <translation>line %1 holds a NUL and is not text</translation>
+    </message>
+    <message>
+        <source>第 %1 行超过 %2 字节</source>
+        <translation>line %1 is longer than %2 bytes</translation>
+    </message>
+    <message>
+        <source>第 %1 行有 %2 列，读数记录每行 12 列</source>
+        <translation>line %1 has %2 columns; readings have 12</translation>
+    </message>
+    <message>
+        <source>第 %1 行的引号不成对</source>
+        <translation>the quotes of line %1 do not pair</translation>
+    </message>
+    <message>
+        <source>第 %1 行 %2 列无法读取：“%3”</source>
+        <translation>line %1, column %2 cannot be read: &quot;%3&quot;</translation>
+    </message>
+    <message>
+        <source>第 %1 行 %2 列与原始值 %3 不符</source>
+        <translation>line %1, column %2 does not match the raw value %3</translation>
+    </message>
+    <message>
+        <source>第 %1 行：时间倒退已超过 %2 次，不像是一份记录</source>
+        <translation>line %1: time went back more than %2 times; this is not a recording</translation>
+    </message>
+    <message>
+        <source>第 %1 行 %2 列有读数，原始值却是空的</source>
+        <translation>line %1, column %2 has a reading but no raw value</translation>
+    </message>
+    <message>
+        <source>第 %1 行（最后一行）不完整，多半是记录时程序被中断，已略过</source>
+        <translation>line %1 (the last) is incomplete, likely cut off while recording; skipped</translation>
+    </message>
+    <message>
+        <source>文件中没有读数</source>
+        <translation>the file holds no readings</translation>
+    </message>
+    <message>
+        <source>趋势图片无法保存到 %1：%2。</source>
+        <translation>The trend picture cannot be saved to %1: %2.</translation>
+    </message>
+    <message>
+        <source>曲线无法转成 PNG 图片</source>
+        <translation>the curves cannot be made into a PNG picture</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsTexts</name>
+    <message>
+        <source>%1：%2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>第 %1 个字段之前文件已结束</source>
+        <translation>the file ends before field %1</translation>
+    </message>
+    <message>
+        <source>第 %1 行是空行</source>
+        <translation>line %1 is empty</translation>
+    </message>
+    <message>
+        <source>第 %2 行第 %1 个字段缺少右引号</source>
+        <translation>field %1 of line %2 lacks its closing quote</translation>
+    </message>
+    <message>
+        <source>第 %2 行第 %1 个字段的右引号后还有文字</source>
+        <translation>field %1 of line %2 has text after its closing quote</translation>
+    </message>
+    <message>
+        <source>第 %2 行第 %1 个字段中有多余的双引号</source>
+        <translation>field %1 of line %2 holds a stray double quote</translation>
+    </message>
+    <message>
+        <source>只有 %1 个字段，应有 %2 个</source>
+        <translation>only %1 fields, %2 expected</translation>
+    </message>
+    <message>
+        <source>字段多于 %1 个</source>
+        <translation>more than %1 fields</translation>
+    </message>
+    <message>
+        <source>缺少第 %1 个字段</source>
+        <translation>field %1 is missing</translation>
+    </message>
+    <message>
+        <source>这一行超过 %1 字节</source>
+        <translation>the line is longer than %1 bytes</translation>
+    </message>
+    <message>
+        <source>含有空字符（NUL）</source>
+        <translation>holds a NUL character</translation>
+    </message>
+    <message>
+        <source>第 %1 个字段不是整数：“%2”</source>
+        <translation>field %1 is not a whole number: &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>第 %1 个字段超出 %2 位整数的范围：%3</source>
+        <translation>field %1 is outside the %2-bit range: %3</translation>
+    </message>
+    <message>
+        <source>第 %1 个字段含有双引号或换行，本文件无法保存</source>
+        <translation>field %1 holds a double quote or a line break, which this file cannot keep</translation>
+    </message>
+    <message>
+        <source>第 %1 条记录：%2</source>
+        <translation>record %1: %2</translation>
+    </message>
+    <message>
+        <source>记录中有系统编码无法保存的字符</source>
+        <translation>the record holds characters the system encoding cannot keep</translation>
+    </message>
+    <message>
+        <source>文件不存在</source>
+        <translation>the file does not exist</translation>
+    </message>
+    <message>
+        <source>无法读取：%1</source>
+        <translation>cannot be read: %1</translation>
+    </message>
+    <message>
+        <source>文件过大（%1 字节），不是设置文件</source>
+        <translation>too large (%1 bytes) for a settings file</translation>
+    </message>
+    <message>
+        <source>文件过大，不是设置文件</source>
+        <translation>too large for a settings file</translation>
+    </message>
+    <message>
+        <source>含有不是系统编码文字的字节</source>
+        <translation>holds bytes that are not text in the system encoding</translation>
+    </message>
+    <message>
+        <source>无法写入：%1</source>
+        <translation>cannot be written: %1</translation>
+    </message>
+    <message>
+        <source>同名的不是普通文件</source>
+        <translation>what has that name is not an ordinary file</translation>
+    </message>
+    <message>
+        <source>无法写入：同名的不是普通文件</source>
+        <translation>cannot be written: what has that name is not an ordinary file</translation>
+    </message>
+    <message>
+        <source>第 %1 行的记录无法读取，已跳过（%2）</source>
+        <translation>the record of line %1 cannot be read and is skipped (%2)</translation>
+    </message>
+    <message>
+        <source>另有 %1 条记录无法读取，也已跳过</source>
+        <translation>%1 more records cannot be read and are skipped too</translation>
+    </message>
+    <message>
+        <source>无法写入：%1（%2）</source>
+        <translation>cannot be written: %1 (%2)</translation>
+    </message>
+</context>
+<context>
+    <name>StartUpTexts</name>
+    <message>
+        <source>串口无法设置为 COM%1、%2 波特：%3</source>
+        <translation>The port cannot be set to COM%1, %2 baud: %3</translation>
+    </message>
+</context>
+<context>
+    <name>TelemetryTexts</name>
+    <message>
+        <source>mqtt.ini 第 %1 行：%2</source>
+        <translation>mqtt.ini line %1: %2</translation>
+    </message>
+    <message>
+        <source>应为“名称=值”</source>
+        <translation>expected &quot;name=value&quot;</translation>
+    </message>
+    <message>
+        <source>不认识的名称“%1”</source>
+        <translation>unknown name &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>“%1”已在第 %2 行给出，此行不用</source>
+        <translation>&quot;%1&quot; was given on line %2; this line is not used</translation>
+    </message>
+    <message>
+        <source>“%1”没有值</source>
+        <translation>&quot;%1&quot; has no value</translation>
+    </message>
+    <message>
+        <source>行太长（超过 %1 个字符）</source>
+        <translation>line too long (over %1 characters)</translation>
+    </message>
+    <message>
+        <source>地址应为 mqtt://主机:端口 或 mqtts://主机:端口，发布已关闭</source>
+        <translation>the address must be mqtt://host:port or mqtts://host:port; publishing is off</translation>
+    </message>
+    <message>
+        <source>mqtt.ini 没有给出地址（url），发布已关闭</source>
+        <translation>mqtt.ini gives no address (url); publishing is off</translation>
+    </message>
+    <message>
+        <source>qos 只能是 0 或 1，按 1 发布</source>
+        <translation>qos is 0 or 1; publishing with 1</translation>
+    </message>
+    <message>
+        <source>format 只能是 json 或 influx，按 json 发布</source>
+        <translation>format is json or influx; publishing json</translation>
+    </message>
+    <message>
+        <source>台位名称不能为空，也不能含空格、/、+、#</source>
+        <translation>the bench name may not be empty nor hold blanks, /, + or #</translation>
+    </message>
+    <message>
+        <source>主题前缀不能为空，不能以 / 开头或结尾，也不能含空格、+、#</source>
+        <translation>the topic prefix may not be empty, begin or end with /, nor hold blanks, + or #</translation>
+    </message>
+    <message>
+        <source>文件 %1 无法读取</source>
+        <translation>the file %1 cannot be read</translation>
+    </message>
+    <message>
+        <source>密码文件 %1 是空的</source>
+        <translation>the password file %1 is empty</translation>
+    </message>
+    <message>
+        <source>mqtt.ini 不是文本文件，发布已关闭</source>
+        <translation>mqtt.ini is not a text file; publishing is off</translation>
+    </message>
+    <message>
+        <source>mqtt.ini 无法读取，发布已关闭</source>
+        <translation>mqtt.ini cannot be read; publishing is off</translation>
+    </message>
+    <message>
+        <source>发布</source>
+        <translation>Publish</translation>
+    </message>
+    <message>
+        <source>未连接</source>
+        <translation>offline</translation>
+    </message>
+    <message>
+        <source>已连接</source>
+        <translation>online</translation>
+    </message>
+    <message>
+        <source>已发布 %1</source>
+        <translation>sent %1</translation>
+    </message>
+    <message>
+        <source>待发 %1</source>
+        <translation>queued %1</translation>
+    </message>
+    <message>
+        <source>读数发布到消息服务器；点击查看详情</source>
+        <translation>Readings go to the message server; click for details</translation>
+    </message>
+    <message>
+        <source>用户名或密码不对，服务器拒绝连接</source>
+        <translation>wrong user name or password; the server refused</translation>
+    </message>
+    <message>
+        <source>服务器不允许此用户连接</source>
+        <translation>the server does not let this user in</translation>
+    </message>
+    <message>
+        <source>服务器的证书不受信任，或加密连接无法建立</source>
+        <translation>the server&apos;s certificate is not trusted, or no encrypted link can be made</translation>
+    </message>
+    <message>
+        <source>服务器无法连接（没有运行或网络不通）</source>
+        <translation>the server cannot be reached (not running or no network)</translation>
+    </message>
+    <message>
+        <source>找不到服务器名称 %1</source>
+        <translation>the server name %1 is not found</translation>
+    </message>
+    <message>
+        <source>服务器拒绝连接（代码 %1）</source>
+        <translation>the server refused (code %1)</translation>
+    </message>
+    <message>
+        <source>与服务器的连接中断，正在重新连接</source>
+        <translation>the link to the server broke; connecting again</translation>
+    </message>
+    <message>
+        <source>客户端证书或密钥无法使用</source>
+        <translation>the client certificate or key cannot be used</translation>
+    </message>
+    <message>
+        <source>待发文件 %1 从第 %2 字节起已损坏，其后的读数无法发送</source>
+        <translation>the queue file %1 is damaged from byte %2; the readings after it cannot be sent</translation>
+    </message>
+    <message>
+        <source>待发文件夹 %1 无法写入，此时的读数无法保留待发</source>
+        <translation>the queue folder %1 cannot be written; readings now cannot be kept to send</translation>
+    </message>
+    <message>
+        <source>待发读数超过 7 天或 1 GiB，已丢弃最早的 %1 条</source>
+        <translation>queued readings passed 7 days or 1 GiB; the oldest %1 were dropped</translation>
+    </message>
+    <message>
+        <source>服务器</source>
+        <translation>Server</translation>
+    </message>
+    <message>
+        <source>台位</source>
+        <translation>Bench</translation>
+    </message>
+    <message>
+        <source>状态</source>
+        <translation>State</translation>
+    </message>
+    <message>
+        <source>最近的问题</source>
+        <translation>Last problem</translation>
+    </message>
+    <message>
+        <source>无</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>待发文件</source>
+        <translation>Queue file</translation>
+    </message>
+    <message>
+        <source>%1 条，%2 KiB</source>
+        <translation>%1 readings, %2 KiB</translation>
+    </message>
+    <message>
+        <source>已丢弃</source>
+        <translation>Dropped</translation>
+    </message>
+    <message>
+        <source>没有 mqtt.ini，读数不发布</source>
+        <translation>no mqtt.ini: readings are not published</translation>
+    </message>
+    <message>
+        <source>参数 %1 不对：%2</source>
+        <translation>bad argument %1: %2</translation>
+    </message>
+    <message>
+        <source>用法：vx2810-agent [--folder 文件夹] [--interval 毫秒] [--record] [--once --json]</source>
+        <translation>Usage: vx2810-agent [--folder FOLDER] [--interval MS] [--record] [--once --json]</translation>
+    </message>
+    <message>
+        <source>仪器没有正确回复</source>
+        <translation>the instrument did not reply correctly</translation>
+    </message>
+    <message>
+        <source>；</source>
+        <translation>; </translation>
+    </message>
+</context>
+<context>
+    <name>TransportTexts</name>
+    <message>
+        <source>串口未打开</source>
+        <translation>the port is not open</translation>
+    </message>
+    <message>
+        <source>串口已经打开</source>
+        <translation>the port is already open</translation>
+    </message>
+    <message>
+        <source>无效的串口号 %1</source>
+        <translation>invalid port number %1</translation>
+    </message>
+    <message>
+        <source>无效的通信参数“%1”</source>
+        <translation>invalid line settings &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>串口不接受通信参数 %1：%2</source>
+        <translation>the port does not take the line settings %1: %2</translation>
+    </message>
+    <message>
+        <source>串口无法关闭</source>
+        <translation>the port cannot be closed</translation>
+    </message>
+    <message>
+        <source>COM%1 没有对应的设备</source>
+        <translation>COM%1 has no device</translation>
+    </message>
+    <message>
+        <source>%1 无法打开：%2</source>
+        <translation>%1 cannot be opened: %2</translation>
+    </message>
+    <message>
+        <source>（%1）</source>
+        <translation> (%1)</translation>
+    </message>
+    <message>
+        <source>无效的输入方式 %1</source>
+        <translation>invalid input mode %1</translation>
+    </message>
+    <message>
+        <source>无效的输入长度 %1</source>
+        <translation>invalid input length %1</translation>
+    </message>
+    <message>
+        <source>只能写入 0</source>
+        <translation>only 0 can be written</translation>
+    </message>
+    <message>
+        <source>无效的接收阈值 %1</source>
+        <translation>invalid receive threshold %1</translation>
+    </message>
+</context>
+</TS>
