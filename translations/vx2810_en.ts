@@ -129,6 +129,193 @@
     </message>
 </context>
 <context>
+    <name>AlarmTexts</name>
+    <message>
+        <source>报警 %1</source>
+        <translation>Alarms %1</translation>
+    </message>
+    <message>
+        <source>处于报警中的条数；单击打开“报警”窗口</source>
+        <translation>Alarms now active; click to open the window &quot;Alarms&quot;</translation>
+    </message>
+    <message>
+        <source>报警</source>
+        <translation>Alarms</translation>
+    </message>
+    <message>
+        <source>报警设置</source>
+        <translation>Alarm settings</translation>
+    </message>
+    <message>
+        <source>通道</source>
+        <translation>Channel</translation>
+    </message>
+    <message>
+        <source>类型</source>
+        <translation>Kind</translation>
+    </message>
+    <message>
+        <source>限值</source>
+        <translation>Limit</translation>
+    </message>
+    <message>
+        <source>当前值</source>
+        <translation>Value</translation>
+    </message>
+    <message>
+        <source>起始时间</source>
+        <translation>Since</translation>
+    </message>
+    <message>
+        <source>状态</source>
+        <translation>State</translation>
+    </message>
+    <message>
+        <source>死区</source>
+        <translation>Deadband</translation>
+    </message>
+    <message>
+        <source>延时(秒)</source>
+        <translation>Delay (s)</translation>
+    </message>
+    <message>
+        <source>确认</source>
+        <translation>Acknowledge</translation>
+    </message>
+    <message>
+        <source>全部确认</source>
+        <translation>Acknowledge all</translation>
+    </message>
+    <message>
+        <source>新报警时响铃</source>
+        <translation>Beep on a new alarm</translation>
+    </message>
+    <message>
+        <source>添加</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>通道%1</source>
+        <translation>Channel %1</translation>
+    </message>
+    <message>
+        <source>全部通道</source>
+        <translation>All channels</translation>
+    </message>
+    <message>
+        <source>高限</source>
+        <translation>High</translation>
+    </message>
+    <message>
+        <source>低限</source>
+        <translation>Low</translation>
+    </message>
+    <message>
+        <source>无读数</source>
+        <translation>No reading</translation>
+    </message>
+    <message>
+        <source>%1 秒</source>
+        <translation>%1 s</translation>
+    </message>
+    <message>
+        <source>无</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>报警，未确认</source>
+        <translation>Active, unacknowledged</translation>
+    </message>
+    <message>
+        <source>报警，已确认</source>
+        <translation>Active, acknowledged</translation>
+    </message>
+    <message>
+        <source>已恢复，未确认</source>
+        <translation>Cleared, unacknowledged</translation>
+    </message>
+    <message>
+        <source>正常</source>
+        <translation>Normal</translation>
+    </message>
+    <message>
+        <source>alarms.set 第 %1 行：%2</source>
+        <translation>alarms.set line %1: %2</translation>
+    </message>
+    <message>
+        <source>应为 通道,&quot;类型&quot;,限值,死区,延时 或 通道,&quot;stale&quot;,秒数</source>
+        <translation>expected channel,&quot;kind&quot;,limit,deadband,delay or channel,&quot;stale&quot;,seconds</translation>
+    </message>
+    <message>
+        <source>类型应为 &quot;high&quot;、&quot;low&quot; 或 &quot;stale&quot;（带引号）</source>
+        <translation>the kind must be &quot;high&quot;, &quot;low&quot; or &quot;stale&quot; (with the quotes)</translation>
+    </message>
+    <message>
+        <source>通道应为 1 到 4</source>
+        <translation>the channel must be 1 to 4</translation>
+    </message>
+    <message>
+        <source>通道应为 0（全部通道）到 4</source>
+        <translation>the channel must be 0 (all channels) to 4</translation>
+    </message>
+    <message>
+        <source>限值应为 %1 到 %2 之间、至多两位小数的数</source>
+        <translation>the limit must be a number from %1 to %2 with at most two decimals</translation>
+    </message>
+    <message>
+        <source>死区应为 0 到 %1 之间、至多两位小数的数</source>
+        <translation>the deadband must be a number from 0 to %1 with at most two decimals</translation>
+    </message>
+    <message>
+        <source>延时应为 0 到 %1 的整数秒</source>
+        <translation>the delay must be whole seconds from 0 to %1</translation>
+    </message>
+    <message>
+        <source>秒数应为 1 到 %1 的整数</source>
+        <translation>the seconds must be a whole number from 1 to %1</translation>
+    </message>
+    <message>
+        <source>规则超过 %1 条，其后各行不予采用</source>
+        <translation>more than %1 rules; the lines after are not used</translation>
+    </message>
+    <message>
+        <source>不是文本</source>
+        <translation>not text</translation>
+    </message>
+    <message>
+        <source>alarms.set 无法读取：%1；采用默认规则</source>
+        <translation>alarms.set cannot be read: %1; the default rules are used</translation>
+    </message>
+    <message>
+        <source>alarms.set 未能保存：%1</source>
+        <translation>alarms.set not saved: %1</translation>
+    </message>
+    <message>
+        <source>第 %1 条：%2</source>
+        <translation>Rule %1: %2</translation>
+    </message>
+    <message>
+        <source>报警记录 %1 写入失败：%2</source>
+        <translation>The alarm record %1 cannot be written: %2</translation>
+    </message>
+    <message>
+        <source>；</source>
+        <translation>; </translation>
+    </message>
+</context>
+<context>
     <name>BoxTexts</name>
     <message>
         <source>“%1”不是数字</source>
@@ -137,6 +324,332 @@
     <message>
         <source>“%1”应在%2到%3之间</source>
         <translation>&quot;%1&quot; must be between %2 and %3</translation>
+    </message>
+</context>
+<context>
+    <name>BusTexts</name>
+    <message>
+        <source>查找仪表</source>
+        <translation>Find instruments</translation>
+    </message>
+    <message>
+        <source>波特率：</source>
+        <translation>Baud:</translation>
+    </message>
+    <message>
+        <source>站号：</source>
+        <translation>Stations:</translation>
+    </message>
+    <message>
+        <source>至</source>
+        <translation>to</translation>
+    </message>
+    <message>
+        <source>应答余量（毫秒）：</source>
+        <translation>Reply margin (ms):</translation>
+    </message>
+    <message>
+        <source>只找第一个</source>
+        <translation>First only</translation>
+    </message>
+    <message>
+        <source>开始</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>使用</source>
+        <translation>Use</translation>
+    </message>
+    <message>
+        <source>波特率</source>
+        <translation>Baud</translation>
+    </message>
+    <message>
+        <source>站号</source>
+        <translation>Station</translation>
+    </message>
+    <message>
+        <source>设备</source>
+        <translation>Device</translation>
+    </message>
+    <message>
+        <source>本型号仪表</source>
+        <translation>This model</translation>
+    </message>
+    <message>
+        <source>其他 Modbus 设备</source>
+        <translation>Other Modbus device</translation>
+    </message>
+    <message>
+        <source>剩余时间：%1 分 %2 秒</source>
+        <translation>Time left: %1 min %2 s</translation>
+    </message>
+    <message>
+        <source>正在查找：%1 波特，站号 %2</source>
+        <translation>Scanning: %1 baud, station %2</translation>
+    </message>
+    <message>
+        <source>查找结束：找到 %1 台设备</source>
+        <translation>Scan ended: %1 devices found</translation>
+    </message>
+    <message>
+        <source>查找已停止：找到 %1 台设备</source>
+        <translation>Scan stopped: %1 devices found</translation>
+    </message>
+    <message>
+        <source>请至少选择一个波特率</source>
+        <translation>Choose at least one baud rate</translation>
+    </message>
+    <message>
+        <source>不支持的波特率：%1</source>
+        <translation>Baud rate not offered: %1</translation>
+    </message>
+    <message>
+        <source>站号应为 1 至 247</source>
+        <translation>Stations must be 1 to 247</translation>
+    </message>
+    <message>
+        <source>起始站号不能大于结束站号</source>
+        <translation>The first station may not be above the last</translation>
+    </message>
+    <message>
+        <source>串口未打开，无法查找仪表</source>
+        <translation>The port is not open: nothing can be scanned</translation>
+    </message>
+    <message>
+        <source>站号未保存：%1</source>
+        <translation>The station was not saved: %1</translation>
+    </message>
+    <message>
+        <source>串口不接受波特率 %1：%2</source>
+        <translation>The port does not take %1 baud: %2</translation>
+    </message>
+    <message>
+        <source>端口面板的波特率中没有 %1，请先将仪表改为 %2 之一</source>
+        <translation>The port panel does not offer %1 baud; first set the instrument to one of %2</translation>
+    </message>
+    <message>
+        <source>站号不是整数：“%1”</source>
+        <translation>the station is not a whole number: &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>站号 %1 不在 %2～%3 之内</source>
+        <translation>station %1 is not within %2 to %3</translation>
+    </message>
+    <message>
+        <source>站号 %1 已在前面列出</source>
+        <translation>station %1 is already listed above</translation>
+    </message>
+    <message>
+        <source>内容不是毫秒数：“%1”</source>
+        <translation>not a number of milliseconds: &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>多站监视</source>
+        <translation>Stations</translation>
+    </message>
+    <message>
+        <source>stations.set 中每个站的读数、结果、响应时间和计数</source>
+        <translation>Readings, verdict, response time and counts of each station in stations.set</translation>
+    </message>
+    <message>
+        <source>线路时序</source>
+        <translation>Line timing</translation>
+    </message>
+    <message>
+        <source>按当前速率和格式算出的一次轮询下限，以及线路能达到的最高轮询率</source>
+        <translation>The least time of one poll at the present speed and format, and the highest poll rate the line can carry</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>通道1</source>
+        <translation>Ch 1</translation>
+    </message>
+    <message>
+        <source>通道2</source>
+        <translation>Ch 2</translation>
+    </message>
+    <message>
+        <source>通道3</source>
+        <translation>Ch 3</translation>
+    </message>
+    <message>
+        <source>通道4</source>
+        <translation>Ch 4</translation>
+    </message>
+    <message>
+        <source>状态</source>
+        <translation>State</translation>
+    </message>
+    <message>
+        <source>最后结果</source>
+        <translation>Last verdict</translation>
+    </message>
+    <message>
+        <source>响应(ms)</source>
+        <translation>Resp (ms)</translation>
+    </message>
+    <message>
+        <source>请求</source>
+        <translation>Requests</translation>
+    </message>
+    <message>
+        <source>正常</source>
+        <translation>Good</translation>
+    </message>
+    <message>
+        <source>无应答</source>
+        <translation>No reply</translation>
+    </message>
+    <message>
+        <source>校验错</source>
+        <translation>CRC error</translation>
+    </message>
+    <message>
+        <source>异常应答</source>
+        <translation>Exceptions</translation>
+    </message>
+    <message>
+        <source>主窗口</source>
+        <translation>Main window</translation>
+    </message>
+    <message>
+        <source>在线</source>
+        <translation>Online</translation>
+    </message>
+    <message>
+        <source>无应答，每 10 秒重试</source>
+        <translation>No reply; tried again every 10 s</translation>
+    </message>
+    <message>
+        <source>未轮询</source>
+        <translation>Not polled</translation>
+    </message>
+    <message>
+        <source>程序文件夹中没有 stations.set：每行一个站，格式为 站号,&quot;名称&quot;。列出两个以上的站时，循环采集依次读取每个站。</source>
+        <translation>No stations.set in the program folder: one station a line, as station,&quot;name&quot;. With two or more stations listed, cyclic polling reads each in turn.</translation>
+    </message>
+    <message>
+        <source>stations.set 只列出一个站：循环采集只读取主窗口的站。</source>
+        <translation>stations.set lists one station only: cyclic polling reads the main window&apos;s station alone.</translation>
+    </message>
+    <message>
+        <source>循环采集时依次读取 %1 个站；主窗口只显示 ModSet.set 中的站。双击一行打开该站的趋势。</source>
+        <translation>Cyclic polling reads %1 stations in turn; the main window shows only the station of ModSet.set. Double-click a row to open its trend.</translation>
+    </message>
+    <message>
+        <source>趋势 — 站 %1</source>
+        <translation>Trend — station %1</translation>
+    </message>
+    <message>
+        <source>趋势 — 站 %1 %2</source>
+        <translation>Trend — station %1 %2</translation>
+    </message>
+    <message>
+        <source>%1 bit/s，%2，每字符 %3 位（%4 ms）</source>
+        <translation>%1 bit/s, %2, %3 bits a character (%4 ms)</translation>
+    </message>
+    <message>
+        <source>%1 字符，%2 ms</source>
+        <translation>%1 characters, %2 ms</translation>
+    </message>
+    <message>
+        <source>%1 ms（19200 bit/s 以上固定）</source>
+        <translation>%1 ms (fixed above 19200 bit/s)</translation>
+    </message>
+    <message>
+        <source>%1 ms（3.5 个字符）</source>
+        <translation>%1 ms (3.5 characters)</translation>
+    </message>
+    <message>
+        <source>速率与格式</source>
+        <translation>Speed and format</translation>
+    </message>
+    <message>
+        <source>应答</source>
+        <translation>Reply</translation>
+    </message>
+    <message>
+        <source>帧间隔</source>
+        <translation>Frame gap</translation>
+    </message>
+    <message>
+        <source>每轮下限</source>
+        <translation>Least round time</translation>
+    </message>
+    <message>
+        <source>线路最高轮询率</source>
+        <translation>Highest poll rate</translation>
+    </message>
+    <message>
+        <source>实际轮询率</source>
+        <translation>Achieved poll rate</translation>
+    </message>
+    <message>
+        <source>USB 适配器</source>
+        <translation>USB adapter</translation>
+    </message>
+    <message>
+        <source>测得的应答延迟(ms)</source>
+        <translation>Measured turnaround (ms)</translation>
+    </message>
+    <message>
+        <source>一次轮询下限(ms)</source>
+        <translation>Least poll time (ms)</translation>
+    </message>
+    <message>
+        <source>尚未测得</source>
+        <translation>Not measured yet</translation>
+    </message>
+    <message>
+        <source>%1 ms（%2 个站）</source>
+        <translation>%1 ms (%2 stations)</translation>
+    </message>
+    <message>
+        <source>每秒 %1 次</source>
+        <translation>%1 per second</translation>
+    </message>
+    <message>
+        <source>尚无轮询</source>
+        <translation>No polls yet</translation>
+    </message>
+    <message>
+        <source>不是 USB 串口适配器（没有 latency_timer）</source>
+        <translation>Not a USB serial adapter (no latency_timer)</translation>
+    </message>
+    <message>
+        <source>串口未打开</source>
+        <translation>The port is not open</translation>
+    </message>
+    <message>
+        <source>latency_timer 为 %1 ms</source>
+        <translation>latency_timer is %1 ms</translation>
+    </message>
+    <message>
+        <source>latency_timer 为 %1 ms：适配器把每个应答最多压住这么久，线路被限制在每秒约 %2 次交换。改为 1 ms：以 root 执行 echo 1 &gt; %3（拔插后恢复原值），或加入 udev 规则 /etc/udev/rules.d/99-latency.rules：
+ACTION==&quot;add&quot;, SUBSYSTEM==&quot;usb-serial&quot;, DRIVER==&quot;ftdi_sio&quot;, ATTR{latency_timer}=&quot;1&quot;</source>
+        <translation>latency_timer is %1 ms: the adapter holds each reply up to that long, so the line carries about %2 exchanges a second at most. To make it 1 ms, run as root echo 1 &gt; %3 (back to the old value when replugged), or add the udev rule /etc/udev/rules.d/99-latency.rules:
+ACTION==&quot;add&quot;, SUBSYSTEM==&quot;usb-serial&quot;, DRIVER==&quot;ftdi_sio&quot;, ATTR{latency_timer}=&quot;1&quot;</translation>
+    </message>
+    <message>
+        <source>%1 无法读取：%2</source>
+        <translation>%1 cannot be read: %2</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>请求</source>
+        <comment>线路时序：一次请求的长度</comment>
+        <translation>Request</translation>
     </message>
 </context>
 <context>
@@ -928,6 +1441,22 @@ Check its permissions, or give another folder with --folder.</translation>
     <message>
         <source>报告无法排成 PDF</source>
         <translation>the report cannot be laid out as a PDF</translation>
+    </message>
+    <message>
+        <source>报警通道</source>
+        <translation>Alarm channel</translation>
+    </message>
+    <message>
+        <source>报警内容</source>
+        <translation>Alarm text</translation>
+    </message>
+    <message>
+        <source>报警记录</source>
+        <translation>alarms</translation>
+    </message>
+    <message>
+        <source>%1：哈希链完好，共 %2 行（写入 %3 行，登录 %4 行，报警 %5 行）</source>
+        <translation>%1: hash chain intact, %2 rows (%3 writes, %4 logins, %5 alarms)</translation>
     </message>
 </context>
 <context>

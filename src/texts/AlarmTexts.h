@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QString>
+#include <QStringList>
 
 // Texts of the alarms: the status bar's pane, the window "报警", the window
 // "报警设置" and the messages about alarms.set and alarms.csv.
@@ -186,6 +187,11 @@ inline QString TooManyRules(int most)
 inline QString NotText()
 {
     return QCoreApplication::translate("AlarmTexts", "不是文本");
+}
+// Every problem of alarms.set on the one line of the status bar.
+inline QString Problems(const QStringList& problems)
+{
+    return problems.join(QCoreApplication::translate("AlarmTexts", "；"));
 }
 inline QString Unreadable(const QString& problem)
 {

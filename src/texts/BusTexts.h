@@ -121,11 +121,11 @@ inline QString SpeedRefused(std::int32_t baud, const QString& reason)
 {
     return QCoreApplication::translate("BusTexts", "串口不接受波特率 %1：%2").arg(baud).arg(reason);
 }
-inline QString SpeedNotInPanel(std::int32_t baud, const QString& panelSpeeds)
+inline QString SpeedNotInPanel(std::int32_t baud, const QStringList& panelSpeeds)
 {
     return QCoreApplication::translate("BusTexts", "端口面板的波特率中没有 %1，请先将仪表改为 %2 之一")
         .arg(baud)
-        .arg(panelSpeeds);
+        .arg(panelSpeeds.join(QCoreApplication::translate("BusTexts", "、")));
 }
 
 // stations.set
@@ -257,9 +257,10 @@ inline QString FormatCaption()
 {
     return QCoreApplication::translate("BusTexts", "速率与格式");
 }
+// One request on the wire, where the stations' table counts requests under the same word.
 inline QString RequestCaption()
 {
-    return QCoreApplication::translate("BusTexts", "请求");
+    return QCoreApplication::translate("BusTexts", "请求", "线路时序：一次请求的长度");
 }
 inline QString ReplyCaption()
 {

@@ -273,7 +273,7 @@ void frmMain::UseFind(const ScanFind& find)
         QStringList speeds;
         for (int index = 0; index < c_.Combo2->count(); ++index)
             speeds.append(c_.Combo2->itemText(index));
-        windowBoxes_.Show(BusTexts::SpeedNotInPanel(find.baud, speeds.join(QStringLiteral("、"))),
+        windowBoxes_.Show(BusTexts::SpeedNotInPanel(find.baud, speeds),
                           BusTexts::MessageTitle(), MessageIcon::Warning);
         return;
     }

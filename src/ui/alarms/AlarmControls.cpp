@@ -63,7 +63,7 @@ AlarmControls::AlarmControls(QString appFolder, StatusBar* bar, MessageBoxes& bo
     // window keeps them.
     problems_ = rules.problems;
     if (!problems_.isEmpty())
-        QTimer::singleShot(0, this, [this] { bar_->ShowMessage(problems_.join(QStringLiteral("；")), MessageMs); });
+        QTimer::singleShot(0, this, [this] { bar_->ShowMessage(AlarmTexts::Problems(problems_), MessageMs); });
 }
 
 AlarmControls::~AlarmControls()
