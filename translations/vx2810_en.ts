@@ -127,6 +127,110 @@
         <source>取消登录</source>
         <translation>Cancel login</translation>
     </message>
+    <message>
+        <source>打开“查找仪表”窗口：在所选波特率和站号范围内查找线路上的仪表</source>
+        <translation>Opens the window &quot;Scan&quot;: finds the instruments on the line at the chosen baud rates and stations</translation>
+    </message>
+    <message>
+        <source>报警 %1 条</source>
+        <translation>%1 alarms</translation>
+    </message>
+    <message>
+        <source>无报警</source>
+        <translation>No alarm</translation>
+    </message>
+    <message>
+        <source>红色：%1 条未确认</source>
+        <translation>Red: %1 unacknowledged</translation>
+    </message>
+    <message>
+        <source>黄色：全部已确认</source>
+        <translation>Yellow: all acknowledged</translation>
+    </message>
+    <message>
+        <source>查找波特率 %1</source>
+        <translation>Scan at %1 baud</translation>
+    </message>
+    <message>
+        <source>起始站号</source>
+        <translation>First station</translation>
+    </message>
+    <message>
+        <source>结束站号</source>
+        <translation>Last station</translation>
+    </message>
+    <message>
+        <source>应答余量（毫秒）</source>
+        <translation>Reply margin in ms</translation>
+    </message>
+    <message>
+        <source>开始查找</source>
+        <translation>Start scan</translation>
+    </message>
+    <message>
+        <source>停止查找</source>
+        <translation>Stop scan</translation>
+    </message>
+    <message>
+        <source>使用所选设备的波特率和站号</source>
+        <translation>Use the chosen device&apos;s baud rate and station</translation>
+    </message>
+    <message>
+        <source>查找进度</source>
+        <translation>Scan progress</translation>
+    </message>
+    <message>
+        <source>找到的设备</source>
+        <translation>Devices found</translation>
+    </message>
+    <message>
+        <source>各站读数与计数</source>
+        <translation>Stations&apos; readings and counts</translation>
+    </message>
+    <message>
+        <source>各站应答延迟与轮询下限</source>
+        <translation>Stations&apos; turnaround and least poll time</translation>
+    </message>
+    <message>
+        <source>当前报警</source>
+        <translation>Active alarms</translation>
+    </message>
+    <message>
+        <source>确认所选报警</source>
+        <translation>Acknowledge the chosen alarm</translation>
+    </message>
+    <message>
+        <source>确认全部报警</source>
+        <translation>Acknowledge all alarms</translation>
+    </message>
+    <message>
+        <source>打开报警设置</source>
+        <translation>Open alarm settings</translation>
+    </message>
+    <message>
+        <source>报警规则</source>
+        <translation>Alarm rules</translation>
+    </message>
+    <message>
+        <source>第 %1 条规则的类型</source>
+        <translation>Kind of rule %1</translation>
+    </message>
+    <message>
+        <source>添加规则</source>
+        <translation>Add rule</translation>
+    </message>
+    <message>
+        <source>删除所选规则</source>
+        <translation>Remove the chosen rule</translation>
+    </message>
+    <message>
+        <source>保存规则</source>
+        <translation>Save rules</translation>
+    </message>
+    <message>
+        <source>关闭报警设置</source>
+        <translation>Close alarm settings</translation>
+    </message>
 </context>
 <context>
     <name>AlarmTexts</name>
@@ -330,7 +434,7 @@
     <name>BusTexts</name>
     <message>
         <source>查找仪表</source>
-        <translation>Find instruments</translation>
+        <translation>Scan</translation>
     </message>
     <message>
         <source>波特率：</source>

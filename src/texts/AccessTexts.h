@@ -136,4 +136,119 @@ inline QString CancelLogIn()
     return QCoreApplication::translate("AccessTexts", "取消登录");
 }
 
+// The status bar's buttons of the several stations and the alarms.
+inline QString ScanButtonDescription()
+{
+    return QCoreApplication::translate("AccessTexts", "打开“查找仪表”窗口：在所选波特率和站号范围内查找线路上的仪表");
+}
+// %1 the alarms active now.
+inline QString AlarmPane(int active)
+{
+    return QCoreApplication::translate("AccessTexts", "报警 %1 条").arg(active);
+}
+inline QString AlarmPaneNone()
+{
+    return QCoreApplication::translate("AccessTexts", "无报警");
+}
+// %1 the alarms that wait for acknowledgement (red).
+inline QString AlarmPaneUnacknowledged(int unacknowledged)
+{
+    return QCoreApplication::translate("AccessTexts", "红色：%1 条未确认").arg(unacknowledged);
+}
+inline QString AlarmPaneAcknowledged()
+{
+    return QCoreApplication::translate("AccessTexts", "黄色：全部已确认");
+}
+
+// The window "查找仪表".
+inline QString ScanSpeed(int baud)
+{
+    return QCoreApplication::translate("AccessTexts", "查找波特率 %1").arg(baud);
+}
+inline QString ScanFirstStation()
+{
+    return QCoreApplication::translate("AccessTexts", "起始站号");
+}
+inline QString ScanLastStation()
+{
+    return QCoreApplication::translate("AccessTexts", "结束站号");
+}
+inline QString ScanTurnaround()
+{
+    return QCoreApplication::translate("AccessTexts", "应答余量（毫秒）");
+}
+inline QString ScanStart()
+{
+    return QCoreApplication::translate("AccessTexts", "开始查找");
+}
+inline QString ScanStop()
+{
+    return QCoreApplication::translate("AccessTexts", "停止查找");
+}
+inline QString ScanUse()
+{
+    return QCoreApplication::translate("AccessTexts", "使用所选设备的波特率和站号");
+}
+inline QString ScanProgress()
+{
+    return QCoreApplication::translate("AccessTexts", "查找进度");
+}
+inline QString ScanFinds()
+{
+    return QCoreApplication::translate("AccessTexts", "找到的设备");
+}
+
+// The windows "多站监视" and "线路时序".
+inline QString StationsTable()
+{
+    return QCoreApplication::translate("AccessTexts", "各站读数与计数");
+}
+inline QString TurnaroundTable()
+{
+    return QCoreApplication::translate("AccessTexts", "各站应答延迟与轮询下限");
+}
+
+// The windows "报警" and "报警设置".
+inline QString AlarmTable()
+{
+    return QCoreApplication::translate("AccessTexts", "当前报警");
+}
+inline QString AcknowledgeAlarm()
+{
+    return QCoreApplication::translate("AccessTexts", "确认所选报警");
+}
+inline QString AcknowledgeAllAlarms()
+{
+    return QCoreApplication::translate("AccessTexts", "确认全部报警");
+}
+inline QString OpenAlarmSettings()
+{
+    return QCoreApplication::translate("AccessTexts", "打开报警设置");
+}
+inline QString AlarmRules()
+{
+    return QCoreApplication::translate("AccessTexts", "报警规则");
+}
+// %1 the rule's row, from 1.
+inline QString AlarmRuleKind(int row)
+{
+    return QCoreApplication::translate("AccessTexts", "第 %1 条规则的类型").arg(row);
+}
+inline QString AddAlarmRule()
+{
+    return QCoreApplication::translate("AccessTexts", "添加规则");
+}
+inline QString RemoveAlarmRule()
+{
+    return QCoreApplication::translate("AccessTexts", "删除所选规则");
+}
+inline QString SaveAlarmRules()
+{
+    return QCoreApplication::translate("AccessTexts", "保存规则");
+}
+inline QString CloseAlarmSettings()
+{
+    return QCoreApplication::translate("AccessTexts", "关闭报警设置");
+}
+
 } // namespace AccessTexts

@@ -11,6 +11,7 @@
 #include "parameters/WriteCheckText.h"
 #include "recording/PollSampleOf.h"
 #include "telemetry/Publisher.h"
+#include "texts/AccessTexts.h"
 #include "texts/BusTexts.h"
 #include "texts/RecordingTexts.h"
 #include "history/HistoryWriter.h"
@@ -119,6 +120,7 @@ void frmMain::Connect()
     connect(portMap, &QPushButton::clicked, this, [this] { ShowPortMap(); });
     QPushButton* scan = diagnostics_.Bar()->AddButton(BusTexts::ScanButton());
     scan->setObjectName(QStringLiteral("cmdScan"));
+    scan->setAccessibleDescription(AccessTexts::ScanButtonDescription());
     connect(scan, &QPushButton::clicked, this, [this] { ShowScan(); });
     connect(&MSComm1_, &QtSerialComponent::Vanished, this, [this] { PortVanished(); });
     connect(&MSComm1_, &QtSerialComponent::PortOpenChanged, this,

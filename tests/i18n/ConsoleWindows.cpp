@@ -126,6 +126,30 @@ std::optional<QString> ListCut(const QComboBox* list)
     return QStringLiteral("%1 needs %2, has %3").arg(list->currentText()).arg(needed).arg(room.width());
 }
 
+// A control a layout pushed past the edge of what holds it (a row of
+// fixed-size buttons wider than its bar) is cut however well its caption fits
+// it. Controls placed by hand, as the main window's, are where they are put.
+std::optional<QString> OutsideParent(const QWidget* w)
+{
+    const QWidget* parent = w->parentWidget();
+    if (!parent || !parent->layout() || w->isWindow() ||
+        !(qobject_cast<const QLabel*>(w) || qobject_cast<const QAbstractButton*>(w) ||
+          qobject_cast<const QGroupBox*>(w) || qobject_cast<const QComboBox*>(w)))
+        return std::nullopt;
+    const QRect room = parent->rect();
+    const QRect at = w->geometry();
+    if (room.contains(at))
+        return std::nullopt;
+    return QStringLiteral("lies at %1,%2 %3x%4, outside %5 (%6x%7)")
+        .arg(at.x())
+        .arg(at.y())
+        .arg(at.width())
+        .arg(at.height())
+        .arg(parent->objectName())
+        .arg(room.width())
+        .arg(room.height());
+}
+
 } // namespace
 
 const QList<ConsoleWindows::Entry>& ConsoleWindows::Catalogue()
@@ -138,6 +162,12 @@ const QList<ConsoleWindows::Entry>& ConsoleWindows::Catalogue()
         {QStringLiteral("trend"), [](ConsoleWindows& w) { return w.OpenedBy("cmdTrend"); }},
         {QStringLiteral("history"), [](ConsoleWindows& w) { return w.OpenedBy("cmdHistory"); }},
         {QStringLiteral("publishing"), [](ConsoleWindows& w) { return w.OpenedBy("cmdPublish"); }},
+        {QStringLiteral("scan"), [](ConsoleWindows& w) { return w.OpenedBy("cmdScan"); }},
+        {QStringLiteral("stations"), [](ConsoleWindows& w) { return w.OpenedBy("cmdStations"); }},
+        {QStringLiteral("line timing"), [](ConsoleWindows& w) { return w.OpenedBy("cmdLineTiming"); }},
+        {QStringLiteral("alarms"), [](ConsoleWindows& w) { return w.OpenedBy("cmdAlarms"); }},
+        {QStringLiteral("alarm settings"),
+         [](ConsoleWindows& w) { return w.OpenedBy("cmdAlarmSettings", w.Opened(QStringLiteral("alarms"))); }},
     };
     return catalogue;
 }
@@ -178,9 +208,21 @@ QWidget* ConsoleWindows::Login()
     return login_.get();
 }
 
-QWidget* ConsoleWindows::OpenedBy(const char* name)
+QWidget* ConsoleWindows::Opened(const QString& name) const
 {
-    auto* button = rig.window->findChild<QAbstractButton*>(QLatin1StringView(name));
+    for (const auto& [opened, window] : opened_)
+        if (opened == name)
+            return window;
+    return nullptr;
+}
+
+QWidget* ConsoleWindows::OpenedBy(const char* name, QWidget* in)
+{
+    // The status bar's buttons are looked for in the bar: a window the main
+    // window owns may have a button of the same name.
+    if (!in)
+        in = rig.window->findChild<QWidget*>(QStringLiteral("StatusBar"));
+    auto* button = in ? in->findChild<QAbstractButton*>(QLatin1StringView(name)) : nullptr;
     if (!button)
         return nullptr;
     const QWidgetList before = QApplication::topLevelWidgets();
@@ -217,6 +259,8 @@ QStringList CutTexts(QWidget* window)
             problem = TabsCut(tabs);
         else if (auto* list = qobject_cast<QComboBox*>(w))
             problem = ListCut(list);
+        if (!problem && w != window)
+            problem = OutsideParent(w);
         if (problem)
             cut << Where(w) + QStringLiteral(": ") + *problem;
     }

@@ -34,8 +34,11 @@ public:
 private:
     QWidget* Main();
     QWidget* Login();
-    // Clicks the main window's control name and returns the window it opened.
-    QWidget* OpenedBy(const char* name);
+    // Clicks the button name of the window in (the status bar without it) and
+    // returns the window it opened.
+    QWidget* OpenedBy(const char* name, QWidget* in = nullptr);
+    // The window of the catalogue's entry name once opened; nullptr before.
+    QWidget* Opened(const QString& name) const;
 
     FakeSecretStore store_;
     std::unique_ptr<HistoryWriter> history_;

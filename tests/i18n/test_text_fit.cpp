@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -49,6 +50,12 @@ private slots:
         QTest::newRow("frame caption too wide") << "frame" << longText << QSize(60, 60) << true;
         QTest::newRow("frame caption fits") << "frame"
                                             << "Status" << QSize(200, 60) << false;
+        // Fixed-size buttons in a row, as the status bar's: each caption fits
+        // its button, the row does not fit its bar.
+        QTest::newRow("row wider than its bar") << "row"
+                                                << "Read" << QSize(150, 30) << true;
+        QTest::newRow("row fits its bar") << "row"
+                                          << "Read" << QSize(300, 30) << false;
     }
     void findsCuts()
     {
@@ -67,6 +74,14 @@ private slots:
             control = new QPushButton(text, &window);
         } else if (kind == u"check") {
             control = new QCheckBox(text, &window);
+        } else if (kind == u"row") {
+            control = new QWidget(&window);
+            auto* row = new QHBoxLayout(control);
+            for (int i = 0; i < 3; ++i) {
+                auto* button = new QPushButton(text, control);
+                button->setFixedSize(80, 20);
+                row->addWidget(button);
+            }
         } else {
             control = new QGroupBox(text, &window);
         }

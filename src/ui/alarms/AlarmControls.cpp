@@ -5,6 +5,7 @@
 #include "recording/RecordFiles.h"
 #include "shared/IsoLocalTime.h"
 #include "shared/MonotonicClock.h"
+#include "texts/AccessTexts.h"
 #include "texts/AlarmTexts.h"
 #include "ui/alarms/AlarmCaptions.h"
 #include "ui/alarms/AlarmSettingsWindow.h"
@@ -54,7 +55,6 @@ AlarmControls::AlarmControls(QString appFolder, StatusBar* bar, MessageBoxes& bo
     spans_.SetRules(rules.rules);
     pane_ = bar_->AddButton(AlarmTexts::Pane(0));
     pane_->setObjectName(QStringLiteral("cmdAlarms"));
-    pane_->setToolTip(AlarmTexts::PaneTip());
     connect(pane_, &QPushButton::clicked, this, &AlarmControls::ShowWindow);
     tick_.setInterval(TickMs);
     connect(&tick_, &QTimer::timeout, this, &AlarmControls::Tick);
@@ -131,7 +131,18 @@ void AlarmControls::ShowPane()
         pane_->setText(text);
         pane_->setFixedWidth(pane_->fontMetrics().horizontalAdvance(text) + 14);
     }
-    // Red while one waits for acknowledgement, yellow while all are acknowledged.
+    // Red while one waits for acknowledgement, yellow while all are acknowledged;
+    // the state is said in words as well, for a screen reader and whoever does
+    // not tell the colours apart.
+    const QString state = unacknowledged > 0 ? AccessTexts::AlarmPaneUnacknowledged(unacknowledged)
+                          : active > 0       ? AccessTexts::AlarmPaneAcknowledged()
+                                             : AccessTexts::AlarmPaneNone();
+    if (pane_->accessibleName() != AccessTexts::AlarmPane(active))
+        pane_->setAccessibleName(AccessTexts::AlarmPane(active));
+    if (pane_->accessibleDescription() != state) {
+        pane_->setAccessibleDescription(state);
+        pane_->setToolTip(AlarmTexts::PaneTip() + u'\n' + state);
+    }
     const QString style = unacknowledged > 0 ? QStringLiteral("background-color:#c00000;color:#ffffff;")
                           : active > 0       ? QStringLiteral("background-color:#ffd000;color:#000000;")
                                              : QString();
@@ -148,6 +159,7 @@ void AlarmControls::ShowWindow()
         window_->setWindowTitle(AlarmTexts::WindowTitle());
         table_ = new QTableWidget(0, Columns, window_);
         table_->setObjectName(QStringLiteral("tblAlarms"));
+        table_->setAccessibleName(AccessTexts::AlarmTable());
         table_->setHorizontalHeaderLabels({AlarmTexts::ColumnChannel(), AlarmTexts::ColumnKind(), AlarmTexts::ColumnLimit(),
                                            AlarmTexts::ColumnValue(), AlarmTexts::ColumnSince(),
                                            AlarmTexts::ColumnState()});
@@ -165,6 +177,9 @@ void AlarmControls::ShowWindow()
         sound_->setChecked(soundOn_);
         auto* settings = new QPushButton(AlarmTexts::SettingsButton(), window_);
         settings->setObjectName(QStringLiteral("cmdAlarmSettings"));
+        acknowledge->setAccessibleName(AccessTexts::AcknowledgeAlarm());
+        all->setAccessibleName(AccessTexts::AcknowledgeAllAlarms());
+        settings->setAccessibleName(AccessTexts::OpenAlarmSettings());
         connect(acknowledge, &QPushButton::clicked, this, [this] {
             const int row = table_->currentRow();
             if (row >= 0)

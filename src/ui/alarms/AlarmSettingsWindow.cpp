@@ -1,6 +1,7 @@
 #include "ui/alarms/AlarmSettingsWindow.h"
 
 #include "shared/MessageBoxes.h"
+#include "texts/AccessTexts.h"
 #include "texts/AlarmTexts.h"
 #include "ui/alarms/AlarmCaptions.h"
 
@@ -70,6 +71,7 @@ AlarmSettingsWindow::AlarmSettingsWindow(QString appFolder, const QList<AlarmRul
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(AlarmTexts::SettingsTitle());
     table_->setObjectName(QStringLiteral("tblAlarmRules"));
+    table_->setAccessibleName(AccessTexts::AlarmRules());
     table_->setHorizontalHeaderLabels({AlarmTexts::ColumnChannel(), AlarmTexts::ColumnKind(), AlarmTexts::ColumnLimit(),
                                        AlarmTexts::ColumnDeadband(), AlarmTexts::ColumnDelay()});
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
@@ -84,10 +86,16 @@ AlarmSettingsWindow::AlarmSettingsWindow(QString appFolder, const QList<AlarmRul
     auto* save = new QPushButton(AlarmTexts::SaveButton(), this);
     save->setObjectName(QStringLiteral("cmdSaveRules"));
     auto* close = new QPushButton(AlarmTexts::CloseButton(), this);
+    add->setAccessibleName(AccessTexts::AddAlarmRule());
+    remove->setAccessibleName(AccessTexts::RemoveAlarmRule());
+    save->setAccessibleName(AccessTexts::SaveAlarmRules());
+    close->setAccessibleName(AccessTexts::CloseAlarmSettings());
     connect(add, &QPushButton::clicked, this, [this] { AddRow(AlarmRule{1, AlarmKind::High, 0, 0, 0}); });
     connect(remove, &QPushButton::clicked, this, [this] {
-        if (table_->currentRow() >= 0)
-            table_->removeRow(table_->currentRow());
+        if (table_->currentRow() < 0)
+            return;
+        table_->removeRow(table_->currentRow());
+        NameRows();
     });
     connect(save, &QPushButton::clicked, this, &AlarmSettingsWindow::Save);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
@@ -115,11 +123,19 @@ void AlarmSettingsWindow::AddRow(const AlarmRule& rule)
     for (const AlarmKind k : {AlarmKind::High, AlarmKind::Low, AlarmKind::Stale})
         kind->addItem(KindCaption(k));
     kind->setCurrentIndex(int(rule.kind));
+    kind->setAccessibleName(AccessTexts::AlarmRuleKind(row + 1));
     table_->setCellWidget(row, KindColumn, kind);
     table_->setItem(row, LimitColumn,
                     new QTableWidgetItem(stale ? QString::number(rule.limit) : HundredthsText(rule.limit)));
     table_->setItem(row, DeadbandColumn, new QTableWidgetItem(stale ? QString() : HundredthsText(rule.deadband)));
     table_->setItem(row, DelayColumn, new QTableWidgetItem(stale ? QString() : QString::number(rule.delaySeconds)));
+}
+
+// A rule's kind list says its row: the rows below a removed one move up.
+void AlarmSettingsWindow::NameRows()
+{
+    for (int row = 0; row < table_->rowCount(); ++row)
+        table_->cellWidget(row, KindColumn)->setAccessibleName(AccessTexts::AlarmRuleKind(row + 1));
 }
 
 void AlarmSettingsWindow::Save()

@@ -26,6 +26,7 @@ public:
 
 private:
     void AddRow(const AlarmRule& rule);
+    void NameRows();
 
     QString appFolder_;
     MessageBoxes& boxes_;

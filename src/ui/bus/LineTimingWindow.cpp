@@ -3,6 +3,7 @@
 #include "bus/LatencyTimer.h"
 #include "bus/LineFloor.h"
 #include "codec/Frames.h"
+#include "texts/AccessTexts.h"
 #include "texts/BusTexts.h"
 #include "transport/SerialComponent.h"
 #include "ui/bus/BusControls.h"
@@ -54,6 +55,7 @@ LineTimingWindow::LineTimingWindow(BusControls& bus, SerialComponent& port, std:
           BusTexts::FloorCaption(), BusTexts::HighestCaption(), BusTexts::AchievedCaption(), BusTexts::AdapterCaption()})
         form->addRow(caption, AddFigure(caption));
     table_->setObjectName(QStringLiteral("tblTurnaround"));
+    table_->setAccessibleName(AccessTexts::TurnaroundTable());
     table_->setColumnCount(static_cast<int>(BusTexts::TimingColumns().size()));
     table_->setHorizontalHeaderLabels(BusTexts::TimingColumns());
     table_->verticalHeader()->hide();

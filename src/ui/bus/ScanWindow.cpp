@@ -2,6 +2,7 @@
 
 #include "exchange/ExchangeGate.h"
 #include "shared/MessageBoxes.h"
+#include "texts/AccessTexts.h"
 #include "texts/BusTexts.h"
 
 #include <QCheckBox>
@@ -52,7 +53,8 @@ void ScanWindow::Build()
     layout->addLayout(speedRow);
 
     auto* stationRow = new QHBoxLayout;
-    stationRow->addWidget(new QLabel(BusTexts::StationsLabel(), this));
+    auto* stationsCaption = new QLabel(BusTexts::StationsLabel(), this);
+    stationRow->addWidget(stationsCaption);
     first_ = new QSpinBox(this);
     first_->setObjectName(QStringLiteral("spnFirstStation"));
     last_ = new QSpinBox(this);
@@ -64,7 +66,8 @@ void ScanWindow::Build()
     stationRow->addWidget(first_);
     stationRow->addWidget(new QLabel(BusTexts::StationsTo(), this));
     stationRow->addWidget(last_);
-    stationRow->addWidget(new QLabel(BusTexts::TurnaroundLabel(), this));
+    auto* turnaroundCaption = new QLabel(BusTexts::TurnaroundLabel(), this);
+    stationRow->addWidget(turnaroundCaption);
     // A slow instrument or a USB adapter may need more than the default.
     turnaround_ = new QSpinBox(this);
     turnaround_->setObjectName(QStringLiteral("spnTurnaround"));
@@ -114,6 +117,20 @@ void ScanWindow::Build()
     cmdUse_->setObjectName(QStringLiteral("cmdUseFind"));
     useRow->addWidget(cmdUse_);
     layout->addLayout(useRow);
+
+    // A screen reader hears what each box and button is for, not a bare number or 开始.
+    for (int i = 0; i < speeds_.size(); ++i)
+        speeds_[i]->setAccessibleName(AccessTexts::ScanSpeed(ScanSpeeds[i]));
+    first_->setAccessibleName(AccessTexts::ScanFirstStation());
+    last_->setAccessibleName(AccessTexts::ScanLastStation());
+    turnaround_->setAccessibleName(AccessTexts::ScanTurnaround());
+    stationsCaption->setBuddy(first_);
+    turnaroundCaption->setBuddy(turnaround_);
+    cmdStart_->setAccessibleName(AccessTexts::ScanStart());
+    cmdStop_->setAccessibleName(AccessTexts::ScanStop());
+    cmdUse_->setAccessibleName(AccessTexts::ScanUse());
+    progress_->setAccessibleName(AccessTexts::ScanProgress());
+    table_->setAccessibleName(AccessTexts::ScanFinds());
 
     connect(cmdStart_, &QPushButton::clicked, this, &ScanWindow::Start);
     connect(cmdStop_, &QPushButton::clicked, &scanner_, &BusScanner::Stop);

@@ -2,6 +2,7 @@
 
 #include "codec/ReadingText.h"
 #include "diagnostics/Verdict.h"
+#include "texts/AccessTexts.h"
 #include "texts/BusTexts.h"
 #include "ui/bus/BusControls.h"
 #include "ui/recording/RecordingControls.h"
@@ -34,6 +35,7 @@ StationsWindow::StationsWindow(BusControls& bus, RecordingControls& recording, Q
     note_->setWordWrap(true);
     note_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     table_->setObjectName(QStringLiteral("tblStations"));
+    table_->setAccessibleName(AccessTexts::StationsTable());
     table_->setColumnCount(static_cast<int>(BusTexts::StationColumns().size()));
     table_->setHorizontalHeaderLabels(BusTexts::StationColumns());
     table_->verticalHeader()->hide();
