@@ -121,6 +121,21 @@ private slots:
         QTest::newRow("history title") << "history"
                                        << ""
                                        << "History";
+        QTest::newRow("alarm pane") << "main window"
+                                    << "cmdAlarms"
+                                    << "Alarms 0";
+        QTest::newRow("scan start") << "scan"
+                                    << "cmdStartScan"
+                                    << "Start";
+        QTest::newRow("stations title") << "stations"
+                                        << ""
+                                        << "Stations";
+        QTest::newRow("line timing title") << "line timing"
+                                           << ""
+                                           << "Line timing";
+        QTest::newRow("alarm settings save") << "alarm settings"
+                                             << "cmdSaveRules"
+                                             << "Save";
     }
     void english()
     {
