@@ -173,6 +173,14 @@ seeds = {
         "bad_crc": outbox_frame(1, "vx2810/B1/1/reading", b'{"seq":1}')[:-1] + b"X"
         + outbox_frame(2, "vx2810/B1/1/line", b"vx2810_line,bench=B1,station=1 seq=2i"),
     },
+    "fuzz_port_holders": {
+        # first byte: how many of the bytes after it are the lock file's
+        "qt_lock": bytes([23]) + b"1234\nvx2810-agent\nhost\nvx2810-agent\n",
+        "padded_lock": bytes([11]) + b"      1234\nminicom\n",
+        "other_pid": bytes([5]) + b"4321\nscreen\n",
+        "binary_lock": bytes([4]) + b"\xd2\x04\x00\x00cat\n",
+        "bad_comm": bytes([5]) + b"1234\nbad\x01name\n",
+    },
     "fuzz_command_line": {
         # first byte: probe answers (bits 0-1 chosen folder, 2-3 executable folder, 4 installed)
         "nothing": bytes([0x1C]),

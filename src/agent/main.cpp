@@ -4,6 +4,7 @@
 
 #include "acquisition/Acquisition.h"
 #include "appfolder/AppFolder.h"
+#include "devices/PortState.h"
 #include "exchange/ExchangeGate.h"
 #include "exchange/ExchangeRecords.h"
 #include "exchange/TickDelay.h"
@@ -74,6 +75,9 @@ std::optional<Options> ParseOptions(const QStringList& args)
 
 int main(int argc, char** argv)
 {
+    // Qt's own event dispatcher does less each wake than GLib's: a fifth of
+    // the agent's CPU, and nothing here needs GLib's loop.
+    qputenv("QT_NO_GLIB", "1");
     QCoreApplication app(argc, argv);
     QuitOnSignals quitOnSignals;
     const std::optional<Options> options = ParseOptions(QCoreApplication::arguments().mid(1));
@@ -90,6 +94,9 @@ int main(int argc, char** argv)
     StderrMessages messages;
     HeadlessBoxes boxes(options->intervalMs);
     QtSerialComponent serial(folder.path);
+    serial.SetRefusalExplainer([&folder](std::int16_t number, QSerialPort::SerialPortError error, const QString& text) {
+        return RefusedOpenLines(number, folder.path, error, text);
+    });
     if (const std::optional<QString> stopped = RunStartUp(folder.path, port, serial, messages, boxes)) {
         Say(*stopped);
         return 1;
@@ -130,7 +137,11 @@ int main(int argc, char** argv)
         return exitCode;
     }
 
-    Publisher publisher(LoadMqttConfig(folder.path), folder.path);
+    // Nobody here reads the counts: told once a minute, they wake the poll's
+    // thread for nothing less often. Connection and problems are told at once.
+    Publisher::Timing timing;
+    timing.countsMs = 60000;
+    Publisher publisher(LoadMqttConfig(folder.path), folder.path, timing);
     // Publishing on, its thread tells mqtt.ini's problems with its own.
     if (!publisher.IsOn()) {
         for (const QString& problem : publisher.Status().problems)
