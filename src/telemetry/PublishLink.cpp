@@ -19,7 +19,7 @@ namespace {
 
 constexpr std::size_t Window = 32;
 // The state is written with a sync: every 10 s bounds what a kill sends twice
-// (never what it loses) at a tenth of the cost of writing it every second.
+// (never what it loses) at a fifth of the cost of writing it every 2 s.
 constexpr int HousekeepingMs = 10000;
 constexpr int TrimEvery = 6; // housekeeping rounds: a minute
 // Closing waits this long for "offline" and the disconnection, so that the
