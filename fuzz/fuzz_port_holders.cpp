@@ -26,7 +26,8 @@ struct Tree {
     QString root;
     Tree()
     {
-        const QByteArray base = qEnvironmentVariableIsEmpty("TMPDIR") ? QByteArray("/tmp") : qgetenv("TMPDIR");
+        const QByteArray base =
+            qEnvironmentVariableIsEmpty("TMPDIR") ? QByteArray("/tmp") : qgetenv("TMPDIR");
         QByteArray pattern = base + "/vx-fuzz-holders-XXXXXX";
         VX_CHECK(mkdtemp(pattern.data()) != nullptr);
         root = QString::fromLocal8Bit(pattern);

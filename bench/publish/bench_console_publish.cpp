@@ -80,8 +80,8 @@ int main(int argc, char** argv)
         phase.polls = polls - startPolls;
         c.cmdStopOnce->click();
         shown += console.Boxes().shown;
-        std::printf("publishing %-3s: %ld polls, CPU %.0f ms, %.3f ms a poll\n", publish ? "on" : "off", phase.polls,
-                    phase.cpuMs, phase.PerPoll());
+        std::printf("publishing %-3s: %ld polls, CPU %.0f ms, %.3f ms a poll\n", publish ? "on" : "off",
+                    phase.polls, phase.cpuMs, phase.PerPoll());
         return phase;
     };
     Phase off;
@@ -103,7 +103,8 @@ int main(int argc, char** argv)
     const bool met = added <= GoalAddedMs;
     std::printf("per poll: publishing off %.3f ms, on %.3f ms, %+.3f ms added; target <= %.0f ms added: %s\n",
                 off.PerPoll(), on.PerPoll(), added, GoalAddedMs, met ? "met" : "NOT met");
-    std::printf("readings published %ld (the polls while on: %ld and those around the phases); messages shown %d\n",
-                arrived, on.polls, shown);
+    std::printf(
+        "readings published %ld (the polls while on: %ld and those around the phases); messages shown %d\n",
+        arrived, on.polls, shown);
     return met && shown == 0 ? 0 : 1;
 }

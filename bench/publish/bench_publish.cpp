@@ -235,8 +235,8 @@ int main(int argc, char** argv)
     std::printf("  agent peak memory %ld kB (goal <= %ld kB)\n", peak, GoalMemoryKb);
     subscriber.terminate();
     subscriber.waitForFinished(5000);
-    std::printf("  agents' end on SIGTERM: the last after %.0f ms; with the broker not answering %.0f ms "
-                "(goal <= %.0f ms)\n",
+    std::printf("  end on SIGTERM: the last of the agents after %.0f ms; one agent, its broker not answering, "
+                "after %.0f ms (goal <= %.0f ms)\n",
                 lastEndMs, EndWithBrokerStalled(), GoalEndMs);
     return 0;
 }

@@ -1,5 +1,6 @@
 // vx2810-agent: the console's poll, exchange, recorder and publisher without a
 // window, for benches with nobody at the PC.
+#include "AgentDelay.h"
 #include "HeadlessViews.h"
 
 #include "acquisition/Acquisition.h"
@@ -106,8 +107,8 @@ int main(int argc, char** argv)
 
     ExchangeGate gate;
     ExchangeRecords records;
-    MonotonicTickCounter ticks;
-    const Delay delay = [&ticks](std::int32_t ms) { return TickDelay(ms, ticks); };
+    AgentDelay waits(quitOnSignals);
+    const Delay delay = [&waits](std::int32_t ms) { return waits.Wait(ms); };
     QTimer timer;
     Acquisition acquisition(serial, boxes, records, boxes, gate, timer, delay, QLocale::c());
 

@@ -49,7 +49,8 @@ std::optional<PortHolder> Running(qint64 pid, const HolderSources& sources)
 
 // The live holders lock files name; none when no lock file names a live
 // process. This process may be one: the lock is then its own, and no one else's.
-std::optional<QList<PortHolder>> FromLockFiles(const QString& device, qint64 self, const HolderSources& sources)
+std::optional<QList<PortHolder>> FromLockFiles(const QString& device, qint64 self,
+                                               const HolderSources& sources)
 {
     std::optional<QList<PortHolder>> holders;
     const QString name = LockFileName(device);

@@ -18,10 +18,10 @@ struct PortHolder {
 struct HolderSources {
     QString proc = QStringLiteral("/proc");
     // The lock folders QSerialPort and other programs write LCK..<name> into.
-    QStringList lockFolders = {QStringLiteral("/var/lock"),       QStringLiteral("/etc/locks"),
-                               QStringLiteral("/var/spool/locks"), QStringLiteral("/var/spool/uucp"),
-                               QStringLiteral("/tmp"),            QStringLiteral("/var/tmp"),
-                               QStringLiteral("/var/lock/lockdev"), QStringLiteral("/run/lock")};
+    QStringList lockFolders = {
+        QStringLiteral("/var/lock"),         QStringLiteral("/etc/locks"), QStringLiteral("/var/spool/locks"),
+        QStringLiteral("/var/spool/uucp"),   QStringLiteral("/tmp"),       QStringLiteral("/var/tmp"),
+        QStringLiteral("/var/lock/lockdev"), QStringLiteral("/run/lock")};
     qint64 self = 0; // this process, never named; 0: the real one
 };
 

@@ -46,7 +46,8 @@ private slots:
     {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<qint64>("pid"); // 0: none
-        QTest::newRow("as QSerialPort writes it") << QByteArray("1234\nvx2810-agent\nbench-pc\n") << qint64(1234);
+        QTest::newRow("as QSerialPort writes it")
+            << QByteArray("1234\nvx2810-agent\nbench-pc\n") << qint64(1234);
         QTest::newRow("padded, older convention") << QByteArray("      1234\n") << qint64(1234);
         QTest::newRow("no line end") << QByteArray("1234") << qint64(1234);
         QTest::newRow("largest") << QByteArray("2147483647\n") << qint64(INT_MAX);
@@ -60,7 +61,10 @@ private slots:
         QTest::newRow("too many digits") << QByteArray("000000000001\n") << qint64(0);
         QTest::newRow("two numbers") << QByteArray("12 34\n") << qint64(0);
         QTest::newRow("binary, oldest convention") << QByteArray("\xd2\x04\x00\x00", 4) << qint64(0);
-        QTest::newRow("nul inside") << QByteArray("12\0" "34\n", 6) << qint64(0);
+        QTest::newRow("nul inside") << QByteArray("12\0"
+                                                  "34\n",
+                                                  6)
+                                    << qint64(0);
     }
     void lockFilePid()
     {
@@ -78,7 +82,9 @@ private slots:
         QTest::newRow("line end only") << QByteArray("\n") << "";
         QTest::newRow("control characters") << QByteArray("bad\x01\x1bname\n") << "bad??name";
         QTest::newRow("spaces around") << QByteArray("  minicom \n") << "minicom";
-        QTest::newRow("not UTF-8") << QByteArray("a\xff" "b\n") << QStringLiteral("a\uFFFDb");
+        QTest::newRow("not UTF-8") << QByteArray("a\xff"
+                                                 "b\n")
+                                   << QStringLiteral("a\uFFFDb");
     }
     void programName()
     {
@@ -91,10 +97,14 @@ private slots:
     {
         QTest::addColumn<QString>("device");
         QTest::addColumn<QString>("name");
-        QTest::newRow("under /dev") << "/dev/ttyUSB0" << "LCK..ttyUSB0";
-        QTest::newRow("below /dev") << "/dev/pts/3" << "LCK..pts_3";
-        QTest::newRow("elsewhere") << "/tmp/x/ttyVX" << "LCK.._tmp_x_ttyVX";
-        QTest::newRow("bare name") << "ttyS0" << "LCK..ttyS0";
+        QTest::newRow("under /dev") << "/dev/ttyUSB0"
+                                    << "LCK..ttyUSB0";
+        QTest::newRow("below /dev") << "/dev/pts/3"
+                                    << "LCK..pts_3";
+        QTest::newRow("elsewhere") << "/tmp/x/ttyVX"
+                                   << "LCK.._tmp_x_ttyVX";
+        QTest::newRow("bare name") << "ttyS0"
+                                   << "LCK..ttyS0";
     }
     void lockFileName()
     {
