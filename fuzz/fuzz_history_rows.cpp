@@ -1,6 +1,6 @@
 // The rows of history.db as read back: values of any SQLite type in any
-// column. Input: a first byte choosing the table (bit 0) and how many rows
-// follow (bits 1-3), then the values, each a type byte (null, integer, real,
+// column. Input: a first byte choosing the table (bit 0: writes; else bit 4:
+// alarms, or logins) and how many rows follow (bits 1-3), then the values, each a type byte (null, integer, real,
 // text, blob; or a value taken from a good row, so the parser meets nearly
 // right rows) and its bytes up to a 0xff. Parsing never crashes; a row that
 // parses stores back to the very same values; the chain check over rows made
@@ -21,9 +21,13 @@ namespace {
 
 using namespace HistoryRows;
 
-QList<QVariant> GoodRow(bool writes)
+QList<QVariant> GoodRow(Table table)
 {
-    if (!writes)
+    if (table == Table::Alarms)
+        return AlarmFields({QDateTime(QDate(2027, 1, 2), QTime(9, 0), QTimeZone(28800)), 2, QStringLiteral("high"),
+                            QStringLiteral("40.00"), QStringLiteral("48.00"), QStringLiteral("active-acknowledged"),
+                            QStringLiteral("op")});
+    if (table == Table::Logins)
         return LoginFields({QDateTime(QDate(2027, 1, 2), QTime(9, 0), QTimeZone(3600)), QStringLiteral("op"), true});
     WriteEntry entry;
     entry.time = QDateTime(QDate(2027, 1, 2), QTime(9, 0, 0, 5), QTimeZone(-3600));
@@ -85,8 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t head = input.Byte();
     const bool writes = (head & 1) != 0;
     const int rows = 1 + ((head >> 1) & 7);
-    const QList<QVariant> good = GoodRow(writes);
-    const Table table = writes ? Table::Writes : Table::Logins;
+    const Table table = writes ? Table::Writes : (head & 0x10) ? Table::Alarms : Table::Logins;
+    const QList<QVariant> good = GoodRow(table);
 
     ChainChecker checker(table);
     QByteArray previous = ChainStart();
@@ -103,6 +107,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             VX_CHECK(parsed.entry.has_value() == parsed.problem.isEmpty());
             if (parsed.entry)
                 VX_CHECK(WriteFields(*parsed.entry) == fields);
+            if (!parsed.entry && firstUnreadable == 0)
+                firstUnreadable = r + 1;
+        } else if (table == Table::Alarms) {
+            const auto parsed = ParseAlarm(fields);
+            VX_CHECK(parsed.entry.has_value() == parsed.problem.isEmpty());
+            if (parsed.entry)
+                VX_CHECK(AlarmFields(*parsed.entry) == fields);
             if (!parsed.entry && firstUnreadable == 0)
                 firstUnreadable = r + 1;
         } else {

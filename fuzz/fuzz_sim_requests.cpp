@@ -43,15 +43,16 @@ int Word(const std::uint8_t* bytes)
 }
 
 // The map stated apart from Registers: the sixteen measurement registers from
-// 0, the 28 parameters from 49; only the parameters are written.
-bool InReadMap(int address, int count)
+// 0, the 28 parameters from 49; only the parameters are written. Another
+// device has the sixteen alone, none written.
+bool InReadMap(int address, int count, bool otherDevice)
 {
-    return address + count <= 16 || (address >= 49 && address + count <= 77);
+    return address + count <= 16 || (!otherDevice && address >= 49 && address + count <= 77);
 }
 
-bool InWriteMap(int address, int count)
+bool InWriteMap(int address, int count, bool otherDevice)
 {
-    return address >= 49 && address + count <= 77;
+    return !otherDevice && address >= 49 && address + count <= 77;
 }
 
 Frame Exception(std::uint8_t answering, int function, std::uint8_t code)
@@ -63,7 +64,7 @@ Frame Exception(std::uint8_t answering, int function, std::uint8_t code)
 
 // The reply the instrument owes request (nullopt-like empty: none), with
 // the register table moved on as the request says.
-Frame Expected(const std::uint8_t* request, std::size_t length, bool wrongStation,
+Frame Expected(const std::uint8_t* request, std::size_t length, bool wrongStation, bool otherDevice,
                std::array<std::uint16_t, Registers::Size>& table)
 {
     if (length < 4)
@@ -83,7 +84,7 @@ Frame Expected(const std::uint8_t* request, std::size_t length, bool wrongStatio
     if (isRead) {
         if (count < 1 || count > 125)
             return Exception(answering, function, 3);
-        if (!InReadMap(address, count))
+        if (!InReadMap(address, count, otherDevice))
             return Exception(answering, function, 2);
         Frame frame = {answering, static_cast<std::uint8_t>(function), static_cast<std::uint8_t>(2 * count)};
         for (int k = 0; k < count; ++k) {
@@ -96,7 +97,7 @@ Frame Expected(const std::uint8_t* request, std::size_t length, bool wrongStatio
     }
     if (count < 1 || count > 123 || request[6] != 2 * count)
         return Exception(answering, function, 3);
-    if (!InWriteMap(address, count))
+    if (!InWriteMap(address, count, otherDevice))
         return Exception(answering, function, 2);
     for (int k = 0; k < count; ++k)
         table[static_cast<std::size_t>(address + k)] = static_cast<std::uint16_t>(Word(request + 7 + 2 * k));
@@ -115,14 +116,17 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     return 0;
 }
 
-// Input: a flags byte (bit 0: answer as the wrong station), then requests,
+// Input: a flags byte (bit 0: answer as the wrong station, bit 1: be another
+// device, bits 2..7: the station's place on the line), then requests,
 // each a length byte and that many bytes; the last one may be cut short.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     if (size < 1)
         return 0;
     const bool wrongStation = data[0] & 1;
-    Registers registers({}, false);
+    const bool otherDevice = data[0] & 2;
+    Registers registers({}, false, data[0] >> 2,
+                        otherDevice ? Registers::Model::OtherDevice : Registers::Model::Instrument);
     std::array<std::uint16_t, Registers::Size> table{};
     for (int i = 0; i < Registers::Size; ++i)
         table[static_cast<std::size_t>(i)] = registers.At(i);
@@ -139,7 +143,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const bool broadcast = length >= 1 && request[0] == 0 && !wrongStation;
 
         const Frame reply = responder.Reply(request.data(), request.size(), wrongStation);
-        const Frame expected = Expected(request.data(), request.size(), wrongStation, table);
+        const Frame expected = Expected(request.data(), request.size(), wrongStation, otherDevice, table);
         // libmodbus answers no broadcast; a write to it is still carried out.
         VX_CHECK(reply == expected || (broadcast && reply.empty()));
         for (int i = 0; i < Registers::Size; ++i)

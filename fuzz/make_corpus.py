@@ -153,6 +153,24 @@ seeds = {
                             framed("02 10 00 00 00 01 02 00 05"), framed("02 06 00 31 00 05")),
         "short": requests(0, framed("02 07"), framed("02 11"), bytes.fromhex("02 03 00 00"),
                           framed("02 10 00 31 00 01 00")),
+        # flags: another device (bit 1), third on the line (bits 2..7)
+        "other_device": requests(2 | (2 << 2), poll_request, read_request, write_request),
+    },
+    "fuzz_scan_replies": {
+        # flags (1: mend the measurement reply, 2: the parameter reply, 4: an exception), station - 1, split
+        "this_model": bytes([0, 1, 37]) + framed("02 03 20" + " 00 01" * 16)
+        + framed("02 03 0E 27 10 00 00 00 00 13 88 00 00 03 E8 00 04"),
+        "out_of_range": bytes([0, 1, 37]) + framed("02 03 20" + " 00 01" * 16)
+        + framed("02 03 0E 07 CF 00 00 00 00 13 88 00 00 03 E8 00 04"),
+        "other_device": bytes([0, 6, 37]) + framed("07 03 20" + " 10 00" * 16) + framed("07 83 02"),
+        "mended": bytes([3, 8, 0]),
+        "exception": bytes([4, 1, 0]),
+    },
+    "fuzz_sim_control": {
+        "switches": b"silent\nlate 300\nshort 5\nbad-crc\nwrong-station\nalter-write\ndrop-read-back\n",
+        "stations": b"silent-station 5\r\nsilent-station 247\n  silent-station\t9  \n",
+        "refused": b"silent-station 0\nsilent-station 248\nlate 700000\nshort -1\nsilent 1\nloud\n",
+        "registers": b"set 1 4800\nset 49 1\nset 76 65535\nset 30 1\nset 1\nset 1 65536\n",
     },
     "fuzz_recording_reader": {
         # first byte: the size of the pieces, mod 64, plus 1
@@ -180,6 +198,17 @@ seeds = {
         "other_pid": bytes([5]) + b"4321\nscreen\n",
         "binary_lock": bytes([4]) + b"\xd2\x04\x00\x00cat\n",
         "bad_comm": bytes([5]) + b"1234\nbad\x01name\n",
+    },
+    "fuzz_alarm_rules": {
+        "examples": b'2,"high",40.00,0.50,2\r\n1,"low",-5.00,0.20,0\r\n0,"stale",5\r\n',
+        "bad_lines": b'1,"high",40.00,0.50,0\r\n1,high,x,0,0\r\n\r\n3,"low",7.5,0,10\n0,"stale",86401\n',
+    },
+    "fuzz_stations_set": {
+        "three": b'2,"main"\r\n5,"furnace 5"\r\n9,"furnace 9"\r\n',
+        "bad_lines": b'0,"a"\r\n248,"b"\r\nx,"c"\r\n2,"d"\r\n2,"again"\r\n',
+        "loose": b' 7 ,"a"\n3,"b\r4\r\n5',
+        "not_text": b'2,"\xff\xfe"\r\n3,"ok"\r\n',
+        "empty": b"",
     },
     "fuzz_command_line": {
         # first byte: probe answers (bits 0-1 chosen folder, 2-3 executable folder, 4 installed)

@@ -2,6 +2,7 @@
 
 #include <getopt.h>
 
+#include <algorithm>
 #include <charconv>
 #include <string_view>
 
@@ -21,6 +22,8 @@ enum Option {
     Short,
     BadCrc,
     WrongStation,
+    SilentStation,
+    OtherDevice,
     Help,
 };
 
@@ -38,6 +41,8 @@ const option longOptions[] = {
     {"short", required_argument, nullptr, Short},
     {"bad-crc", no_argument, nullptr, BadCrc},
     {"wrong-station", no_argument, nullptr, WrongStation},
+    {"silent-station", required_argument, nullptr, SilentStation},
+    {"other-device", required_argument, nullptr, OtherDevice},
     {"help", no_argument, nullptr, Help},
     {nullptr, 0, nullptr, 0},
 };
@@ -71,6 +76,29 @@ bool ParseMeasure(std::string_view text, std::vector<std::uint16_t>& values, std
     return true;
 }
 
+// Station addresses separated by commas. libmodbus serves the RTU unit
+// addresses 1..247.
+bool ParseStations(std::string_view text, std::vector<int>& stations)
+{
+    stations.clear();
+    while (true) {
+        const auto comma = text.find(',');
+        long value = 0;
+        if (!ParseInt(text.substr(0, comma), 1, 247, value))
+            return false;
+        stations.push_back(static_cast<int>(value));
+        if (comma == std::string_view::npos)
+            return true;
+        text.remove_prefix(comma + 1);
+    }
+}
+
+bool Unique(std::vector<int> stations)
+{
+    std::sort(stations.begin(), stations.end());
+    return std::adjacent_find(stations.begin(), stations.end()) == stations.end();
+}
+
 } // namespace
 
 bool ParseOptions(int argc, char** argv, SimOptions& options, std::string& error)
@@ -83,12 +111,16 @@ bool ParseOptions(int argc, char** argv, SimOptions& options, std::string& error
         long value = 0;
         switch (code) {
         case Station:
-            // libmodbus serves the RTU unit addresses 1..247.
-            if (!ParseInt(argument, 1, 247, value)) {
-                error = "--station takes a station address 1..247";
+            if (!ParseStations(argument, options.stations)) {
+                error = "--station takes station addresses 1..247 separated by commas";
                 return false;
             }
-            options.station = static_cast<int>(value);
+            break;
+        case OtherDevice:
+            if (!ParseStations(argument, options.otherDevices)) {
+                error = "--other-device takes station addresses 1..247 separated by commas";
+                return false;
+            }
             break;
         case Baud:
             if (!ParseInt(argument, 50, 4000000, value)) {
@@ -126,10 +158,11 @@ bool ParseOptions(int argc, char** argv, SimOptions& options, std::string& error
             options.faults.wrongStation = true;
             break;
         case Late:
-        case Short: {
+        case Short:
+        case SilentStation: {
+            const char* name = code == Late ? "late " : code == Short ? "short " : "silent-station ";
             std::string switchError;
-            if (!ApplyFaultSwitch((code == Late ? "late " : "short ") + std::string(argument), options.faults,
-                                  switchError)) {
+            if (!ApplyFaultSwitch(name + std::string(argument), options.faults, switchError)) {
                 error = "--" + switchError;
                 return false;
             }
@@ -147,6 +180,12 @@ bool ParseOptions(int argc, char** argv, SimOptions& options, std::string& error
         error = std::string("unexpected argument ") + argv[optind];
         return false;
     }
+    std::vector<int> all = options.stations;
+    all.insert(all.end(), options.otherDevices.begin(), options.otherDevices.end());
+    if (!Unique(all)) {
+        error = "a station address is given twice in --station and --other-device";
+        return false;
+    }
     return true;
 }
 
@@ -157,8 +196,13 @@ The virtual VX2810-4 instrument: a Modbus RTU slave on a new pseudo-terminal.
 Prints "vx2810-sim listening on <device>" once it serves; stops on SIGINT, SIGTERM or
 SIGHUP, and when the process that started it ends.
 
-  --station N       station address, 1..247 (default 2); requests to other stations get no
-                    reply, nor does a broadcast (station 0), whose write is still carried out
+  --station N,..    station addresses, 1..247 (default 2), each an instrument with registers
+                    of its own: the second and later read 0.1 V a place higher and drift
+                    out of phase; requests to other stations get no reply, nor does a
+                    broadcast (station 0), whose write is still carried out
+  --other-device N,..
+                    another Modbus device at these stations: registers 0..15 read
+                    (4096, 4097, ..), anything else gets exception 2
   --baud N          line speed whose wire time delays each reply, about 10 bits a byte of
                     request and reply (default 9600)
   --no-wire-delay   reply at once
@@ -166,7 +210,8 @@ SIGHUP, and when the process that started it ends.
                     removed on exit
   --log FILE        one line per event, flushed: "<monotonic us> RX <hex>" when a request
                     has arrived, "<us> TX <hex>" when the reply is written, "<us> ERR <text>"
-  --measure V0,..   initial values of the measurement registers 0.. (at most 16)
+  --measure V0,..   initial values of the measurement registers 0.. (at most 16), at every
+                    instrument station
   --no-drift        measurement registers keep their values
 Faults (also read, one per line, from the control file before every reply):
   --silent          never answer
@@ -174,10 +219,13 @@ Faults (also read, one per line, from the control file before every reply):
   --short N         send only the first N bytes of each reply
   --bad-crc         invert both check bytes of each reply
   --wrong-station   answer as station + 1 (with a good check value)
+  --silent-station N
+                    never answer at station N (repeat for more stations)
   --control FILE    file re-read before each reply; its lines ("silent", "late 300",
-                    "short 5", "bad-crc", "wrong-station", and "alter-write": keep the first
+                    "short 5", "bad-crc", "wrong-station", "silent-station 5", and "alter-write": keep the first
                     register of a write one higher, "drop-read-back": leave the read after
-                    a write unanswered) replace the fault options above,
+                    a write unanswered, "set R V": hold register R at V, e.g. "set 1 4800"
+                    moves channel 2's reading to 48.00 V) replace the fault options above,
                     an empty file means no fault, a missing file keeps the options
   --help            this text
 

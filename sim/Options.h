@@ -7,7 +7,8 @@
 #include <vector>
 
 struct SimOptions {
-    int station = 2;
+    std::vector<int> stations = {2};     // this instrument at each, in line order
+    std::vector<int> otherDevices;       // another Modbus device at each
     int baud = 9600;
     bool wireDelay = true;
     std::string link;                   // empty: no link

@@ -15,11 +15,18 @@ public:
     static constexpr int ParameterCount = 28;
     static constexpr int Size = ParameterFirst + ParameterCount;
 
-    Registers(const std::vector<std::uint16_t>& measure, bool drift);
+    // What answers at a station: this instrument, or another Modbus device
+    // whose sixteen registers from 0 read but whose map has no parameters.
+    enum class Model { Instrument, OtherDevice };
+
+    // position: the station's place on the line (0: the first), which sets
+    // its readings apart from the other stations'; measure applies as given.
+    Registers(const std::vector<std::uint16_t>& measure, bool drift, int position = 0,
+              Model model = Model::Instrument);
 
     // Whether every register of the range lies in the map.
-    static bool Readable(int address, int count);
-    static bool Writable(int address, int count);
+    bool Readable(int address, int count) const;
+    bool Writable(int address, int count) const;
 
     // Moves the four channel readings to their values at this many seconds after start.
     void Drift(double seconds);
@@ -32,5 +39,7 @@ private:
     std::array<std::uint16_t, Size> table_{};
     std::array<std::uint16_t, 4> base_{};
     bool drift_;
+    double phase_;
+    Model model_;
     modbus_mapping_t mapping_{};
 };

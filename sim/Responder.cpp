@@ -87,7 +87,7 @@ std::vector<std::uint8_t> Responder::Reply(const std::uint8_t* request, std::siz
             count >= 1 && count <= (isRead ? MODBUS_MAX_READ_REGISTERS : MODBUS_MAX_WRITE_REGISTERS) &&
             (isRead || frame[writeHeaderLength - 1] == 2 * count);
         if (quantityValid &&
-            !(isRead ? Registers::Readable(address, count) : Registers::Writable(address, count)))
+            !(isRead ? registers_.Readable(address, count) : registers_.Writable(address, count)))
             modbus_reply_exception(ctx_, frame.data(), MODBUS_EXCEPTION_ILLEGAL_DATA_ADDRESS);
         else
             modbus_reply(ctx_, frame.data(), static_cast<int>(length), registers_.Mapping());

@@ -9,10 +9,11 @@
 
 #include <cstdio>
 
-bool BenchConsole::Start(const char* name)
+bool BenchConsole::Start(const char* name, const QStringList& simArgs,
+                         const QList<std::pair<QString, QByteArray>>& files)
 {
     QString error;
-    if (!sim_.Start({}, &error)) {
+    if (!sim_.Start(simArgs, &error)) {
         std::fprintf(stderr, "%s: %s\n", name, qPrintable(error));
         return false;
     }
@@ -21,6 +22,12 @@ bool BenchConsole::Start(const char* name)
         !WriteFile(folder_.filePath("ModSet.set"), "1,2,16,0\r\n")) {
         std::fprintf(stderr, "%s: cannot write the settings into %s\n", name, qPrintable(folder_.path()));
         return false;
+    }
+    for (const auto& [file, bytes] : files) {
+        if (!WriteFile(folder_.filePath(file), bytes)) {
+            std::fprintf(stderr, "%s: cannot write %s into %s\n", name, qPrintable(file), qPrintable(folder_.path()));
+            return false;
+        }
     }
     window_ = std::make_unique<frmMain>(module_.Port, boxes_, folder_.path());
     if (const std::optional<QString> stopped = window_->Load()) {

@@ -5,7 +5,12 @@
 #include "shared/Module1.h"
 #include "ui/frmMain.h"
 
+#include <QByteArray>
+#include <QList>
+#include <QStringList>
 #include <QTemporaryDir>
+
+#include <utility>
 
 #include <memory>
 
@@ -15,9 +20,11 @@ struct MainWindowControls;
 // settings in a temporary folder, as the window benchmarks drive it.
 class BenchConsole {
 public:
-    // Starts the instrument, writes the settings and loads the window (not yet
-    // shown); on a failure prints "<name>: why" and returns false.
-    bool Start(const char* name);
+    // Starts the instrument with simArgs, writes the settings and files more
+    // (name, bytes) into the folder and loads the window (not yet shown); on a
+    // failure prints "<name>: why" and returns false.
+    bool Start(const char* name, const QStringList& simArgs = {},
+               const QList<std::pair<QString, QByteArray>>& files = {});
 
     SimProcess& Sim() { return sim_; }
     const QTemporaryDir& Folder() const { return folder_; }

@@ -93,6 +93,8 @@ void Acquisition::Timer2_Timer()
         if (isNumber && counter > CounterLimit)
             view_.SetCounterText(QStringLiteral("0"));
         Poll(*settings);
+        if (afterCyclicPoll_)
+            afterCyclicPoll_(*settings);
     });
 }
 

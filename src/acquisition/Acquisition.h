@@ -44,6 +44,10 @@ public:
     void cmdStopOnce_Click(); // "停止": Timer2 off, counter to 0
     void Timer2_Timer();      // one cyclic poll; dropped while an exchange runs
 
+    // Runs after each cyclic poll, inside the gate the tick holds, with the
+    // poll's settings: the bus's reads of the other stations.
+    void SetAfterCyclicPoll(std::function<void(const PollSettings&)> after) { afterCyclicPoll_ = std::move(after); }
+
     // Timer2's on state. Interval 0 is on without ticking: QTimer would fire
     // continuously at 0, so it is left stopped while this reads true.
     bool Cycling() const { return cycling_; }
@@ -65,5 +69,6 @@ private:
     QLocale locale_;
     QMetaObject::Connection tick_;
     bool cycling_ = false;
+    std::function<void(const PollSettings&)> afterCyclicPoll_;
     std::map<AcquisitionBox, QString> marked_; // reason shown on each box: the view hears only of changes
 };

@@ -61,11 +61,11 @@ std::optional<Options> ParseOptions(const QStringList& args)
             bool ok = false;
             o.intervalMs = value.toInt(&ok);
             if (!ok || o.intervalMs < 10 || o.intervalMs > 3600000) {
-                Say(TelemetryTexts::AgentBadArgument.arg(a, value));
+                Say(TelemetryTexts::AgentBadArgument().arg(a, value));
                 return std::nullopt;
             }
         } else {
-            Say(TelemetryTexts::AgentUsage);
+            Say(TelemetryTexts::AgentUsage());
             return std::nullopt;
         }
     }
@@ -123,7 +123,7 @@ int main(int argc, char** argv)
             if (record.verdict.kind == VerdictKind::Good)
                 exitCode = 0;
             else
-                Say(TelemetryTexts::AgentNoReply);
+                Say(TelemetryTexts::AgentNoReply());
             QCoreApplication::exit(exitCode);
         });
         bool told = false;

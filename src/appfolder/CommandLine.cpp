@@ -16,12 +16,12 @@ struct Option {
 
 QString VerifyValueMissing()
 {
-    return FolderTexts::WithUsage(HistoryTexts::VerifyValueMissing);
+    return FolderTexts::WithUsage(HistoryTexts::VerifyValueMissing());
 }
 
 QString VerifyGivenTwice()
 {
-    return FolderTexts::WithUsage(HistoryTexts::VerifyGivenTwice);
+    return FolderTexts::WithUsage(HistoryTexts::VerifyGivenTwice());
 }
 
 } // namespace

@@ -36,15 +36,15 @@ QString AccessAdvice(const QString& device, const PathFacts& facts, const Consol
     const unsigned otherBits = facts.mode & 7;
     const bool groupGrants = (groupBits & ReadWrite) == ReadWrite;
     if (facts.ownerId == user.id)
-        return (ownerBits & ReadWrite) == ReadWrite ? AdviceBeyondMode : AdviceOwnerBits(device);
+        return (ownerBits & ReadWrite) == ReadWrite ? AdviceBeyondMode() : AdviceOwnerBits(device);
     if (user.groups.contains(facts.groupId))
-        return groupGrants ? AdviceBeyondMode : AdviceAdministrator;
+        return groupGrants ? AdviceBeyondMode() : AdviceAdministrator();
     if ((otherBits & ReadWrite) == ReadWrite)
-        return AdviceBeyondMode;
+        return AdviceBeyondMode();
     // Joining the group helps only where the group may read and write, and
     // no one should join root's group for a serial port.
     if (!groupGrants || facts.groupId == 0)
-        return AdviceAdministrator;
+        return AdviceAdministrator();
     const QString group = NameOr(facts.groupName, facts.groupId);
     if (user.joinedGroups.contains(facts.groupId))
         return AdviceLogInAgain(group);
@@ -97,7 +97,7 @@ QString RefusalLine(const QString& device, OpenRefusal refusal, const PathFacts&
         QStringList holders;
         for (const PortHolder& holder : facts.holders)
             holders << DevicesTexts::Holder(holder.program, holder.pid);
-        return DevicesTexts::ReasonBusyBy(device, holders.join(DevicesTexts::HolderSeparator));
+        return DevicesTexts::ReasonBusyBy(device, holders.join(DevicesTexts::HolderSeparator()));
     }
     case OpenRefusal::Other:
         break;

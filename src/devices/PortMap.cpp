@@ -36,7 +36,7 @@ PortMap PortMap::Load(const QString& folder, std::optional<SettingsError>* error
     if (!SettingsFileExists(folder, PortsSetFile)) {
         // Something that is no file under that name is not an empty map.
         if (QFileInfo::exists(QDir(folder).filePath(PortsSetFile)) && error)
-            *error = SettingsError{PortsSetFile, SettingsTexts::NotAFile};
+            *error = SettingsError{PortsSetFile, SettingsTexts::NotAFile()};
         return {};
     }
     RecordList list = ReadPortsSet(folder);

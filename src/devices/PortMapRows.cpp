@@ -17,10 +17,10 @@ PortMapRow RowOf(const SerialDevice& device, const PortMap& map)
     PortMapRow row;
     row.path = device.path;
     row.mapped = map.NumbersFor(device.path);
-    const QString mayOpen = device.loops     ? DevicesTexts::Loops
-                            : !device.exists ? DevicesTexts::Absent
-                            : device.mayOpen ? DevicesTexts::Yes
-                                             : DevicesTexts::No;
+    const QString mayOpen = device.loops     ? DevicesTexts::Loops()
+                            : !device.exists ? DevicesTexts::Absent()
+                            : device.mayOpen ? DevicesTexts::Yes()
+                                             : DevicesTexts::No();
     row.cells = {device.path == device.device ? device.path
                                               : QStringLiteral("%1 → %2").arg(device.path, device.device),
                  device.description,

@@ -9,17 +9,17 @@
 QString PortListTooltip(int number, const QString& appFolder, const PathProber& probe)
 {
     const PortDevice target = ResolvePort(static_cast<std::int16_t>(number), appFolder);
-    QString state = DevicesTexts::StateMissing;
+    QString state = DevicesTexts::StateMissing();
     if (!target.device.isEmpty()) {
         const PathFacts facts = probe(target.device);
         if (LinkLoops(facts))
-            state = DevicesTexts::StateLinkLoop;
+            state = DevicesTexts::StateLinkLoop();
         else if (facts.exists && facts.accessError != 0)
-            state = DevicesTexts::StateNoPermission;
+            state = DevicesTexts::StateNoPermission();
         else if (facts.exists && !facts.characterDevice)
-            state = DevicesTexts::StateNotSerial;
+            state = DevicesTexts::StateNotSerial();
         else if (facts.exists)
-            state = DevicesTexts::StateMayOpen;
+            state = DevicesTexts::StateMayOpen();
     }
     if (target.problem)
         state = DevicesTexts::StateWithPortsSetProblem(state, target.problem->problem);

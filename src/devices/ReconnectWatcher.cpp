@@ -27,12 +27,16 @@ ReconnectWatcher::ReconnectWatcher(QObject* parent) : QObject(parent)
     retry_.setInterval(RetryMs);
     connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, &ReconnectWatcher::Changed);
     connect(&retry_, &QTimer::timeout, this, &ReconnectWatcher::Look);
+    sweep_.setInterval(SweepMs);
+    connect(&sweep_, &QTimer::timeout, this, &ReconnectWatcher::Sweep);
 }
 
 void ReconnectWatcher::Watch(const QString& path)
 {
     path_ = QFileInfo(path).absoluteFilePath();
     retriesLeft_ = Retries;
+    presentAtSweep_ = QFileInfo::exists(path_);
+    sweep_.start();
     Rearm();
     Look();
 }
@@ -42,6 +46,7 @@ void ReconnectWatcher::Stop()
     const bool waited = Waiting();
     path_.clear();
     retry_.stop();
+    sweep_.stop();
     if (!watcher_.directories().isEmpty())
         watcher_.removePaths(watcher_.directories());
     if (waited)
@@ -89,4 +94,22 @@ void ReconnectWatcher::Look()
     // The owner stops the watcher once the port is open again.
     if (Waiting() && retriesLeft_-- > 0)
         retry_.start();
+}
+
+void ReconnectWatcher::Sweep()
+{
+    if (!Waiting())
+        return;
+    const bool present = QFileInfo::exists(path_);
+    QStringList before = watcher_.directories();
+    Rearm();
+    QStringList after = watcher_.directories();
+    before.sort();
+    after.sort();
+    const bool missed = after != before || (present && !presentAtSweep_);
+    presentAtSweep_ = present;
+    if (missed) {
+        retriesLeft_ = Retries;
+        Look();
+    }
 }

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QTimer>
 
-// Waits, without polling, for a vanished device path to lead to a file again:
+// Waits, almost without polling, for a vanished device path to lead to a file again:
 // it watches the folder that holds the path and the FoldersAbove folders
 // above it, as far as they exist, since udev removes an emptied
 // /dev/serial/by-id and then /dev/serial, and makes them again one after the
@@ -14,6 +14,11 @@
 // change that finds the path there raises Appeared; while the owner has not
 // stopped it, a few more looks follow at RetryMs, for a node whose
 // permissions udev sets a moment after creating it.
+// The kernel drops change events when its queue overflows (a busy machine,
+// many folders coming and going), and Qt does not say so: a slow sweep at
+// SweepMs re-arms and looks once more where a folder or the path came
+// without a change being told. A path that was there at the last sweep is
+// not offered again, so a device that cannot be opened is not retried on.
 class ReconnectWatcher : public QObject {
     Q_OBJECT
 
@@ -21,6 +26,7 @@ public:
     static constexpr int RetryMs = 250;
     static constexpr int Retries = 8;
     static constexpr int FoldersAbove = 2;
+    static constexpr int SweepMs = 2000;
 
     explicit ReconnectWatcher(QObject* parent = nullptr);
 
@@ -40,9 +46,12 @@ private:
     void Changed(const QString& folder);
     void Rearm();
     void Look();
+    void Sweep();
 
     QFileSystemWatcher watcher_;
     QTimer retry_;
+    QTimer sweep_;
     QString path_;
     int retriesLeft_ = 0;
+    bool presentAtSweep_ = false;
 };

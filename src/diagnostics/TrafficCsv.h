@@ -1,6 +1,7 @@
 #pragma once
 
 #include "diagnostics/TrafficRing.h"
+#include "files/WholeFile.h"
 
 #include <QByteArray>
 #include <QString>
@@ -21,7 +22,7 @@ QString Milliseconds(std::int64_t micros);         // "12.3": 0.1 ms resolution
 QByteArray TrafficCsvHeader();
 QByteArray TrafficCsvRow(const TrafficFrame& frame);
 
-// Writes the header and frames 0 .. count-1 to path in one step, through a
-// temporary file beside it: when a step fails, whatever was at path stays and
-// nothing of the new file is left. Returns 0, or the errno of the failed step.
-int SaveTrafficCsv(const QString& path, int count, const std::function<const TrafficFrame&(int)>& frame);
+// Writes the header and frames 0 .. count-1 to path as one whole file: when a
+// step fails, whatever was at path stays and nothing of the new file is left.
+std::optional<FileFault> SaveTrafficCsv(const QString& path, int count,
+                                        const std::function<const TrafficFrame&(int)>& frame);

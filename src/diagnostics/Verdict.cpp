@@ -7,25 +7,25 @@ QString ExceptionName(std::uint8_t code)
     using namespace DiagnosticsTexts;
     switch (code) {
     case 0x01:
-        return IllegalFunction;
+        return IllegalFunction();
     case 0x02:
-        return IllegalDataAddress;
+        return IllegalDataAddress();
     case 0x03:
-        return IllegalDataValue;
+        return IllegalDataValue();
     case 0x04:
-        return ServerDeviceFailure;
+        return ServerDeviceFailure();
     case 0x05:
-        return Acknowledge;
+        return Acknowledge();
     case 0x06:
-        return ServerDeviceBusy;
+        return ServerDeviceBusy();
     case 0x08:
-        return MemoryParityError;
+        return MemoryParityError();
     case 0x0A:
-        return GatewayPathUnavailable;
+        return GatewayPathUnavailable();
     case 0x0B:
-        return GatewayTargetNoResponse;
+        return GatewayTargetNoResponse();
     default:
-        return UnknownException;
+        return UnknownException();
     }
 }
 
@@ -34,13 +34,13 @@ QString DescribeVerdict(const Verdict& verdict)
     using namespace DiagnosticsTexts;
     switch (verdict.kind) {
     case VerdictKind::Good:
-        return Good;
+        return Good();
     case VerdictKind::NoReply:
-        return NoReply;
+        return NoReply();
     case VerdictKind::Short:
         return Short(verdict.received, verdict.expected);
     case VerdictKind::BadCheckValue:
-        return BadCheckValue;
+        return BadCheckValue();
     case VerdictKind::OtherStation:
         return OtherStation(verdict.station);
     case VerdictKind::OtherFunction:
@@ -49,7 +49,7 @@ QString DescribeVerdict(const Verdict& verdict)
         return Exception(QStringLiteral("%1").arg(verdict.exception, 2, 16, QLatin1Char('0')).toUpper(),
                          ExceptionName(verdict.exception));
     case VerdictKind::Late:
-        return Late;
+        return Late();
     case VerdictKind::ExtraBytes:
         break;
     }

@@ -105,6 +105,8 @@ const ExchangeProfile& ProfileFor(ExchangeKind kind)
     case ExchangeKind::MeasurementPoll:
         return MeasurementPollProfile;
     case ExchangeKind::ParameterRead:
+    // The scanner runs its probes itself; asked for, they read as a parameter read does.
+    case ExchangeKind::ScanProbe:
         return ParameterReadProfile;
     case ExchangeKind::ParameterReadBack:
         return ParameterReadBackProfile;

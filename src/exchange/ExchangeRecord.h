@@ -11,7 +11,8 @@
 #include <optional>
 
 // ParameterReadBack: the read of a channel's registers right after their write.
-enum class ExchangeKind { MeasurementPoll, ParameterRead, ParameterWrite, ParameterReadBack };
+// ScanProbe: a read of the scan that looks for instruments on the line.
+enum class ExchangeKind { MeasurementPoll, ParameterRead, ParameterWrite, ParameterReadBack, ScanProbe };
 
 // Moments of one exchange in microseconds of the monotonic clock.
 struct ExchangeTiming {
@@ -29,6 +30,9 @@ struct ExchangeRecord {
     ExchangeKind kind = ExchangeKind::MeasurementPoll;
     std::uint8_t station = 0;
     std::uint8_t function = 0;
+    // Read by the bus's round over the other stations: no box of the main
+    // window shows it.
+    bool bus = false;
     QByteArray request;
     QByteArray reply;     // taken at the end of the wait: what the boxes were given
     QByteArray late;      // came after the wait, before the line fell quiet; flushed

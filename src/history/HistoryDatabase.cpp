@@ -29,19 +29,19 @@ HistoryFault FaultOf(const QSqlError& error)
     case 3:  // SQLITE_PERM
     case 8:  // SQLITE_READONLY
     case 14: // SQLITE_CANTOPEN
-        return {Kind::ReadOnly, HistoryTexts::ReasonReadOnly};
+        return {Kind::ReadOnly, HistoryTexts::ReasonReadOnly()};
     case 13: // SQLITE_FULL
-        return {Kind::DiskFull, HistoryTexts::ReasonDiskFull};
+        return {Kind::DiskFull, HistoryTexts::ReasonDiskFull()};
     case 5: // SQLITE_BUSY
     case 6: // SQLITE_LOCKED
-        return {Kind::Locked, HistoryTexts::ReasonLocked};
+        return {Kind::Locked, HistoryTexts::ReasonLocked()};
     case 11: // SQLITE_CORRUPT
     case 26: // SQLITE_NOTADB
-        return {Kind::Corrupt, HistoryTexts::ReasonCorrupt};
+        return {Kind::Corrupt, HistoryTexts::ReasonCorrupt()};
     default:
         break;
     }
-    return {Kind::Other, HistoryTexts::ReasonOther.arg(error.text())};
+    return {Kind::Other, HistoryTexts::ReasonOther().arg(error.text())};
 }
 
 // Less than this left, and a write fails for want of room.
@@ -85,6 +85,11 @@ const QString CreateLogins = QStringLiteral(
     "CREATE TABLE logins(id INTEGER PRIMARY KEY, time TEXT NOT NULL, name TEXT NOT NULL, "
     "success INTEGER NOT NULL, prev_hash TEXT NOT NULL, hash TEXT NOT NULL)");
 
+const QString CreateAlarms = QStringLiteral(
+    "CREATE TABLE alarms(id INTEGER PRIMARY KEY, time TEXT NOT NULL, channel INTEGER NOT NULL, kind TEXT NOT NULL, "
+    "limit_value TEXT NOT NULL, value TEXT NOT NULL, state TEXT NOT NULL, operator TEXT NOT NULL, "
+    "prev_hash TEXT NOT NULL, hash TEXT NOT NULL)");
+
 } // namespace
 
 HistoryDatabase::HistoryDatabase() : connection_(QStringLiteral("history-%1").arg(connectionCount.fetchAndAddRelaxed(1)))
@@ -113,7 +118,7 @@ std::optional<HistoryFault> HistoryDatabase::OpenForWriting(const QString& path)
 std::optional<HistoryFault> HistoryDatabase::OpenForReading(const QString& path)
 {
     if (!QFileInfo(path).isFile())
-        return HistoryFault{HistoryFault::Kind::Missing, HistoryTexts::ReasonMissing};
+        return HistoryFault{HistoryFault::Kind::Missing, HistoryTexts::ReasonMissing()};
     return Open(path, true);
 }
 
@@ -144,18 +149,18 @@ std::optional<HistoryFault> HistoryDatabase::Open(const QString& path, bool read
         return fail();
     const int version = query.value(0).toInt();
     if (version > SchemaVersion)
-        return fail(HistoryFault{HistoryFault::Kind::Newer, HistoryTexts::ReasonNewer.arg(version).arg(SchemaVersion)});
+        return fail(HistoryFault{HistoryFault::Kind::Newer, HistoryTexts::ReasonNewer().arg(version).arg(SchemaVersion)});
     // A damaged file is never written to: whatever it still holds stays.
     if (!query.exec(QStringLiteral("PRAGMA quick_check")) || !query.next())
         return fail();
     if (query.value(0).toString() != QStringLiteral("ok"))
-        return fail(HistoryFault{HistoryFault::Kind::Corrupt, HistoryTexts::ReasonCorrupt});
+        return fail(HistoryFault{HistoryFault::Kind::Corrupt, HistoryTexts::ReasonCorrupt()});
     if (readOnly)
         return std::nullopt;
     if (!query.exec(QStringLiteral("PRAGMA journal_mode=WAL")) || !query.next())
         return fail();
     if (query.value(0).toString().compare(QStringLiteral("wal"), Qt::CaseInsensitive) != 0)
-        return fail(HistoryFault{HistoryFault::Kind::ReadOnly, HistoryTexts::ReasonReadOnly});
+        return fail(HistoryFault{HistoryFault::Kind::ReadOnly, HistoryTexts::ReasonReadOnly()});
     if (!query.exec(QStringLiteral("PRAGMA synchronous=FULL")))
         return fail();
     query = QSqlQuery();
@@ -185,6 +190,8 @@ std::optional<HistoryFault> HistoryDatabase::Migrate()
         if (!query.exec(CreateWrites()) || !query.exec(CreateLogins))
             return fail();
     }
+    if (version < 2 && !query.exec(CreateAlarms))
+        return fail();
     // PRAGMA takes no bound value; the number is this build's own constant.
     if (version < SchemaVersion && !query.exec(QStringLiteral("PRAGMA user_version=%1").arg(SchemaVersion)))
         return fail();
@@ -193,10 +200,11 @@ std::optional<HistoryFault> HistoryDatabase::Migrate()
     return std::nullopt;
 }
 
-std::optional<HistoryFault> HistoryDatabase::Append(const QList<WriteEntry>& writes, const QList<LoginEntry>& logins)
+std::optional<HistoryFault> HistoryDatabase::Append(const QList<WriteEntry>& writes, const QList<LoginEntry>& logins,
+                                                    const QList<AlarmEntry>& alarms)
 {
     if (!open_)
-        return HistoryFault{HistoryFault::Kind::Other, HistoryTexts::ReasonOther.arg(QString())};
+        return HistoryFault{HistoryFault::Kind::Other, HistoryTexts::ReasonOther().arg(QString())};
     QSqlDatabase db = QSqlDatabase::database(connection_, false);
     {
         QSqlQuery begin(db);
@@ -233,9 +241,14 @@ std::optional<HistoryFault> HistoryDatabase::Append(const QList<WriteEntry>& wri
     QList<QList<QVariant>> loginRows;
     for (const LoginEntry& entry : logins)
         loginRows << HistoryRows::LoginFields(entry);
+    QList<QList<QVariant>> alarmRows;
+    for (const AlarmEntry& entry : alarms)
+        alarmRows << HistoryRows::AlarmFields(entry);
     std::optional<HistoryFault> fault = add(QStringLiteral("writes"), HistoryRows::WriteColumns(), writeRows);
     if (!fault)
         fault = add(QStringLiteral("logins"), HistoryRows::LoginColumns(), loginRows);
+    if (!fault)
+        fault = add(QStringLiteral("alarms"), HistoryRows::AlarmColumns(), alarmRows);
     QSqlQuery end(db);
     if (!fault && !end.exec(QStringLiteral("COMMIT")))
         fault = FaultOf(end.lastError());
@@ -249,7 +262,7 @@ HistoryDatabase::Writes HistoryDatabase::ReadWrites(qint64 afterId)
     Writes read;
     read.lastId = afterId;
     if (!open_) {
-        read.fault = HistoryFault{HistoryFault::Kind::Other, HistoryTexts::ReasonOther.arg(QString())};
+        read.fault = HistoryFault{HistoryFault::Kind::Other, HistoryTexts::ReasonOther().arg(QString())};
         return read;
     }
     QSqlQuery query(QSqlDatabase::database(connection_, false));
@@ -275,7 +288,7 @@ HistoryDatabase::Writes HistoryDatabase::ReadWrites(qint64 afterId)
         if (parsed.entry)
             read.entries << *parsed.entry;
         else if (!read.fault)
-            read.fault = HistoryFault{HistoryFault::Kind::Corrupt, HistoryTexts::RowUnreadable.arg(row).arg(parsed.problem)};
+            read.fault = HistoryFault{HistoryFault::Kind::Corrupt, HistoryTexts::RowUnreadable().arg(row).arg(parsed.problem)};
     }
     if (query.lastError().isValid() && !read.fault)
         read.fault = FaultOf(query.lastError());
@@ -286,7 +299,7 @@ HistoryDatabase::Verification HistoryDatabase::Verify()
 {
     Verification result;
     if (!open_) {
-        result.fault = HistoryFault{HistoryFault::Kind::Other, HistoryTexts::ReasonOther.arg(QString())};
+        result.fault = HistoryFault{HistoryFault::Kind::Other, HistoryTexts::ReasonOther().arg(QString())};
         return result;
     }
     auto check = [this, &result](const QString& table, const QStringList& columns, HistoryRows::Table kind) {
@@ -329,6 +342,24 @@ HistoryDatabase::Verification HistoryDatabase::Verify()
     if (logins.Broken() > 0) {
         result.logTable = true;
         result.broken = logins.Broken();
+        return result;
+    }
+    // A file of the first schema, opened for reading only, has no alarms table yet.
+    QSqlQuery exists(QSqlDatabase::database(connection_, false));
+    if (!exists.exec(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name='alarms'"))) {
+        result.fault = FaultOf(exists.lastError());
+        return result;
+    }
+    if (!exists.next())
+        return result;
+    const HistoryRows::ChainChecker alarms =
+        check(QStringLiteral("alarms"), HistoryRows::AlarmColumns(), HistoryRows::Table::Alarms);
+    if (result.fault)
+        return result;
+    result.alarms = alarms.Rows();
+    if (alarms.Broken() > 0) {
+        result.alarmTable = true;
+        result.broken = alarms.Broken();
     }
     return result;
 }
@@ -343,13 +374,20 @@ HistoryCheck VerifyHistoryFile(const QString& path)
         fault = verification.fault;
     }
     if (fault)
-        return {false, HistoryTexts::VerifyUnreadable.arg(path, fault->reason)};
+        return {false, HistoryTexts::VerifyUnreadable().arg(path, fault->reason)};
     if (verification.broken > 0)
-        return {false, HistoryTexts::VerifyBroken.arg(path,
-                                                      verification.logTable ? HistoryTexts::LoginsTable
-                                                                            : HistoryTexts::WritesTable)
+        return {false, HistoryTexts::VerifyBroken().arg(path,
+                                                        verification.alarmTable ? HistoryTexts::AlarmsTable()
+                                                        : verification.logTable ? HistoryTexts::LoginsTable()
+                                                                                : HistoryTexts::WritesTable())
                            .arg(verification.broken)};
-    return {true, HistoryTexts::VerifyIntact.arg(path)
+    if (verification.alarms > 0)
+        return {true, HistoryTexts::VerifyIntactWithAlarms().arg(path)
+                          .arg(verification.writes + verification.logins + verification.alarms)
+                          .arg(verification.writes)
+                          .arg(verification.logins)
+                          .arg(verification.alarms)};
+    return {true, HistoryTexts::VerifyIntact().arg(path)
                       .arg(verification.writes + verification.logins)
                       .arg(verification.writes)
                       .arg(verification.logins)};
@@ -361,6 +399,6 @@ HistoryFault OnItsDisk(HistoryFault fault, const QString& path)
         return fault;
     const QStorageInfo disk(QFileInfo(path).absolutePath());
     if (disk.isValid() && disk.bytesAvailable() < NoRoomBytes)
-        return {HistoryFault::Kind::DiskFull, HistoryTexts::ReasonDiskFull};
+        return {HistoryFault::Kind::DiskFull, HistoryTexts::ReasonDiskFull()};
     return fault;
 }

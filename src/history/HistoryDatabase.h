@@ -27,7 +27,8 @@ HistoryFault OnItsDisk(HistoryFault fault, const QString& path);
 // in through a bound parameter.
 class HistoryDatabase {
 public:
-    static constexpr int SchemaVersion = 1;
+    // 2: the alarms table.
+    static constexpr int SchemaVersion = 2;
 
     HistoryDatabase();
     ~HistoryDatabase();
@@ -43,7 +44,8 @@ public:
 
     // Adds the rows in one transaction, each chained to the last row of its
     // table as the file holds it; on a fault nothing is added.
-    std::optional<HistoryFault> Append(const QList<WriteEntry>& writes, const QList<LoginEntry>& logins);
+    std::optional<HistoryFault> Append(const QList<WriteEntry>& writes, const QList<LoginEntry>& logins,
+                                       const QList<AlarmEntry>& alarms = {});
 
     struct Writes {
         QList<WriteEntry> entries; // oldest first
@@ -56,7 +58,9 @@ public:
     struct Verification {
         qsizetype writes = 0;
         qsizetype logins = 0;
+        qsizetype alarms = 0;
         bool logTable = false;  // the chain breaks in the logins table
+        bool alarmTable = false; // the chain breaks in the alarms table
         qsizetype broken = 0;   // 1-based row of that table; 0: intact
         std::optional<HistoryFault> fault; // the file could not be checked
     };

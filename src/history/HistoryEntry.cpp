@@ -26,13 +26,13 @@ QString VerdictText(CheckVerdict verdict)
 {
     switch (verdict) {
     case CheckVerdict::Verified:
-        return HistoryTexts::Verified;
+        return HistoryTexts::Verified();
     case CheckVerdict::Mismatch:
-        return HistoryTexts::Mismatch;
+        return HistoryTexts::Mismatch();
     case CheckVerdict::Unverified:
         break;
     }
-    return HistoryTexts::Unverified;
+    return HistoryTexts::Unverified();
 }
 
 std::optional<CheckVerdict> VerdictFromText(const QString& text)

@@ -34,6 +34,20 @@ struct LoginEntry {
     bool operator==(const LoginEntry&) const = default;
 };
 
+// One change of an alarm's state: the alarms hand it over as plain texts, as
+// alarms.csv writes them.
+struct AlarmEntry {
+    QDateTime time;
+    int channel = 1;
+    QString kind;  // high, low, stale
+    QString limit; // volts, or seconds for staleness
+    QString value; // the reading that made it; empty for none
+    QString state; // the new state
+    QString operatorName; // acknowledgements only
+
+    bool operator==(const AlarmEntry&) const = default;
+};
+
 WriteEntry WriteEntryOf(const WriteCheck& check, const QString& operatorName, const QString& port,
                         const QString& device);
 

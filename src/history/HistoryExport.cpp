@@ -27,7 +27,7 @@ QString Line(const QString& caption, const QString& value)
 
 QString ShownOrNone(int offset, const std::optional<std::uint16_t>& value)
 {
-    return value ? RegisterShown(offset, value) : HistoryTexts::ReportNone;
+    return value ? RegisterShown(offset, value) : HistoryTexts::ReportNone();
 }
 
 } // namespace
@@ -72,30 +72,30 @@ QList<WriteEntry> LastOfEachChannel(const QList<WriteEntry>& entries, const Time
 QString CalibrationReportHtml(const ReportHeading& heading, const QList<WriteEntry>& entries)
 {
     QString html = QStringLiteral("<html><body><h1 align=\"center\">%1</h1><table cellpadding=\"3\">")
-                       .arg(Escaped(HistoryTexts::ReportTitle));
-    html += Line(HistoryTexts::ReportBench, heading.bench);
-    html += Line(HistoryTexts::ReportCreated, StoredTime(heading.created));
-    QString span = HistoryTexts::ReportWholeHistory;
+                       .arg(Escaped(HistoryTexts::ReportTitle()));
+    html += Line(HistoryTexts::ReportBench(), heading.bench);
+    html += Line(HistoryTexts::ReportCreated(), StoredTime(heading.created));
+    QString span = HistoryTexts::ReportWholeHistory();
     if (heading.span) {
         span = (heading.span->from ? StoredTime(*heading.span->from) : QString()) + QStringLiteral(" — ") +
                (heading.span->to ? StoredTime(*heading.span->to) : QString());
     }
-    html += Line(HistoryTexts::ReportSpanLine, span) + QStringLiteral("</table>");
+    html += Line(HistoryTexts::ReportSpanLine(), span) + QStringLiteral("</table>");
     for (const WriteEntry& entry : entries) {
         html += QStringLiteral("<h2>%1</h2><table cellpadding=\"3\">")
-                    .arg(Escaped(HistoryTexts::ChannelNames.value(entry.channel - 1)));
-        html += Line(HistoryTexts::ColumnOperator, entry.operatorName);
-        html += Line(HistoryTexts::ColumnTime, StoredTime(entry.time));
-        html += Line(HistoryTexts::ColumnPort, entry.device.isEmpty() ? entry.port
+                    .arg(Escaped(HistoryTexts::ChannelNames().value(entry.channel - 1)));
+        html += Line(HistoryTexts::ColumnOperator(), entry.operatorName);
+        html += Line(HistoryTexts::ColumnTime(), StoredTime(entry.time));
+        html += Line(HistoryTexts::ColumnPort(), entry.device.isEmpty() ? entry.port
                                                                       : entry.port + QStringLiteral(" (") +
                                                                             entry.device + u')');
-        html += Line(HistoryTexts::ColumnStation, QString::number(entry.station));
-        html += Line(HistoryTexts::ColumnVerdict, VerdictText(entry.verdict));
+        html += Line(HistoryTexts::ColumnStation(), QString::number(entry.station));
+        html += Line(HistoryTexts::ColumnVerdict(), VerdictText(entry.verdict));
         if (!entry.reason.isEmpty())
-            html += Line(HistoryTexts::ColumnReason, entry.reason);
+            html += Line(HistoryTexts::ColumnReason(), entry.reason);
         html += QStringLiteral("</table><table border=\"1\" cellspacing=\"0\" cellpadding=\"4\" width=\"100%\"><tr>");
-        for (const QString& caption : {HistoryTexts::ReportParameter, HistoryTexts::ReportBefore,
-                                       HistoryTexts::ReportWritten, HistoryTexts::ReportReadBack})
+        for (const QString& caption : {HistoryTexts::ReportParameter(), HistoryTexts::ReportBefore(),
+                                       HistoryTexts::ReportWritten(), HistoryTexts::ReportReadBack()})
             html += QStringLiteral("<th>%1</th>").arg(Escaped(caption));
         html += QStringLiteral("</tr>");
         // A value read back otherwise than written stands out.
@@ -112,6 +112,6 @@ QString CalibrationReportHtml(const ReportHeading& heading, const QList<WriteEnt
         }
         html += QStringLiteral("</table>");
     }
-    html += QStringLiteral("<p>%1</p></body></html>").arg(Escaped(HistoryTexts::ReportSignature));
+    html += QStringLiteral("<p>%1</p></body></html>").arg(Escaped(HistoryTexts::ReportSignature()));
     return html;
 }

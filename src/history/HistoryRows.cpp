@@ -13,6 +13,7 @@ namespace {
 
 constexpr qsizetype WriteFieldCount = 6 + 3 * RegistersPerChannel + 2;
 constexpr qsizetype LoginFieldCount = 3;
+constexpr qsizetype AlarmFieldCount = 7;
 
 QStringList RegisterColumns(const QString& prefix)
 {
@@ -116,6 +117,14 @@ const QStringList& LoginColumns()
     return columns;
 }
 
+const QStringList& AlarmColumns()
+{
+    static const QStringList columns = {QStringLiteral("time"),  QStringLiteral("channel"), QStringLiteral("kind"),
+                                        QStringLiteral("limit_value"), QStringLiteral("value"), QStringLiteral("state"),
+                                        QStringLiteral("operator")};
+    return columns;
+}
+
 QList<QVariant> WriteFields(const WriteEntry& entry)
 {
     QList<QVariant> fields;
@@ -135,17 +144,23 @@ QList<QVariant> LoginFields(const LoginEntry& entry)
     return {Text(StoredTime(entry.time)), Text(entry.name), qlonglong{entry.success ? 1 : 0}};
 }
 
+QList<QVariant> AlarmFields(const AlarmEntry& entry)
+{
+    return {Text(StoredTime(entry.time)), qlonglong{entry.channel}, Text(entry.kind),   Text(entry.limit),
+            Text(entry.value),            Text(entry.state),        Text(entry.operatorName)};
+}
+
 Parsed<WriteEntry> ParseWrite(const QList<QVariant>& fields)
 {
     if (fields.size() != WriteFieldCount)
-        return Refuse<WriteEntry>(HistoryTexts::ColumnsCount);
+        return Refuse<WriteEntry>(HistoryTexts::ColumnsCount());
     WriteEntry entry;
     const std::optional<QDateTime> time = IsText(fields[0]) ? TimeFromStored(fields[0].toString()) : std::nullopt;
     if (!time)
-        return Refuse<WriteEntry>(HistoryTexts::ColumnTime);
+        return Refuse<WriteEntry>(HistoryTexts::ColumnTime());
     entry.time = *time;
-    static const std::array<QString, 3> texts = {HistoryTexts::ColumnOperator, HistoryTexts::ColumnPort,
-                                                 HistoryTexts::ColumnDevice};
+    static const std::array<QString, 3> texts = {HistoryTexts::ColumnOperator(), HistoryTexts::ColumnPort(),
+                                                 HistoryTexts::ColumnDevice()};
     for (qsizetype i = 1; i <= 3; ++i) {
         if (!IsText(fields[i]))
             return Refuse<WriteEntry>(texts[static_cast<std::size_t>(i - 1)]);
@@ -156,20 +171,20 @@ Parsed<WriteEntry> ParseWrite(const QList<QVariant>& fields)
     const std::optional<qlonglong> station = IntegerIn(fields[4], 0, 255);
     const std::optional<qlonglong> channel = IntegerIn(fields[5], 1, ChannelCount);
     if (!station || !channel)
-        return Refuse<WriteEntry>(!station ? HistoryTexts::ColumnStation : HistoryTexts::ColumnChannel);
+        return Refuse<WriteEntry>(!station ? HistoryTexts::ColumnStation() : HistoryTexts::ColumnChannel());
     entry.station = static_cast<int>(*station);
     entry.channel = static_cast<int>(*channel);
     if (!ReadRegisters(fields, 6, true, entry.before))
-        return Refuse<WriteEntry>(HistoryTexts::ReportBefore);
+        return Refuse<WriteEntry>(HistoryTexts::ReportBefore());
     if (!ReadRegisters(fields, 6 + RegistersPerChannel, false, entry.written))
-        return Refuse<WriteEntry>(HistoryTexts::ReportWritten);
+        return Refuse<WriteEntry>(HistoryTexts::ReportWritten());
     if (!ReadRegisters(fields, 6 + 2 * RegistersPerChannel, true, entry.readBack))
-        return Refuse<WriteEntry>(HistoryTexts::ReportReadBack);
+        return Refuse<WriteEntry>(HistoryTexts::ReportReadBack());
     const qsizetype tail = 6 + 3 * RegistersPerChannel;
     const std::optional<CheckVerdict> verdict =
         IsText(fields[tail]) ? VerdictFromText(fields[tail].toString()) : std::nullopt;
     if (!verdict || !IsText(fields[tail + 1]))
-        return Refuse<WriteEntry>(!verdict ? HistoryTexts::ColumnVerdict : HistoryTexts::ColumnReason);
+        return Refuse<WriteEntry>(!verdict ? HistoryTexts::ColumnVerdict() : HistoryTexts::ColumnReason());
     entry.verdict = *verdict;
     entry.reason = fields[tail + 1].toString();
     return {entry, {}};
@@ -178,16 +193,35 @@ Parsed<WriteEntry> ParseWrite(const QList<QVariant>& fields)
 Parsed<LoginEntry> ParseLogin(const QList<QVariant>& fields)
 {
     if (fields.size() != LoginFieldCount)
-        return Refuse<LoginEntry>(HistoryTexts::ColumnsCount);
+        return Refuse<LoginEntry>(HistoryTexts::ColumnsCount());
     const std::optional<QDateTime> time = IsText(fields[0]) ? TimeFromStored(fields[0].toString()) : std::nullopt;
     if (!time)
-        return Refuse<LoginEntry>(HistoryTexts::ColumnTime);
+        return Refuse<LoginEntry>(HistoryTexts::ColumnTime());
     if (!IsText(fields[1]))
-        return Refuse<LoginEntry>(HistoryTexts::LoginName);
+        return Refuse<LoginEntry>(HistoryTexts::LoginName());
     const std::optional<qlonglong> success = IntegerIn(fields[2], 0, 1);
     if (!success)
-        return Refuse<LoginEntry>(HistoryTexts::LoginSuccess);
+        return Refuse<LoginEntry>(HistoryTexts::LoginSuccess());
     return {LoginEntry{*time, fields[1].toString(), *success == 1}, {}};
+}
+
+Parsed<AlarmEntry> ParseAlarm(const QList<QVariant>& fields)
+{
+    if (fields.size() != AlarmFieldCount)
+        return Refuse<AlarmEntry>(HistoryTexts::ColumnsCount());
+    const std::optional<QDateTime> time = IsText(fields[0]) ? TimeFromStored(fields[0].toString()) : std::nullopt;
+    if (!time)
+        return Refuse<AlarmEntry>(HistoryTexts::ColumnTime());
+    const std::optional<qlonglong> channel = IntegerIn(fields[1], 1, ChannelCount);
+    if (!channel)
+        return Refuse<AlarmEntry>(HistoryTexts::AlarmChannel());
+    for (qsizetype i = 2; i < AlarmFieldCount; ++i) {
+        if (!IsText(fields[i]))
+            return Refuse<AlarmEntry>(HistoryTexts::AlarmText());
+    }
+    return {AlarmEntry{*time, int(*channel), fields[2].toString(), fields[3].toString(), fields[4].toString(),
+                       fields[5].toString(), fields[6].toString()},
+            {}};
 }
 
 QByteArray ChainStart()
@@ -210,7 +244,9 @@ bool ChainChecker::Add(const StoredRow& row)
     if (broken_ > 0)
         return false;
     ++rows_;
-    const QString problem = table_ == Table::Writes ? ParseWrite(row.fields).problem : ParseLogin(row.fields).problem;
+    const QString problem = table_ == Table::Writes   ? ParseWrite(row.fields).problem
+                            : table_ == Table::Logins ? ParseLogin(row.fields).problem
+                                                      : ParseAlarm(row.fields).problem;
     const QByteArray previous = IsText(row.previousHash) ? row.previousHash.toString().toLatin1() : QByteArray();
     const QByteArray stored = IsText(row.hash) ? row.hash.toString().toLatin1() : QByteArray();
     if (!problem.isEmpty() || previous != previous_ || stored != RowHash(previous_, row.fields)) {

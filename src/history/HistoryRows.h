@@ -19,9 +19,11 @@ namespace HistoryRows {
 // Content columns in stored order, without id, prev_hash and hash.
 const QStringList& WriteColumns();
 const QStringList& LoginColumns();
+const QStringList& AlarmColumns();
 
 QList<QVariant> WriteFields(const WriteEntry& entry);
 QList<QVariant> LoginFields(const LoginEntry& entry);
+QList<QVariant> AlarmFields(const AlarmEntry& entry);
 
 template <typename Entry>
 struct Parsed {
@@ -33,6 +35,7 @@ struct Parsed {
 // so a parsed row stores back to the very same values.
 Parsed<WriteEntry> ParseWrite(const QList<QVariant>& fields);
 Parsed<LoginEntry> ParseLogin(const QList<QVariant>& fields);
+Parsed<AlarmEntry> ParseAlarm(const QList<QVariant>& fields);
 
 // The hash before the first row.
 QByteArray ChainStart();
@@ -45,7 +48,7 @@ struct StoredRow {
     QVariant hash;
 };
 
-enum class Table { Writes, Logins };
+enum class Table { Writes, Logins, Alarms };
 
 // Takes the rows of one table in stored order and stops at the first that
 // breaks the chain; a row whose content cannot be read breaks it as well.

@@ -31,10 +31,15 @@ public:
         logins_.append(entry);
         Flush();
     }
+    void Add(const AlarmEntry& entry)
+    {
+        alarms_.append(entry);
+        Flush();
+    }
 
     void Flush()
     {
-        if (writes_.isEmpty() && logins_.isEmpty())
+        if (writes_.isEmpty() && logins_.isEmpty() && alarms_.isEmpty())
             return;
         std::optional<HistoryFault> fault;
         if (!open_) {
@@ -42,25 +47,26 @@ public:
             open_ = !fault;
         }
         if (!fault)
-            fault = database_.Append(writes_, logins_);
+            fault = database_.Append(writes_, logins_, alarms_);
         if (fault) {
             fault = OnItsDisk(*fault, path_);
             // The next try opens the file afresh: it may have been mended or replaced.
             database_.Close();
             open_ = false;
-            emit PendingChanged(writes_.size() + logins_.size());
+            emit PendingChanged(writes_.size() + logins_.size() + alarms_.size());
             if (!failing_)
-                emit Failed(HistoryTexts::NotWritable.arg(path_, fault->reason));
+                emit Failed(HistoryTexts::NotWritable().arg(path_, fault->reason));
             failing_ = true;
             retry_.start();
             return;
         }
-        const qsizetype written = writes_.size() + logins_.size();
+        const qsizetype written = writes_.size() + logins_.size() + alarms_.size();
         writes_.clear();
         logins_.clear();
+        alarms_.clear();
         emit PendingChanged(0);
         if (failing_)
-            emit Recovered(HistoryTexts::WritableAgain.arg(written));
+            emit Recovered(HistoryTexts::WritableAgain().arg(written));
         failing_ = false;
         emit Written();
     }
@@ -86,6 +92,7 @@ private:
     bool failing_ = false;
     QList<WriteEntry> writes_;
     QList<LoginEntry> logins_;
+    QList<AlarmEntry> alarms_;
     QTimer retry_;
 };
 
@@ -124,6 +131,11 @@ void HistoryWriter::Add(const WriteEntry& entry)
 }
 
 void HistoryWriter::Add(const LoginEntry& entry)
+{
+    QMetaObject::invokeMethod(worker_, [worker = worker_, entry] { worker->Add(entry); }, Qt::QueuedConnection);
+}
+
+void HistoryWriter::Add(const AlarmEntry& entry)
 {
     QMetaObject::invokeMethod(worker_, [worker = worker_, entry] { worker->Add(entry); }, Qt::QueuedConnection);
 }

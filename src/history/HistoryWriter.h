@@ -22,6 +22,7 @@ public:
 
     void Add(const WriteEntry& entry);
     void Add(const LoginEntry& entry);
+    void Add(const AlarmEntry& entry);
 
     const QString& Path() const { return path_; }
     // Rows not yet in the file, as last reported by the writer's thread.

@@ -86,7 +86,7 @@ DialogStartResult StartLoginDialog(AccountTable& table, SecretStore& store, cons
             loginSetReadable =
                 CreateWhenMissing(appFolder, LoginSetFile, {initialAccount, *hash}, result.problems);
         } else {
-            result.problems.append({LoginSetFile, LoginTexts::NoHashForInitialAccount});
+            result.problems.append({LoginSetFile, LoginTexts::NoHashForInitialAccount()});
             loginSetReadable = false;
         }
     }

@@ -85,14 +85,14 @@ int main(int argc, char** argv)
     const bool append = argc == 4 && std::strcmp(argv[1], "--append") == 0;
     // A name that looks like an option is a request for help, not an account.
     if ((argc != 2 && !append) || (argc > 1 && argv[argc - 1][0] == '-')) {
-        Print(PasswdTexts::Usage);
+        Print(PasswdTexts::Usage());
         return 2;
     }
     const QString name = QString::fromLocal8Bit(argv[append ? 3 : 1]);
     if (name.isEmpty())
-        return Refuse(PasswdTexts::EmptyName);
+        return Refuse(PasswdTexts::EmptyName());
     if (HoldsQuoteOrLineBreak(name))
-        return Refuse(PasswdTexts::NameNotStorable);
+        return Refuse(PasswdTexts::NameNotStorable());
 
     QByteArray first;
     if (isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &savedTerminal) == 0) {
@@ -100,25 +100,25 @@ int main(int argc, char** argv)
         std::signal(SIGTERM, OnInterrupt);
         std::signal(SIGHUP, OnInterrupt);
         QByteArray second;
-        if (!ReadHidden(PasswdTexts::Prompt, first) || !ReadHidden(PasswdTexts::PromptAgain, second))
-            return Refuse(PasswdTexts::NoPassword);
+        if (!ReadHidden(PasswdTexts::Prompt(), first) || !ReadHidden(PasswdTexts::PromptAgain(), second))
+            return Refuse(PasswdTexts::NoPassword());
         if (first != second)
-            return Refuse(PasswdTexts::PasswordsDiffer);
+            return Refuse(PasswdTexts::PasswordsDiffer());
     } else {
         if (!ReadLine(first))
-            return Refuse(PasswdTexts::NoPassword);
+            return Refuse(PasswdTexts::NoPassword());
         if (first.endsWith('\r'))
             first.chop(1);
     }
     const QString password = QString::fromLocal8Bit(first);
     if (password.isEmpty())
-        return Refuse(PasswdTexts::EmptyPassword);
+        return Refuse(PasswdTexts::EmptyPassword());
     if (HoldsQuoteOrLineBreak(password))
-        return Refuse(PasswdTexts::PasswordNotStorable);
+        return Refuse(PasswdTexts::PasswordNotStorable());
 
     const std::optional<QString> hash = HashPassword(password);
     if (!hash)
-        return Refuse(PasswdTexts::NoHash);
+        return Refuse(PasswdTexts::NoHash());
     if (append) {
         // Nothing is written unless the whole record can be.
         const QString path = QString::fromLocal8Bit(argv[2]);

@@ -103,7 +103,7 @@ bool ChannelParameters::ReadChannel(int Index, StationWarning warning)
         exchangeView_.SetStateText(QString());
         exchangeView_.SetCommandText(QString());
         if (warning == StationWarning::Show)
-            Warn(ParameterTexts::ReadNotSent, problem);
+            Warn(ParameterTexts::ReadNotSent(), problem);
         return false;
     }
     const QByteArray request =
@@ -148,7 +148,7 @@ bool ChannelParameters::WriteChannel(int Index)
                                                    encoded.reason);
     }
     if (!problems.isEmpty()) {
-        Warn(ParameterTexts::WriteNotSent, problems.join(QLatin1Char('\n')));
+        Warn(ParameterTexts::WriteNotSent(), problems.join(QLatin1Char('\n')));
         return false;
     }
     const ExchangeOutcome outcome = Write(*station, ChannelFirstRegister(Index), RegistersPerChannel, data);
@@ -185,7 +185,7 @@ void ChannelParameters::ReadBack(int Index, std::uint8_t station, const QByteArr
     check.time = QDateTime::currentDateTime();
     if (!read.record) {
         check.readBack = {};
-        check.reason = read.cut ? ParameterTexts::ReadBackCut : ParameterTexts::ReadBackNotSent;
+        check.reason = read.cut ? ParameterTexts::ReadBackCut() : ParameterTexts::ReadBackNotSent();
     } else if (read.record->verdict.kind != VerdictKind::Good) {
         check.readBackSequence = read.record->sequence;
         check.reason = DescribeVerdict(read.record->verdict);

@@ -23,7 +23,7 @@ EncodedRegister EncodeRegister(int offset, const QString& text, const QLocale& l
 {
     const std::optional<double> number = ReadBoxNumber(text, locale);
     if (!number)
-        return {std::nullopt, ParameterTexts::NotANumber};
+        return {std::nullopt, ParameterTexts::NotANumber()};
     double x = *number;
     if (RegisterAt(offset).write == WriteRule::NegativePlus65535 && x < 0)
         x += 65535;

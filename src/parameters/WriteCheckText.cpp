@@ -8,7 +8,7 @@ QString CheckText(const WriteCheck& check)
 {
     switch (check.verdict) {
     case CheckVerdict::Verified:
-        return ParameterTexts::Verified;
+        return ParameterTexts::Verified();
     case CheckVerdict::Mismatch: {
         QStringList captions;
         const auto differs = check.Differs();

@@ -1,33 +1,32 @@
 #include "recording/RecordSink.h"
 
+#include "files/FileFault.h"
+#include "files/FileSteps.h"
+
 #include <QDir>
 #include <QFile>
 
 #include <cerrno>
-#include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 WriteResult WriteResultOf(int code)
 {
-    switch (code) {
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG:
+    if (code == EEXIST)
+        return {WriteProblem::Exists, SystemText(code)};
+    switch (TroubleOf(code)) {
+    case FileTrouble::DiskFull:
         return {WriteProblem::DiskFull, {}};
-    case EACCES:
-    case EPERM:
-    case EROFS:
+    case FileTrouble::NotWritable:
         return {WriteProblem::NotWritable, {}};
-    case ENOENT:
-    case ENOTDIR:
+    case FileTrouble::FolderGone:
         return {WriteProblem::FolderMissing, {}};
-    case EEXIST:
-        return {WriteProblem::Exists, QString::fromLocal8Bit(std::strerror(code))};
-    default:
-        return {WriteProblem::Other, QString::fromLocal8Bit(std::strerror(code))};
+    case FileTrouble::IsFolder:
+    case FileTrouble::DanglingLink:
+    case FileTrouble::Other:
+        break;
     }
+    return {WriteProblem::Other, SystemText(code)};
 }
 
 namespace {
@@ -45,31 +44,22 @@ public:
             if (::mkdir(folderPath.constData(), 0777) != 0 && errno != EEXIST)
                 return WriteResultOf(errno);
         }
+        folder_ = folderPath;
         path_ = QFile::encodeName(QDir(folder).filePath(fileName));
-        fd_ = ::open(path_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd_ < 0)
-            return WriteResultOf(errno);
+        if (const int code = CreateNewFile(path_, fd_))
+            return WriteResultOf(code);
         size_ = 0;
+        created_ = true;
         return {};
     }
 
     WriteResult Append(const QByteArray& bytes) override
     {
-        const char* data = bytes.constData();
-        auto left = static_cast<std::size_t>(bytes.size());
-        while (left > 0) {
-            const ssize_t n = ::write(fd_, data, left);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0) {
-                const int code = n < 0 ? errno : ENOSPC;
-                // Take back what part of it did go in: the file ends with a whole line.
-                // Shrinking a regular file frees space and does not fail on a full disk.
-                [[maybe_unused]] const int cut = ::ftruncate(fd_, static_cast<off_t>(size_));
-                return WriteResultOf(code);
-            }
-            data += n;
-            left -= static_cast<std::size_t>(n);
+        if (const int code = WriteAll(fd_, bytes)) {
+            // Take back what part of it did go in: the file ends with a whole line.
+            // Shrinking a regular file frees space and does not fail on a full disk.
+            [[maybe_unused]] const int cut = ::ftruncate(fd_, static_cast<off_t>(size_));
+            return WriteResultOf(code);
         }
         size_ += bytes.size();
         return {};
@@ -77,8 +67,14 @@ public:
 
     WriteResult Sync() override
     {
-        if (::fdatasync(fd_) != 0)
-            return WriteResultOf(errno);
+        if (const int code = SyncData(fd_))
+            return WriteResultOf(code);
+        // The first sync of a file puts its name on the disk too.
+        if (created_) {
+            if (const int code = SyncFolder(folder_))
+                return WriteResultOf(code);
+            created_ = false;
+        }
         struct stat open {};
         struct stat named {};
         if (::fstat(fd_, &open) != 0)
@@ -92,7 +88,7 @@ public:
     void Close() override
     {
         if (fd_ >= 0)
-            ::close(fd_);
+            CloseFile(fd_);
         fd_ = -1;
     }
 
@@ -105,8 +101,10 @@ public:
     std::int64_t Size() const override { return size_; }
 
 private:
+    QByteArray folder_;
     QByteArray path_;
     int fd_ = -1;
+    bool created_ = false;
     std::int64_t size_ = 0;
 };
 

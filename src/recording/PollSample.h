@@ -15,4 +15,5 @@ struct PollSample {
     TileRegisters registers; // as the tiles were given them; none where a register did not arrive
     QString verdict;                  // empty while no verdict is known
     std::optional<double> responseMs; // none without a reply or while unknown
+    QString alarms;                   // the alarms active after this poll: "ch2:high;ch4:stale", empty when none
 };

@@ -16,9 +16,10 @@ QString RecordsFolder(const QString& appFolder)
     return QDir(appFolder).filePath(FolderName);
 }
 
-QString RecordFileName(const QDateTime& started, int attempt)
+QString RecordFileName(const QDateTime& started, int attempt, std::optional<std::uint8_t> station)
 {
-    const QString stem = NameStem + started.toString(NameTime);
+    const QString stem = NameStem + (station ? QStringLiteral("%1-").arg(*station) : QString())
+                         + started.toString(NameTime);
     if (attempt <= 1)
         return stem + Suffix;
     return stem + QStringLiteral("-%1").arg(attempt) + Suffix;

@@ -1,24 +1,26 @@
 #include "recording/RecordSink.h"
 
+#include "files/FileFault.h"
+#include "texts/FilesTexts.h"
 #include "texts/RecordingTexts.h"
 
 QString ProblemText(const WriteResult& result)
 {
     switch (result.problem) {
     case WriteProblem::DiskFull:
-        return RecordingTexts::ReasonDiskFull;
+        return TroubleText(FileTrouble::DiskFull, {});
     case WriteProblem::NotWritable:
-        return RecordingTexts::ReasonNotWritable;
+        return TroubleText(FileTrouble::NotWritable, {});
     case WriteProblem::FolderMissing:
-        return RecordingTexts::ReasonFolderMissing;
+        return FilesTexts::ReasonFolderMissing();
     case WriteProblem::FileRemoved:
-        return RecordingTexts::ReasonFileRemoved;
+        return RecordingTexts::ReasonFileRemoved();
     case WriteProblem::TooSlow:
-        return RecordingTexts::ReasonTooSlow;
+        return RecordingTexts::ReasonTooSlow();
     case WriteProblem::Exists:
     case WriteProblem::Other:
     case WriteProblem::None:
         break;
     }
-    return RecordingTexts::ReasonOther.arg(result.detail);
+    return TroubleText(FileTrouble::Other, result.detail);
 }

@@ -141,7 +141,7 @@ bool RecordWriter::StartFile(const QDateTime& named, const QDate& day)
     }
     WriteResult created;
     for (int attempt = 1; attempt <= NameAttempts; ++attempt) {
-        const QString name = RecordFileName(named, attempt);
+        const QString name = RecordFileName(named, attempt, limits_.station);
         path_ = QDir(folder_).filePath(name);
         created = sink_->Create(folder_, name);
         if (created.problem != WriteProblem::Exists)
@@ -151,7 +151,10 @@ bool RecordWriter::StartFile(const QDateTime& named, const QDate& day)
         Fail({path_, created});
         return false;
     }
-    const WriteResult header = sink_->Append(CsvHeader());
+    // A file is there with its header on the disk, or not at all.
+    WriteResult header = sink_->Append(CsvHeader());
+    if (header)
+        header = sink_->Sync();
     if (!header) {
         sink_->Remove();
         sink_.reset();
@@ -163,7 +166,7 @@ bool RecordWriter::StartFile(const QDateTime& named, const QDate& day)
         shownPath_ = path_;
     }
     fileDate_ = day;
-    dirty_ = true;
+    dirty_ = false;
     if (fileStarted_)
         fileStarted_(path_);
     return true;

@@ -14,12 +14,14 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 struct WriterLimits {
     std::int64_t maxFileBytes = 100LL * 1024 * 1024; // a file that would grow past this starts a new one
     std::size_t maxQueued = 4096;                    // polls waiting for the disk; beyond, the disk is too slow
     std::chrono::milliseconds syncEvery{1000};       // what was written is made durable this often
+    std::optional<std::uint8_t> station;             // a station of the bus: files of its own (RecordFileName)
 };
 
 // Where and why writing ended.

@@ -76,7 +76,7 @@ void Recorder::OnFailure(const RecordFailure& failure)
 {
     ++generation_;
     Retire();
-    emit failed(RecordingTexts::WriteFailed.arg(QDir::toNativeSeparators(failure.path), ProblemText(failure.result)));
+    emit failed(RecordingTexts::WriteFailed().arg(QDir::toNativeSeparators(failure.path), ProblemText(failure.result)));
 }
 
 void Recorder::Retire()

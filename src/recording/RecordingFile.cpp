@@ -15,7 +15,9 @@ namespace {
 // A line of this program is about a hundred bytes; anything far longer is
 // not one, and is refused before it is held in memory.
 constexpr std::size_t MaxLine = 4096;
-constexpr std::size_t Cells = 12;
+constexpr std::size_t Cells = 13;
+// Files recorded before the alarms column end with response_ms.
+constexpr std::size_t CellsBeforeAlarms = 12;
 constexpr qint64 Piece = 1 << 20;
 // Runs are never cut by age or count: the file is shown whole. Far beyond
 // any time a recording can hold, and far from overflowing.
@@ -30,8 +32,15 @@ const QByteArray& Header()
     return header;
 }
 
+const QByteArray& HeaderBeforeAlarms()
+{
+    static const QByteArray header = Header().chopped(int(sizeof(",alarms")) - 1);
+    return header;
+}
+
 const std::array<const char*, Cells> ColumnNames = {
-    "time", "ch1", "ch2", "ch3", "ch4", "raw1", "raw2", "raw3", "raw4", "station", "verdict", "response_ms"};
+    "time", "ch1",     "ch2",    "ch3",         "ch4",   "raw1", "raw2",
+    "raw3", "raw4", "station", "verdict", "response_ms", "alarms"};
 
 QString Shown(const char* data, std::size_t size)
 {
@@ -163,8 +172,8 @@ bool RecordingParser::Feed(const char* data, std::size_t size)
         const char* end = static_cast<const char*>(std::memchr(data, '\n', size));
         const std::size_t taken = end ? static_cast<std::size_t>(end - data) : size;
         if (static_cast<std::size_t>(pending_.size()) + taken > MaxLine) {
-            problem_ = line_ == 0 ? RecordingTexts::NoHeader
-                                  : RecordingTexts::LineTooLong.arg(line_ + 1).arg(MaxLine);
+            problem_ = line_ == 0 ? RecordingTexts::NoHeader()
+                                  : RecordingTexts::LineTooLong().arg(line_ + 1).arg(MaxLine);
             break;
         }
         if (!end) {
@@ -195,10 +204,10 @@ std::optional<QString> RecordingParser::Finish()
         if (line_ == 0 && !Header().startsWith(pending_) &&
             !Line(pending_.constData(), std::size_t(pending_.size())))
             return problem_;
-        readings_.note = RecordingTexts::TornLastLine.arg(line_ + 1);
+        readings_.note = RecordingTexts::TornLastLine().arg(line_ + 1);
         pending_.clear();
     } else if (readings_.polls == 0) {
-        readings_.note = RecordingTexts::NoReadings;
+        readings_.note = RecordingTexts::NoReadings();
     }
     return std::nullopt;
 }
@@ -212,19 +221,23 @@ bool RecordingParser::Line(const char* data, std::size_t size)
         static const char Bom[] = "\xEF\xBB\xBF";
         if (size >= 3 && std::memcmp(data, Bom, 3) == 0)
             data += 3, size -= 3;
-        if (size == std::size_t(Header().size()) && std::memcmp(data, Header().constData(), size) == 0)
-            return true;
+        for (const QByteArray* header : {&Header(), &HeaderBeforeAlarms()}) {
+            if (size == std::size_t(header->size()) && std::memcmp(data, header->constData(), size) == 0) {
+                columns_ = header == &Header() ? Cells : CellsBeforeAlarms;
+                return true;
+            }
+        }
         problem_ = size > 5 && std::memcmp(data, "time,", 5) == 0
-                       ? RecordingTexts::OtherColumns.arg(Shown(data, size))
-                       : RecordingTexts::NoHeader;
+                       ? RecordingTexts::OtherColumns().arg(Shown(data, size))
+                       : RecordingTexts::NoHeader();
         return false;
     }
     if (std::memchr(data, '\0', size)) {
-        problem_ = RecordingTexts::Binary.arg(line_);
+        problem_ = RecordingTexts::Binary().arg(line_);
         return false;
     }
     if (!IsUtf8(reinterpret_cast<const unsigned char*>(data), size)) {
-        problem_ = RecordingTexts::NotUtf8.arg(line_);
+        problem_ = RecordingTexts::NotUtf8().arg(line_);
         return false;
     }
     problem_ = DataLine(data, size);
@@ -243,7 +256,7 @@ std::optional<QString> RecordingParser::DataLine(const char* data, std::size_t s
             std::size_t j = i + 1;
             for (;; ++j) {
                 if (j >= size)
-                    return RecordingTexts::BadQuote.arg(line_);
+                    return RecordingTexts::BadQuote().arg(line_);
                 if (data[j] == '"') {
                     if (j + 1 < size && data[j + 1] == '"') {
                         ++j;
@@ -255,7 +268,7 @@ std::optional<QString> RecordingParser::DataLine(const char* data, std::size_t s
             cell.size = j + 1 - i;
             i = j + 1;
             if (i < size && data[i] != ',')
-                return RecordingTexts::BadQuote.arg(line_);
+                return RecordingTexts::BadQuote().arg(line_);
         } else {
             const char* comma = static_cast<const char*>(std::memchr(data + i, ',', size - i));
             const std::size_t end = comma ? static_cast<std::size_t>(comma - data) : size;
@@ -274,11 +287,11 @@ std::optional<QString> RecordingParser::DataLine(const char* data, std::size_t s
             break;
         }
     }
-    if (count != Cells)
-        return RecordingTexts::CellCount.arg(line_).arg(count);
+    if (count != columns_)
+        return RecordingTexts::CellCount().arg(line_).arg(count);
 
     const auto bad = [this, &cells](std::size_t k) {
-        return RecordingTexts::BadCell.arg(line_).arg(QLatin1String(ColumnNames[k]),
+        return RecordingTexts::BadCell().arg(line_).arg(QLatin1String(ColumnNames[k]),
                                                       Shown(cells[k].data, cells[k].size));
     };
     const std::optional<std::int64_t> ms = TimeOf(cells[0]);
@@ -290,7 +303,7 @@ std::optional<QString> RecordingParser::DataLine(const char* data, std::size_t s
         const Cell& raw = cells[5 + k];
         if (raw.size == 0) {
             if (shown.size != 0)
-                return RecordingTexts::NoRaw.arg(line_).arg(QLatin1String(ColumnNames[1 + k]));
+                return RecordingTexts::NoRaw().arg(line_).arg(QLatin1String(ColumnNames[1 + k]));
             continue;
         }
         const auto value = Digits(raw.data, raw.size, 5);
@@ -301,7 +314,7 @@ std::optional<QString> RecordingParser::DataLine(const char* data, std::size_t s
             return bad(1 + k);
         const auto v = static_cast<std::uint16_t>(*value);
         if (*hundredths != ShownRegister(v))
-            return RecordingTexts::Mismatch.arg(line_).arg(QLatin1String(ColumnNames[1 + k]),
+            return RecordingTexts::Mismatch().arg(line_).arg(QLatin1String(ColumnNames[1 + k]),
                                                            QString::number(v));
         registers[k] = v;
     }
@@ -311,7 +324,7 @@ std::optional<QString> RecordingParser::DataLine(const char* data, std::size_t s
     if (cells[11].size != 0 && !IsResponseTime(cells[11]))
         return bad(11);
     if (!readings_.runs.empty() && *ms < lastMs_ && readings_.runs.size() >= MaxRuns)
-        return RecordingTexts::TooManyClockSteps.arg(line_).arg(MaxRuns);
+        return RecordingTexts::TooManyClockSteps().arg(line_).arg(MaxRuns);
     Add(*ms, registers);
     return std::nullopt;
 }
@@ -331,7 +344,7 @@ RecordingRead ReadRecordingFile(const QString& path,
     RecordingRead read;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        read.problem = RecordingTexts::CannotReadFile.arg(file.errorString());
+        read.problem = RecordingTexts::CannotReadFile().arg(file.errorString());
         return read;
     }
     const std::int64_t total = file.size();
@@ -341,7 +354,7 @@ RecordingRead ReadRecordingFile(const QString& path,
     for (;;) {
         const qint64 n = file.read(piece.data(), Piece);
         if (n < 0) {
-            read.problem = RecordingTexts::CannotReadFile.arg(file.errorString());
+            read.problem = RecordingTexts::CannotReadFile().arg(file.errorString());
             return read;
         }
         if (n == 0)

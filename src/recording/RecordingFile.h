@@ -43,6 +43,7 @@ private:
     QByteArray pending_; // the start of a line whose end has not come yet
     int line_ = 0;       // lines taken whole
     std::int64_t lastMs_ = 0;
+    std::size_t columns_ = 0; // as the header names them
     std::optional<QString> problem_;
 };
 

@@ -191,14 +191,14 @@ EncodedRecord EncodeRecord(const QList<RecordField>& fields)
     QStringEncoder encoder(QStringConverter::System);
     QByteArray bytes = encoder(line);
     if (encoder.hasError())
-        return {{}, SettingsTexts::RecordNotEncodable};
+        return {{}, SettingsTexts::RecordNotEncodable()};
     return {bytes, std::nullopt};
 }
 
 FileBytes ReadFileBytes(const QString& path)
 {
     if (!QFileInfo(path).isFile())
-        return {{}, SettingsTexts::Missing};
+        return {{}, SettingsTexts::Missing()};
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {{}, SettingsTexts::CannotRead(file.errorString())};
@@ -208,7 +208,7 @@ FileBytes ReadFileBytes(const QString& path)
     if (file.error() != QFileDevice::NoError)
         return {{}, SettingsTexts::CannotRead(file.errorString())};
     if (bytes.size() > MaxFileSize)
-        return {{}, SettingsTexts::TooLargeUnsized};
+        return {{}, SettingsTexts::TooLargeUnsized()};
     return {std::move(bytes), std::nullopt};
 }
 
@@ -221,7 +221,7 @@ FileText ReadFileText(const QString& path)
     QStringDecoder decoder(QStringConverter::System, QStringConverter::Flag::Stateless);
     QString text = decoder(file.bytes);
     if (decoder.hasError())
-        return {{}, SettingsTexts::NotText};
+        return {{}, SettingsTexts::NotText()};
     return {text, std::nullopt};
 }
 
@@ -253,7 +253,7 @@ LineRecord ReadRecordLine(const RecordLine& line, int fieldCount)
         return record;
     }
     if (line.bytes.contains('\0')) {
-        record.problem = SettingsTexts::HoldsNul;
+        record.problem = SettingsTexts::HoldsNul();
         return record;
     }
     // A byte order mark is dropped at the start of the file only, as a decoder of the whole file would.
@@ -262,7 +262,7 @@ LineRecord ReadRecordLine(const RecordLine& line, int fieldCount)
                                             : QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
     const QString text = decoder(line.bytes);
     if (decoder.hasError()) {
-        record.problem = SettingsTexts::NotText;
+        record.problem = SettingsTexts::NotText();
         return record;
     }
     record.blank = std::all_of(text.begin(), text.end(), IsBlank);

@@ -1,11 +1,13 @@
 #include "settings/SettingsFiles.h"
 
 #include "settings/RecordFormat.h"
-#include "shared/ReplaceWhole.h"
+#include "files/WholeFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
 
 namespace {
 
@@ -57,48 +59,19 @@ RecordList ReadTextRecords(const QString& folder, const QString& name)
     return list;
 }
 
-std::optional<SettingsError> AppendTextRecord(const QString& folder, const QString& name,
-                                              const TextRecord& record)
-{
-    const EncodedRecord encoded = EncodeRecord({record.first, record.second});
-    if (encoded.problem)
-        return ErrorOf(name, SettingsTexts::CannotWrite(*encoded.problem));
-    const QString path = PathOf(folder, name);
-    const QFileInfo info(path);
-    if (info.exists() && !info.isFile())
-        return ErrorOf(name, SettingsTexts::NotOrdinaryFile);
-    QFile file(path);
-    // Created for its owner only: the files hold account names and password hashes.
-    if (!file.open(QIODevice::ReadWrite | QIODevice::Append | QIODevice::Unbuffered, OwnerOnly))
-        return ErrorOf(name, SettingsTexts::CannotWrite(file.errorString()));
-    // A hand-edited last line without its line end would otherwise run into the new record.
-    QByteArray bytes = encoded.bytes;
-    if (file.size() > 0) {
-        char last = 0;
-        if (!file.seek(file.size() - 1) || !file.getChar(&last))
-            return ErrorOf(name, SettingsTexts::CannotRead(file.errorString()));
-        if (last != '\n' && last != '\r')
-            bytes.prepend("\r\n");
-    }
-    if (file.write(bytes) != bytes.size())
-        return ErrorOf(name, SettingsTexts::CannotWrite(file.errorString()));
-    file.close();
-    if (file.error() != QFileDevice::NoError)
-        return ErrorOf(name, SettingsTexts::CannotWrite(file.errorString()));
-    return std::nullopt;
-}
-
 // Replaces the file whole: a crash or full disk leaves the old text or the new one.
 enum class InPlace { Never, WhenNoTemporaryFile };
 
-// Replaces the file at path with bytes, whole (ReplaceWhole), naming it by name when it fails.
+// Replaces the file at path with bytes, whole, naming it by name when it fails.
 std::optional<SettingsError> ReplaceFile(const QString& path, const QString& name, const QByteArray& bytes,
                                          std::optional<QFileDevice::Permissions> permissions = std::nullopt,
                                          InPlace inPlace = InPlace::Never)
 {
-    if (const std::optional<QString> reason =
-            ReplaceWhole(path, bytes, permissions, inPlace == InPlace::WhenNoTemporaryFile))
-        return ErrorOf(name, SettingsTexts::CannotWrite(*reason));
+    WholeFileOptions options;
+    options.permissions = permissions;
+    options.inPlaceWhenFolderRefuses = inPlace == InPlace::WhenNoTemporaryFile;
+    if (const std::optional<FileFault> fault = WriteWholeFile(path, bytes, std::move(options)))
+        return ErrorOf(name, SettingsTexts::CannotWriteFile(fault->Reason(), QDir::toNativeSeparators(path)));
     return std::nullopt;
 }
 
@@ -171,12 +144,12 @@ RecordList ReadPortsSet(const QString& folder)
 
 std::optional<SettingsError> AppendLoginSet(const QString& folder, const TextRecord& record)
 {
-    return AppendTextRecord(folder, LoginSetFile, record);
+    return AppendRecordAtomically(PathOf(folder, LoginSetFile), record);
 }
 
 std::optional<SettingsError> AppendStartLoginSet(const QString& folder, const TextRecord& record)
 {
-    return AppendTextRecord(folder, StartLoginSetFile, record);
+    return AppendRecordAtomically(PathOf(folder, StartLoginSetFile), record);
 }
 
 std::optional<SettingsError> SavePortsSet(const QString& folder, const QList<TextRecord>& records)
@@ -201,9 +174,12 @@ std::optional<SettingsError> AppendRecordAtomically(const QString& path, const T
         return ErrorOf(name, SettingsTexts::CannotWrite(*encoded.problem));
     QByteArray bytes;
     QFileDevice::Permissions permissions = OwnerOnly;
+    if (info.isDir())
+        return ErrorOf(name, SettingsTexts::CannotWriteFile(FileFault{FileStep::Resolve, EISDIR}.Reason(),
+                                                            QDir::toNativeSeparators(path)));
     if (info.exists()) {
         if (!info.isFile())
-            return ErrorOf(name, SettingsTexts::NotOrdinaryFile);
+            return ErrorOf(name, SettingsTexts::NotOrdinaryFile());
         QFile old(path);
         if (!old.open(QIODevice::ReadOnly))
             return ErrorOf(name, SettingsTexts::CannotRead(old.errorString()));

@@ -79,7 +79,7 @@ RecordList ReadPortsSet(const QString& folder);
 // written when one of them cannot be stored.
 std::optional<SettingsError> SavePortsSet(const QString& folder, const QList<TextRecord>& records);
 
-// Appends one record, creating the file when missing, readable by its owner only.
+// Appends one record as AppendRecordAtomically does.
 std::optional<SettingsError> AppendLoginSet(const QString& folder, const TextRecord& record);
 std::optional<SettingsError> AppendStartLoginSet(const QString& folder, const TextRecord& record);
 

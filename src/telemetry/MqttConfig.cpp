@@ -62,7 +62,7 @@ MqttConfigResult ParseMqttConfig(const QByteArray& text, const QString& folder, 
 {
     MqttConfigResult result;
     if (text.contains('\0')) {
-        result.problems << TelemetryTexts::NotText;
+        result.problems << TelemetryTexts::NotText();
         return result;
     }
     MqttConfig config;
@@ -73,9 +73,9 @@ MqttConfigResult ParseMqttConfig(const QByteArray& text, const QString& folder, 
     const QList<QByteArray> lines = text.split('\n');
     for (int i = 0; i < lines.size(); ++i) {
         const int number = i + 1;
-        auto problem = [&](const QString& what) { result.problems << TelemetryTexts::BadLine.arg(number).arg(what); };
+        auto problem = [&](const QString& what) { result.problems << TelemetryTexts::BadLine().arg(number).arg(what); };
         if (lines[i].size() > MaxConfigLine) {
-            problem(TelemetryTexts::LineTooLong.arg(MaxConfigLine));
+            problem(TelemetryTexts::LineTooLong().arg(MaxConfigLine));
             continue;
         }
         const QString line = QString::fromUtf8(lines[i]).trimmed();
@@ -83,22 +83,22 @@ MqttConfigResult ParseMqttConfig(const QByteArray& text, const QString& folder, 
             continue;
         const qsizetype eq = line.indexOf(QLatin1Char('='));
         if (eq < 0) {
-            problem(TelemetryTexts::NoEquals);
+            problem(TelemetryTexts::NoEquals());
             continue;
         }
         const QString key = line.left(eq).trimmed();
         const QString value = line.mid(eq + 1).trimmed();
         if (!Keys.contains(key)) {
-            problem(TelemetryTexts::UnknownKey.arg(key));
+            problem(TelemetryTexts::UnknownKey().arg(key));
             continue;
         }
         if (seen.contains(key)) {
-            problem(TelemetryTexts::DuplicateKey.arg(key).arg(seen.value(key)));
+            problem(TelemetryTexts::DuplicateKey().arg(key).arg(seen.value(key)));
             continue;
         }
         seen.insert(key, number);
         if (value.isEmpty()) {
-            problem(TelemetryTexts::EmptyValue.arg(key));
+            problem(TelemetryTexts::EmptyValue().arg(key));
             if (key == QStringLiteral("url"))
                 urlGiven = true;
             continue;
@@ -107,49 +107,49 @@ MqttConfigResult ParseMqttConfig(const QByteArray& text, const QString& folder, 
             urlGiven = true;
             urlGood = ParseUrl(value, config);
             if (!urlGood)
-                problem(TelemetryTexts::BadUrl);
+                problem(TelemetryTexts::BadUrl());
         } else if (key == QStringLiteral("bench")) {
             if (IsPlainName(value))
                 config.bench = value;
             else
-                problem(TelemetryTexts::BadBench);
+                problem(TelemetryTexts::BadBench());
         } else if (key == QStringLiteral("prefix")) {
             if (IsPrefix(value))
                 prefix = value;
             else
-                problem(TelemetryTexts::BadPrefix);
+                problem(TelemetryTexts::BadPrefix());
         } else if (key == QStringLiteral("qos")) {
             if (value == QStringLiteral("0") || value == QStringLiteral("1"))
                 config.qos = value.toInt();
             else
-                problem(TelemetryTexts::BadQos);
+                problem(TelemetryTexts::BadQos());
         } else if (key == QStringLiteral("format")) {
             if (value == QStringLiteral("json"))
                 config.format = PayloadFormat::Json;
             else if (value == QStringLiteral("influx"))
                 config.format = PayloadFormat::Influx;
             else
-                problem(TelemetryTexts::BadFormat);
+                problem(TelemetryTexts::BadFormat());
         } else if (key == QStringLiteral("username")) {
             config.username = value;
         } else if (key == QStringLiteral("password_file")) {
             const QString path = InFolder(folder, value);
             QFile file(path);
             if (!file.open(QIODevice::ReadOnly)) {
-                problem(TelemetryTexts::FileUnreadable.arg(path));
+                problem(TelemetryTexts::FileUnreadable().arg(path));
                 continue;
             }
             QByteArray password = file.read(MaxConfigLine);
             while (password.endsWith('\n') || password.endsWith('\r'))
                 password.chop(1);
             if (password.isEmpty())
-                problem(TelemetryTexts::PasswordEmpty.arg(path));
+                problem(TelemetryTexts::PasswordEmpty().arg(path));
             else
                 config.password = password;
         } else {
             const QString path = InFolder(folder, value);
             if (!QFileInfo(path).isReadable()) {
-                problem(TelemetryTexts::FileUnreadable.arg(path));
+                problem(TelemetryTexts::FileUnreadable().arg(path));
                 continue;
             }
             if (key == QStringLiteral("ca_file"))
@@ -161,7 +161,7 @@ MqttConfigResult ParseMqttConfig(const QByteArray& text, const QString& folder, 
         }
     }
     if (!urlGiven)
-        result.problems << TelemetryTexts::NoUrl;
+        result.problems << TelemetryTexts::NoUrl();
     if (!urlGood)
         return result;
     if (config.bench.isEmpty())
@@ -177,7 +177,7 @@ MqttConfigResult LoadMqttConfig(const QString& folder)
     if (!file.exists())
         return {};
     if (!file.open(QIODevice::ReadOnly))
-        return {std::nullopt, {TelemetryTexts::IniUnreadable}};
+        return {std::nullopt, {TelemetryTexts::IniUnreadable()}};
     // One line too long is named; a file far beyond any real one is not read on.
     const QByteArray text = file.read(1 << 20);
     return ParseMqttConfig(text, folder, QSysInfo::machineHostName().section(QLatin1Char('.'), 0, 0));

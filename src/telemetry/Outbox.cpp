@@ -1,6 +1,6 @@
 #include "telemetry/Outbox.h"
 
-#include "shared/ReplaceWhole.h"
+#include "files/WholeFile.h"
 #include "texts/TelemetryTexts.h"
 
 #include <QDir>
@@ -69,7 +69,7 @@ OutboxRead Outbox::ReadSegment(Segment& segment, qint64 from, int count)
     chunk.end += from;
     if (chunk.damagedAt) {
         *chunk.damagedAt += from;
-        problems_ << TelemetryTexts::OutboxDamaged.arg(file.fileName()).arg(*chunk.damagedAt);
+        problems_ << TelemetryTexts::OutboxDamaged().arg(file.fileName()).arg(*chunk.damagedAt);
         segment.size = *chunk.damagedAt;
     } else if (chunk.frames.isEmpty() && bytes.size() < length) {
         segment.size = from + bytes.size(); // the file is shorter than it was
@@ -81,7 +81,7 @@ QStringList Outbox::Open()
 {
     QDir dir(folder_);
     if (!dir.mkpath(QStringLiteral("."))) {
-        problems_ << TelemetryTexts::OutboxUnwritable.arg(folder_);
+        problems_ << TelemetryTexts::OutboxUnwritable().arg(folder_);
         return TakeProblems();
     }
     std::vector<std::uint64_t> ids;
@@ -138,7 +138,7 @@ QStringList Outbox::Open()
     const std::uint64_t id = (segments_.empty() ? acked_.segment : segments_.back().id) + 1;
     active_ = std::make_unique<QFile>(SegmentPath(id));
     if (!active_->open(QIODevice::WriteOnly | QIODevice::Append)) {
-        problems_ << TelemetryTexts::OutboxUnwritable.arg(folder_);
+        problems_ << TelemetryTexts::OutboxUnwritable().arg(folder_);
         appendFailed_ = true;
     }
     if (segments_.empty())
@@ -164,7 +164,7 @@ bool Outbox::Append(OutboxEntry& entry)
     const bool written = active_ && active_->isOpen() && active_->write(frame) == frame.size() && active_->flush();
     if (!written) {
         if (!appendFailed_)
-            problems_ << TelemetryTexts::OutboxUnwritable.arg(folder_);
+            problems_ << TelemetryTexts::OutboxUnwritable().arg(folder_);
         appendFailed_ = true;
         ++dropped_;
         doneSeq_ = std::max(doneSeq_, entry.seq);
@@ -304,7 +304,7 @@ void Outbox::SaveState()
         return;
     const QByteArray state =
         QStringLiteral("1 %1 %2 %3 %4\n").arg(acked_.segment).arg(acked_.offset).arg(doneSeq_).arg(dropped_).toLatin1();
-    if (!ReplaceWhole(StatePath(), state))
+    if (!WriteWholeFile(StatePath(), state))
         stateDirty_ = false;
 }
 

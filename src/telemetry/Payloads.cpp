@@ -84,6 +84,24 @@ QString LineTopic(const MqttConfig& config, std::uint8_t station)
     return QStringLiteral("%1/%2/line").arg(config.prefix).arg(station);
 }
 
+QString AlarmTopic(const MqttConfig& config, std::uint8_t station)
+{
+    return QStringLiteral("%1/%2/alarm").arg(config.prefix).arg(station);
+}
+
+QByteArray AlarmPayload(std::uint64_t seq, const QDateTime& time, std::uint8_t station, const QString& active)
+{
+    QStringList names;
+    for (const QString& name : active.split(u';', Qt::SkipEmptyParts))
+        names << JsonString(name);
+    return QStringLiteral("{\"seq\":%1,\"time\":%2,\"station\":%3,\"active\":[%4]}")
+        .arg(seq)
+        .arg(JsonString(IsoLocalTime(time)))
+        .arg(station)
+        .arg(names.join(u','))
+        .toUtf8();
+}
+
 std::optional<QByteArray> ReadingPayload(const MqttConfig& config, std::uint64_t seq, const ExchangeRecord& record)
 {
     const std::optional<PollSample> sample = SampleOf(record);

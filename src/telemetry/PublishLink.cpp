@@ -103,7 +103,7 @@ void PublishLink::Start(const QStringList& configProblems)
                                                MQTTCLIENT_PERSISTENCE_NONE, nullptr, &create);
     if (rc != MQTTASYNC_SUCCESS) {
         client_ = nullptr;
-        status_.lastError = TelemetryTexts::ErrorRefused.arg(rc);
+        status_.lastError = TelemetryTexts::ErrorRefused().arg(rc);
         Tell();
         return;
     }
@@ -232,22 +232,22 @@ void PublishLink::ConnectFailed(int code, const QString& message)
     connecting_ = false;
     connected_ = false;
     switch (code) {
-    case 4: status_.lastError = TelemetryTexts::ErrorWrongPassword; break;
+    case 4: status_.lastError = TelemetryTexts::ErrorWrongPassword(); break;
     // Mosquitto refuses a wrong password as "not authorised".
     case 5:
-        status_.lastError = username_.isEmpty() && config_.password.isEmpty() ? TelemetryTexts::ErrorNotAuthorized
-                                                                              : TelemetryTexts::ErrorWrongPassword;
+        status_.lastError = username_.isEmpty() && config_.password.isEmpty() ? TelemetryTexts::ErrorNotAuthorized()
+                                                                              : TelemetryTexts::ErrorWrongPassword();
         break;
     case 1:
     case 2:
-    case 3: status_.lastError = TelemetryTexts::ErrorRefused.arg(code); break;
+    case 3: status_.lastError = TelemetryTexts::ErrorRefused().arg(code); break;
     default:
         if (sslFailed_ || message.contains(QStringLiteral("SSL"), Qt::CaseInsensitive))
-            status_.lastError = TelemetryTexts::ErrorUntrusted;
+            status_.lastError = TelemetryTexts::ErrorUntrusted();
         else if (!NameResolves(config_.host))
-            status_.lastError = TelemetryTexts::ErrorNameNotFound.arg(config_.host);
+            status_.lastError = TelemetryTexts::ErrorNameNotFound().arg(config_.host);
         else
-            status_.lastError = TelemetryTexts::ErrorUnreachable;
+            status_.lastError = TelemetryTexts::ErrorUnreachable();
     }
     RetryLater();
     Tell();
@@ -259,7 +259,7 @@ void PublishLink::Lost()
     ++generation_;
     inFlight_.clear();
     outbox_.Rewind();
-    status_.lastError = TelemetryTexts::ErrorLost;
+    status_.lastError = TelemetryTexts::ErrorLost();
     retryMs_ = firstRetryMs_;
     RetryLater();
     Tell();
@@ -329,10 +329,11 @@ void PublishLink::Pump()
     }
 }
 
-void PublishLink::Keep(const QString& topic, const QByteArray& payload, std::int64_t nowMs)
+void PublishLink::Keep(const QString& topic, const QByteArray& payload, std::int64_t nowMs, bool retained)
 {
     OutboxEntry entry;
     entry.createdMs = nowMs;
+    entry.retained = retained;
     entry.topic = topic;
     entry.payload = payload;
     outbox_.Append(entry);
@@ -359,6 +360,13 @@ void PublishLink::Take(const ExchangeRecord& record)
         station.lastResponseMs = double(*record.responseMicros) / 1000.0;
     if (const std::optional<QByteArray> payload = ReadingPayload(config_, outbox_.NextSeq(), record))
         Keep(ReadingTopic(config_, record.station), *payload, QDateTime::currentMSecsSinceEpoch());
+}
+
+// Retained, so that a subscriber coming later learns what is active now.
+void PublishLink::TakeAlarms(std::uint8_t station, const QDateTime& time, const QString& active)
+{
+    Keep(AlarmTopic(config_, station), AlarmPayload(outbox_.NextSeq(), time, station, active),
+         time.toMSecsSinceEpoch(), true);
 }
 
 void PublishLink::Summarise()

@@ -30,6 +30,7 @@ public:
     void Start(const QStringList& configProblems);
     void Stop();
     void Take(const ExchangeRecord& record);
+    void TakeAlarms(std::uint8_t station, const QDateTime& time, const QString& active);
 
 signals:
     void StatusChanged(const PublishStatus& status);
@@ -58,7 +59,7 @@ private:
     void Acknowledged(std::uint64_t generation, std::uint64_t seq);
     void SendFailed(std::uint64_t generation);
     void Pump();
-    void Keep(const QString& topic, const QByteArray& payload, std::int64_t nowMs);
+    void Keep(const QString& topic, const QByteArray& payload, std::int64_t nowMs, bool retained = false);
     void Summarise();
     void Tell();
     // Tells at once what changed beyond the counts, else within a moment.

@@ -20,6 +20,7 @@ Publisher::Publisher(const MqttConfigResult& config, const QString& folder, Timi
     link_->moveToThread(&thread_);
     connect(&thread_, &QThread::finished, link_, &QObject::deleteLater);
     connect(this, &Publisher::SendRecord, link_, &PublishLink::Take, Qt::QueuedConnection);
+    connect(this, &Publisher::SendAlarms, link_, &PublishLink::TakeAlarms, Qt::QueuedConnection);
     connect(link_, &PublishLink::StatusChanged, this, [this](const PublishStatus& status) {
         status_ = status;
         emit StatusChanged(status_);
@@ -42,6 +43,12 @@ Publisher::~Publisher()
     QMetaObject::invokeMethod(link_, [link = link_] { link->Stop(); }, Qt::BlockingQueuedConnection);
     thread_.quit();
     thread_.wait();
+}
+
+void Publisher::TakeAlarms(std::uint8_t station, const QDateTime& time, const QString& active)
+{
+    if (link_)
+        emit SendAlarms(station, time, active);
 }
 
 void Publisher::Take(const ExchangeRecord& record)

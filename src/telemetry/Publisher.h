@@ -37,10 +37,13 @@ public:
 
 public slots:
     void Take(const ExchangeRecord& record);
+    // The alarms active at station after a transition ("ch2:high;ch4:stale", empty when none).
+    void TakeAlarms(std::uint8_t station, const QDateTime& time, const QString& active);
 
 signals:
     void StatusChanged(const PublishStatus& status);
     void SendRecord(const ExchangeRecord& record);
+    void SendAlarms(std::uint8_t station, const QDateTime& time, const QString& active);
 
 private:
     QThread thread_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 
@@ -8,89 +9,318 @@
 // and the command line's chain check.
 namespace HistoryTexts {
 
-inline const QString Verified = QStringLiteral("已核对");
-inline const QString Mismatch = QStringLiteral("不一致");
-inline const QString Unverified = QStringLiteral("未核对");
+inline QString Verified()
+{
+    return QCoreApplication::translate("HistoryTexts", "已核对");
+}
+inline QString Mismatch()
+{
+    return QCoreApplication::translate("HistoryTexts", "不一致");
+}
+inline QString Unverified()
+{
+    return QCoreApplication::translate("HistoryTexts", "未核对");
+}
 
-inline const QString MessageTitle = QStringLiteral("参数历史");
+inline QString MessageTitle()
+{
+    return QCoreApplication::translate("HistoryTexts", "参数历史");
+}
 // %1 the file, %2 the reason.
-inline const QString NotWritable = QStringLiteral(
-    "参数历史 %1 暂时无法写入（%2）。对仪器的写入照常进行；新的记录先保存在内存中，"
-    "文件可写后自动补写。文件中已有的记录不会改动。");
-inline const QString WritableAgain = QStringLiteral("参数历史已恢复写入，内存中的 %1 条记录已补写。");
-inline const QString ReasonReadOnly = QStringLiteral("文件或文件夹只读");
-inline const QString ReasonDiskFull = QStringLiteral("磁盘已满");
-inline const QString ReasonLocked = QStringLiteral("文件被其他程序锁定");
-inline const QString ReasonCorrupt = QStringLiteral("文件已损坏或不是参数历史数据库");
-inline const QString ReasonNewer = QStringLiteral("文件来自更新版本的程序（结构版本 %1，本程序只认识到 %2）");
-inline const QString ReasonOther = QStringLiteral("数据库错误：%1");
-inline const QString ReasonMissing = QStringLiteral("文件不存在");
+inline QString NotWritable()
+{
+    return QCoreApplication::translate(
+        "HistoryTexts", "参数历史 %1 暂时无法写入（%2）。对仪器的写入照常进行；新的记录先保存在内存中，"
+                        "文件可写后自动补写。文件中已有的记录不会改动。");
+}
+inline QString WritableAgain()
+{
+    return QCoreApplication::translate("HistoryTexts", "参数历史已恢复写入，内存中的 %1 条记录已补写。");
+}
+inline QString ReasonReadOnly()
+{
+    return QCoreApplication::translate("HistoryTexts", "文件或文件夹只读");
+}
+inline QString ReasonDiskFull()
+{
+    return QCoreApplication::translate("HistoryTexts", "磁盘已满");
+}
+inline QString ReasonLocked()
+{
+    return QCoreApplication::translate("HistoryTexts", "文件被其他程序锁定");
+}
+inline QString ReasonCorrupt()
+{
+    return QCoreApplication::translate("HistoryTexts", "文件已损坏或不是参数历史数据库");
+}
+inline QString ReasonNewer()
+{
+    return QCoreApplication::translate("HistoryTexts",
+                                       "文件来自更新版本的程序（结构版本 %1，本程序只认识到 %2）");
+}
+inline QString ReasonOther()
+{
+    return QCoreApplication::translate("HistoryTexts", "数据库错误：%1");
+}
+inline QString ReasonMissing()
+{
+    return QCoreApplication::translate("HistoryTexts", "文件不存在");
+}
 // %1 the row, %2 what is wrong with it.
-inline const QString RowUnreadable = QStringLiteral("第 %1 行的内容无法识别（%2）");
+inline QString RowUnreadable()
+{
+    return QCoreApplication::translate("HistoryTexts", "第 %1 行的内容无法识别（%2）");
+}
 
-inline const QString HistoryButton = QStringLiteral("参数历史");
-inline const QString HistoryButtonTip = QStringLiteral("打开每次写入通道参数的记录：写入前、写入值、读回值和核对结果");
-inline const QString PendingTip = QStringLiteral("参数历史暂时无法写入，内存中有 %1 条记录等待补写");
+inline QString HistoryButton()
+{
+    return QCoreApplication::translate("HistoryTexts", "参数历史");
+}
+inline QString HistoryButtonTip()
+{
+    return QCoreApplication::translate("HistoryTexts",
+                                       "打开每次写入通道参数的记录：写入前、写入值、读回值和核对结果");
+}
+inline QString PendingTip()
+{
+    return QCoreApplication::translate("HistoryTexts", "参数历史暂时无法写入，内存中有 %1 条记录等待补写");
+}
 
-inline const QString WindowTitle = QStringLiteral("参数历史");
-inline const QString ChannelFilter = QStringLiteral("通道");
-inline const QString AllChannels = QStringLiteral("全部");
-inline const QStringList ChannelNames = {QStringLiteral("通道1"), QStringLiteral("通道2"), QStringLiteral("通道3"),
-                                         QStringLiteral("通道4")};
-inline const QString OperatorFilter = QStringLiteral("操作员");
-inline const QString AllOperators = QStringLiteral("全部");
-inline const QString From = QStringLiteral("从");
-inline const QString To = QStringLiteral("到");
-inline const QString Refresh = QStringLiteral("刷新");
-inline const QString ExportCsv = QStringLiteral("导出 CSV");
-inline const QString Report = QStringLiteral("校准报告");
-inline const QString RowCount = QStringLiteral("%1 条记录");
-inline const QString CsvDialogTitle = QStringLiteral("导出参数历史");
-inline const QString CsvFilter = QStringLiteral("CSV 文件 (*.csv)");
-inline const QString PdfDialogTitle = QStringLiteral("保存校准报告");
-inline const QString PdfFilter = QStringLiteral("PDF 文件 (*.pdf)");
-inline const QString SaveFailed = QStringLiteral("无法写入 %1（%2）。");
-inline const QString ReadFailed = QStringLiteral("参数历史 %1 无法读取（%2）。");
-inline const QString NothingToReport = QStringLiteral("所选范围内没有写入记录，无法生成校准报告。");
+inline QString WindowTitle()
+{
+    return QCoreApplication::translate("HistoryTexts", "参数历史");
+}
+inline QString ChannelFilter()
+{
+    return QCoreApplication::translate("HistoryTexts", "通道");
+}
+inline QString AllChannels()
+{
+    return QCoreApplication::translate("HistoryTexts", "全部");
+}
+inline QStringList ChannelNames()
+{
+    return {QCoreApplication::translate("HistoryTexts", "通道1"),
+            QCoreApplication::translate("HistoryTexts", "通道2"),
+            QCoreApplication::translate("HistoryTexts", "通道3"),
+            QCoreApplication::translate("HistoryTexts", "通道4")};
+}
+inline QString OperatorFilter()
+{
+    return QCoreApplication::translate("HistoryTexts", "操作员");
+}
+inline QString AllOperators()
+{
+    return QCoreApplication::translate("HistoryTexts", "全部");
+}
+inline QString From()
+{
+    return QCoreApplication::translate("HistoryTexts", "从");
+}
+inline QString To()
+{
+    return QCoreApplication::translate("HistoryTexts", "到");
+}
+inline QString Refresh()
+{
+    return QCoreApplication::translate("HistoryTexts", "刷新");
+}
+inline QString ExportCsv()
+{
+    return QCoreApplication::translate("HistoryTexts", "导出 CSV");
+}
+inline QString Report()
+{
+    return QCoreApplication::translate("HistoryTexts", "校准报告");
+}
+inline QString RowCount()
+{
+    return QCoreApplication::translate("HistoryTexts", "%1 条记录");
+}
+inline QString CsvDialogTitle()
+{
+    return QCoreApplication::translate("HistoryTexts", "导出参数历史");
+}
+inline QString CsvFilter()
+{
+    return QCoreApplication::translate("HistoryTexts", "CSV 文件 (*.csv)");
+}
+inline QString PdfDialogTitle()
+{
+    return QCoreApplication::translate("HistoryTexts", "保存校准报告");
+}
+inline QString PdfFilter()
+{
+    return QCoreApplication::translate("HistoryTexts", "PDF 文件 (*.pdf)");
+}
+inline QString SaveFailed()
+{
+    return QCoreApplication::translate("HistoryTexts", "无法写入 %1（%2）。");
+}
+inline QString ReportNotMade()
+{
+    return QCoreApplication::translate("HistoryTexts", "报告无法排成 PDF");
+}
+inline QString ReadFailed()
+{
+    return QCoreApplication::translate("HistoryTexts", "参数历史 %1 无法读取（%2）。");
+}
+inline QString NothingToReport()
+{
+    return QCoreApplication::translate("HistoryTexts", "所选范围内没有写入记录，无法生成校准报告。");
+}
 
 // Columns of the window and of the exported CSV's first columns.
-inline const QString ColumnTime = QStringLiteral("时间");
-inline const QString ColumnOperator = QStringLiteral("操作员");
-inline const QString ColumnPort = QStringLiteral("串口");
-inline const QString ColumnDevice = QStringLiteral("设备");
-inline const QString ColumnStation = QStringLiteral("站号");
-inline const QString ColumnChannel = QStringLiteral("通道");
-inline const QString ColumnVerdict = QStringLiteral("核对");
-inline const QString ColumnReason = QStringLiteral("原因");
-inline const QString ColumnsCount = QStringLiteral("列数");
-inline const QString LoginName = QStringLiteral("登录名");
-inline const QString LoginSuccess = QStringLiteral("登录结果");
+inline QString ColumnTime()
+{
+    return QCoreApplication::translate("HistoryTexts", "时间");
+}
+inline QString ColumnOperator()
+{
+    return QCoreApplication::translate("HistoryTexts", "操作员");
+}
+inline QString ColumnPort()
+{
+    return QCoreApplication::translate("HistoryTexts", "串口");
+}
+inline QString ColumnDevice()
+{
+    return QCoreApplication::translate("HistoryTexts", "设备");
+}
+inline QString ColumnStation()
+{
+    return QCoreApplication::translate("HistoryTexts", "站号");
+}
+inline QString ColumnChannel()
+{
+    return QCoreApplication::translate("HistoryTexts", "通道");
+}
+inline QString ColumnVerdict()
+{
+    return QCoreApplication::translate("HistoryTexts", "核对");
+}
+inline QString ColumnReason()
+{
+    return QCoreApplication::translate("HistoryTexts", "原因");
+}
+inline QString ColumnsCount()
+{
+    return QCoreApplication::translate("HistoryTexts", "列数");
+}
+inline QString LoginName()
+{
+    return QCoreApplication::translate("HistoryTexts", "登录名");
+}
+inline QString LoginSuccess()
+{
+    return QCoreApplication::translate("HistoryTexts", "登录结果");
+}
+inline QString AlarmChannel()
+{
+    return QCoreApplication::translate("HistoryTexts", "报警通道");
+}
+inline QString AlarmText()
+{
+    return QCoreApplication::translate("HistoryTexts", "报警内容");
+}
 // %1 a parameter's caption.
-inline const QString ColumnBefore = QStringLiteral("%1 写入前");
-inline const QString ColumnWritten = QStringLiteral("%1 写入值");
-inline const QString ColumnReadBack = QStringLiteral("%1 读回值");
+inline QString ColumnBefore()
+{
+    return QCoreApplication::translate("HistoryTexts", "%1 写入前");
+}
+inline QString ColumnWritten()
+{
+    return QCoreApplication::translate("HistoryTexts", "%1 写入值");
+}
+inline QString ColumnReadBack()
+{
+    return QCoreApplication::translate("HistoryTexts", "%1 读回值");
+}
 
 // The certificate.
-inline const QString ReportTitle = QStringLiteral("校准报告");
-inline const QString ReportBench = QStringLiteral("工作台");
-inline const QString ReportCreated = QStringLiteral("生成时间");
-inline const QString ReportSpanLine = QStringLiteral("时间范围");
-inline const QString ReportWholeHistory = QStringLiteral("每个通道的最后一次写入");
-inline const QString ReportParameter = QStringLiteral("参数");
-inline const QString ReportBefore = QStringLiteral("写入前");
-inline const QString ReportWritten = QStringLiteral("写入值");
-inline const QString ReportReadBack = QStringLiteral("读回值");
-inline const QString ReportNone = QStringLiteral("无");
-inline const QString ReportSignature = QStringLiteral("审核人签字：");
+inline QString ReportTitle()
+{
+    return QCoreApplication::translate("HistoryTexts", "校准报告");
+}
+inline QString ReportBench()
+{
+    return QCoreApplication::translate("HistoryTexts", "工作台");
+}
+inline QString ReportCreated()
+{
+    return QCoreApplication::translate("HistoryTexts", "生成时间");
+}
+inline QString ReportSpanLine()
+{
+    return QCoreApplication::translate("HistoryTexts", "时间范围");
+}
+inline QString ReportWholeHistory()
+{
+    return QCoreApplication::translate("HistoryTexts", "每个通道的最后一次写入");
+}
+inline QString ReportParameter()
+{
+    return QCoreApplication::translate("HistoryTexts", "参数");
+}
+inline QString ReportBefore()
+{
+    return QCoreApplication::translate("HistoryTexts", "写入前");
+}
+inline QString ReportWritten()
+{
+    return QCoreApplication::translate("HistoryTexts", "写入值");
+}
+inline QString ReportReadBack()
+{
+    return QCoreApplication::translate("HistoryTexts", "读回值");
+}
+inline QString ReportNone()
+{
+    return QCoreApplication::translate("HistoryTexts", "无");
+}
+inline QString ReportSignature()
+{
+    return QCoreApplication::translate("HistoryTexts", "审核人签字：");
+}
 
 // The command line's chain check: %1 the file.
-inline const QString VerifyIntact = QStringLiteral("%1：哈希链完好，共 %2 行（写入 %3 行，登录 %4 行）");
+inline QString VerifyIntact()
+{
+    return QCoreApplication::translate("HistoryTexts", "%1：哈希链完好，共 %2 行（写入 %3 行，登录 %4 行）");
+}
 // %1 the file, %2 the table's name, %3 the row.
-inline const QString VerifyBroken = QStringLiteral("%1：哈希链在%2第 %3 行断开（该行或其前一行被改动、插入或删除）");
-inline const QString VerifyUnreadable = QStringLiteral("%1：无法检查（%2）");
-inline const QString WritesTable = QStringLiteral("写入记录");
-inline const QString LoginsTable = QStringLiteral("登录记录");
-inline const QString VerifyValueMissing = QStringLiteral("命令行参数 --verify-history 后面缺少文件。");
-inline const QString VerifyGivenTwice = QStringLiteral("命令行参数 --verify-history 只能给一次。");
+inline QString VerifyBroken()
+{
+    return QCoreApplication::translate("HistoryTexts",
+                                       "%1：哈希链在%2第 %3 行断开（该行或其前一行被改动、插入或删除）");
+}
+inline QString VerifyUnreadable()
+{
+    return QCoreApplication::translate("HistoryTexts", "%1：无法检查（%2）");
+}
+inline QString WritesTable()
+{
+    return QCoreApplication::translate("HistoryTexts", "写入记录");
+}
+inline QString LoginsTable()
+{
+    return QCoreApplication::translate("HistoryTexts", "登录记录");
+}
+inline QString AlarmsTable()
+{
+    return QCoreApplication::translate("HistoryTexts", "报警记录");
+}
+inline QString VerifyIntactWithAlarms()
+{
+    return QCoreApplication::translate("HistoryTexts", "%1：哈希链完好，共 %2 行（写入 %3 行，登录 %4 行，报警 %5 行）");
+}
+inline QString VerifyValueMissing()
+{
+    return QCoreApplication::translate("HistoryTexts", "命令行参数 --verify-history 后面缺少文件。");
+}
+inline QString VerifyGivenTwice()
+{
+    return QCoreApplication::translate("HistoryTexts", "命令行参数 --verify-history 只能给一次。");
+}
 
 } // namespace HistoryTexts

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 
 // Why the main window's start-up stopped.
@@ -7,7 +8,10 @@ namespace StartUpTexts {
 
 inline QString PortNotConfigurable(int port, int baud, const QString& reason)
 {
-    return QStringLiteral("串口无法设置为 COM%1、%2 波特：%3").arg(port).arg(baud).arg(reason);
+    return QCoreApplication::translate("StartUpTexts", "串口无法设置为 COM%1、%2 波特：%3")
+        .arg(port)
+        .arg(baud)
+        .arg(reason);
 }
 
 } // namespace StartUpTexts

@@ -13,7 +13,7 @@ constexpr int MaxReadRounds = 64;
 
 CommStatus NotOpen()
 {
-    return CommStatus::Refused(TransportTexts::NotOpen);
+    return CommStatus::Refused(TransportTexts::NotOpen());
 }
 
 } // namespace
@@ -74,7 +74,7 @@ bool QtSerialComponent::PortOpen() const
 CommStatus QtSerialComponent::SetCommPort(std::int16_t number)
 {
     if (PortOpen())
-        return CommStatus::Refused(TransportTexts::AlreadyOpen);
+        return CommStatus::Refused(TransportTexts::AlreadyOpen());
     if (number < 1)
         return CommStatus::Refused(TransportTexts::InvalidPortNumber(number));
     portNumber_ = number;
@@ -116,14 +116,14 @@ CommStatus QtSerialComponent::Close()
     if (serial_.isOpen())
         serial_.close();
     if (serial_.isOpen())
-        return CommStatus::Refused(TransportTexts::NotClosed);
+        return CommStatus::Refused(TransportTexts::NotClosed());
     return CommStatus::Accepted();
 }
 
 CommStatus QtSerialComponent::Open()
 {
     if (PortOpen())
-        return CommStatus::Refused(TransportTexts::AlreadyOpen);
+        return CommStatus::Refused(TransportTexts::AlreadyOpen());
     if (serial_.isOpen())
         serial_.close();
     refusal_.clear();
@@ -177,7 +177,7 @@ void QtSerialComponent::TakeWhatArrived()
 CommStatus QtSerialComponent::SetInBufferCount(int count)
 {
     if (count != 0)
-        return CommStatus::Refused(TransportTexts::OnlyZero);
+        return CommStatus::Refused(TransportTexts::OnlyZero());
     if (!PortOpen())
         return CommStatus::Accepted();
     // What is thrown away is kept for the diagnostics: a late reply of the
@@ -202,7 +202,7 @@ CommValue<int> QtSerialComponent::InBufferCount()
 CommStatus QtSerialComponent::SetOutBufferCount(int count)
 {
     if (count != 0)
-        return CommStatus::Refused(TransportTexts::OnlyZero);
+        return CommStatus::Refused(TransportTexts::OnlyZero());
     if (!PortOpen())
         return CommStatus::Accepted();
     if (!serial_.clear(QSerialPort::Output))

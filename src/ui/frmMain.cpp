@@ -11,16 +11,20 @@
 #include "parameters/WriteCheckText.h"
 #include "recording/PollSampleOf.h"
 #include "telemetry/Publisher.h"
+#include "texts/BusTexts.h"
 #include "texts/RecordingTexts.h"
 #include "history/HistoryWriter.h"
 #include "texts/HistoryTexts.h"
 #include "ui/history/HistoryControls.h"
 #include "ui/portmap/PortMapDialog.h"
 #include "ui/status/StatusBar.h"
+#include "bus/StationSave.h"
+#include "ui/bus/ScanWindow.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 
@@ -44,11 +48,16 @@ frmMain::frmMain(PortSettings& port, MessageBoxes& boxes, QString appFolder, QWi
                    QLocale::system()),
       channels_(MSComm1_, frameBoxes_, records_, parameterGrid_, gateBoxes_, gate_, delay_, QLocale::system()),
       batch_(channels_, gate_, *c_.Timer1, gateBoxes_), recording_(appFolder_, boxes_, gate_, this),
-      telemetry_(appFolder_, diagnostics_.Bar(), this)
+      telemetry_(appFolder_, diagnostics_.Bar(), this),
+      bus_(appFolder_, MSComm1_, records_, recording_, [this] { return MSComm1_.DeviceName(); }, this), alarms_(appFolder_, diagnostics_.Bar(), boxes_, this)
 {
     setObjectName(QStringLiteral("frmMain"));
-    recording_.Attach(diagnostics_.Bar()->AddButton(RecordingTexts::RecordButton, true),
-                      diagnostics_.Bar()->AddButton(RecordingTexts::TrendButton));
+    recording_.Attach(diagnostics_.Bar()->AddButton(RecordingTexts::RecordButton(), true),
+                      diagnostics_.Bar()->AddButton(RecordingTexts::TrendButton()));
+    bus_.Attach(diagnostics_.Bar()->AddButton(BusTexts::StationsButton()),
+                diagnostics_.Bar()->AddButton(BusTexts::LineTimingButton()));
+    acquisition_.SetAfterCyclicPoll([this](const PollSettings& settings) { bus_.Round(settings); });
+    recording_.SetAlarms(&alarms_.Spans());
     PlaceStatusBar();
     MSComm1_.SetRefusalExplainer(
         [this](std::int16_t number, QSerialPort::SerialPortError error, const QString& text) {
@@ -72,7 +81,9 @@ void frmMain::AttachHistory(HistoryWriter& history, const QString& operatorName)
 {
     history_ = &history;
     operator_ = operatorName;
-    new HistoryControls(history, diagnostics_.Bar()->AddButton(HistoryTexts::HistoryButton), windowBoxes_, gate_, this);
+    alarms_.SetOperator(operatorName);
+    alarms_.SetJournal(std::make_unique<AlarmHistoryJournal>(history));
+    new HistoryControls(history, diagnostics_.Bar()->AddButton(HistoryTexts::HistoryButton()), windowBoxes_, gate_, this);
 }
 
 // The specified client area keeps its size and every place in it; the window
@@ -103,17 +114,34 @@ void frmMain::Connect()
     connect(c_.cmdReadAll, &QPushButton::clicked, this, [this] { batch_.cmdReadAll_Click(); });
     connect(c_.cmdWriteAll, &QPushButton::clicked, this, [this] { batch_.cmdWriteAll_Click(); });
     connect(c_.cmdSetAsOne, &QPushButton::clicked, this, [this] { channels_.cmdSetAsOne_Click(); });
-    QPushButton* portMap = diagnostics_.Bar()->AddButton(DevicesTexts::PortMapTitle);
+    QPushButton* portMap = diagnostics_.Bar()->AddButton(DevicesTexts::PortMapTitle());
     portMap->setObjectName(QStringLiteral("cmdPortMap"));
     connect(portMap, &QPushButton::clicked, this, [this] { ShowPortMap(); });
+    QPushButton* scan = diagnostics_.Bar()->AddButton(BusTexts::ScanButton());
+    scan->setObjectName(QStringLiteral("cmdScan"));
+    connect(scan, &QPushButton::clicked, this, [this] { ShowScan(); });
     connect(&MSComm1_, &QtSerialComponent::Vanished, this, [this] { PortVanished(); });
     connect(&MSComm1_, &QtSerialComponent::PortOpenChanged, this,
             [this] { diagnostics_.ShowDevice(MSComm1_.PortOpen() ? MSComm1_.DeviceName() : QString()); });
+    // The alarms first, so that the poll's line in the recording carries what it raised.
     connect(&records_, &ExchangeRecords::Ended, this, [this](const ExchangeRecord& record) {
-        if (const std::optional<PollSample> sample = SampleOf(record))
-            recording_.Polled(*sample);
+        if (!record.bus)
+            alarms_.Take(record); // the alarms watch the station of the window
+        if (std::optional<PollSample> sample = SampleOf(record)) {
+            if (record.bus) {
+                recording_.StationPolled(*sample);
+            } else {
+                sample->alarms = alarms_.ActiveText();
+                recording_.Polled(*sample);
+            }
+        }
     });
     connect(&records_, &ExchangeRecords::Ended, telemetry_.Sink(), &Publisher::Take);
+    connect(&alarms_, &AlarmControls::Transitioned, telemetry_.Sink(),
+            [this](const QList<AlarmTransition>& transitions, std::uint8_t station, const QString& active) {
+                const QDateTime time = transitions.isEmpty() ? QDateTime::currentDateTime() : transitions.last().time;
+                telemetry_.Sink()->TakeAlarms(station, time, active);
+            });
     channels_.SetWriteCheckListener([this](const WriteCheck& check) {
         diagnostics_.Bar()->ShowWriteCheck(CheckText(check), CheckTip(check));
         if (history_)
@@ -223,5 +251,41 @@ void frmMain::DeviceAppeared()
         ShowPortDevice();
         diagnostics_.Bar()->ShowMessage(
             DevicesTexts::PortReopened(MSComm1_.CommPort(), MSComm1_.DeviceName()), ReopenedMessageMs);
+    });
+}
+
+void frmMain::ShowScan()
+{
+    if (!scanWindow_) {
+        auto* scanner = new BusScanner(MSComm1_, records_, delay_, {}, this);
+        scanWindow_ = new ScanWindow(*scanner, gate_, windowBoxes_, this);
+        connect(scanWindow_, &ScanWindow::Use, this, &frmMain::UseFind);
+    }
+    scanWindow_->show();
+    scanWindow_->raise();
+    scanWindow_->activateWindow();
+}
+
+void frmMain::UseFind(const ScanFind& find)
+{
+    const int entry = c_.Combo2->findText(QString::number(find.baud), Qt::MatchExactly);
+    if (entry < 0) {
+        QStringList speeds;
+        for (int index = 0; index < c_.Combo2->count(); ++index)
+            speeds.append(c_.Combo2->itemText(index));
+        windowBoxes_.Show(BusTexts::SpeedNotInPanel(find.baud, speeds.join(QStringLiteral("、"))),
+                          BusTexts::MessageTitle(), MessageIcon::Warning);
+        return;
+    }
+    c_.Combo2->setCurrentIndex(entry);
+    c_.txtStationID->setText(QString::number(find.station));
+    gate_.RunClick(QStringLiteral("UseFind"), [this, station = int(find.station)] {
+        reconnect_.Stop();
+        if (SavePortSettings(MSComm1_, port_, gateBoxes_, SelectedPortIndex(), SelectedBaudRate(), appFolder_) ==
+            SaveOutcome::Saved)
+            if (const std::optional<SettingsError> problem = SaveStation(appFolder_, station))
+                gateBoxes_.Show(BusTexts::StationNotSaved(problem->Message()), BusTexts::MessageTitle(),
+                                MessageIcon::Warning);
+        ShowPortDevice();
     });
 }

@@ -12,7 +12,9 @@
 #include "parameters/ParameterBatch.h"
 #include "transport/QtSerialComponent.h"
 #include "ui/MainWindowControls.h"
+#include "ui/alarms/AlarmControls.h"
 #include "ui/MainWindowViews.h"
+#include "ui/bus/BusControls.h"
 #include "ui/recording/RecordingControls.h"
 #include "ui/status/LineDiagnostics.h"
 #include "ui/telemetry/TelemetryControls.h"
@@ -24,6 +26,8 @@
 #include <optional>
 
 class HistoryWriter;
+class ScanWindow;
+struct ScanFind;
 class MessageBoxes;
 struct PortSettings;
 
@@ -63,6 +67,10 @@ private:
     void PortMapAccepted(const QString& deviceBefore);
     void PortVanished();
     void DeviceAppeared();
+    // Opens the window "查找仪表"; 使用 there puts the find's speed and
+    // station into the port panel and saves them as 保存 does.
+    void ShowScan();
+    void UseFind(const ScanFind& find);
     std::optional<int> SelectedPortIndex() const;
     std::optional<std::int32_t> SelectedBaudRate() const;
 
@@ -91,4 +99,7 @@ private:
     HistoryWriter* history_ = nullptr; // none until attached
     QString operator_;
     TelemetryControls telemetry_; // readings to the broker mqtt.ini names
+    ScanWindow* scanWindow_ = nullptr; // none until first opened
+    BusControls bus_;             // the other stations of stations.set, and the line's limits
+    AlarmControls alarms_;        // alarms.set over every poll, the pane "报警 N"
 };

@@ -21,6 +21,7 @@
 #include <cerrno>
 #include <thread>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -612,6 +613,24 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(appeared.count() >= 1, 10000);
     }
 
+    // Where a path comes without any change being told (here a descriptor's
+    // entry in /proc, which never raises one), the sweep still finds it.
+    void watcherSweepFindsAPathNoChangeTold()
+    {
+        QFile file(Path("held"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        const int spare = 900;
+        QVERIFY(::fcntl(spare, F_GETFD) == -1);
+        const QString entry = QStringLiteral("/proc/%1/fd/%2").arg(::getpid()).arg(spare);
+        ReconnectWatcher watcher;
+        QSignalSpy appeared(&watcher, &ReconnectWatcher::Appeared);
+        watcher.Watch(entry);
+        QCOMPARE(appeared.count(), 0);
+        QVERIFY(::dup2(file.handle(), spare) == spare);
+        QTRY_VERIFY_WITH_TIMEOUT(appeared.count() >= 1, 20000);
+        ::close(spare);
+    }
+
     // A link left behind whose target name comes back (as a pseudo-terminal
     // number taken by another program) is not the device coming back: only
     // a change in the link's own folder counts.
@@ -642,9 +661,8 @@ private slots:
         QSignalSpy appeared(&watcher, &ReconnectWatcher::Appeared);
         watcher.Watch(Path("dev"));
         QCOMPARE(appeared.count(), 1);
-        QTRY_COMPARE_WITH_TIMEOUT(appeared.count(), 1 + ReconnectWatcher::Retries,
-                                  (ReconnectWatcher::Retries + 4) * ReconnectWatcher::RetryMs);
-        QTest::qWait(3 * ReconnectWatcher::RetryMs);
+        QTRY_COMPARE_WITH_TIMEOUT(appeared.count(), 1 + ReconnectWatcher::Retries, 30000);
+        QTest::qWait(ReconnectWatcher::SweepMs + 3 * ReconnectWatcher::RetryMs);
         QCOMPARE(appeared.count(), 1 + ReconnectWatcher::Retries);
     }
 };

@@ -117,22 +117,22 @@ private slots:
         QTest::addColumn<QVariant>("value");
         QTest::addColumn<QString>("problem");
         const QVariant none;
-        QTest::newRow("time without offset") << 0 << QVariant("2027-01-02T21:30:00.125") << HistoryTexts::ColumnTime;
-        QTest::newRow("time without milliseconds") << 0 << QVariant("2027-01-02T21:30:00+08:00") << HistoryTexts::ColumnTime;
-        QTest::newRow("time as a number") << 0 << QVariant(qlonglong{1}) << HistoryTexts::ColumnTime;
-        QTest::newRow("time garbage") << 0 << QVariant("yesterday") << HistoryTexts::ColumnTime;
-        QTest::newRow("operator empty value") << 1 << none << HistoryTexts::ColumnOperator;
-        QTest::newRow("station as text") << 4 << QVariant("2") << HistoryTexts::ColumnStation;
-        QTest::newRow("station 256") << 4 << QVariant(qlonglong{256}) << HistoryTexts::ColumnStation;
-        QTest::newRow("channel 0") << 5 << QVariant(qlonglong{0}) << HistoryTexts::ColumnChannel;
-        QTest::newRow("channel 5") << 5 << QVariant(qlonglong{5}) << HistoryTexts::ColumnChannel;
-        QTest::newRow("before negative") << 6 << QVariant(qlonglong{-1}) << HistoryTexts::ReportBefore;
-        QTest::newRow("before as a real") << 7 << QVariant(1.5) << HistoryTexts::ReportBefore;
-        QTest::newRow("written missing") << 13 << none << HistoryTexts::ReportWritten;
-        QTest::newRow("written 65536") << 13 << QVariant(qlonglong{65536}) << HistoryTexts::ReportWritten;
-        QTest::newRow("read back as bytes") << 20 << QVariant(QByteArray("\x01")) << HistoryTexts::ReportReadBack;
-        QTest::newRow("verdict unknown") << 27 << QVariant("OK") << HistoryTexts::ColumnVerdict;
-        QTest::newRow("reason missing") << 28 << none << HistoryTexts::ColumnReason;
+        QTest::newRow("time without offset") << 0 << QVariant("2027-01-02T21:30:00.125") << HistoryTexts::ColumnTime();
+        QTest::newRow("time without milliseconds") << 0 << QVariant("2027-01-02T21:30:00+08:00") << HistoryTexts::ColumnTime();
+        QTest::newRow("time as a number") << 0 << QVariant(qlonglong{1}) << HistoryTexts::ColumnTime();
+        QTest::newRow("time garbage") << 0 << QVariant("yesterday") << HistoryTexts::ColumnTime();
+        QTest::newRow("operator empty value") << 1 << none << HistoryTexts::ColumnOperator();
+        QTest::newRow("station as text") << 4 << QVariant("2") << HistoryTexts::ColumnStation();
+        QTest::newRow("station 256") << 4 << QVariant(qlonglong{256}) << HistoryTexts::ColumnStation();
+        QTest::newRow("channel 0") << 5 << QVariant(qlonglong{0}) << HistoryTexts::ColumnChannel();
+        QTest::newRow("channel 5") << 5 << QVariant(qlonglong{5}) << HistoryTexts::ColumnChannel();
+        QTest::newRow("before negative") << 6 << QVariant(qlonglong{-1}) << HistoryTexts::ReportBefore();
+        QTest::newRow("before as a real") << 7 << QVariant(1.5) << HistoryTexts::ReportBefore();
+        QTest::newRow("written missing") << 13 << none << HistoryTexts::ReportWritten();
+        QTest::newRow("written 65536") << 13 << QVariant(qlonglong{65536}) << HistoryTexts::ReportWritten();
+        QTest::newRow("read back as bytes") << 20 << QVariant(QByteArray("\x01")) << HistoryTexts::ReportReadBack();
+        QTest::newRow("verdict unknown") << 27 << QVariant("OK") << HistoryTexts::ColumnVerdict();
+        QTest::newRow("reason missing") << 28 << none << HistoryTexts::ColumnReason();
     }
     void badStoredValues()
     {
@@ -185,7 +185,73 @@ private slots:
         QCOMPARE(verification.logins, 3);
         const HistoryCheck check = VerifyHistoryFile(path);
         QVERIFY(check.intact);
-        QCOMPARE(check.message, HistoryTexts::VerifyIntact.arg(path).arg(7).arg(4).arg(3));
+        QCOMPARE(check.message, HistoryTexts::VerifyIntact().arg(path).arg(7).arg(4).arg(3));
+    }
+
+    // Alarm transitions chain in a table of their own; an edit of one is found.
+    void alarmsChainOfTheirOwn_data()
+    {
+        QTest::addColumn<QString>("edit"); // empty: none
+        QTest::addColumn<bool>("intact");
+        QTest::newRow("as written") << QString() << true;
+        QTest::newRow("a value changed") << "UPDATE alarms SET value = '39.00' WHERE id = 2" << false;
+        QTest::newRow("an acknowledgement's operator changed") << "UPDATE alarms SET operator = 'x' WHERE id = 2" << false;
+        QTest::newRow("a row taken out") << "DELETE FROM alarms WHERE id = 1" << false;
+        QTest::newRow("a channel beyond 4") << "UPDATE alarms SET channel = 5 WHERE id = 1" << false;
+    }
+    void alarmsChainOfTheirOwn()
+    {
+        QFETCH(QString, edit);
+        QFETCH(bool, intact);
+        QTemporaryDir dir;
+        const QString path = MakeHistory(dir);
+        QVERIFY(!path.isEmpty());
+        const QDateTime time = SampleLogin().time;
+        const QList<AlarmEntry> alarms{{time, 2, "high", "40.00", "48.00", "active-unacknowledged", ""},
+                                       {time.addSecs(5), 2, "high", "40.00", "48.00", "active-acknowledged", "li"},
+                                       {time.addSecs(9), 4, "stale", "5", "", "active-unacknowledged", ""}};
+        {
+            HistoryDatabase database;
+            QVERIFY(!database.OpenForWriting(path));
+            QVERIFY(!database.Append({}, {}, alarms.mid(0, 2)));
+            QVERIFY(!database.Append({SampleWrite()}, {}, alarms.mid(2)));
+        }
+        if (!edit.isEmpty()) {
+            RawFile raw(path);
+            QVERIFY(raw.Run(edit));
+        }
+        const HistoryCheck check = VerifyHistoryFile(path);
+        QCOMPARE(check.intact, intact);
+        if (intact)
+            QCOMPARE(check.message, HistoryTexts::VerifyIntactWithAlarms().arg(path).arg(9).arg(4).arg(2).arg(3));
+        else
+            QVERIFY2(check.message.contains(HistoryTexts::AlarmsTable()), qPrintable(check.message));
+        for (qsizetype i = 0; i < alarms.size() && intact; ++i) {
+            QCOMPARE(HistoryRows::ParseAlarm(HistoryRows::AlarmFields(alarms[i])).entry, alarms[i]);
+        }
+    }
+
+    // A file of the first schema verifies without an alarms table, and
+    // writing takes it to the second, its rows kept.
+    void firstSchemaGainsTheAlarmsTable()
+    {
+        QTemporaryDir dir;
+        const QString path = MakeHistory(dir);
+        {
+            RawFile raw(path);
+            QVERIFY(raw.Run("DROP TABLE alarms"));
+            QVERIFY(raw.Run("PRAGMA user_version=1"));
+        }
+        QCOMPARE(VerifyHistoryFile(path).message, HistoryTexts::VerifyIntact().arg(path).arg(5).arg(3).arg(2));
+        {
+            HistoryDatabase database;
+            QVERIFY(!database.OpenForWriting(path));
+            QVERIFY(!database.Append({}, {}, {{SampleLogin().time, 1, "low", "5.00", "4.99", "active-unacknowledged", ""}}));
+        }
+        RawFile raw(path);
+        QCOMPARE(raw.Value("PRAGMA user_version"), QStringLiteral("2"));
+        QCOMPARE(raw.Value("SELECT count(*) FROM writes"), QStringLiteral("3"));
+        QCOMPARE(VerifyHistoryFile(path).message, HistoryTexts::VerifyIntactWithAlarms().arg(path).arg(6).arg(3).arg(2).arg(1));
     }
 
     void fileSettings()
@@ -235,15 +301,15 @@ private slots:
             });
         };
         const int corrupt = int(HistoryFault::Kind::Corrupt);
-        const QString writesRow = HistoryTexts::WritesTable + QStringLiteral("第 %1 行");
-        const QString loginsRow = HistoryTexts::LoginsTable + QStringLiteral("第 %1 行");
+        const QString writesRow = HistoryTexts::WritesTable() + QStringLiteral("第 %1 行");
+        const QString loginsRow = HistoryTexts::LoginsTable() + QStringLiteral("第 %1 行");
         // clang-format off
         QTest::newRow("garbage") << Spoil([](const QString& p) { QFile::remove(p + "-wal"); QFile::remove(p + "-shm"); return WriteFile(p, QByteArray(8192, 'x')); })
-                                 << corrupt << HistoryTexts::ReasonCorrupt;
-        QTest::newRow("truncated to its header") << truncate(100) << corrupt << HistoryTexts::ReasonCorrupt;
-        QTest::newRow("truncated by a page") << truncate(4096) << corrupt << HistoryTexts::ReasonCorrupt;
+                                 << corrupt << HistoryTexts::ReasonCorrupt();
+        QTest::newRow("truncated to its header") << truncate(100) << corrupt << HistoryTexts::ReasonCorrupt();
+        QTest::newRow("truncated by a page") << truncate(4096) << corrupt << HistoryTexts::ReasonCorrupt();
         QTest::newRow("newer schema") << sql("PRAGMA user_version=7") << int(HistoryFault::Kind::Newer)
-                                      << HistoryTexts::ReasonNewer.arg(7).arg(HistoryDatabase::SchemaVersion);
+                                      << HistoryTexts::ReasonNewer().arg(7).arg(HistoryDatabase::SchemaVersion);
         QTest::newRow("a value changed") << sql("UPDATE writes SET written_3 = written_3 + 1 WHERE id = 2") << -1 << writesRow.arg(2);
         QTest::newRow("operator changed") << sql("UPDATE writes SET operator = 'bob' WHERE id = 1") << -1 << writesRow.arg(1);
         QTest::newRow("verdict changed") << sql("UPDATE writes SET verdict = '已核对' WHERE id = 3") << -1 << writesRow.arg(3);
@@ -287,7 +353,7 @@ private slots:
         const QString path = dir.filePath("none.db");
         const HistoryCheck check = VerifyHistoryFile(path);
         QVERIFY(!check.intact);
-        QCOMPARE(check.message, HistoryTexts::VerifyUnreadable.arg(path, HistoryTexts::ReasonMissing));
+        QCOMPARE(check.message, HistoryTexts::VerifyUnreadable().arg(path, HistoryTexts::ReasonMissing()));
         QVERIFY(!QFile::exists(path));
     }
 
@@ -306,12 +372,12 @@ private slots:
         writer.Add(SampleWrite(2, 21));
         QVERIFY(failed.wait(10000));
         QCOMPARE(failed.first().first().toString(),
-                 HistoryTexts::NotWritable.arg(path, HistoryTexts::ReasonLocked));
+                 HistoryTexts::NotWritable().arg(path, HistoryTexts::ReasonLocked()));
         QTRY_COMPARE_WITH_TIMEOUT(writer.Pending(), 3, 10000);
         QCOMPARE(writer.Problem(), failed.first().first().toString());
         QVERIFY(other.Run("COMMIT"));
         QVERIFY(recovered.wait(10000));
-        QCOMPARE(recovered.first().first().toString(), HistoryTexts::WritableAgain.arg(3));
+        QCOMPARE(recovered.first().first().toString(), HistoryTexts::WritableAgain().arg(3));
         QCOMPARE(failed.size(), 1); // one message for the whole fault, however many tries
         QCOMPARE(writer.Pending(), 0);
         QVERIFY(writer.Problem().isEmpty());
@@ -335,7 +401,7 @@ private slots:
         QSignalSpy written(&writer, &HistoryWriter::Written);
         writer.Add(SampleWrite());
         QVERIFY(failed.wait(10000));
-        QCOMPARE(failed.first().first().toString(), HistoryTexts::NotWritable.arg(path, HistoryTexts::ReasonCorrupt));
+        QCOMPARE(failed.first().first().toString(), HistoryTexts::NotWritable().arg(path, HistoryTexts::ReasonCorrupt()));
         QCOMPARE(ReadBytes(path), garbage);
         QVERIFY(QFile::rename(path, path + ".bad"));
         QVERIFY(written.wait(10000));
@@ -358,7 +424,7 @@ private slots:
         QSignalSpy written(&writer, &HistoryWriter::Written);
         writer.Add(SampleWrite());
         QVERIFY(failed.wait(10000));
-        QVERIFY(failed.first().first().toString().contains(HistoryTexts::ReasonReadOnly));
+        QVERIFY(failed.first().first().toString().contains(HistoryTexts::ReasonReadOnly()));
         QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0755) == 0);
         QVERIFY(written.wait(10000));
         QVERIFY(VerifyHistoryFile(folder + "/history.db").intact);
@@ -404,7 +470,7 @@ private slots:
         for (int n = 0; n < 40; ++n)
             writer.Add(SampleWrite(1 + n % 4, 100 + n));
         QVERIFY(failed.wait(10000));
-        const QString reason = full ? HistoryTexts::ReasonDiskFull : HistoryTexts::ReasonReadOnly;
+        const QString reason = full ? HistoryTexts::ReasonDiskFull() : HistoryTexts::ReasonReadOnly();
         QVERIFY2(failed.first().first().toString().contains(reason), qPrintable(failed.first().first().toString()));
         QTRY_COMPARE_WITH_TIMEOUT(writer.Pending(), 40, 10000);
 
@@ -461,7 +527,7 @@ private slots:
         QVERIFY(html.contains(QStringLiteral("&lt;b&gt;x&lt;/b&gt;")));
         for (const RegisterEntry& entry : RegisterMap)
             QCOMPARE(html.count(QString::fromUtf8(entry.caption)), 2);
-        QCOMPARE(html.count(HistoryTexts::ReportNone), 2); // the parameter never read before, per channel
+        QCOMPARE(html.count(HistoryTexts::ReportNone()), 2); // the parameter never read before, per channel
     }
 
     void verifyOption_data()
@@ -469,8 +535,8 @@ private slots:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("error");
-        const QString twice = FolderTexts::WithUsage(HistoryTexts::VerifyGivenTwice);
-        const QString missing = FolderTexts::WithUsage(HistoryTexts::VerifyValueMissing);
+        const QString twice = FolderTexts::WithUsage(HistoryTexts::VerifyGivenTwice());
+        const QString missing = FolderTexts::WithUsage(HistoryTexts::VerifyValueMissing());
         // clang-format off
         QTest::newRow("FILE") << QStringList{"--verify-history", "/a/history.db"} << "/a/history.db" << "";
         QTest::newRow("=FILE") << QStringList{"--verify-history=h.db"} << "h.db" << "";

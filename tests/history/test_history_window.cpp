@@ -104,7 +104,7 @@ private slots:
         table_->sortByColumn(0, Qt::AscendingOrder);
         QCOMPARE(Cell(table_, 0, 0), StoredTime(Writes()[0].time));
         QCOMPARE(table_->model()->headerData(7, Qt::Horizontal).toString(),
-                 HistoryTexts::ColumnWritten.arg(QStringLiteral("电压校正系数")));
+                 HistoryTexts::ColumnWritten().arg(QStringLiteral("电压校正系数")));
     }
 
     // Rows written while the window is open come in under the filter in force.
@@ -152,10 +152,10 @@ private slots:
         const QString text = QString::fromUtf8(process.readAllStandardOutput());
         QVERIFY(QFile(pdf).size() > 0);
         for (const QString& expected :
-             {HistoryTexts::ReportTitle, QStringLiteral("电压校正系数"), QStringLiteral("显示单位"),
-              QStringLiteral("张工"), QStringLiteral("bob"), HistoryTexts::Mismatch, HistoryTexts::Verified,
+             {HistoryTexts::ReportTitle(), QStringLiteral("电压校正系数"), QStringLiteral("显示单位"),
+              QStringLiteral("张工"), QStringLiteral("bob"), HistoryTexts::Mismatch(), HistoryTexts::Verified(),
               QStringLiteral("1007"), QStringLiteral("1006"), QStringLiteral("1005"), QStringLiteral("1004"),
-              QStringLiteral("1064"), StoredTime(Writes()[7].time), HistoryTexts::ChannelNames[3]})
+              QStringLiteral("1064"), StoredTime(Writes()[7].time), HistoryTexts::ChannelNames()[3]})
             QVERIFY2(text.contains(expected), qPrintable(expected + "\n" + text));
         // Only the last write of each channel: write 0 wrote 1000 and 1060.
         QVERIFY(!text.contains(QStringLiteral("1060")));

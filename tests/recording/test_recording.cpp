@@ -3,6 +3,7 @@
 #include "recording/RecordFiles.h"
 #include "recording/RecordWriter.h"
 #include "recording/Recorder.h"
+#include "texts/FilesTexts.h"
 #include "texts/RecordingTexts.h"
 
 #include <QSignalSpy>
@@ -85,14 +86,14 @@ private slots:
         QTest::addColumn<double>("responseMs"); // < 0: none
         QTest::addColumn<QString>("line");
         // clang-format off
-        QTest::newRow("four readings") << At("2026-12-31 10:15:00.250") << TileRegisters{1234, 5, 0, 65534} << "good" << 38.25 << "2026-12-31T10:15:00.250+08:00,12.34,00.05,00.00,655.34,1234,5,0,65534,2,good,38.3";
-        QTest::newRow("65535 shows as the tile does") << At("2026-12-31 10:15:00.000") << TileRegisters{65535, 100, 10000, 1} << "good" << 0.05 << "2026-12-31T10:15:00.000+08:00,00.00,01.00,100.00,00.01,65535,100,10000,1,2,good,0.1";
-        QTest::newRow("registers that did not arrive") << At("2026-12-31 10:15:00.000") << TileRegisters{1234, 2345, std::nullopt, std::nullopt} << "short (9 of 37 bytes)" << 40.0 << "2026-12-31T10:15:00.000+08:00,12.34,23.45,,,1234,2345,,,2,short (9 of 37 bytes),40.0";
-        QTest::newRow("no reply") << At("2026-12-31 10:15:00.000") << TileRegisters{} << "no reply" << -1.0 << "2026-12-31T10:15:00.000+08:00,,,,,,,,,2,no reply,";
-        QTest::newRow("no verdict yet") << At("2026-12-31 10:15:00.000") << TileRegisters{1, 2, 3, 4} << "" << -1.0 << "2026-12-31T10:15:00.000+08:00,00.01,00.02,00.03,00.04,1,2,3,4,2,,";
-        QTest::newRow("verdict with a comma and a quote") << At("2026-12-31 10:15:00.000") << TileRegisters{} << "other station (3), \"odd\"" << -1.0 << "2026-12-31T10:15:00.000+08:00,,,,,,,,,2,\"other station (3), \"\"odd\"\"\",";
-        QTest::newRow("west of UTC, half hour") << At("2026-01-02 03:04:05.006", -(3 * 3600 + 1800)) << TileRegisters{} << "" << -1.0 << "2026-01-02T03:04:05.006-03:30,,,,,,,,,2,,";
-        QTest::newRow("UTC") << At("2026-07-01 00:00:00.999", 0) << TileRegisters{} << "" << -1.0 << "2026-07-01T00:00:00.999+00:00,,,,,,,,,2,,";
+        QTest::newRow("four readings") << At("2026-12-31 10:15:00.250") << TileRegisters{1234, 5, 0, 65534} << "good" << 38.25 << "2026-12-31T10:15:00.250+08:00,12.34,00.05,00.00,655.34,1234,5,0,65534,2,good,38.3,";
+        QTest::newRow("65535 shows as the tile does") << At("2026-12-31 10:15:00.000") << TileRegisters{65535, 100, 10000, 1} << "good" << 0.05 << "2026-12-31T10:15:00.000+08:00,00.00,01.00,100.00,00.01,65535,100,10000,1,2,good,0.1,";
+        QTest::newRow("registers that did not arrive") << At("2026-12-31 10:15:00.000") << TileRegisters{1234, 2345, std::nullopt, std::nullopt} << "short (9 of 37 bytes)" << 40.0 << "2026-12-31T10:15:00.000+08:00,12.34,23.45,,,1234,2345,,,2,short (9 of 37 bytes),40.0,";
+        QTest::newRow("no reply") << At("2026-12-31 10:15:00.000") << TileRegisters{} << "no reply" << -1.0 << "2026-12-31T10:15:00.000+08:00,,,,,,,,,2,no reply,,";
+        QTest::newRow("no verdict yet") << At("2026-12-31 10:15:00.000") << TileRegisters{1, 2, 3, 4} << "" << -1.0 << "2026-12-31T10:15:00.000+08:00,00.01,00.02,00.03,00.04,1,2,3,4,2,,,";
+        QTest::newRow("verdict with a comma and a quote") << At("2026-12-31 10:15:00.000") << TileRegisters{} << "other station (3), \"odd\"" << -1.0 << "2026-12-31T10:15:00.000+08:00,,,,,,,,,2,\"other station (3), \"\"odd\"\"\",,";
+        QTest::newRow("west of UTC, half hour") << At("2026-01-02 03:04:05.006", -(3 * 3600 + 1800)) << TileRegisters{} << "" << -1.0 << "2026-01-02T03:04:05.006-03:30,,,,,,,,,2,,,";
+        QTest::newRow("UTC") << At("2026-07-01 00:00:00.999", 0) << TileRegisters{} << "" << -1.0 << "2026-07-01T00:00:00.999+00:00,,,,,,,,,2,,,";
         // clang-format on
     }
     void csvLine()
@@ -108,6 +109,15 @@ private slots:
         QCOMPARE(QString::fromUtf8(CsvLine(s)), line + QLatin1Char('\n'));
     }
 
+    void csvLineCarriesTheAlarms()
+    {
+        PollSample s = Sample(At("2026-12-31 10:15:00.000"), TileRegisters{4100, 1, 2, 3});
+        s.verdict = QStringLiteral("good");
+        s.alarms = QStringLiteral("ch1:high;ch4:stale");
+        s.responseMs = std::nullopt;
+        QCOMPARE(CsvLine(s), QByteArray("2026-12-31T10:15:00.000+08:00,41.00,00.01,00.02,00.03,4100,1,2,3,2,good,,ch1:high;ch4:stale\n"));
+    }
+
     void csvLineIgnoresTheLocale()
     {
         const QLocale before;
@@ -115,31 +125,37 @@ private slots:
         const QByteArray line = CsvLine(Sample(At("2026-12-31 10:15:00.250")));
         QLocale::setDefault(before);
         QCOMPARE(line, QByteArray("2026-12-31T10:15:00.250+08:00,12.34,23.45,34.56,45.67,1234,2345,3456,4567,2,good,"
-                                  "38.3\n"));
+                                  "38.3,\n"));
     }
 
     void header()
     {
-        QCOMPARE(CsvHeader(), QByteArray("time,ch1,ch2,ch3,ch4,raw1,raw2,raw3,raw4,station,verdict,response_ms\n"));
+        QCOMPARE(CsvHeader(), QByteArray("time,ch1,ch2,ch3,ch4,raw1,raw2,raw3,raw4,station,verdict,response_ms,alarms\n"));
     }
 
     void fileName_data()
     {
         QTest::addColumn<QDateTime>("started");
         QTest::addColumn<int>("attempt");
+        QTest::addColumn<int>("station"); // 0: the main window's
         QTest::addColumn<QString>("name");
         // clang-format off
-        QTest::newRow("plain") << At("2026-12-31 10:15:00.250") << 1 << "readings-20261231-101500.csv";
-        QTest::newRow("midnight") << At("2027-01-01 00:00:00.000") << 1 << "readings-20270101-000000.csv";
-        QTest::newRow("same second, second file") << At("2026-12-31 10:15:00.999") << 2 << "readings-20261231-101500-2.csv";
+        QTest::newRow("plain") << At("2026-12-31 10:15:00.250") << 1 << 0 << "readings-20261231-101500.csv";
+        QTest::newRow("midnight") << At("2027-01-01 00:00:00.000") << 1 << 0 << "readings-20270101-000000.csv";
+        QTest::newRow("same second, second file") << At("2026-12-31 10:15:00.999") << 2 << 0 << "readings-20261231-101500-2.csv";
+        QTest::newRow("a station of the bus") << At("2026-12-31 10:15:00.250") << 1 << 5 << "readings-5-20261231-101500.csv";
+        QTest::newRow("a station, second file") << At("2026-12-31 10:15:00.250") << 3 << 247 << "readings-247-20261231-101500-3.csv";
         // clang-format on
     }
     void fileName()
     {
         QFETCH(QDateTime, started);
         QFETCH(int, attempt);
+        QFETCH(int, station);
         QFETCH(QString, name);
-        QCOMPARE(RecordFileName(started, attempt), name);
+        const std::optional<std::uint8_t> of =
+            station == 0 ? std::nullopt : std::optional<std::uint8_t>(static_cast<std::uint8_t>(station));
+        QCOMPARE(RecordFileName(started, attempt, of), name);
     }
 
     void recordsFolderIsBesideTheSettings()
@@ -386,8 +402,8 @@ private slots:
         QTest::qWait(100);
         QCOMPARE(failed.size(), 1);
         QCOMPARE(failed.first().first().toString(),
-                 RecordingTexts::WriteFailed.arg(QStringLiteral("/data/records/readings-20261231-101500.csv"),
-                                                 RecordingTexts::ReasonDiskFull));
+                 RecordingTexts::WriteFailed().arg(QStringLiteral("/data/records/readings-20261231-101500.csv"),
+                                                 FilesTexts::ReasonDiskFull()));
     }
 
     void recorderStartsAFreshFileEachTime()

@@ -33,6 +33,36 @@ constexpr int silenceWindow = 400;
 // 100 ms pause, so that the next request is not taken as the rest of it.
 constexpr int resyncWindow = 800;
 
+// The frame with its CRC-16/MODBUS check value appended, computed apart from
+// libmodbus.
+QByteArray Checked(const QByteArray& frame)
+{
+    quint16 crc = 0xFFFF;
+    for (const char byte : frame) {
+        crc ^= quint8(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 1) ? quint16((crc >> 1) ^ 0xA001) : quint16(crc >> 1);
+    }
+    QByteArray checked = frame;
+    checked.append(char(crc & 0xFF)).append(char(crc >> 8));
+    return checked;
+}
+
+QByteArray ReadRequest(int station, int address, int count)
+{
+    QByteArray frame;
+    for (const int byte : {station, 3, address >> 8, address & 0xFF, 0, count})
+        frame.append(char(byte));
+    return Checked(frame);
+}
+
+// A mixed line: instruments at 2, 5 and 9 (5 silent), another device at 7.
+const QStringList mixedLine = {"--no-drift", "--station", "2,5,9", "--other-device", "7", "--silent-station", "5"};
+// Their measurement replies, registers 0..3.
+const QByteArray station2Readings = Checked(Hex("02 03 08 04 D2 09 29 0D 80 11 D7"));
+const QByteArray station9Readings = Checked(Hex("09 03 08 04 E6 09 3D 0D 94 11 EB"));
+const QByteArray otherDeviceReadings = Checked(Hex("07 03 08 10 00 10 01 10 02 10 03"));
+
 // mbpoll's register lines: "[50]: \t1".
 QList<int> MbpollValues(const QByteArray& output)
 {
@@ -232,7 +262,17 @@ private slots:
         QTest::newRow("command line, no control file") << QStringList{"--bad-crc"} << QString() << Hex("02 03 0E 27 10 00 00 00 00 13 88 00 00 03 E8 00 04 31 0F");
         QTest::newRow("command line silent") << QStringList{"--silent"} << QString() << QByteArray();
         QTest::newRow("an empty control file clears the command line") << QStringList{"--silent", "--short", "3"} << QString("") << channel0Defaults;
+        QTest::newRow("this station silenced") << QStringList() << QString("silent-station 2\n") << QByteArray();
+        QTest::newRow("another station silenced") << QStringList() << QString("silent-station 9\n") << channel0Defaults;
+        QTest::newRow("command line, this station silenced") << QStringList{"--silent-station", "2"} << QString() << QByteArray();
+        QTest::newRow("a lateness out of range changes nothing") << QStringList() << QString("late 700000\n") << channel0Defaults;
         QTest::newRow("an unreadable line is skipped") << QStringList() << QString("late soon\nshort 5\n") << channel0Defaults.left(5);
+        QTest::newRow("set holds a register") << QStringList() << QString("set 49 1\n") << Hex("02 03 0E 00 01 00 00 00 00 13 88 00 00 03 E8 00 04 D5 C6");
+        QTest::newRow("set beside a fault") << QStringList() << QString("set 49 1\nshort 5\n") << Hex("02 03 0E 00 01");
+        QTest::newRow("set without a value is skipped") << QStringList() << QString("set 49\n") << channel0Defaults;
+        QTest::newRow("set beyond 65535 is skipped") << QStringList() << QString("set 49 65536\n") << channel0Defaults;
+        QTest::newRow("set outside the map is skipped") << QStringList() << QString("set 30 1\n") << channel0Defaults;
+        QTest::newRow("set with a word is skipped") << QStringList() << QString("set x 1\n") << channel0Defaults;
         // clang-format on
     }
     void faults()
@@ -254,8 +294,10 @@ private slots:
             // Nothing beyond it.
             QCOMPARE(master.Receive(1, 100), QByteArray());
         }
-        if (control.startsWith("late soon"))
+        if (control.startsWith("late soon") || control.startsWith("late 700000"))
             QVERIFY2(sim.Errors().join('\n').contains("late"), qPrintable(sim.Errors().join('\n')));
+        else if (control.startsWith("set") && reply == channel0Defaults)
+            QVERIFY2(sim.Errors().join('\n').contains("set needs"), qPrintable(sim.Errors().join('\n')));
         else
             QCOMPARE(sim.Errors(), QStringList());
     }
@@ -314,6 +356,95 @@ private slots:
         QCOMPARE(events.size(), 2);
         QVERIFY(events[0].micros >= sent);
         QVERIFY(events[1].micros - events[0].micros >= minimumMicros);
+    }
+
+    void severalStations_data()
+    {
+        QTest::addColumn<QByteArray>("request");
+        QTest::addColumn<QByteArray>("reply"); // empty: no reply at all
+        // clang-format off
+        QTest::newRow("first station") << ReadRequest(2, 0, 4) << station2Readings;
+        QTest::newRow("third station reads 0.2 V higher") << ReadRequest(9, 0, 4) << station9Readings;
+        QTest::newRow("third station's parameters") << ReadRequest(9, 49, 7) << Checked(Hex("09 03 0E 27 10 00 00 00 00 13 88 00 00 03 E8 00 04"));
+        QTest::newRow("silent station") << ReadRequest(5, 0, 4) << QByteArray();
+        QTest::newRow("absent station") << ReadRequest(3, 0, 4) << QByteArray();
+        QTest::newRow("other device's registers") << ReadRequest(7, 0, 4) << otherDeviceReadings;
+        QTest::newRow("other device has no parameters") << ReadRequest(7, 49, 7) << Checked(Hex("07 83 02"));
+        QTest::newRow("other device takes no write") << Checked(Hex("07 10 00 31 00 01 02 00 05")) << Checked(Hex("07 90 02"));
+        QTest::newRow("third station, broken check value") << ReadRequest(9, 0, 4).chopped(1) + char(0) << QByteArray();
+        // clang-format on
+    }
+    void severalStations()
+    {
+        QFETCH(QByteArray, request);
+        QFETCH(QByteArray, reply);
+        SimProcess sim;
+        QString error;
+        QVERIFY2(sim.Start(mixedLine, &error), qPrintable(error));
+        RawMaster master(sim.DevicePath());
+        QVERIFY(master.Send(request));
+        if (reply.isEmpty())
+            QCOMPARE(master.Receive(1, resyncWindow), QByteArray());
+        else
+            QCOMPARE(master.Receive(reply.size(), replyTimeout).toHex(' '), reply.toHex(' '));
+        // Every station still serves afterwards.
+        QVERIFY(master.Send(ReadRequest(9, 0, 4)));
+        QCOMPARE(master.Receive(station9Readings.size(), replyTimeout).toHex(' '), station9Readings.toHex(' '));
+        QVERIFY(master.Send(ReadRequest(2, 0, 4)));
+        QCOMPARE(master.Receive(station2Readings.size(), replyTimeout).toHex(' '), station2Readings.toHex(' '));
+    }
+
+    // A scan asks every station in turn, the next as soon as the last is
+    // over: a request for a station that is not there must not hide the
+    // request behind it.
+    void answersAScanOfEveryStation()
+    {
+        SimProcess sim;
+        QString error;
+        QVERIFY2(sim.Start(mixedLine + QStringList{"--baud", "115200"}, &error), qPrintable(error));
+        RawMaster master(sim.DevicePath());
+        QByteArray scan;
+        for (int station = 1; station <= 247; ++station)
+            scan += ReadRequest(station, 0, 4);
+        QVERIFY(master.Send(scan));
+        const QByteArray replies = station2Readings + otherDeviceReadings + station9Readings;
+        QCOMPARE(master.Receive(replies.size(), replyTimeout).toHex(' '), replies.toHex(' '));
+        QCOMPARE(sim.Errors(), QStringList());
+    }
+
+    void controlFileSilencesOneStation()
+    {
+        SimProcess sim;
+        QString error;
+        QVERIFY2(sim.Start(mixedLine, &error), qPrintable(error));
+        RawMaster master(sim.DevicePath());
+        sim.SetFaults("silent-station 9\n");
+        QVERIFY(master.Send(ReadRequest(9, 0, 4)));
+        QCOMPARE(master.Receive(1, silenceWindow), QByteArray());
+        QVERIFY(master.Send(ReadRequest(2, 0, 4)));
+        QCOMPARE(master.Receive(station2Readings.size(), replyTimeout), station2Readings);
+        // The control file replaces the command line's silent station too.
+        sim.SetFaults("");
+        QVERIFY(master.Send(ReadRequest(5, 0, 4)));
+        const QByteArray station5Readings = Checked(Hex("05 03 08 04 DC 09 33 0D 8A 11 E1"));
+        QCOMPARE(master.Receive(station5Readings.size(), replyTimeout), station5Readings);
+        QVERIFY(master.Send(ReadRequest(9, 0, 4)));
+        QCOMPARE(master.Receive(station9Readings.size(), replyTimeout), station9Readings);
+    }
+
+    void parametersAreEachStationsOwn()
+    {
+        SimProcess sim;
+        QString error;
+        QVERIFY2(sim.Start(mixedLine, &error), qPrintable(error));
+        RawMaster master(sim.DevicePath());
+        const QByteArray write = Checked(Hex("09 10 00 31 00 01 02 00 05"));
+        QVERIFY(master.Send(write));
+        QCOMPARE(master.Receive(8, replyTimeout), Checked(Hex("09 10 00 31 00 01")));
+        QVERIFY(master.Send(ReadRequest(9, 49, 1)));
+        QCOMPARE(master.Receive(7, replyTimeout), Checked(Hex("09 03 02 00 05")));
+        QVERIFY(master.Send(ReadRequest(2, 49, 1)));
+        QCOMPARE(master.Receive(7, replyTimeout), Checked(Hex("02 03 02 27 10")));
     }
 
     void readingsDriftAroundTheirValues()
@@ -404,6 +535,13 @@ private slots:
         QTest::newRow("station 0") << QStringList{"--station", "0"};
         QTest::newRow("station 248") << QStringList{"--station", "248"};
         QTest::newRow("station not a number") << QStringList{"--station", "two"};
+        QTest::newRow("station list with a gap") << QStringList{"--station", "2,,9"};
+        QTest::newRow("station list ending in a comma") << QStringList{"--station", "2,"};
+        QTest::newRow("station given twice") << QStringList{"--station", "2,9,2"};
+        QTest::newRow("other device on an instrument's station") << QStringList{"--station", "2", "--other-device", "2"};
+        QTest::newRow("other device 248") << QStringList{"--other-device", "248"};
+        QTest::newRow("silent station 0") << QStringList{"--silent-station", "0"};
+        QTest::newRow("silent station list") << QStringList{"--silent-station", "2,5"};
         QTest::newRow("baud 0") << QStringList{"--baud", "0"};
         QTest::newRow("measure not a number") << QStringList{"--measure", "1,x"};
         QTest::newRow("measure above 65535") << QStringList{"--measure", "65536"};
@@ -429,7 +567,8 @@ private slots:
         QCOMPARE(run.exitCode, 0);
         for (const char* option : {"--station", "--baud", "--no-wire-delay", "--link", "--log", "--measure",
                                    "--no-drift", "--silent", "--late", "--short", "--bad-crc",
-                                   "--wrong-station", "--control", "--help", "49..76"})
+                                   "--wrong-station", "--silent-station", "--other-device", "--control", "--help",
+                                   "49..76"})
             QVERIFY2(run.out.contains(option), option);
     }
 };

@@ -15,6 +15,8 @@ public:
     LineDiagnostics& Diagnostics() const { return window_.diagnostics_; }
     ExchangeRecords& Records() const { return window_.records_; }
     RecordingControls& Recording() const { return window_.recording_; }
+    BusControls& Bus() const { return window_.bus_; }
+    AlarmControls& Alarms() const { return window_.alarms_; }
     // Where the port map window looks for devices.
     void SetDiscoveryFolders(const DiscoveryFolders& folders) const { window_.discovery_ = folders; }
 

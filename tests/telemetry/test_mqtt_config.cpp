@@ -70,24 +70,24 @@ private slots:
         QTest::addColumn<QByteArray>("line");
         QTest::addColumn<QString>("problem");
         const QString longLine = QString(MaxConfigLine + 1, QLatin1Char('x'));
-        QTest::newRow("no equals") << QByteArray("bench B1") << TelemetryTexts::NoEquals;
-        QTest::newRow("unknown key") << QByteArray("host=x") << TelemetryTexts::UnknownKey.arg("host");
-        QTest::newRow("password in the file") << QByteArray("password=s3cret") << TelemetryTexts::UnknownKey.arg("password");
-        QTest::newRow("empty value") << QByteArray("qos=") << TelemetryTexts::EmptyValue.arg("qos");
-        QTest::newRow("duplicate") << QByteArray("username=v") << TelemetryTexts::DuplicateKey.arg("username").arg(2);
-        QTest::newRow("huge line") << longLine.toLatin1() << TelemetryTexts::LineTooLong.arg(MaxConfigLine);
-        QTest::newRow("qos 2") << QByteArray("qos=2") << TelemetryTexts::BadQos;
-        QTest::newRow("format csv") << QByteArray("format=csv") << TelemetryTexts::BadFormat;
-        QTest::newRow("bench with slash") << QByteArray("bench=a/b") << TelemetryTexts::BadBench;
-        QTest::newRow("bench with wildcard") << QByteArray("bench=a+") << TelemetryTexts::BadBench;
-        QTest::newRow("prefix with slash at end") << QByteArray("prefix=plant/") << TelemetryTexts::BadPrefix;
-        QTest::newRow("prefix with hash") << QByteArray("prefix=plant/#") << TelemetryTexts::BadPrefix;
+        QTest::newRow("no equals") << QByteArray("bench B1") << TelemetryTexts::NoEquals();
+        QTest::newRow("unknown key") << QByteArray("host=x") << TelemetryTexts::UnknownKey().arg("host");
+        QTest::newRow("password in the file") << QByteArray("password=s3cret") << TelemetryTexts::UnknownKey().arg("password");
+        QTest::newRow("empty value") << QByteArray("qos=") << TelemetryTexts::EmptyValue().arg("qos");
+        QTest::newRow("duplicate") << QByteArray("username=v") << TelemetryTexts::DuplicateKey().arg("username").arg(2);
+        QTest::newRow("huge line") << longLine.toLatin1() << TelemetryTexts::LineTooLong().arg(MaxConfigLine);
+        QTest::newRow("qos 2") << QByteArray("qos=2") << TelemetryTexts::BadQos();
+        QTest::newRow("format csv") << QByteArray("format=csv") << TelemetryTexts::BadFormat();
+        QTest::newRow("bench with slash") << QByteArray("bench=a/b") << TelemetryTexts::BadBench();
+        QTest::newRow("bench with wildcard") << QByteArray("bench=a+") << TelemetryTexts::BadBench();
+        QTest::newRow("prefix with slash at end") << QByteArray("prefix=plant/") << TelemetryTexts::BadPrefix();
+        QTest::newRow("prefix with hash") << QByteArray("prefix=plant/#") << TelemetryTexts::BadPrefix();
         const QString missing = QDir(folder_.path()).filePath(QStringLiteral("missing"));
-        QTest::newRow("missing password file") << QByteArray("password_file=missing") << TelemetryTexts::FileUnreadable.arg(missing);
+        QTest::newRow("missing password file") << QByteArray("password_file=missing") << TelemetryTexts::FileUnreadable().arg(missing);
         QTest::newRow("empty password file") << QByteArray("password_file=empty")
-                                             << TelemetryTexts::PasswordEmpty.arg(QDir(folder_.path()).filePath("empty"));
-        QTest::newRow("missing certificate") << QByteArray("cert_file=missing") << TelemetryTexts::FileUnreadable.arg(missing);
-        QTest::newRow("url again, bad") << QByteArray("url=http://x:1") << TelemetryTexts::DuplicateKey.arg("url").arg(1);
+                                             << TelemetryTexts::PasswordEmpty().arg(QDir(folder_.path()).filePath("empty"));
+        QTest::newRow("missing certificate") << QByteArray("cert_file=missing") << TelemetryTexts::FileUnreadable().arg(missing);
+        QTest::newRow("url again, bad") << QByteArray("url=http://x:1") << TelemetryTexts::DuplicateKey().arg("url").arg(1);
     }
 
     void BadLineIsNamedOnceAndTheRestHolds()
@@ -96,7 +96,7 @@ private slots:
         QFETCH(QString, problem);
         const QByteArray text = "url=mqtt://127.0.0.1:1883\nusername=u\n" + line + "\nca_file=ca.pem\n";
         const MqttConfigResult r = ParseMqttConfig(text, folder_.path(), QStringLiteral("host"));
-        QCOMPARE(r.problems, QStringList{TelemetryTexts::BadLine.arg(3).arg(problem)});
+        QCOMPARE(r.problems, QStringList{TelemetryTexts::BadLine().arg(3).arg(problem)});
         QVERIFY(r.config);
         QCOMPARE(r.config->username, QStringLiteral("u"));
         QCOMPARE(r.config->caFile, QDir(folder_.path()).filePath(QStringLiteral("ca.pem")));
@@ -107,14 +107,14 @@ private slots:
     {
         QTest::addColumn<QByteArray>("text");
         QTest::addColumn<QStringList>("problems");
-        const QString badUrl = TelemetryTexts::BadLine.arg(1).arg(TelemetryTexts::BadUrl);
+        const QString badUrl = TelemetryTexts::BadLine().arg(1).arg(TelemetryTexts::BadUrl());
         for (const char* url : {"http://x:1883", "mqtt://x", "mqtt://x:0", "mqtt://x:65536", "mqtt://:1883",
                                 "mqtt://x:1883/path", "mqtt://user@x:1883", "mqtt://x y:1883"})
             QTest::newRow(url) << (QByteArray("url=") + url + "\nbench=B1\n") << QStringList{badUrl};
-        QTest::newRow("no url") << QByteArray("bench=B1\n") << QStringList{TelemetryTexts::NoUrl};
+        QTest::newRow("no url") << QByteArray("bench=B1\n") << QStringList{TelemetryTexts::NoUrl()};
         QTest::newRow("empty url") << QByteArray("url=\n")
-                                   << QStringList{TelemetryTexts::BadLine.arg(1).arg(TelemetryTexts::EmptyValue.arg("url"))};
-        QTest::newRow("not text") << QByteArray("url=mqtt://x:1\0\n", 16) << QStringList{TelemetryTexts::NotText};
+                                   << QStringList{TelemetryTexts::BadLine().arg(1).arg(TelemetryTexts::EmptyValue().arg("url"))};
+        QTest::newRow("not text") << QByteArray("url=mqtt://x:1\0\n", 16) << QStringList{TelemetryTexts::NotText()};
     }
 
     void BadUrlLeavesPublishingOff()
@@ -131,7 +131,7 @@ private slots:
         const MqttConfigResult r = ParseMqttConfig("url=mqtt://x:1\npassword_file=password\nqos=s3cret\n",
                                                    folder_.path(), QStringLiteral("host"));
         QCOMPARE(r.config->password, QByteArray("s3cret"));
-        QCOMPARE(r.problems, QStringList{TelemetryTexts::BadLine.arg(3).arg(TelemetryTexts::BadQos)});
+        QCOMPARE(r.problems, QStringList{TelemetryTexts::BadLine().arg(3).arg(TelemetryTexts::BadQos())});
         QVERIFY(!r.problems.join(QString()).contains(QStringLiteral("s3cret")));
     }
 

@@ -275,7 +275,7 @@ private slots:
         file.close();
 
         Outbox again(dir.path());
-        QCOMPARE(again.Open(), QStringList{TelemetryTexts::OutboxDamaged.arg(segment).arg(tornAt)});
+        QCOMPARE(again.Open(), QStringList{TelemetryTexts::OutboxDamaged().arg(segment).arg(tornAt)});
         QCOMPARE(again.Pending(), 3u);
         OutboxEntry next = Entry();
         QVERIFY(again.Append(next));
@@ -299,7 +299,7 @@ private slots:
         file.close();
 
         Outbox again(dir.path());
-        QCOMPARE(again.Open(), QStringList{TelemetryTexts::OutboxDamaged.arg(first).arg(frame)});
+        QCOMPARE(again.Open(), QStringList{TelemetryTexts::OutboxDamaged().arg(first).arg(frame)});
         QCOMPARE(Seqs(again.Take(10)), (QList<std::uint64_t>{1, 4, 5, 6}));
     }
 

@@ -39,6 +39,24 @@ private slots:
         QCOMPARE(StatusTopic(c), QStringLiteral("vx2810/B7/status"));
         QCOMPARE(ReadingTopic(c, 3), QStringLiteral("vx2810/B7/3/reading"));
         QCOMPARE(LineTopic(c, 247), QStringLiteral("vx2810/B7/247/line"));
+        QCOMPARE(AlarmTopic(c, 2), QStringLiteral("vx2810/B7/2/alarm"));
+    }
+
+    void Alarm_data()
+    {
+        QTest::addColumn<QString>("active");
+        QTest::addColumn<QByteArray>("payload");
+        const QByteArray head = "{\"seq\":9,\"time\":\"2027-01-02T09:30:05.120+08:00\",\"station\":2,\"active\":";
+        QTest::newRow("none") << QString() << head + "[]}";
+        QTest::newRow("one") << QStringLiteral("ch2:high") << head + "[\"ch2:high\"]}";
+        QTest::newRow("two") << QStringLiteral("ch2:high;ch4:stale") << head + "[\"ch2:high\",\"ch4:stale\"]}";
+    }
+    void Alarm()
+    {
+        QFETCH(QString, active);
+        QFETCH(QByteArray, payload);
+        const QDateTime time(QDate(2027, 1, 2), QTime(9, 30, 5, 120), Qt::OffsetFromUTC, 8 * 3600);
+        QCOMPARE(AlarmPayload(9, time, 2, active), payload);
     }
 
     void Reading_data()

@@ -101,20 +101,29 @@ private slots:
         QCOMPARE(found, (QStringList{"shown", "refused", "assigned", "warned"}));
     }
 
-    // Every literal of every header in src/texts is Chinese and names no object.
+    // Every literal of every header in src/texts is Chinese and names no object,
+    // but for the translation context, which is the header's namespace: the
+    // English of a text is looked up by it.
     void addedTextsAreChineseAndNameNoObject()
     {
         const QStringList headers =
             QDir(SourceDir + QStringLiteral("/texts")).entryList({QStringLiteral("*.h")}, QDir::Files);
         QVERIFY(!headers.isEmpty());
+        static const QRegularExpression context(QStringLiteral("translate\\(\\s*@(\\d+)@"));
         QStringList faults;
         int checked = 0;
         for (const QString& header : headers) {
             const SourceText split = SplitSource(ReadSource(SourceDir + QStringLiteral("/texts/") + header));
+            QList<qsizetype> contexts;
+            for (auto found = context.globalMatch(split.code); found.hasNext();)
+                contexts.append(found.next().captured(1).toInt());
+            const QString space = header.chopped(2);
             for (qsizetype i = 0; i < split.literals.size(); ++i) {
                 const QString& text = split.literals[i];
                 ++checked;
-                if (!HasChinese(text) || NamesObject(text))
+                const bool fault =
+                    contexts.contains(i) ? text != space : !HasChinese(text) || NamesObject(text);
+                if (fault)
                     faults.append(QStringLiteral("%1:%2: %3").arg(header).arg(split.lines[i]).arg(text));
             }
         }

@@ -2,6 +2,7 @@
 #include "recording/CsvLine.h"
 #include "recording/RecordingFile.h"
 #include "recording/TrendStore.h"
+#include "texts/FilesTexts.h"
 #include "texts/RecordingTexts.h"
 #include "exchange/ExchangeGate.h"
 #include "ui/trend/TrendWindow.h"
@@ -65,7 +66,7 @@ QString WriteRecording(const QTemporaryDir& dir)
             sample.registers = {v, v, v, v};
         file.write(CsvLine(sample));
     }
-    file.write(CsvLine(PollSample{start.addSecs(60), 2, {}, {}, {}}).left(20));
+    file.write(CsvLine(PollSample{start.addSecs(60), 2, {}, {}, {}, {}}).left(20));
     return path;
 }
 
@@ -148,7 +149,7 @@ private slots:
 
         w.findChild<QPushButton*>(QStringLiteral("cmdPause"))->click();
         QVERIFY(w.Paused());
-        QCOMPARE(w.findChild<QPushButton*>(QStringLiteral("cmdPause"))->text(), RecordingTexts::Resume);
+        QCOMPARE(w.findChild<QPushButton*>(QStringLiteral("cmdPause"))->text(), RecordingTexts::Resume());
         for (int i = 0; i < 5; ++i) {
             store.Add(store.Newest().ms + 1000, {6000, 6000, 6000, 6000});
             w.PollAdded();
@@ -210,7 +211,7 @@ private slots:
         QMouseEvent outside(QEvent::MouseMove, QPointF(1, 1), w.ChartView()->viewport()->mapToGlobal(QPointF(1, 1)),
                             Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(w.ChartView()->viewport(), &outside);
-        QCOMPARE(w.PointerText(), RecordingTexts::PointerNothing);
+        QCOMPARE(w.PointerText(), RecordingTexts::PointerNothing());
     }
 
     void savesAPicture()
@@ -243,7 +244,7 @@ private slots:
         const QString path = dir.filePath("no-such-folder/trend.png");
         QVERIFY(!w.SavePicture(path));
         QCOMPARE(boxes.shown.size(), 1);
-        QCOMPARE(boxes.shown.first().prompt, RecordingTexts::SaveFailed.arg(path));
+        QCOMPARE(boxes.shown.first().prompt, RecordingTexts::SaveFailed().arg(path, FilesTexts::ReasonFolderGone()));
         QCOMPARE(boxes.shown.first().icon, MessageIcon::Warning);
     }
 
@@ -267,8 +268,8 @@ private slots:
         auto* file = opened.first().first().value<TrendWindow*>();
         QVERIFY(file && file != &w);
         QCOMPARE(file->parentWidget(), &owner);
-        QCOMPARE(file->windowTitle(), RecordingTexts::RecordedTitle.arg("readings-20261231-101500.csv"));
-        QCOMPARE(file->NoteText(), RecordingTexts::TornLastLine.arg(62));
+        QCOMPARE(file->windowTitle(), RecordingTexts::RecordedTitle().arg("readings-20261231-101500.csv"));
+        QCOMPARE(file->NoteText(), RecordingTexts::TornLastLine().arg(62));
         QVERIFY(QTest::qWaitForWindowExposed(file));
         // Drawn whole, with the gap left open: never a zero, never a line across it.
         const QList<QList<QPointF>> lines = file->Lines(0);
@@ -305,10 +306,10 @@ private slots:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("problem");
-        QTest::newRow("traffic log") << QByteArray("time,direction,bytes\n") << RecordingTexts::OtherColumns.arg("time,direction,bytes");
-        QTest::newRow("binary") << QByteArray("\x7f" "ELF\x02\x01\x01\0\0\0", 10) << RecordingTexts::NoHeader;
+        QTest::newRow("traffic log") << QByteArray("time,direction,bytes\n") << RecordingTexts::OtherColumns().arg("time,direction,bytes");
+        QTest::newRow("binary") << QByteArray("\x7f" "ELF\x02\x01\x01\0\0\0", 10) << RecordingTexts::NoHeader();
         QTest::newRow("bad line") << CsvHeader() + "2026-12-31T10:15:00.000+08:00,x\n" + CsvHeader()
-                                  << RecordingTexts::CellCount.arg(2).arg(2);
+                                  << RecordingTexts::CellCount().arg(2).arg(2);
     }
     void aFileThatIsNoRecordingGetsOneMessage()
     {
@@ -326,7 +327,7 @@ private slots:
         QSignalSpy opened(&w, &TrendWindow::recordingOpened);
         w.OpenRecording(file.fileName());
         QTRY_COMPARE_WITH_TIMEOUT(boxes.shown.size(), 1, 30000);
-        QCOMPARE(boxes.shown.first().prompt, RecordingTexts::NotARecording.arg("picked.csv", problem));
+        QCOMPARE(boxes.shown.first().prompt, RecordingTexts::NotARecording().arg("picked.csv", problem));
         QCOMPARE(boxes.shown.first().icon, MessageIcon::Warning);
         QVERIFY(!w.Loading());
         QVERIFY(opened.isEmpty());
@@ -351,7 +352,7 @@ private slots:
             QVERIFY(boxes.shown.isEmpty());
         }));
         QTRY_COMPARE(boxes.shown.size(), 1);
-        QCOMPARE(boxes.shown.first().prompt, RecordingTexts::NotARecording.arg("picked.csv", RecordingTexts::NoHeader));
+        QCOMPARE(boxes.shown.first().prompt, RecordingTexts::NotARecording().arg("picked.csv", RecordingTexts::NoHeader()));
     }
 
     void anEmptyStoreDrawsNothing()

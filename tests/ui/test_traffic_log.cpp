@@ -7,6 +7,7 @@
 #include "diagnostics/TrafficCsv.h"
 #include "shared/IsoLocalTime.h"
 #include "texts/DiagnosticsTexts.h"
+#include "texts/FilesTexts.h"
 #include "texts/RecordingTexts.h"
 #include "ui/status/StatusBar.h"
 #include "ui/traffic/PlainTextDelegate.h"
@@ -439,13 +440,13 @@ private slots:
         QTest::addColumn<QString>("disk");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("full disk") << "full" << "log.csv" << RecordingTexts::ReasonDiskFull;
-        QTest::newRow("full disk, an older file kept") << "full" << "old.csv" << RecordingTexts::ReasonDiskFull;
-        QTest::newRow("no permission") << "read-only" << "log.csv" << RecordingTexts::ReasonNotWritable;
+        QTest::newRow("full disk") << "full" << "log.csv" << FilesTexts::ReasonDiskFull();
+        QTest::newRow("full disk, an older file kept") << "full" << "old.csv" << FilesTexts::ReasonDiskFull();
+        QTest::newRow("no permission") << "read-only" << "log.csv" << FilesTexts::ReasonNotWritable();
         QTest::newRow("a folder in place of the file")
-            << "" << "folder.csv" << DiagnosticsTexts::ReasonFolderInTheWay;
+            << "" << "folder.csv" << FilesTexts::ReasonIsFolder();
         QTest::newRow("a path in a missing folder")
-            << "" << "missing/log.csv" << RecordingTexts::ReasonFolderMissing;
+            << "" << "missing/log.csv" << FilesTexts::ReasonFolderGone();
     }
 
     void failedSaveSaysWhyAndLeavesNothing()

@@ -14,17 +14,17 @@ HistoryControls::HistoryControls(HistoryWriter& writer, QPushButton* button, Mes
     button_->setObjectName(QStringLiteral("cmdHistory"));
     connect(button_, &QPushButton::clicked, this, [this] { Open(); });
     connect(&writer_, &HistoryWriter::Failed, this, [this](const QString& message) {
-        boxes_.Show(message, HistoryTexts::MessageTitle, MessageIcon::Warning);
+        boxes_.Show(message, HistoryTexts::MessageTitle(), MessageIcon::Warning);
         ShowState();
     });
     connect(&writer_, &HistoryWriter::Recovered, this, [this](const QString& message) {
-        boxes_.Show(message, HistoryTexts::MessageTitle, MessageIcon::None);
+        boxes_.Show(message, HistoryTexts::MessageTitle(), MessageIcon::None);
         ShowState();
     });
     connect(&writer_, &HistoryWriter::PendingChanged, this, [this] { ShowState(); });
     // A fault met before the main window was up (a login row) is told now.
     if (!writer_.Problem().isEmpty())
-        boxes_.Show(writer_.Problem(), HistoryTexts::MessageTitle, MessageIcon::Warning);
+        boxes_.Show(writer_.Problem(), HistoryTexts::MessageTitle(), MessageIcon::Warning);
     ShowState();
 }
 
@@ -39,6 +39,6 @@ void HistoryControls::Open()
 
 void HistoryControls::ShowState()
 {
-    button_->setToolTip(writer_.Problem().isEmpty() ? HistoryTexts::HistoryButtonTip
-                                                    : HistoryTexts::PendingTip.arg(writer_.Pending()));
+    button_->setToolTip(writer_.Problem().isEmpty() ? HistoryTexts::HistoryButtonTip()
+                                                    : HistoryTexts::PendingTip().arg(writer_.Pending()));
 }

@@ -3,8 +3,8 @@
 #include "exchange/ExchangeGate.h"
 #include "history/HistoryDatabase.h"
 #include "history/HistoryWriter.h"
+#include "files/WholeFile.h"
 #include "shared/MessageBoxes.h"
-#include "shared/ReplaceWhole.h"
 #include "texts/HistoryTexts.h"
 #include "ui/history/ReportPdf.h"
 #include "widgets/SaveFileDialog.h"
@@ -144,7 +144,7 @@ QString HistoryModel::Text(const WriteEntry& entry, int column) const
     case 4:
         return QString::number(entry.station);
     case 5:
-        return HistoryTexts::ChannelNames.value(entry.channel - 1);
+        return HistoryTexts::ChannelNames().value(entry.channel - 1);
     default:
         break;
     }
@@ -167,18 +167,18 @@ QVariant HistoryModel::headerData(int section, Qt::Orientation orientation, int 
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return {};
-    static const QStringList lead = {HistoryTexts::ColumnTime,    HistoryTexts::ColumnOperator,
-                                     HistoryTexts::ColumnPort,    HistoryTexts::ColumnDevice,
-                                     HistoryTexts::ColumnStation, HistoryTexts::ColumnChannel};
+    static const QStringList lead = {HistoryTexts::ColumnTime(),    HistoryTexts::ColumnOperator(),
+                                     HistoryTexts::ColumnPort(),    HistoryTexts::ColumnDevice(),
+                                     HistoryTexts::ColumnStation(), HistoryTexts::ColumnChannel()};
     if (section < LeadColumns)
         return lead.value(section);
     if (section == VerdictColumn)
-        return HistoryTexts::ColumnVerdict;
+        return HistoryTexts::ColumnVerdict();
     if (section == VerdictColumn + 1)
-        return HistoryTexts::ColumnReason;
+        return HistoryTexts::ColumnReason();
     const QString caption = QString::fromUtf8(RegisterAt((section - LeadColumns) / 3).caption);
-    static const QStringList kinds = {HistoryTexts::ColumnBefore, HistoryTexts::ColumnWritten,
-                                      HistoryTexts::ColumnReadBack};
+    static const QStringList kinds = {HistoryTexts::ColumnBefore(), HistoryTexts::ColumnWritten(),
+                                      HistoryTexts::ColumnReadBack()};
     return kinds.value((section - LeadColumns) % 3).arg(caption);
 }
 
@@ -186,15 +186,15 @@ HistoryWindow::HistoryWindow(HistoryWriter& writer, MessageBoxes& boxes, Exchang
     : QWidget(parent, Qt::Window), writer_(writer), boxes_(boxes), gate_(gate), model_(this)
 {
     setObjectName(QStringLiteral("frmHistory"));
-    setWindowTitle(HistoryTexts::WindowTitle);
+    setWindowTitle(HistoryTexts::WindowTitle());
 
     cboChannel_ = new QComboBox(this);
     cboChannel_->setObjectName(QStringLiteral("cboChannel"));
-    cboChannel_->addItem(HistoryTexts::AllChannels);
-    cboChannel_->addItems(HistoryTexts::ChannelNames);
+    cboChannel_->addItem(HistoryTexts::AllChannels());
+    cboChannel_->addItems(HistoryTexts::ChannelNames());
     cboOperator_ = new QComboBox(this);
     cboOperator_->setObjectName(QStringLiteral("cboOperator"));
-    cboOperator_->addItem(HistoryTexts::AllOperators);
+    cboOperator_->addItem(HistoryTexts::AllOperators());
     auto timeEdit = [this](const QString& name) {
         auto* edit = new QDateTimeEdit(QDateTime::currentDateTime(), this);
         edit->setObjectName(name);
@@ -203,17 +203,17 @@ HistoryWindow::HistoryWindow(HistoryWriter& writer, MessageBoxes& boxes, Exchang
         edit->setEnabled(false);
         return edit;
     };
-    chkFrom_ = new QCheckBox(HistoryTexts::From, this);
+    chkFrom_ = new QCheckBox(HistoryTexts::From(), this);
     chkFrom_->setObjectName(QStringLiteral("chkFrom"));
     dtFrom_ = timeEdit(QStringLiteral("dtFrom"));
-    chkTo_ = new QCheckBox(HistoryTexts::To, this);
+    chkTo_ = new QCheckBox(HistoryTexts::To(), this);
     chkTo_->setObjectName(QStringLiteral("chkTo"));
     dtTo_ = timeEdit(QStringLiteral("dtTo"));
-    cmdRefresh_ = new QPushButton(HistoryTexts::Refresh, this);
+    cmdRefresh_ = new QPushButton(HistoryTexts::Refresh(), this);
     cmdRefresh_->setObjectName(QStringLiteral("cmdRefresh"));
-    cmdCsv_ = new QPushButton(HistoryTexts::ExportCsv, this);
+    cmdCsv_ = new QPushButton(HistoryTexts::ExportCsv(), this);
     cmdCsv_->setObjectName(QStringLiteral("cmdExportCsv"));
-    cmdReport_ = new QPushButton(HistoryTexts::Report, this);
+    cmdReport_ = new QPushButton(HistoryTexts::Report(), this);
     cmdReport_->setObjectName(QStringLiteral("cmdReport"));
     lblCount_ = new QLabel(this);
     lblCount_->setObjectName(QStringLiteral("lblCount"));
@@ -231,9 +231,9 @@ HistoryWindow::HistoryWindow(HistoryWriter& writer, MessageBoxes& boxes, Exchang
     table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 4);
 
     auto* filters = new QHBoxLayout;
-    filters->addWidget(new QLabel(HistoryTexts::ChannelFilter, this));
+    filters->addWidget(new QLabel(HistoryTexts::ChannelFilter(), this));
     filters->addWidget(cboChannel_);
-    filters->addWidget(new QLabel(HistoryTexts::OperatorFilter, this));
+    filters->addWidget(new QLabel(HistoryTexts::OperatorFilter(), this));
     filters->addWidget(cboOperator_);
     filters->addWidget(chkFrom_);
     filters->addWidget(dtFrom_);
@@ -284,7 +284,7 @@ bool HistoryWindow::Read(qint64 afterId, QList<WriteEntry>& entries)
     }
     // A file not made yet simply has no rows.
     if (fault && fault->kind != HistoryFault::Kind::Missing && fault->reason != lastFault_)
-        boxes_.Show(HistoryTexts::ReadFailed.arg(writer_.Path(), fault->reason), HistoryTexts::MessageTitle,
+        boxes_.Show(HistoryTexts::ReadFailed().arg(writer_.Path(), fault->reason), HistoryTexts::MessageTitle(),
                     MessageIcon::Warning);
     lastFault_ = fault ? fault->reason : QString();
     entries = std::move(read.entries);
@@ -324,7 +324,7 @@ void HistoryWindow::ShowOperators(const QList<WriteEntry>& known, const QList<Wr
     const QString chosen = cboOperator_->currentIndex() > 0 ? cboOperator_->currentText() : QString();
     const QSignalBlocker blocker(cboOperator_);
     cboOperator_->clear();
-    cboOperator_->addItem(HistoryTexts::AllOperators);
+    cboOperator_->addItem(HistoryTexts::AllOperators());
     cboOperator_->addItems(operators);
     cboOperator_->setCurrentIndex(std::max(0, cboOperator_->findText(chosen)));
 }
@@ -349,7 +349,7 @@ void HistoryWindow::ApplyFilter()
 
 void HistoryWindow::ShowCount()
 {
-    lblCount_->setText(HistoryTexts::RowCount.arg(model_.rowCount()));
+    lblCount_->setText(HistoryTexts::RowCount().arg(model_.rowCount()));
 }
 
 std::optional<QString> HistoryWindow::SaveCsv(const QString& path) const
@@ -357,7 +357,9 @@ std::optional<QString> HistoryWindow::SaveCsv(const QString& path) const
     QList<WriteEntry> shown = model_.Shown();
     std::stable_sort(shown.begin(), shown.end(),
                      [](const WriteEntry& a, const WriteEntry& b) { return a.time < b.time; });
-    return ReplaceWhole(path, HistoryCsv(shown));
+    if (const std::optional<FileFault> fault = WriteWholeFile(path, HistoryCsv(shown)))
+        return fault->Reason();
+    return std::nullopt;
 }
 
 std::optional<QString> HistoryWindow::SaveReport(const QString& path) const
@@ -379,25 +381,25 @@ std::optional<QString> HistoryWindow::SaveReport(const QString& path) const
 void HistoryWindow::AskAndSaveCsv()
 {
     const QString path = AskSaveFileName(
-        this, HistoryTexts::CsvDialogTitle, QDir::home().filePath(HistoryTexts::WindowTitle + QStringLiteral(".csv")),
-        HistoryTexts::CsvFilter);
+        this, HistoryTexts::CsvDialogTitle(), QDir::home().filePath(HistoryTexts::WindowTitle() + QStringLiteral(".csv")),
+        HistoryTexts::CsvFilter());
     if (path.isEmpty())
         return;
     if (const std::optional<QString> problem = SaveCsv(path))
-        boxes_.Show(HistoryTexts::SaveFailed.arg(path, *problem), HistoryTexts::MessageTitle, MessageIcon::Warning);
+        boxes_.Show(HistoryTexts::SaveFailed().arg(path, *problem), HistoryTexts::MessageTitle(), MessageIcon::Warning);
 }
 
 void HistoryWindow::AskAndSaveReport()
 {
     if (LastOfEachChannel(model_.Shown(), {}).isEmpty()) {
-        boxes_.Show(HistoryTexts::NothingToReport, HistoryTexts::MessageTitle, MessageIcon::Warning);
+        boxes_.Show(HistoryTexts::NothingToReport(), HistoryTexts::MessageTitle(), MessageIcon::Warning);
         return;
     }
     const QString path = AskSaveFileName(
-        this, HistoryTexts::PdfDialogTitle, QDir::home().filePath(HistoryTexts::Report + QStringLiteral(".pdf")),
-        HistoryTexts::PdfFilter);
+        this, HistoryTexts::PdfDialogTitle(), QDir::home().filePath(HistoryTexts::Report() + QStringLiteral(".pdf")),
+        HistoryTexts::PdfFilter());
     if (path.isEmpty())
         return;
     if (const std::optional<QString> problem = SaveReport(path))
-        boxes_.Show(HistoryTexts::SaveFailed.arg(path, *problem), HistoryTexts::MessageTitle, MessageIcon::Warning);
+        boxes_.Show(HistoryTexts::SaveFailed().arg(path, *problem), HistoryTexts::MessageTitle(), MessageIcon::Warning);
 }

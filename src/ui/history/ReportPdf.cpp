@@ -1,8 +1,9 @@
 #include "ui/history/ReportPdf.h"
 
+#include "files/WholeFile.h"
 #include "texts/HistoryTexts.h"
 
-#include <QFile>
+#include <QBuffer>
 #include <QFont>
 #include <QPageLayout>
 #include <QPageSize>
@@ -11,15 +12,15 @@
 
 std::optional<QString> WriteReportPdf(const QString& html, const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return file.errorString();
+    QByteArray pdf;
+    QBuffer buffer(&pdf);
+    buffer.open(QIODevice::WriteOnly);
     {
-        QPdfWriter writer(&file);
+        QPdfWriter writer(&buffer);
         writer.setPageSize(QPageSize(QPageSize::A4));
         writer.setPageMargins(QMarginsF(20, 20, 20, 20), QPageLayout::Millimeter);
         writer.setResolution(300);
-        writer.setTitle(HistoryTexts::ReportTitle);
+        writer.setTitle(HistoryTexts::ReportTitle());
         QTextDocument document;
         // The PDF's text layer maps each glyph back to the first character the
         // face gives it: Noto CJK shares its ideographs' glyphs with the Kangxi
@@ -34,8 +35,9 @@ std::optional<QString> WriteReportPdf(const QString& html, const QString& path)
         document.setHtml(html);
         document.print(&writer);
     }
-    if (file.error() != QFileDevice::NoError)
-        return file.errorString();
-    file.close();
+    if (pdf.isEmpty())
+        return HistoryTexts::ReportNotMade();
+    if (const std::optional<FileFault> fault = WriteWholeFile(path, pdf))
+        return fault->Reason();
     return std::nullopt;
 }

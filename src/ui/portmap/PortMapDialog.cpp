@@ -21,7 +21,7 @@ PortMapDialog::PortMapDialog(QString appFolder, DiscoveryFolders folders, PortSo
       boxes_(boxes)
 {
     setObjectName(QStringLiteral("frmPortMap"));
-    setWindowTitle(DevicesTexts::PortMapTitle);
+    setWindowTitle(DevicesTexts::PortMapTitle());
 
     problem_ = new QLabel(this);
     problem_->setObjectName(QStringLiteral("lblPortsSetProblem"));
@@ -31,10 +31,10 @@ PortMapDialog::PortMapDialog(QString appFolder, DiscoveryFolders folders, PortSo
 
     table_ = new QTableWidget(0, PortMapColumns, this);
     table_->setObjectName(QStringLiteral("tblDevices"));
-    table_->setHorizontalHeaderLabels({DevicesTexts::ColumnDevice, DevicesTexts::ColumnDescription,
-                                       DevicesTexts::ColumnManufacturer, DevicesTexts::ColumnSerialNumber,
-                                       DevicesTexts::ColumnVidPid, DevicesTexts::ColumnMayOpen,
-                                       DevicesTexts::ColumnMappedTo});
+    table_->setHorizontalHeaderLabels({DevicesTexts::ColumnDevice(), DevicesTexts::ColumnDescription(),
+                                       DevicesTexts::ColumnManufacturer(), DevicesTexts::ColumnSerialNumber(),
+                                       DevicesTexts::ColumnVidPid(), DevicesTexts::ColumnMayOpen(),
+                                       DevicesTexts::ColumnMappedTo()});
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -46,19 +46,19 @@ PortMapDialog::PortMapDialog(QString appFolder, DiscoveryFolders folders, PortSo
     comName_->setObjectName(QStringLiteral("cboComName"));
     for (int number = FirstComNumber; number <= LastComNumber; ++number)
         comName_->addItem(QStringLiteral("COM%1").arg(number), number);
-    auto* comLabel = new QLabel(DevicesTexts::ComLabel, this);
+    auto* comLabel = new QLabel(DevicesTexts::ComLabel(), this);
     comLabel->setBuddy(comName_);
-    assign_ = new QPushButton(DevicesTexts::AssignButton, this);
+    assign_ = new QPushButton(DevicesTexts::AssignButton(), this);
     assign_->setObjectName(QStringLiteral("cmdAssign"));
-    remove_ = new QPushButton(DevicesTexts::RemoveButton, this);
+    remove_ = new QPushButton(DevicesTexts::RemoveButton(), this);
     remove_->setObjectName(QStringLiteral("cmdRemove"));
-    auto* refresh = new QPushButton(DevicesTexts::RefreshButton, this);
+    auto* refresh = new QPushButton(DevicesTexts::RefreshButton(), this);
     refresh->setObjectName(QStringLiteral("cmdRefresh"));
 
     auto* buttons = new QDialogButtonBox(this);
-    ok_ = buttons->addButton(DevicesTexts::OkButton, QDialogButtonBox::AcceptRole);
+    ok_ = buttons->addButton(DevicesTexts::OkButton(), QDialogButtonBox::AcceptRole);
     ok_->setObjectName(QStringLiteral("cmdOK"));
-    QPushButton* cancel = buttons->addButton(DevicesTexts::CancelButton, QDialogButtonBox::RejectRole);
+    QPushButton* cancel = buttons->addButton(DevicesTexts::CancelButton(), QDialogButtonBox::RejectRole);
     cancel->setObjectName(QStringLiteral("cmdCancel"));
 
     auto* actions = new QHBoxLayout;
@@ -175,7 +175,7 @@ void PortMapDialog::accept()
     if (!mapReadable_)
         return;
     if (const std::optional<SettingsError> error = SavePortsSet(appFolder_, map_.Records())) {
-        boxes_.Show(DevicesTexts::PortsSetNotSaved(error->problem), DevicesTexts::PortMapTitle,
+        boxes_.Show(DevicesTexts::PortsSetNotSaved(error->problem), DevicesTexts::PortMapTitle(),
                     MessageIcon::Warning);
         return;
     }

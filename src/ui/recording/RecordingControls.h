@@ -8,6 +8,11 @@
 #include <QPointer>
 #include <QString>
 
+#include <cstdint>
+#include <map>
+#include <memory>
+
+class AlarmSpans;
 class ExchangeGate;
 class MessageBoxes;
 class QPushButton;
@@ -30,6 +35,15 @@ public:
     void Attach(QPushButton* record, QPushButton* trend);
 
     void Polled(const PollSample& sample);
+    // A poll of another station of the bus: a store, a trend and readings
+    // files of its own, recorded while the toggle is on.
+    void StationPolled(const PollSample& sample);
+    // The trend of a station of the bus; title names it.
+    void OpenStationTrend(std::uint8_t station, const QString& title);
+    const TrendStore* StationStore(std::uint8_t station) const;
+    Recorder* StationRecords(std::uint8_t station);
+    // The alarms the session's trend draws (their limits and active spans).
+    void SetAlarms(const AlarmSpans* alarms);
 
     void SetRecording(bool on);
     bool Recording() const { return recorder_.Recording(); }
@@ -40,6 +54,14 @@ public:
     TrendWindow* Trend() const; // none before it is first opened
 
 private:
+    struct StationRecording {
+        explicit StationRecording(Recorder* records) : recorder(records) {}
+        TrendStore store;
+        std::unique_ptr<Recorder> recorder;
+        QPointer<TrendWindow> trend;
+    };
+
+    StationRecording& StationOf(std::uint8_t station);
     void Failed(const QString& message);
     void ShowRecordState();
 
@@ -52,4 +74,7 @@ private:
     QPointer<QPushButton> record_;
     QPointer<QPushButton> trendButton_;
     QPointer<TrendWindow> trend_;
+    SinkFactory sinks_;
+    std::map<std::uint8_t, std::unique_ptr<StationRecording>> stations_;
+    const AlarmSpans* alarms_ = nullptr;
 };

@@ -23,11 +23,14 @@ LineDiagnostics::LineDiagnostics(QWidget* window, ExchangeRecords& records, QPla
 void LineDiagnostics::Exchanged(const ExchangeRecord& record)
 {
     monitor_.Record(record);
+    ShowCounters();
+    // The box shows the main window's station only.
+    if (record.bus)
+        return;
     // Set only when it changes: each setting is an event to the box.
     const QString tip = DiagnosticsTexts::LastVerdict(DescribeVerdict(record.verdict));
     if (txtState_->toolTip() != tip)
         txtState_->setToolTip(tip);
-    ShowCounters();
 }
 
 void LineDiagnostics::ShowCounters()

@@ -43,10 +43,10 @@ StatusBar::StatusBar(QWidget* parent) : QFrame(parent)
     lblExceptions_ = NewCountPane(QStringLiteral("lblExceptions"), ExceptionCount(0));
     lblIncomplete_ = NewCountPane(QStringLiteral("lblIncomplete"), IncompleteCount(0));
     lblLate_ = NewCountPane(QStringLiteral("lblLate"), LateCount(0));
-    lblLate_->setToolTip(LateTip);
+    lblLate_->setToolTip(LateTip());
     lblOther_ = NewCountPane(QStringLiteral("lblOther"), OtherCount(0));
-    lblOther_->setToolTip(OtherTip);
-    lblResponse_ = NewCountPane(QStringLiteral("lblResponse"), NoResponseYet);
+    lblOther_->setToolTip(OtherTip());
+    lblResponse_ = NewCountPane(QStringLiteral("lblResponse"), NoResponseYet());
     lblWriteCheck_ = AddNotePane(QStringLiteral("lblWriteCheck"));
     // The device takes what room is left, so the buttons keep theirs.
     lblDevice_ = new ElidedLabel(this);
@@ -55,9 +55,9 @@ StatusBar::StatusBar(QWidget* parent) : QFrame(parent)
     message_.setSingleShot(true);
     connect(&message_, &QTimer::timeout, this, &StatusBar::EndMessage);
     EndMessage();
-    cmdResetCounters_ = AddButton(ResetCounters);
+    cmdResetCounters_ = AddButton(ResetCounters());
     cmdResetCounters_->setObjectName(QStringLiteral("cmdResetCounters"));
-    cmdTrafficLog_ = AddButton(TrafficLog);
+    cmdTrafficLog_ = AddButton(TrafficLog());
     cmdTrafficLog_->setObjectName(QStringLiteral("cmdTrafficLog"));
     ShowCounters(LineCounters{});
 }
@@ -128,7 +128,7 @@ void StatusBar::ShowResponse(const std::optional<ReplyTimes>& times)
 {
     using namespace DiagnosticsTexts;
     if (!times) {
-        lblResponse_->Show(NoResponseYet);
+        lblResponse_->Show(NoResponseYet());
         SetTip(lblResponse_, QString());
         return;
     }
@@ -158,7 +158,7 @@ void StatusBar::EndMessage()
 {
     messageShown_ = false;
     message_.stop();
-    lblDevice_->SetFullText(device_.isEmpty() ? DiagnosticsTexts::PortClosed : device_);
+    lblDevice_->SetFullText(device_.isEmpty() ? DiagnosticsTexts::PortClosed() : device_);
 }
 
 void StatusBar::ShowWriteCheck(const QString& text, const QString& tip)

@@ -16,10 +16,10 @@ constexpr int MessageMs = 15000;
 QString PaneText(const PublishStatus& s)
 {
     if (!s.on)
-        return TelemetryTexts::PaneOff;
+        return TelemetryTexts::PaneOff();
     return QStringLiteral("%1 %2 %3")
-        .arg(s.connected ? TelemetryTexts::PaneConnected : TelemetryTexts::PaneDisconnected,
-             TelemetryTexts::PanePublished.arg(s.published), TelemetryTexts::PanePending.arg(s.pending));
+        .arg(s.connected ? TelemetryTexts::PaneConnected() : TelemetryTexts::PaneDisconnected(),
+             TelemetryTexts::PanePublished().arg(s.published), TelemetryTexts::PanePending().arg(s.pending));
 }
 
 } // namespace
@@ -28,9 +28,9 @@ TelemetryControls::TelemetryControls(const QString& appFolder, StatusBar* bar, Q
     : bar_(bar), owner_(window)
 {
     publisher_ = std::make_unique<Publisher>(LoadMqttConfig(appFolder), appFolder);
-    pane_ = bar_->AddButton(TelemetryTexts::PaneOff);
+    pane_ = bar_->AddButton(TelemetryTexts::PaneOff());
     pane_->setObjectName(QStringLiteral("cmdPublish"));
-    pane_->setToolTip(TelemetryTexts::PaneTip);
+    pane_->setToolTip(TelemetryTexts::PaneTip());
     connect(pane_, &QPushButton::clicked, this, &TelemetryControls::ShowWindow);
     connect(publisher_.get(), &Publisher::StatusChanged, this, &TelemetryControls::Show);
     Show(publisher_->Status());
@@ -62,21 +62,21 @@ void TelemetryControls::ShowWindow()
     if (!window_) {
         window_ = new QWidget(owner_, Qt::Window);
         window_->setAttribute(Qt::WA_DeleteOnClose);
-        window_->setWindowTitle(TelemetryTexts::WindowTitle);
+        window_->setWindowTitle(TelemetryTexts::WindowTitle());
         auto* form = new QFormLayout(window_);
-        auto* broker = new QLabel(status_.on ? status_.broker : TelemetryTexts::OffHint, window_);
-        form->addRow(TelemetryTexts::Broker, broker);
+        auto* broker = new QLabel(status_.on ? status_.broker : TelemetryTexts::OffHint(), window_);
+        form->addRow(TelemetryTexts::Broker(), broker);
         if (status_.on)
-            form->addRow(TelemetryTexts::Bench, new QLabel(status_.bench, window_));
+            form->addRow(TelemetryTexts::Bench(), new QLabel(status_.bench, window_));
         state_ = new QLabel(window_);
         error_ = new QLabel(window_);
         error_->setWordWrap(true);
         outbox_ = new QLabel(window_);
         dropped_ = new QLabel(window_);
-        form->addRow(TelemetryTexts::State, state_);
-        form->addRow(TelemetryTexts::LastError, error_);
-        form->addRow(TelemetryTexts::OutboxSize, outbox_);
-        form->addRow(TelemetryTexts::Dropped, dropped_);
+        form->addRow(TelemetryTexts::State(), state_);
+        form->addRow(TelemetryTexts::LastError(), error_);
+        form->addRow(TelemetryTexts::OutboxSize(), outbox_);
+        form->addRow(TelemetryTexts::Dropped(), dropped_);
         window_->setMinimumWidth(360);
         FillWindow();
     }
@@ -91,7 +91,7 @@ void TelemetryControls::FillWindow()
     QStringList errors = problems_;
     if (!status_.lastError.isEmpty())
         errors.prepend(status_.lastError);
-    error_->setText(errors.isEmpty() ? TelemetryTexts::NoError : errors.join(QLatin1Char('\n')));
-    outbox_->setText(TelemetryTexts::OutboxSizeValue.arg(status_.pending).arg((status_.outboxBytes + 1023) / 1024));
+    error_->setText(errors.isEmpty() ? TelemetryTexts::NoError() : errors.join(QLatin1Char('\n')));
+    outbox_->setText(TelemetryTexts::OutboxSizeValue().arg(status_.pending).arg((status_.outboxBytes + 1023) / 1024));
     dropped_->setText(QString::number(status_.dropped));
 }

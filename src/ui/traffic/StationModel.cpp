@@ -69,21 +69,21 @@ QVariant StationModel::headerData(int section, Qt::Orientation orientation, int 
     using namespace DiagnosticsTexts;
     switch (section) {
     case Station:
-        return ColumnStation;
+        return ColumnStation();
     case Requests:
-        return ColumnRequests;
+        return ColumnRequests();
     case Good:
-        return ColumnGood;
+        return ColumnGood();
     case NoReply:
-        return ColumnNoReply;
+        return ColumnNoReply();
     case CheckErrors:
-        return ColumnCheckErrors;
+        return ColumnCheckErrors();
     case Exceptions:
-        return ColumnExceptions;
+        return ColumnExceptions();
     case MeanResponse:
-        return ColumnMeanResponse;
+        return ColumnMeanResponse();
     case MaxResponse:
-        return ColumnMaxResponse;
+        return ColumnMaxResponse();
     default:
         return {};
     }

@@ -2,7 +2,6 @@
 
 #include "diagnostics/LineMonitor.h"
 #include "diagnostics/TrafficCsv.h"
-#include "recording/RecordSink.h"
 #include "shared/ApplicationTitle.h"
 #include "exchange/ExchangeGate.h"
 #include "shared/MessageBoxes.h"
@@ -28,7 +27,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cerrno>
 
 namespace {
 
@@ -103,7 +101,7 @@ TrafficLogWindow::TrafficLogWindow(LineMonitor& monitor, MessageBoxes& boxes, Ex
     : QWidget(parent, Qt::Window), monitor_(monitor), boxes_(boxes), gate_(gate), model_(monitor.Traffic())
 {
     setObjectName(QStringLiteral("frmTrafficLog"));
-    setWindowTitle(DiagnosticsTexts::TrafficLog);
+    setWindowTitle(DiagnosticsTexts::TrafficLog());
     // Chinese in the main window's face, loaded already: the sans CJK face
     // brought megabytes of glyph pages of its own. Digits and letters, most
     // of what the rows show, in the small sans face, which draws them at half
@@ -129,18 +127,18 @@ void TrafficLogWindow::Build()
     auto* tools = new QHBoxLayout;
     layout->addLayout(tools);
 
-    cmdPause_ = new QPushButton(Pause, this);
+    cmdPause_ = new QPushButton(Pause(), this);
     cmdPause_->setObjectName(QStringLiteral("cmdPause"));
     cmdPause_->setCheckable(true);
-    cmdClear_ = new QPushButton(DiagnosticsTexts::Clear, this);
+    cmdClear_ = new QPushButton(DiagnosticsTexts::Clear(), this);
     cmdClear_->setObjectName(QStringLiteral("cmdClear"));
-    chkFaultsOnly_ = new QCheckBox(ErrorsOnly, this);
+    chkFaultsOnly_ = new QCheckBox(ErrorsOnly(), this);
     chkFaultsOnly_->setObjectName(QStringLiteral("chkFaultsOnly"));
-    cmdCopy_ = new QPushButton(CopyRows, this);
+    cmdCopy_ = new QPushButton(CopyRows(), this);
     cmdCopy_->setObjectName(QStringLiteral("cmdCopy"));
-    cmdSave_ = new QPushButton(DiagnosticsTexts::SaveCsv, this);
+    cmdSave_ = new QPushButton(DiagnosticsTexts::SaveCsv(), this);
     cmdSave_->setObjectName(QStringLiteral("cmdSave"));
-    cmdStations_ = new QPushButton(ByStation, this);
+    cmdStations_ = new QPushButton(ByStation(), this);
     cmdStations_->setObjectName(QStringLiteral("cmdStations"));
     cmdStations_->setCheckable(true);
     lblRows_ = new QLabel(this);
@@ -157,8 +155,8 @@ void TrafficLogWindow::Build()
     const QFontMetrics metrics = table_->fontMetrics();
     table_->setColumnWidth(TrafficModel::Time,
                            metrics.horizontalAdvance(QStringLiteral("00:00:00.000")) + 12);
-    table_->setColumnWidth(TrafficModel::Dir, metrics.horizontalAdvance(ColumnDirection) + 12);
-    table_->setColumnWidth(TrafficModel::Length, metrics.horizontalAdvance(ColumnLength) + 12);
+    table_->setColumnWidth(TrafficModel::Dir, metrics.horizontalAdvance(ColumnDirection()) + 12);
+    table_->setColumnWidth(TrafficModel::Length, metrics.horizontalAdvance(ColumnLength()) + 12);
     table_->setColumnWidth(TrafficModel::Bytes, metrics.horizontalAdvance(QStringLiteral(" 00")) * 16 + 12);
     table_->setColumnWidth(TrafficModel::VerdictColumn,
                            metrics.horizontalAdvance(QStringLiteral("异常应答 02：非法数据地址")) + 12);
@@ -272,16 +270,13 @@ bool TrafficLogWindow::SaveCsv(const QString& path)
     // A batch first: it drops the rows whose frames the ring no longer holds.
     Refresh();
     const int rows = model_.rowCount();
-    const int failed =
+    const std::optional<FileFault> fault =
         SaveTrafficCsv(path, rows, [this](int row) -> const TrafficFrame& { return model_.Frame(row); });
-    if (failed == 0) {
+    if (!fault) {
         lblRows_->setText(DiagnosticsTexts::Saved(rows, QDir::toNativeSeparators(path)));
         return true;
     }
-    // A folder where the file should go is no problem of writing as such.
-    const QString reason = failed == EISDIR ? DiagnosticsTexts::ReasonFolderInTheWay
-                                            : ProblemText(WriteResultOf(failed));
-    boxes_.Show(DiagnosticsTexts::SaveFailed(QDir::toNativeSeparators(path), reason), ApplicationTitle,
+    boxes_.Show(DiagnosticsTexts::SaveFailed(QDir::toNativeSeparators(path), fault->Reason()), ApplicationTitle,
                 MessageIcon::Warning);
     return false;
 }
@@ -289,9 +284,9 @@ bool TrafficLogWindow::SaveCsv(const QString& path)
 void TrafficLogWindow::AskAndSave()
 {
     const QString path = AskSaveFileName(
-        this, DiagnosticsTexts::SaveTitle,
-        QDir::home().filePath(DiagnosticsTexts::TrafficLog + QStringLiteral(".csv")),
-        DiagnosticsTexts::CsvFilter);
+        this, DiagnosticsTexts::SaveTitle(),
+        QDir::home().filePath(DiagnosticsTexts::TrafficLog() + QStringLiteral(".csv")),
+        DiagnosticsTexts::CsvFilter());
     if (!path.isEmpty())
         SaveCsv(path);
 }

@@ -162,17 +162,17 @@ QVariant TrafficModel::headerData(int section, Qt::Orientation orientation, int 
     using namespace DiagnosticsTexts;
     switch (section) {
     case Time:
-        return ColumnTime;
+        return ColumnTime();
     case Dir:
-        return ColumnDirection;
+        return ColumnDirection();
     case Length:
-        return ColumnLength;
+        return ColumnLength();
     case Bytes:
-        return ColumnBytes;
+        return ColumnBytes();
     case VerdictColumn:
-        return ColumnVerdict;
+        return ColumnVerdict();
     case Response:
-        return ColumnResponse;
+        return ColumnResponse();
     default:
         return {};
     }

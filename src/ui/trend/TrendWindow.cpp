@@ -1,7 +1,10 @@
 #include "ui/trend/TrendWindow.h"
 
+#include "alarms/AlarmSpans.h"
+
 #include "codec/ReadingText.h"
 #include "exchange/ExchangeGate.h"
+#include "files/WholeFile.h"
 #include "recording/RecordingFile.h"
 #include "recording/RecordingLoader.h"
 #include "recording/TrendStore.h"
@@ -9,6 +12,8 @@
 #include "texts/RecordingTexts.h"
 #include "widgets/SaveFileDialog.h"
 
+#include <QAreaSeries>
+#include <QBuffer>
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
@@ -47,7 +52,7 @@ constexpr std::int64_t SecondsAxisMs = 2 * 3'600'000;
 
 QString Volts(std::uint16_t v)
 {
-    return v == TrendStore::NoValue ? RecordingTexts::NoReading : ReadingTextWithDot(v);
+    return v == TrendStore::NoValue ? RecordingTexts::NoReading() : ReadingTextWithDot(v);
 }
 
 } // namespace
@@ -70,7 +75,7 @@ TrendWindow::TrendWindow(std::shared_ptr<const RecordedReadings> readings, const
 {
     recorded_ = std::move(readings);
     setObjectName(QStringLiteral("frmRecordedTrend"));
-    setWindowTitle(RecordingTexts::RecordedTitle.arg(fileName));
+    setWindowTitle(RecordingTexts::RecordedTitle().arg(fileName));
     // A file is drawn whole first; nothing follows it, so there is nothing to pause.
     span_->setCurrentIndex(static_cast<int>(Span::All));
     pause_->hide();
@@ -86,25 +91,25 @@ TrendWindow::TrendWindow(std::vector<const TrendStore*> runs, MessageBoxes& boxe
                          QWidget* parent)
     : QWidget(parent, Qt::Window), runs_(std::move(runs)), boxes_(boxes), gate_(gate), chart_(new QChart),
       view_(new QChartView(chart_, this)), timeAxis_(new QDateTimeAxis), valueAxis_(new QValueAxis),
-      span_(new QComboBox(this)), autoScale_(new QCheckBox(RecordingTexts::AutoScale, this)),
+      span_(new QComboBox(this)), autoScale_(new QCheckBox(RecordingTexts::AutoScale(), this)),
       scaleFrom_(new QDoubleSpinBox(this)), scaleTo_(new QDoubleSpinBox(this)),
-      pause_(new QPushButton(RecordingTexts::Pause, this)), save_(new QPushButton(RecordingTexts::SavePicture, this)),
-      open_(new QPushButton(RecordingTexts::OpenRecording, this)), loading_(new QProgressBar(this)),
-      pointer_(new QLabel(RecordingTexts::PointerNothing, this)), note_(new QLabel(this)), redraw_(new QTimer(this))
+      pause_(new QPushButton(RecordingTexts::Pause(), this)), save_(new QPushButton(RecordingTexts::SavePicture(), this)),
+      open_(new QPushButton(RecordingTexts::OpenRecording(), this)), loading_(new QProgressBar(this)),
+      pointer_(new QLabel(RecordingTexts::PointerNothing(), this)), note_(new QLabel(this)), redraw_(new QTimer(this))
 {
     setObjectName(QStringLiteral("frmTrend"));
-    setWindowTitle(RecordingTexts::TrendTitle);
+    setWindowTitle(RecordingTexts::TrendTitle());
     resize(900, 560);
 
-    timeAxis_->setTitleText(RecordingTexts::TimeAxis);
+    timeAxis_->setTitleText(RecordingTexts::TimeAxis());
     timeAxis_->setTickCount(7);
-    valueAxis_->setTitleText(RecordingTexts::ValueAxis);
+    valueAxis_->setTitleText(RecordingTexts::ValueAxis());
     valueAxis_->setLabelFormat(QStringLiteral("%.2f"));
     chart_->addAxis(timeAxis_, Qt::AlignBottom);
     chart_->addAxis(valueAxis_, Qt::AlignLeft);
     for (std::size_t k = 0; k < series_.size(); ++k) {
         auto* line = new QLineSeries;
-        line->setName(RecordingTexts::ChannelNames[static_cast<qsizetype>(k)]);
+        line->setName(RecordingTexts::ChannelNames()[static_cast<qsizetype>(k)]);
         // A one-pixel cosmetic pen takes the raster engine's fast path; the default 2 px pen costs
         // several times as much a repaint with thousands of points.
         QPen pen(ChannelColours[k]);
@@ -126,7 +131,7 @@ TrendWindow::TrendWindow(std::vector<const TrendStore*> runs, MessageBoxes& boxe
     view_->viewport()->installEventFilter(this);
 
     span_->setObjectName(QStringLiteral("cboSpan"));
-    span_->addItems(RecordingTexts::SpanNames);
+    span_->addItems(RecordingTexts::SpanNames());
     span_->setCurrentIndex(static_cast<int>(Span::TenMinutes));
     autoScale_->setObjectName(QStringLiteral("chkAutoScale"));
     autoScale_->setChecked(true);
@@ -145,7 +150,7 @@ TrendWindow::TrendWindow(std::vector<const TrendStore*> runs, MessageBoxes& boxe
     pointer_->setObjectName(QStringLiteral("lblPointer"));
     pointer_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     open_->setObjectName(QStringLiteral("cmdOpenRecording"));
-    open_->setToolTip(RecordingTexts::OpenRecordingTip);
+    open_->setToolTip(RecordingTexts::OpenRecordingTip());
     loading_->setObjectName(QStringLiteral("barLoading"));
     loading_->setRange(0, 1000);
     loading_->hide();
@@ -153,11 +158,11 @@ TrendWindow::TrendWindow(std::vector<const TrendStore*> runs, MessageBoxes& boxe
     note_->setWordWrap(true);
     note_->hide();
 
-    auto* spanCaption = new QLabel(RecordingTexts::SpanCaption, this);
+    auto* spanCaption = new QLabel(RecordingTexts::SpanCaption(), this);
     spanCaption->setBuddy(span_);
-    auto* fromCaption = new QLabel(RecordingTexts::ScaleFrom, this);
+    auto* fromCaption = new QLabel(RecordingTexts::ScaleFrom(), this);
     fromCaption->setBuddy(scaleFrom_);
-    auto* toCaption = new QLabel(RecordingTexts::ScaleTo, this);
+    auto* toCaption = new QLabel(RecordingTexts::ScaleTo(), this);
     toCaption->setBuddy(scaleTo_);
     auto* controls = new QHBoxLayout;
     controls->addWidget(spanCaption);
@@ -213,8 +218,8 @@ void TrendWindow::SetPaused(bool paused)
         pause_->setChecked(paused); // comes back here through toggled
         return;
     }
-    pause_->setText(paused ? RecordingTexts::Resume : RecordingTexts::Pause);
-    pause_->setToolTip(paused ? RecordingTexts::PausedNote : QString());
+    pause_->setText(paused ? RecordingTexts::Resume() : RecordingTexts::Pause());
+    pause_->setToolTip(paused ? RecordingTexts::PausedNote() : QString());
     pausedAt_ = Empty() ? 0 : NewestMs();
     Redraw();
 }
@@ -282,9 +287,16 @@ void TrendWindow::Redraw()
     if (timeAxis_->format() != format)
         timeAxis_->setFormat(format);
     timeAxis_->setRange(QDateTime::fromMSecsSinceEpoch(from), QDateTime::fromMSecsSinceEpoch(to));
+    if (alarms_) {
+        for (const AlarmLimitLine& limit : alarms_->Limits()) {
+            low = std::min(low, limit.limit / 100.0);
+            high = std::max(high, limit.limit / 100.0);
+        }
+    }
     const auto [bottom, top] = ValueRange(low, high);
     if (valueAxis_->min() != bottom || valueAxis_->max() != top)
         valueAxis_->setRange(bottom, top);
+    DrawAlarms(from, to, bottom, top);
     for (std::size_t k = 0; k < series_.size(); ++k) {
         for (qsizetype i = 0; i < lines[k].size(); ++i) {
             QLineSeries* line = Piece(k, i);
@@ -312,6 +324,85 @@ QLineSeries* TrendWindow::Piece(std::size_t channel, qsizetype index)
         pieces.append(line);
     }
     return pieces[index];
+}
+
+void TrendWindow::SetAlarms(const AlarmSpans* alarms)
+{
+    alarms_ = alarms;
+    Redraw();
+}
+
+QList<QAreaSeries*> TrendWindow::Shades() const
+{
+    QList<QAreaSeries*> shown;
+    for (QAreaSeries* shade : shades_) {
+        if (shade->upperSeries()->count() > 0)
+            shown << shade;
+    }
+    return shown;
+}
+
+void TrendWindow::DrawAlarms(std::int64_t from, std::int64_t to, double bottom, double top)
+{
+    const auto hide = [this](QAbstractSeries* series) {
+        chart_->addSeries(series);
+        series->attachAxis(timeAxis_);
+        series->attachAxis(valueAxis_);
+        for (QLegendMarker* marker : chart_->legend()->markers(series))
+            marker->setVisible(false);
+    };
+    const QList<AlarmLimitLine> limits = alarms_ ? alarms_->Limits() : QList<AlarmLimitLine>();
+    while (limitLines_.size() > limits.size()) {
+        QLineSeries* line = limitLines_.takeLast();
+        chart_->removeSeries(line); // a series still in a chart must not be deleted
+        delete line;
+    }
+    for (qsizetype i = 0; i < limits.size(); ++i) {
+        const std::size_t channel = std::size_t(limits[i].channel - 1);
+        if (i == limitLines_.size()) {
+            auto* line = new QLineSeries;
+            limitLines_ << line;
+            hide(line);
+        }
+        QPen pen(ChannelColours[channel]);
+        pen.setStyle(Qt::DashLine);
+        pen.setCosmetic(true);
+        limitLines_[i]->setPen(pen);
+        const double v = limits[i].limit / 100.0;
+        limitLines_[i]->replace({QPointF(double(from), v), QPointF(double(to), v)});
+    }
+    std::vector<const AlarmSpan*> inView;
+    if (alarms_) {
+        const std::deque<AlarmSpan>& spans = alarms_->Spans();
+        for (auto span = spans.rbegin(); span != spans.rend() && inView.size() < std::size_t(MaxShades); ++span) {
+            if (span->fromMs <= to && span->toMs.value_or(to) >= from)
+                inView.push_back(&*span);
+        }
+    }
+    for (std::size_t i = 0; i < inView.size(); ++i) {
+        if (i == std::size_t(shades_.size())) {
+            auto* shade = new QAreaSeries;
+            shade->setUpperSeries(new QLineSeries(shade));
+            shade->setLowerSeries(new QLineSeries(shade));
+            shade->setPen(Qt::NoPen);
+            shades_ << shade;
+            hide(shade);
+        }
+        const AlarmSpan& span = *inView[i];
+        QColor colour = ChannelColours[std::size_t(span.channel - 1)];
+        colour.setAlpha(40);
+        shades_[qsizetype(i)]->setBrush(colour);
+        const double start = double(std::max(span.fromMs, from));
+        const double end = double(std::min(span.toMs.value_or(to), to));
+        shades_[qsizetype(i)]->upperSeries()->replace({QPointF(start, top), QPointF(end, top)});
+        shades_[qsizetype(i)]->lowerSeries()->replace({QPointF(start, bottom), QPointF(end, bottom)});
+    }
+    for (qsizetype i = qsizetype(inView.size()); i < shades_.size(); ++i) {
+        if (shades_[i]->upperSeries()->count() > 0) {
+            shades_[i]->upperSeries()->clear();
+            shades_[i]->lowerSeries()->clear();
+        }
+    }
 }
 
 QList<QList<QPointF>> TrendWindow::Lines(int channel) const
@@ -385,9 +476,17 @@ void TrendWindow::ScaleChanged()
 
 bool TrendWindow::SavePicture(const QString& path)
 {
-    if (view_->grab().save(path, "PNG"))
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    std::optional<QString> reason = RecordingTexts::PictureNotEncoded();
+    if (view_->grab().save(&buffer, "PNG")) {
+        const std::optional<FileFault> fault = WriteWholeFile(path, png);
+        reason = fault ? std::optional(fault->Reason()) : std::nullopt;
+    }
+    if (!reason)
         return true;
-    boxes_.Show(RecordingTexts::SaveFailed.arg(QDir::toNativeSeparators(path)), RecordingTexts::TrendTitle,
+    boxes_.Show(RecordingTexts::SaveFailed().arg(QDir::toNativeSeparators(path), *reason), RecordingTexts::TrendTitle(),
                 MessageIcon::Warning);
     return false;
 }
@@ -396,7 +495,7 @@ void TrendWindow::SaveClicked()
 {
     const QString name =
         QStringLiteral("trend-%1.png").arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")));
-    QString path = AskSaveFileName(this, RecordingTexts::SaveDialogTitle, name, RecordingTexts::SaveFilter);
+    QString path = AskSaveFileName(this, RecordingTexts::SaveDialogTitle(), name, RecordingTexts::SaveFilter());
     if (path.isEmpty())
         return;
     if (!path.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive))
@@ -427,20 +526,20 @@ void TrendWindow::ShowPointer(const QPoint& viewportPos)
     const QPointF scenePos = view_->mapToScene(viewportPos);
     const QPointF chartPos = chart_->mapFromScene(scenePos);
     if (!chart_->plotArea().contains(chartPos)) {
-        pointer_->setText(RecordingTexts::PointerNothing);
+        pointer_->setText(RecordingTexts::PointerNothing());
         return;
     }
     const QPointF value = chart_->mapToValue(chartPos, series_[0]);
     const auto ms = static_cast<std::int64_t>(value.x());
     const TrendPoint* nearest = Nearest(ms);
     if (!nearest || ms < timeAxis_->min().toMSecsSinceEpoch() || ms > timeAxis_->max().toMSecsSinceEpoch()) {
-        pointer_->setText(RecordingTexts::PointerNothing);
+        pointer_->setText(RecordingTexts::PointerNothing());
         return;
     }
     QStringList channels;
     for (std::size_t k = 0; k < nearest->values.size(); ++k)
-        channels << RecordingTexts::ChannelNames[static_cast<qsizetype>(k)] + QLatin1Char(' ') + Volts(nearest->values[k]);
-    pointer_->setText(RecordingTexts::PointerValues.arg(
+        channels << RecordingTexts::ChannelNames()[static_cast<qsizetype>(k)] + QLatin1Char(' ') + Volts(nearest->values[k]);
+    pointer_->setText(RecordingTexts::PointerValues().arg(
         QDateTime::fromMSecsSinceEpoch(nearest->ms).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")),
         channels.join(QStringLiteral("  "))));
 }
@@ -464,7 +563,7 @@ void TrendWindow::OpenClicked()
 {
     if (loader_)
         return;
-    const QString path = AskOpenFileName(this, RecordingTexts::OpenDialogTitle, recordsFolder_, RecordingTexts::OpenFilter);
+    const QString path = AskOpenFileName(this, RecordingTexts::OpenDialogTitle(), recordsFolder_, RecordingTexts::OpenFilter());
     if (!path.isEmpty())
         OpenRecording(path);
 }
@@ -475,18 +574,18 @@ void TrendWindow::OpenRecording(const QString& path)
         return;
     loader_ = std::make_unique<RecordingLoader>(path);
     loading_->setValue(0);
-    loading_->setFormat(RecordingTexts::Loading.arg(QFileInfo(path).fileName()) + QStringLiteral(" %p%"));
+    loading_->setFormat(RecordingTexts::Loading().arg(QFileInfo(path).fileName()) + QStringLiteral(" %p%"));
     loading_->show();
     open_->setEnabled(false);
     connect(loader_.get(), &RecordingLoader::progress, loading_, &QProgressBar::setValue);
     connect(loader_.get(), &RecordingLoader::loaded, this, &TrendWindow::Loaded);
     connect(loader_.get(), &RecordingLoader::failed, this, [this](const QString& problem) {
-        const QString message = RecordingTexts::NotARecording.arg(QFileInfo(loader_->Path()).fileName(), problem);
+        const QString message = RecordingTexts::NotARecording().arg(QFileInfo(loader_->Path()).fileName(), problem);
         LoadEnded();
         // The reading ends whenever it ends, maybe in a poll's wait: the box waits until no exchange runs.
         gate_.WhenFree(QString(), [window = QPointer<TrendWindow>(this), message] {
             if (window)
-                window->boxes_.Show(message, RecordingTexts::TrendTitle, MessageIcon::Warning);
+                window->boxes_.Show(message, RecordingTexts::TrendTitle(), MessageIcon::Warning);
         });
     });
     loader_->Start();

@@ -12,7 +12,9 @@
 #include <utility>
 #include <vector>
 
+class AlarmSpans;
 class ExchangeGate;
+class QAreaSeries;
 class MessageBoxes;
 class QChart;
 class QChartView;
@@ -66,6 +68,15 @@ public:
     void SetSpan(Span span);
     void SetPaused(bool paused);
     bool Paused() const;
+    // The alarms' limits drawn as lines, and the spans they were active in shaded;
+    // none: neither (a file read back).
+    void SetAlarms(const AlarmSpans* alarms);
+    // The limit lines and the shaded spans as drawn, for tests.
+    const QList<QLineSeries*>& LimitLines() const { return limitLines_; }
+    QList<QAreaSeries*> Shades() const;
+    // At most this many spans are shaded, the newest in view.
+    static constexpr int MaxShades = 200;
+
     // Saves the chart as a PNG; false (and a message) when it cannot be written.
     bool SavePicture(const QString& path);
 
@@ -100,6 +111,7 @@ private:
     std::pair<double, double> ValueRange(double low, double high) const;
     void SaveClicked();
     std::int64_t SpanMs() const;
+    void DrawAlarms(std::int64_t from, std::int64_t to, double bottom, double top);
 
     // The polls drawn: the session's store, or the runs of a file (kept alive by recorded_).
     const std::vector<const TrendStore*> runs_;
@@ -128,4 +140,7 @@ private:
     QTimer* redraw_;
     QElapsedTimer lastRedraw_;
     std::int64_t pausedAt_ = 0; // the newest poll drawn when paused
+    const AlarmSpans* alarms_ = nullptr;
+    QList<QLineSeries*> limitLines_;
+    QList<QAreaSeries*> shades_; // made as needed; those beyond the spans in view are empty
 };

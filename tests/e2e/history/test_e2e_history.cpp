@@ -68,15 +68,15 @@ private slots:
         QTest::addColumn<QString>("spoil"); // SQL run on the file; "garbage": bytes that are no database
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("says");
-        QTest::newRow("intact") << "" << 0 << HistoryTexts::VerifyIntact.arg(FileMark).arg(4).arg(3).arg(1);
+        QTest::newRow("intact") << "" << 0 << HistoryTexts::VerifyIntact().arg(FileMark).arg(4).arg(3).arg(1);
         QTest::newRow("a value changed") << "UPDATE writes SET written_2 = 9 WHERE id = 2" << 1
-                                         << HistoryTexts::VerifyBroken.arg(FileMark, HistoryTexts::WritesTable).arg(2);
+                                         << HistoryTexts::VerifyBroken().arg(FileMark, HistoryTexts::WritesTable()).arg(2);
         QTest::newRow("a login changed") << "UPDATE logins SET name = 'x'" << 1
-                                         << HistoryTexts::VerifyBroken.arg(FileMark, HistoryTexts::LoginsTable).arg(1);
+                                         << HistoryTexts::VerifyBroken().arg(FileMark, HistoryTexts::LoginsTable()).arg(1);
         QTest::newRow("newer schema") << "PRAGMA user_version = 99" << 1
-                                      << HistoryTexts::VerifyUnreadable.arg(
-                                             FileMark, HistoryTexts::ReasonNewer.arg(99).arg(HistoryDatabase::SchemaVersion));
-        QTest::newRow("garbage") << "garbage" << 1 << HistoryTexts::VerifyUnreadable.arg(FileMark, HistoryTexts::ReasonCorrupt);
+                                      << HistoryTexts::VerifyUnreadable().arg(
+                                             FileMark, HistoryTexts::ReasonNewer().arg(99).arg(HistoryDatabase::SchemaVersion));
+        QTest::newRow("garbage") << "garbage" << 1 << HistoryTexts::VerifyUnreadable().arg(FileMark, HistoryTexts::ReasonCorrupt());
     }
     void verifyHistoryOption()
     {
@@ -112,7 +112,7 @@ private slots:
     {
         const Run run = Verify({"--verify-history"});
         QCOMPARE(run.exitCode, 2);
-        QVERIFY(run.err.contains(HistoryTexts::VerifyValueMissing));
+        QVERIFY(run.err.contains(HistoryTexts::VerifyValueMissing()));
     }
 
     // SIGKILL at some point of 100 batch writes: the file opens again, its

@@ -2,6 +2,7 @@
 #include "WindowRig.h"
 #include "recording/TrendStore.h"
 #include "texts/DiagnosticsTexts.h"
+#include "texts/FilesTexts.h"
 #include "texts/RecordingTexts.h"
 #include "ui/trend/TrendWindow.h"
 
@@ -28,7 +29,7 @@ namespace {
 
 const QStringList FixedReadings = {"--measure", "1234,5,65535,65534", "--no-drift"};
 const QStringList Header = {"time", "ch1",  "ch2",     "ch3",    "ch4",    "raw1",
-                            "raw2", "raw3", "raw4",    "station", "verdict", "response_ms"};
+                            "raw2", "raw3", "raw4",    "station", "verdict", "response_ms", "alarms"};
 
 struct CsvFile {
     QStringList header;
@@ -112,7 +113,7 @@ void SetRecordToggle(WindowRig& rig, bool down)
 {
     QPushButton* record = Button(rig, "cmdRecord");
     QVERIFY(record);
-    QCOMPARE(record->text(), RecordingTexts::RecordButton);
+    QCOMPARE(record->text(), RecordingTexts::RecordButton());
     QVERIFY(record->isCheckable());
     if (record->isChecked() != down)
         record->click();
@@ -152,13 +153,13 @@ private slots:
         QCOMPARE(csv.rows.size(), 20);
         QCOMPARE(requestsBefore, 20);
         for (const QStringList& row : csv.rows) {
-            QCOMPARE(row.size(), 12);
+            QCOMPARE(row.size(), 13);
             QVERIFY2(row[0].endsWith(LocalOffset()), qPrintable(row[0]));
             QVERIFY(row[0].contains(QRegularExpression("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3}[+-]\\d\\d:\\d\\d$")));
             QCOMPARE(row.mid(1, 4), (QStringList{"12.34", "00.05", "00.00", "655.34"}));
             QCOMPARE(row.mid(5, 4), (QStringList{"1234", "5", "65535", "65534"}));
             QCOMPARE(row[9], QStringLiteral("2"));
-            QCOMPARE(row[10], DiagnosticsTexts::Good);
+            QCOMPARE(row[10], DiagnosticsTexts::Good());
             bool isNumber = false;
             const double response = row[11].toDouble(&isNumber);
             QVERIFY2(isNumber && response > 0.0 && response < 200.0 && row[11].contains(QRegularExpression("^\\d+\\.\\d$")),
@@ -194,7 +195,7 @@ private slots:
         QVERIFY(!row[0].isEmpty());
         QCOMPARE(row.mid(1, 8), QStringList(8, QString()));
         QCOMPARE(row[9], QStringLiteral("2"));
-        QCOMPARE(row[10], DiagnosticsTexts::NoReply);
+        QCOMPARE(row[10], DiagnosticsTexts::NoReply());
         QCOMPARE(row[11], QString()); // no reply, no response time
         QVERIFY(rig.boxes.shown.isEmpty());
     }
@@ -232,7 +233,7 @@ private slots:
         const QStringList files = RecordFiles(rig.app.path());
         QCOMPARE(files.size(), 1);
         QCOMPARE(rig.boxes.shown.first().prompt,
-                 RecordingTexts::WriteFailed.arg(QDir::toNativeSeparators(files.first()), RecordingTexts::ReasonDiskFull));
+                 RecordingTexts::WriteFailed().arg(QDir::toNativeSeparators(files.first()), FilesTexts::ReasonDiskFull()));
         QCOMPARE(rig.boxes.shown.first().icon, MessageIcon::Warning);
         const QByteArray content = ReadAll(files.first());
         QVERIFY(content.endsWith('\n'));
@@ -240,7 +241,7 @@ private slots:
         QVERIFY2(csv.error.isEmpty(), qPrintable(csv.error));
         QVERIFY(csv.rows.size() >= 5);
         for (const QStringList& row : csv.rows) {
-            QCOMPARE(row.size(), 12);
+            QCOMPARE(row.size(), 13);
             QCOMPARE(row[1], QStringLiteral("12.34"));
         }
 
@@ -254,7 +255,7 @@ private slots:
         SetRecordToggle(rig, true);
         rig.c().comDoOnce->click();
         QTRY_COMPARE_WITH_TIMEOUT(rig.boxes.shown.size(), 2, 30000);
-        QVERIFY(rig.boxes.shown.last().prompt.contains(RecordingTexts::ReasonDiskFull));
+        QVERIFY(rig.boxes.shown.last().prompt.contains(FilesTexts::ReasonDiskFull()));
         QCOMPARE(RecordFiles(rig.app.path()), files);
         QCOMPARE(ReadAll(files.first()), content);
     }
@@ -279,7 +280,7 @@ private slots:
         QVERIFY(rig.boxes.shown.isEmpty()); // nothing is written before a poll
         rig.c().comDoOnce->click();
         QTRY_COMPARE(rig.boxes.shown.size(), 1);
-        QVERIFY(rig.boxes.shown.first().prompt.contains(RecordingTexts::ReasonNotWritable));
+        QVERIFY(rig.boxes.shown.first().prompt.contains(FilesTexts::ReasonNotWritable()));
         QVERIFY(rig.boxes.shown.first().prompt.contains(QDir::toNativeSeparators(records)));
         QVERIFY(!rig.probe().Recording().Recording());
         QCOMPARE(rig.c().txtValue1[0]->text(), Reading("12.34"));
@@ -294,12 +295,12 @@ private slots:
         QVERIFY(Cycle(rig, 10, QStringLiteral("100"), 30000));
         QPushButton* trendButton = Button(rig, "cmdTrend");
         QVERIFY(trendButton);
-        QCOMPARE(trendButton->text(), RecordingTexts::TrendButton);
+        QCOMPARE(trendButton->text(), RecordingTexts::TrendButton());
         trendButton->click(); // opened after ten polls: it shows them
         TrendWindow* trend = rig.probe().Recording().Trend();
         QVERIFY(trend);
         QVERIFY(QTest::qWaitForWindowExposed(trend));
-        QCOMPARE(trend->windowTitle(), RecordingTexts::TrendTitle);
+        QCOMPARE(trend->windowTitle(), RecordingTexts::TrendTitle());
         QCOMPARE(trend->Series(0)->count(), 10);
 
         QVERIFY(Cycle(rig, 20, QStringLiteral("100"), 30000)); // the counter starts again at 0
@@ -354,7 +355,7 @@ private slots:
         trend->OpenRecording(path);
         QVERIFY(opened.wait(30000));
         auto* file = opened.first().first().value<TrendWindow*>();
-        QCOMPARE(file->windowTitle(), RecordingTexts::RecordedTitle.arg(QFileInfo(path).fileName()));
+        QCOMPARE(file->windowTitle(), RecordingTexts::RecordedTitle().arg(QFileInfo(path).fileName()));
         QVERIFY(file->NoteText().isEmpty());
         QVERIFY(QTest::qWaitForWindowExposed(file));
         for (int k = 0; k < 4; ++k) {

@@ -108,7 +108,7 @@ private slots:
             QCOMPARE(reading.value("raw").toArray(), (QJsonArray{1234, 5, 65535, 0}));
             QVERIFY(reading.contains("response_ms"));
         } else {
-            QCOMPARE(QString::fromUtf8(agent.readAllStandardError()).trimmed(), TelemetryTexts::AgentNoReply);
+            QCOMPARE(QString::fromUtf8(agent.readAllStandardError()).trimmed(), TelemetryTexts::AgentNoReply());
         }
     }
 

@@ -26,7 +26,7 @@ void WriteIni(const QString& folder, const QByteArray& text)
 QWidget* PublishWindow()
 {
     for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w->isVisible() && w->windowTitle() == TelemetryTexts::WindowTitle)
+        if (w->isVisible() && w->windowTitle() == TelemetryTexts::WindowTitle())
             return w;
     }
     return nullptr;
@@ -61,15 +61,15 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(pane->text(), QStringLiteral("未连接 已发布 0 待发 0"), Long);
         pane->click();
         QTRY_VERIFY_WITH_TIMEOUT(PublishWindow(), Long);
-        const QString badQos = TelemetryTexts::BadLine.arg(3).arg(TelemetryTexts::BadQos);
-        QTRY_VERIFY_WITH_TIMEOUT(WindowTexts().contains(TelemetryTexts::ErrorUnreachable + '\n' + badQos), Long);
+        const QString badQos = TelemetryTexts::BadLine().arg(3).arg(TelemetryTexts::BadQos());
+        QTRY_VERIFY_WITH_TIMEOUT(WindowTexts().contains(TelemetryTexts::ErrorUnreachable() + '\n' + badQos), Long);
         QVERIFY(WindowTexts().contains(QStringLiteral("mqtt://127.0.0.1:%1").arg(broker.Port())));
 
         QVERIFY(broker.Start());
         QTRY_COMPARE_WITH_TIMEOUT(pane->text(), QStringLiteral("已连接 已发布 0 待发 0"), Long);
         QTRY_VERIFY_WITH_TIMEOUT(WindowTexts().contains(badQos), Long);
         broker.Stop();
-        QTRY_VERIFY_WITH_TIMEOUT(pane->text().startsWith(TelemetryTexts::PaneDisconnected), Long);
+        QTRY_VERIFY_WITH_TIMEOUT(pane->text().startsWith(TelemetryTexts::PaneDisconnected()), Long);
         PublishWindow()->close();
     }
 
@@ -79,9 +79,9 @@ private slots:
         QWidget window;
         StatusBar bar(&window);
         TelemetryControls controls(folder.path(), &bar, &window);
-        QCOMPARE(controls.Pane()->text(), TelemetryTexts::PaneOff);
+        QCOMPARE(controls.Pane()->text(), TelemetryTexts::PaneOff());
         controls.Pane()->click();
-        QTRY_VERIFY_WITH_TIMEOUT(WindowTexts().contains(TelemetryTexts::OffHint), Long);
+        QTRY_VERIFY_WITH_TIMEOUT(WindowTexts().contains(TelemetryTexts::OffHint()), Long);
         PublishWindow()->close();
     }
 
@@ -92,9 +92,9 @@ private slots:
         QWidget window;
         StatusBar bar(&window);
         TelemetryControls controls(folder.path(), &bar, &window);
-        QCOMPARE(controls.Pane()->text(), TelemetryTexts::PaneOff);
+        QCOMPARE(controls.Pane()->text(), TelemetryTexts::PaneOff());
         controls.Pane()->click();
-        QTRY_VERIFY_WITH_TIMEOUT(WindowTexts().contains(TelemetryTexts::BadLine.arg(1).arg(TelemetryTexts::BadUrl)), Long);
+        QTRY_VERIFY_WITH_TIMEOUT(WindowTexts().contains(TelemetryTexts::BadLine().arg(1).arg(TelemetryTexts::BadUrl())), Long);
         PublishWindow()->close();
     }
 };

@@ -136,6 +136,34 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(Payloads(subscriber, "vx2810/B1/status"), (QList<QByteArray>{"online", "offline"}), Long);
     }
 
+    // The alarm topic holds the active alarms as a retained message: one who
+    // subscribes later learns the state after the last transition.
+    void AlarmStateIsRetained()
+    {
+        Broker broker;
+        QVERIFY(broker.Start());
+        QTemporaryDir folder;
+        auto publisher = std::make_unique<Publisher>(Config(broker.Port()), folder.path(), Quick);
+        QTRY_VERIFY_WITH_TIMEOUT(publisher->Status().connected, Long);
+        const QDateTime time = QDateTime::currentDateTime();
+        publisher->TakeAlarms(2, time, QStringLiteral("ch2:high;ch4:stale"));
+        QTRY_COMPARE_WITH_TIMEOUT(publisher->Status().published, 1u, Long);
+        Subscriber early(broker, QStringLiteral("vx2810/B1/2/alarm"));
+        QVERIFY(early.Start());
+        QTRY_COMPARE_WITH_TIMEOUT(Payloads(early, "vx2810/B1/2/alarm").size(), 1, Long);
+        const QJsonObject raised = QJsonDocument::fromJson(Payloads(early, "vx2810/B1/2/alarm").first()).object();
+        QCOMPARE(raised.value("active").toArray(), (QJsonArray{"ch2:high", "ch4:stale"}));
+        QCOMPARE(raised.value("station").toInt(), 2);
+
+        publisher->TakeAlarms(2, time.addSecs(1), QString());
+        QTRY_COMPARE_WITH_TIMEOUT(publisher->Status().published, 2u, Long);
+        Subscriber late(broker, QStringLiteral("vx2810/B1/2/alarm"));
+        QVERIFY(late.Start());
+        QTRY_COMPARE_WITH_TIMEOUT(Payloads(late, "vx2810/B1/2/alarm").size(), 1, Long);
+        QCOMPARE(QJsonDocument::fromJson(Payloads(late, "vx2810/B1/2/alarm").first()).object().value("active").toArray(),
+                 QJsonArray());
+    }
+
     void EverySeqArrivesAcrossBrokerRestarts()
     {
         Broker broker;
@@ -178,7 +206,7 @@ private slots:
         QTemporaryDir folder;
         ExchangeRecords records;
         Publisher publisher(Config(broker.Port()), folder.path(), Quick);
-        QTRY_COMPARE_WITH_TIMEOUT(publisher.Status().lastError, TelemetryTexts::ErrorUnreachable, Long);
+        QTRY_COMPARE_WITH_TIMEOUT(publisher.Status().lastError, TelemetryTexts::ErrorUnreachable(), Long);
         for (int i = 0; i < 3; ++i)
             Poll(records, publisher);
         QTRY_COMPARE_WITH_TIMEOUT(publisher.Status().pending, 3u, Long);
@@ -257,7 +285,7 @@ private slots:
         config.config->password = "wrong";
         {
             Publisher publisher(config, folder.path(), Quick);
-            QTRY_COMPARE_WITH_TIMEOUT(publisher.Status().lastError, TelemetryTexts::ErrorWrongPassword, Long);
+            QTRY_COMPARE_WITH_TIMEOUT(publisher.Status().lastError, TelemetryTexts::ErrorWrongPassword(), Long);
             QVERIFY(!publisher.Status().connected);
         }
         config.config->password = "right";
@@ -293,7 +321,7 @@ private slots:
         ExchangeRecords records;
         {
             Publisher publisher(config, folder.path(), Quick);
-            QTRY_COMPARE_WITH_TIMEOUT(publisher.Status().lastError, TelemetryTexts::ErrorUntrusted, Long);
+            QTRY_COMPARE_WITH_TIMEOUT(publisher.Status().lastError, TelemetryTexts::ErrorUntrusted(), Long);
             Poll(records, publisher);
             QTRY_COMPARE_WITH_TIMEOUT(publisher.Status().pending, 1u, Long);
         }

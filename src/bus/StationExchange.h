@@ -1,0 +1,43 @@
+#pragma once
+
+#include "exchange/ExchangeRecord.h"
+#include "transport/SerialComponent.h"
+
+#include <QByteArray>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+class ExchangeRecords;
+
+// Lets the event loop run until something has happened or maxMicros have
+// passed. False once the application is quitting.
+using AwaitEvents = std::function<bool(std::int64_t maxMicros)>;
+
+// The console's: one pass of the event loop, sleeping until an event comes
+// (a byte from the port) or the time is up.
+bool AwaitEventLoop(std::int64_t maxMicros);
+
+struct StationTiming {
+    std::int64_t replyWaitMicros = 0; // from the request written to the whole reply at the latest
+    std::int64_t gapMicros = 0;       // the line's frame gap
+};
+
+// How a station's exchange ended.
+struct StationOutcome {
+    bool portOpen = false;
+    bool cut = false; // quitting cut it short: nothing was told
+    std::optional<ExchangeRecord> record;
+};
+
+// One read of a station timed by the line rather than by fixed waits: the
+// reply is taken as it comes and the exchange ends at its last byte, or when
+// the reply wait is over. Bytes of a reply still coming then are listened
+// for until the line is quiet for the frame gap and flushed as late.
+// Writes no box: a station of the bus never shows in the main window. Every
+// exchange whose request went out ends in one record told to records, with
+// the registers a measurement poll would take from the reply.
+StationOutcome RunStationExchange(const QByteArray& request, std::uint8_t registerCount, const StationTiming& timing,
+                                  SerialComponent& port, const AwaitEvents& await, ExchangeRecords& records,
+                                  const std::function<std::int64_t()>& now);

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+
+// The checked system calls every writer of the console is made of. Each
+// returns 0 or the errno of the call that failed.
+
+// Creates path, which must not exist yet, for writing; fd is set on success.
+int CreateNewFile(const QByteArray& path, int& fd, unsigned mode = 0666);
+
+// Writes all of bytes; a write that takes nothing counts as a full disk.
+int WriteAll(int fd, QByteArrayView bytes);
+
+// The file's data on the disk.
+int SyncData(int fd);
+
+// A close that fails is a write that failed (NFS, quotas).
+int CloseFile(int fd);
+
+// The folder's entries on the disk: a rename or a new file outlives a power cut.
+int SyncFolder(const QByteArray& folder);
