@@ -5,6 +5,10 @@
 // CPU per reading and their peak memory; then how long agents take to end,
 // also with a broker that has stopped answering.
 // Usage: bench_publish [agents, default 100] [seconds, default 300] [interval ms, default 1000]
+//
+// 100 agents, 300 s, on a shared 15-core machine: CPU per reading 0.90 ms and
+// peak memory 15.6 MB before the agent's costs were cut (run beside the
+// newer one), 0.43 ms and 13.9 MB after.
 
 #include "Broker.h"
 #include "CountArgument.h"
