@@ -10,6 +10,8 @@
 namespace {
 
 constexpr qint64 ReadChunk = qint64(4) << 20;
+// Twice the publisher's window: what is sent right after being kept.
+constexpr std::size_t RecentEntries = 64;
 constexpr char StateName[] = "state";
 
 bool SegmentId(const QString& name, std::uint64_t& id)
@@ -170,7 +172,11 @@ bool Outbox::Append(OutboxEntry& entry)
         return false;
     }
     appendFailed_ = false;
+    const OutboxPosition start{segments_.back().id, segments_.back().size};
     segments_.back().size += frame.size();
+    recent_.push_back({start, {entry, {start.segment, segments_.back().size}}});
+    if (recent_.size() > RecentEntries)
+        recent_.pop_front();
     ++pending_;
     while (Bytes() > limits_.maxBytes && segments_.size() > 1)
         DropOldestSegment();
@@ -193,6 +199,11 @@ QList<OutboxItem> Outbox::Take(int count)
             read_ = {segments_[i + 1].id, 0};
             continue;
         }
+        if (const OutboxItem* recent = Recent(read_)) {
+            items.push_back(*recent);
+            read_ = recent->end;
+            continue;
+        }
         const OutboxRead read = ReadSegment(segment, read_.offset, count - int(items.size()));
         for (const OutboxFrame& frame : read.frames)
             items.push_back({frame.entry, {segment.id, frame.end}});
@@ -201,6 +212,13 @@ QList<OutboxItem> Outbox::Take(int count)
             break;
     }
     return items;
+}
+
+const OutboxItem* Outbox::Recent(const OutboxPosition& at) const
+{
+    const auto found = std::lower_bound(recent_.begin(), recent_.end(), at,
+                                        [](const auto& recent, const OutboxPosition& p) { return recent.first < p; });
+    return found != recent_.end() && found->first == at ? &found->second : nullptr;
 }
 
 void Outbox::Rewind()
@@ -213,6 +231,8 @@ void Outbox::Acknowledge(const OutboxPosition& end, std::uint64_t seq)
     if (end <= acked_)
         return;
     acked_ = end;
+    while (!recent_.empty() && recent_.front().second.end <= acked_)
+        recent_.pop_front();
     if (pending_ > 0)
         --pending_;
     doneSeq_ = std::max(doneSeq_, seq);
