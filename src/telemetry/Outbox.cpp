@@ -13,6 +13,9 @@ constexpr qint64 ReadChunk = qint64(4) << 20;
 // Twice the publisher's window: what is sent right after being kept.
 constexpr std::size_t RecentEntries = 64;
 constexpr char StateName[] = "state";
+// Each frame goes to the disk in one write of its own, so a refused one is
+// known at once and nothing of it waits in a buffer to follow later.
+constexpr QIODevice::OpenMode SegmentMode = QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered;
 
 bool SegmentId(const QString& name, std::uint64_t& id)
 {
@@ -137,7 +140,7 @@ QStringList Outbox::Open()
     // This run writes a segment of its own: what earlier runs left stays as it was.
     const std::uint64_t id = (segments_.empty() ? acked_.segment : segments_.back().id) + 1;
     active_ = std::make_unique<QFile>(SegmentPath(id));
-    if (!active_->open(QIODevice::WriteOnly | QIODevice::Append)) {
+    if (!active_->open(SegmentMode)) {
         problems_ << TelemetryTexts::OutboxUnwritable().arg(folder_);
         appendFailed_ = true;
     }
@@ -157,12 +160,16 @@ bool Outbox::Append(OutboxEntry& entry)
     if (active_ && active_->isOpen() && segments_.back().size >= limits_.segmentBytes) {
         const std::uint64_t id = segments_.back().id + 1;
         active_ = std::make_unique<QFile>(SegmentPath(id));
-        if (active_->open(QIODevice::WriteOnly | QIODevice::Append))
+        if (active_->open(SegmentMode))
             segments_.push_back({id, 0});
     }
     const QByteArray frame = EncodeOutboxFrame(entry);
-    const bool written = active_ && active_->isOpen() && active_->write(frame) == frame.size() && active_->flush();
+    const bool written = active_ && active_->isOpen() && active_->write(frame) == frame.size();
     if (!written) {
+        // What part of the frame the disk took is cut off again, or the next
+        // frame would start inside it.
+        if (active_ && active_->isOpen())
+            active_->resize(segments_.back().size);
         if (!appendFailed_)
             problems_ << TelemetryTexts::OutboxUnwritable().arg(folder_);
         appendFailed_ = true;

@@ -1,3 +1,4 @@
+#include "TmpfsMount.h"
 #include "telemetry/Outbox.h"
 #include "texts/TelemetryTexts.h"
 
@@ -7,6 +8,8 @@
 #include <QtTest>
 
 #include <QtEndian>
+
+#include <unistd.h>
 
 namespace {
 
@@ -280,6 +283,42 @@ private slots:
         OutboxEntry next = Entry();
         QVERIFY(again.Append(next));
         QCOMPARE(Seqs(again.Take(10)), Range(1, 4));
+    }
+
+    // A frame the full disk refused leaves nothing of itself behind: once
+    // there is room again, what comes after it is read, in this run and the next.
+    void FullDiskLeavesNoPartOfAFrame()
+    {
+        if (::geteuid() != 0)
+            QSKIP("a small tmpfs needs root");
+        QTemporaryDir dir;
+        const QString folder = dir.filePath("outbox");
+        Mount mount(folder, 0, "size=64k");
+        QVERIFY2(mount.Mounted(), qPrintable(mount.Why()));
+        QFile filler(QDir(folder).filePath("filler"));
+        QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        QList<std::uint64_t> kept;
+        {
+            Outbox outbox(folder);
+            outbox.Open();
+            const QByteArray page(4096, 'x');
+            while (filler.write(page) == page.size()) {
+            }
+            // A payload larger than the page left in the segment's last block.
+            OutboxEntry refused = Entry(1000, QByteArray(6000, 'p'));
+            QVERIFY(!outbox.Append(refused));
+            filler.close();
+            QVERIFY(filler.remove());
+            for (int i = 0; i < 3; ++i) {
+                OutboxEntry e = Entry();
+                QVERIFY(outbox.Append(e));
+                kept << e.seq;
+            }
+            QCOMPARE(Seqs(outbox.Take(10)), kept);
+        }
+        Outbox again(folder);
+        QCOMPARE(again.Open(), QStringList{});
+        QCOMPARE(Seqs(again.Take(10)), kept);
     }
 
     void CorruptSegmentIsSkippedAndTheNextOnesAreRead()
