@@ -191,6 +191,14 @@ seeds = {
         "bad_crc": outbox_frame(1, "vx2810/B1/1/reading", b'{"seq":1}')[:-1] + b"X"
         + outbox_frame(2, "vx2810/B1/1/line", b"vx2810_line,bench=B1,station=1 seq=2i"),
     },
+    "fuzz_port_holders": {
+        # first byte: how many of the bytes after it are the lock file's
+        "qt_lock": bytes([23]) + b"1234\nvx2810-agent\nhost\nvx2810-agent\n",
+        "padded_lock": bytes([11]) + b"      1234\nminicom\n",
+        "other_pid": bytes([5]) + b"4321\nscreen\n",
+        "binary_lock": bytes([4]) + b"\xd2\x04\x00\x00cat\n",
+        "bad_comm": bytes([5]) + b"1234\nbad\x01name\n",
+    },
     "fuzz_alarm_rules": {
         "examples": b'2,"high",40.00,0.50,2\r\n1,"low",-5.00,0.20,0\r\n0,"stale",5\r\n',
         "bad_lines": b'1,"high",40.00,0.50,0\r\n1,high,x,0,0\r\n\r\n3,"low",7.5,0,10\n0,"stale",86401\n',

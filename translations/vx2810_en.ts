@@ -926,6 +926,14 @@ ACTION==&quot;add&quot;, SUBSYSTEM==&quot;usb-serial&quot;, DRIVER==&quot;ftdi_s
         <source>COM%1（%2）已重新连接并打开</source>
         <translation>COM%1 (%2) is back and open</translation>
     </message>
+    <message>
+        <source>%1：%2正占用该串口，请先关闭它</source>
+        <translation>%1: held by %2; close it first</translation>
+    </message>
+    <message>
+        <source>程序 %1（进程号 %2）</source>
+        <translation>the program %1 (process %2)</translation>
+    </message>
 </context>
 <context>
     <name>DiagnosticsTexts</name>

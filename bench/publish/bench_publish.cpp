@@ -2,8 +2,13 @@
 // this machine, with one broker restart half-way. Prints the readings lost
 // (replies of the instruments that never reached the subscriber), duplicates,
 // the delay from the poll to the subscriber outside the restart, the agents'
-// CPU per reading and their peak memory.
+// CPU per reading and their peak memory; then how long agents take to end,
+// also with a broker that has stopped answering.
 // Usage: bench_publish [agents, default 100] [seconds, default 300] [interval ms, default 1000]
+//
+// 100 agents, 300 s, on a shared 15-core machine: CPU per reading 0.90 ms and
+// peak memory 15.6 MB before the agent's costs were cut (run beside the
+// newer one), 0.43 ms and 13.9 MB after.
 
 #include "Broker.h"
 #include "CountArgument.h"
@@ -12,7 +17,8 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -21,7 +27,9 @@
 #include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QTimer>
 
+#include <csignal>
 #include <unistd.h>
 
 #include <algorithm>
@@ -34,6 +42,7 @@ namespace {
 constexpr double GoalP99Ms = 50;
 constexpr double GoalCpuMs = 0.5;
 constexpr long GoalMemoryKb = 15 * 1024;
+constexpr double GoalEndMs = 1000;
 
 struct Bench {
     std::unique_ptr<SimProcess> sim;
@@ -56,11 +65,47 @@ double CpuMs(qint64 pid)
 }
 
 
+// Sleeps in the event loop: a loop of processEvents would burn a core beside
+// the agents being measured.
 void Pump(int ms)
 {
-    const QDeadlineTimer until(ms);
-    while (!until.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// How long an agent takes to end on SIGTERM while its broker, connected, has
+// stopped answering (readings wait unacknowledged); -1 when that could not be
+// set up.
+double EndWithBrokerStalled()
+{
+    Broker broker;
+    SimProcess sim;
+    QTemporaryDir folder;
+    if (!broker.Start() || !sim.Start({}) || !folder.isValid())
+        return -1;
+    WritePortsSet(folder.path(), 1, sim.DevicePath());
+    QFile ini(QDir(folder.path()).filePath("mqtt.ini"));
+    if (!ini.open(QIODevice::WriteOnly))
+        return -1;
+    ini.write(QStringLiteral("url=mqtt://127.0.0.1:%1\nbench=stalled\n").arg(broker.Port()).toUtf8());
+    ini.close();
+    QProcess agent;
+    EndWithThisProcess(agent);
+    agent.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    agent.start(QStringLiteral(VX_AGENT_PATH), {"--folder", folder.path(), "--interval", "200"});
+    if (!agent.waitForStarted(10000))
+        return -1;
+    Pump(3000);
+    ::kill(pid_t(broker.Pid()), SIGSTOP);
+    Pump(1000);
+    QElapsedTimer ending;
+    ending.start();
+    agent.terminate();
+    const bool ended = agent.waitForFinished(30000);
+    const double ms = double(ending.elapsed());
+    ::kill(pid_t(broker.Pid()), SIGCONT);
+    return ended ? ms : -1;
 }
 
 double Percentile(std::vector<double> values, double p)
@@ -140,8 +185,11 @@ int main(int argc, char** argv)
         b.peakKb = PeakKb(b.agent->processId());
         b.agent->terminate();
     }
+    QElapsedTimer ending;
+    ending.start();
     for (Bench& b : benches)
         b.agent->waitForFinished(30000);
+    const double lastEndMs = double(ending.elapsed());
     Pump(5000);
     take();
 
@@ -191,5 +239,8 @@ int main(int argc, char** argv)
     std::printf("  agent peak memory %ld kB (goal <= %ld kB)\n", peak, GoalMemoryKb);
     subscriber.terminate();
     subscriber.waitForFinished(5000);
+    std::printf("  end on SIGTERM: the last of the agents after %.0f ms; one agent, its broker not answering, "
+                "after %.0f ms (goal <= %.0f ms)\n",
+                lastEndMs, EndWithBrokerStalled(), GoalEndMs);
     return 0;
 }

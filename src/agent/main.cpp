@@ -1,9 +1,11 @@
 // vx2810-agent: the console's poll, exchange, recorder and publisher without a
 // window, for benches with nobody at the PC.
+#include "AgentDelay.h"
 #include "HeadlessViews.h"
 
 #include "acquisition/Acquisition.h"
 #include "appfolder/AppFolder.h"
+#include "devices/PortState.h"
 #include "exchange/ExchangeGate.h"
 #include "exchange/ExchangeRecords.h"
 #include "exchange/TickDelay.h"
@@ -74,6 +76,9 @@ std::optional<Options> ParseOptions(const QStringList& args)
 
 int main(int argc, char** argv)
 {
+    // Qt's own event dispatcher does less each wake than GLib's: a fifth of
+    // the agent's CPU, and nothing here needs GLib's loop.
+    qputenv("QT_NO_GLIB", "1");
     QCoreApplication app(argc, argv);
     QuitOnSignals quitOnSignals;
     const std::optional<Options> options = ParseOptions(QCoreApplication::arguments().mid(1));
@@ -90,6 +95,9 @@ int main(int argc, char** argv)
     StderrMessages messages;
     HeadlessBoxes boxes(options->intervalMs);
     QtSerialComponent serial(folder.path);
+    serial.SetRefusalExplainer([&folder](std::int16_t number, QSerialPort::SerialPortError error, const QString& text) {
+        return RefusedOpenLines(number, folder.path, error, text);
+    });
     if (const std::optional<QString> stopped = RunStartUp(folder.path, port, serial, messages, boxes)) {
         Say(*stopped);
         return 1;
@@ -99,8 +107,8 @@ int main(int argc, char** argv)
 
     ExchangeGate gate;
     ExchangeRecords records;
-    MonotonicTickCounter ticks;
-    const Delay delay = [&ticks](std::int32_t ms) { return TickDelay(ms, ticks); };
+    AgentDelay waits(quitOnSignals);
+    const Delay delay = [&waits](std::int32_t ms) { return waits.Wait(ms); };
     QTimer timer;
     Acquisition acquisition(serial, boxes, records, boxes, gate, timer, delay, QLocale::c());
 
@@ -130,7 +138,11 @@ int main(int argc, char** argv)
         return exitCode;
     }
 
-    Publisher publisher(LoadMqttConfig(folder.path), folder.path);
+    // Nobody here reads the counts: told once a minute, they wake the poll's
+    // thread for nothing less often. Connection and problems are told at once.
+    Publisher::Timing timing;
+    timing.countsMs = 60000;
+    Publisher publisher(LoadMqttConfig(folder.path), folder.path, timing);
     // Publishing on, its thread tells mqtt.ini's problems with its own.
     if (!publisher.IsOn()) {
         for (const QString& problem : publisher.Status().problems)

@@ -2,6 +2,8 @@
 
 #include "texts/DevicesTexts.h"
 
+#include <QStringList>
+
 #include <cerrno>
 
 namespace {
@@ -89,8 +91,14 @@ QString RefusalLine(const QString& device, OpenRefusal refusal, const PathFacts&
             QStringLiteral("%1").arg(facts.mode, 4, 8, QLatin1Char('0')), AccessAdvice(device, facts, user));
     case OpenRefusal::NotSerial:
         return DevicesTexts::ReasonNotSerial(device);
-    case OpenRefusal::Busy:
-        return DevicesTexts::ReasonBusy(device);
+    case OpenRefusal::Busy: {
+        if (facts.holders.isEmpty())
+            return DevicesTexts::ReasonBusy(device);
+        QStringList holders;
+        for (const PortHolder& holder : facts.holders)
+            holders << DevicesTexts::Holder(holder.program, holder.pid);
+        return DevicesTexts::ReasonBusyBy(device, holders.join(DevicesTexts::HolderSeparator()));
+    }
     case OpenRefusal::Other:
         break;
     }

@@ -19,6 +19,7 @@ OpenRefusal ClassifyRefusal(const PathFacts& facts, QSerialPort::SerialPortError
 
 // The line shown below the in-use warning: the device and the reason with
 // the fix an operator or technician can follow. A refused permission names
-// the device's owner, group and mode, and the fix that fits them and user.
+// the device's owner, group and mode, and the fix that fits them and user; a
+// busy one the programs holding it, where they could be found.
 QString RefusalLine(const QString& device, OpenRefusal refusal, const PathFacts& facts,
                     const QString& portErrorText, const ConsoleUser& user);

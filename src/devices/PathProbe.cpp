@@ -98,11 +98,14 @@ PathFacts ProbePath(const QString& path)
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         facts.openError = errno;
+        if (facts.openError == EBUSY)
+            facts.holders = FindPortHolders(path);
         return facts;
     }
     termios settings {};
     facts.terminal = ::tcgetattr(fd, &settings) == 0;
     ::close(fd);
+    facts.holders = FindPortHolders(path);
     return facts;
 }
 

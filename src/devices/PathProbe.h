@@ -1,5 +1,7 @@
 #pragma once
 
+#include "devices/PortHolders.h"
+
 #include <QList>
 #include <QString>
 
@@ -18,6 +20,7 @@ struct PathFacts {
     unsigned mode = 0;            // its permission bits, 07777
     QString ownerName;            // the owner and group as the system names them
     QString groupName;
+    QList<PortHolder> holders;    // the programs holding it, looked for by ProbePath
 };
 
 // Looks at the path with stat and access only. Opening a serial device raises
@@ -26,7 +29,8 @@ struct PathFacts {
 PathFacts LookAtPath(const QString& path);
 
 // LookAtPath, the owner's and group's names, then a non-blocking open and
-// tcgetattr: for a port whose opening was just refused, to tell why.
+// tcgetattr, and who holds it: for a port whose opening was just refused, to
+// tell why.
 PathFacts ProbePath(const QString& path);
 
 // The probe the console uses; a test replaces it where the real answer

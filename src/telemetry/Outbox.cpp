@@ -10,7 +10,12 @@
 namespace {
 
 constexpr qint64 ReadChunk = qint64(4) << 20;
+// Twice the publisher's window: what is sent right after being kept.
+constexpr std::size_t RecentEntries = 64;
 constexpr char StateName[] = "state";
+// Each frame goes to the disk in one write of its own, so a refused one is
+// known at once and nothing of it waits in a buffer to follow later.
+constexpr QIODevice::OpenMode SegmentMode = QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered;
 
 bool SegmentId(const QString& name, std::uint64_t& id)
 {
@@ -135,7 +140,7 @@ QStringList Outbox::Open()
     // This run writes a segment of its own: what earlier runs left stays as it was.
     const std::uint64_t id = (segments_.empty() ? acked_.segment : segments_.back().id) + 1;
     active_ = std::make_unique<QFile>(SegmentPath(id));
-    if (!active_->open(QIODevice::WriteOnly | QIODevice::Append)) {
+    if (!active_->open(SegmentMode)) {
         problems_ << TelemetryTexts::OutboxUnwritable().arg(folder_);
         appendFailed_ = true;
     }
@@ -155,12 +160,16 @@ bool Outbox::Append(OutboxEntry& entry)
     if (active_ && active_->isOpen() && segments_.back().size >= limits_.segmentBytes) {
         const std::uint64_t id = segments_.back().id + 1;
         active_ = std::make_unique<QFile>(SegmentPath(id));
-        if (active_->open(QIODevice::WriteOnly | QIODevice::Append))
+        if (active_->open(SegmentMode))
             segments_.push_back({id, 0});
     }
     const QByteArray frame = EncodeOutboxFrame(entry);
-    const bool written = active_ && active_->isOpen() && active_->write(frame) == frame.size() && active_->flush();
+    const bool written = active_ && active_->isOpen() && active_->write(frame) == frame.size();
     if (!written) {
+        // What part of the frame the disk took is cut off again, or the next
+        // frame would start inside it.
+        if (active_ && active_->isOpen())
+            active_->resize(segments_.back().size);
         if (!appendFailed_)
             problems_ << TelemetryTexts::OutboxUnwritable().arg(folder_);
         appendFailed_ = true;
@@ -170,7 +179,11 @@ bool Outbox::Append(OutboxEntry& entry)
         return false;
     }
     appendFailed_ = false;
+    const OutboxPosition start{segments_.back().id, segments_.back().size};
     segments_.back().size += frame.size();
+    recent_.push_back({start, {entry, {start.segment, segments_.back().size}}});
+    if (recent_.size() > RecentEntries)
+        recent_.pop_front();
     ++pending_;
     while (Bytes() > limits_.maxBytes && segments_.size() > 1)
         DropOldestSegment();
@@ -193,6 +206,11 @@ QList<OutboxItem> Outbox::Take(int count)
             read_ = {segments_[i + 1].id, 0};
             continue;
         }
+        if (const OutboxItem* recent = Recent(read_)) {
+            items.push_back(*recent);
+            read_ = recent->end;
+            continue;
+        }
         const OutboxRead read = ReadSegment(segment, read_.offset, count - int(items.size()));
         for (const OutboxFrame& frame : read.frames)
             items.push_back({frame.entry, {segment.id, frame.end}});
@@ -201,6 +219,13 @@ QList<OutboxItem> Outbox::Take(int count)
             break;
     }
     return items;
+}
+
+const OutboxItem* Outbox::Recent(const OutboxPosition& at) const
+{
+    const auto found = std::lower_bound(recent_.begin(), recent_.end(), at,
+                                        [](const auto& recent, const OutboxPosition& p) { return recent.first < p; });
+    return found != recent_.end() && found->first == at ? &found->second : nullptr;
 }
 
 void Outbox::Rewind()
@@ -213,6 +238,8 @@ void Outbox::Acknowledge(const OutboxPosition& end, std::uint64_t seq)
     if (end <= acked_)
         return;
     acked_ = end;
+    while (!recent_.empty() && recent_.front().second.end <= acked_)
+        recent_.pop_front();
     if (pending_ > 0)
         --pending_;
     doneSeq_ = std::max(doneSeq_, seq);

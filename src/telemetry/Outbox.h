@@ -9,6 +9,7 @@
 
 #include <compare>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -79,11 +80,16 @@ private:
     void DropOldestSegment();
     void RemoveAcknowledgedSegments();
     std::size_t IndexOf(std::uint64_t id) const;
+    // The entry this run appended at position, while it is among the last few.
+    const OutboxItem* Recent(const OutboxPosition& at) const;
 
     QString folder_;
     Limits limits_;
     std::vector<Segment> segments_;
     std::unique_ptr<QFile> active_; // the last segment, written by this run
+    // The last entries appended, each with where it starts: a Take right after
+    // an Append reads them here instead of opening the segment again.
+    std::deque<std::pair<OutboxPosition, OutboxItem>> recent_;
     OutboxPosition acked_;
     OutboxPosition read_;
     std::uint64_t doneSeq_ = 0; // highest seq acknowledged or dropped

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDir>
 
 #include <netdb.h>
@@ -17,8 +18,14 @@
 namespace {
 
 constexpr std::size_t Window = 32;
-constexpr int HousekeepingMs = 2000;
-constexpr int TrimEvery = 30; // housekeeping rounds: a minute
+// The state is written with a sync: every 10 s bounds what a kill sends twice
+// (never what it loses) at a fifth of the cost of writing it every 2 s.
+constexpr int HousekeepingMs = 10000;
+constexpr int TrimEvery = 6; // housekeeping rounds: a minute
+// Closing waits this long for "offline" and the disconnection, so that the
+// program ends within a second; the last will says offline where it runs out,
+// and the outbox keeps what was not acknowledged.
+constexpr int ClosingMs = 800;
 const QByteArray Online = QByteArrayLiteral("online");
 const QByteArray Offline = QByteArrayLiteral("offline");
 
@@ -36,7 +43,8 @@ bool NameResolves(const QString& host)
 
 } // namespace
 
-PublishLink::PublishLink(MqttConfig config, QString folder, int summaryMs, int firstRetryMs, int lastRetryMs)
+PublishLink::PublishLink(MqttConfig config, QString folder, int summaryMs, int firstRetryMs, int lastRetryMs,
+                         int countsMs)
     : config_(std::move(config)),
       outbox_(QDir(folder).filePath(QStringLiteral("outbox"))),
       firstRetryMs_(firstRetryMs),
@@ -47,6 +55,7 @@ PublishLink::PublishLink(MqttConfig config, QString folder, int summaryMs, int f
     retry_ = new QTimer(this);
     summary_ = new QTimer(this);
     housekeeping_ = new QTimer(this);
+    countsTell_ = new QTimer(this);
     url_ = QStringLiteral("%1://%2:%3").arg(config_.tls ? QStringLiteral("ssl") : QStringLiteral("tcp"), config_.host).arg(config_.port).toUtf8();
     clientId_ = QStringLiteral("vx2810-%1-%2").arg(config_.bench).arg(getpid()).toUtf8();
     statusTopic_ = StatusTopic(config_).toUtf8();
@@ -57,6 +66,8 @@ PublishLink::PublishLink(MqttConfig config, QString folder, int summaryMs, int f
     retry_->setSingleShot(true);
     summary_->setInterval(summaryMs);
     housekeeping_->setInterval(HousekeepingMs);
+    countsTell_->setSingleShot(true);
+    countsTell_->setInterval(countsMs);
     status_.on = true;
     status_.broker = config_.Url();
     status_.bench = config_.bench;
@@ -72,6 +83,7 @@ void PublishLink::Start(const QStringList& configProblems)
     status_.problems = configProblems + outbox_.Open();
     connect(retry_, &QTimer::timeout, this, &PublishLink::Connect);
     connect(summary_, &QTimer::timeout, this, &PublishLink::Summarise);
+    connect(countsTell_, &QTimer::timeout, this, &PublishLink::Tell);
     connect(housekeeping_, &QTimer::timeout, this, [this, round = 0]() mutable {
         if (++round % TrimEvery == 0)
             outbox_.Trim(QDateTime::currentMSecsSinceEpoch());
@@ -80,6 +92,11 @@ void PublishLink::Start(const QStringList& configProblems)
     summary_->start();
     housekeeping_->start();
 
+    // Without TLS, OpenSSL's tables and error strings are never loaded: a
+    // megabyte and a half of each agent's memory.
+    MQTTAsync_init_options init = MQTTAsync_init_options_initializer;
+    init.do_openssl_init = config_.tls ? 1 : 0;
+    MQTTAsync_global_init(&init);
     MQTTAsync_createOptions create = MQTTAsync_createOptions_initializer;
     create.sendWhileDisconnected = 0;
     const int rc = MQTTAsync_createWithOptions(&client_, url_.constData(), clientId_.constData(),
@@ -100,19 +117,35 @@ void PublishLink::Stop()
     retry_->stop();
     summary_->stop();
     housekeeping_->stop();
+    countsTell_->stop();
     if (client_) {
+        // Until after destroy, which ends Paho's callbacks: one that comes late
+        // still finds its promise.
+        std::promise<void> said;
+        std::promise<void> gone;
         if (connected_) {
+            const QDeadlineTimer closing(ClosingMs);
+            const auto wait = [&closing](std::promise<void>& done) {
+                done.get_future().wait_for(std::chrono::milliseconds(closing.remainingTime()));
+            };
             MQTTAsync_message message = MQTTAsync_message_initializer;
             message.payload = const_cast<char*>(Offline.constData());
             message.payloadlen = int(Offline.size());
             message.qos = 1;
             message.retained = 1;
+            // Callbacks, not MQTTAsync_waitForCompletion: that one looks every 100 ms.
             MQTTAsync_responseOptions options = MQTTAsync_responseOptions_initializer;
+            options.context = &said;
+            options.onSuccess = [](void* context, MQTTAsync_successData*) {
+                static_cast<std::promise<void>*>(context)->set_value();
+            };
+            options.onFailure = [](void* context, MQTTAsync_failureData*) {
+                static_cast<std::promise<void>*>(context)->set_value();
+            };
             if (MQTTAsync_sendMessage(client_, statusTopic_.constData(), &message, &options) == MQTTASYNC_SUCCESS)
-                MQTTAsync_waitForCompletion(client_, options.token, 2000);
-            std::promise<void> gone;
+                wait(said);
             MQTTAsync_disconnectOptions disconnect = MQTTAsync_disconnectOptions_initializer;
-            disconnect.timeout = 1000;
+            disconnect.timeout = int(closing.remainingTime());
             disconnect.context = &gone;
             disconnect.onSuccess = [](void* context, MQTTAsync_successData*) {
                 static_cast<std::promise<void>*>(context)->set_value();
@@ -121,7 +154,7 @@ void PublishLink::Stop()
                 static_cast<std::promise<void>*>(context)->set_value();
             };
             if (MQTTAsync_disconnect(client_, &disconnect) == MQTTASYNC_SUCCESS)
-                gone.get_future().wait_for(std::chrono::seconds(3));
+                wait(gone);
         }
         MQTTAsync_destroy(&client_);
         client_ = nullptr;
@@ -252,7 +285,7 @@ void PublishLink::Acknowledged(std::uint64_t generation, std::uint64_t seq)
         inFlight_.pop_front();
     }
     Pump();
-    Tell();
+    TellCounts();
 }
 
 void PublishLink::SendFailed(std::uint64_t generation)
@@ -306,7 +339,15 @@ void PublishLink::Keep(const QString& topic, const QByteArray& payload, std::int
     outbox_.Append(entry);
     status_.problems += outbox_.TakeProblems();
     Pump();
-    Tell();
+    TellCounts();
+}
+
+void PublishLink::TellCounts()
+{
+    if (!status_.problems.isEmpty() || told_ != std::pair{connected_, status_.lastError})
+        Tell();
+    else if (!countsTell_->isActive())
+        countsTell_->start();
 }
 
 void PublishLink::Take(const ExchangeRecord& record)
@@ -351,6 +392,8 @@ void PublishLink::Summarise()
 
 void PublishLink::Tell()
 {
+    countsTell_->stop();
+    told_ = {connected_, status_.lastError};
     status_.connected = connected_;
     status_.pending = outbox_.Pending();
     status_.dropped = outbox_.Dropped();

@@ -15,6 +15,7 @@
 #include <deque>
 #include <map>
 #include <optional>
+#include <utility>
 
 // The publisher's side on its own thread: the outbox, the Paho client and
 // what is in flight. Paho's callbacks come on Paho's threads and are handed
@@ -23,7 +24,7 @@ class PublishLink : public QObject {
     Q_OBJECT
 
 public:
-    PublishLink(MqttConfig config, QString folder, int summaryMs, int firstRetryMs, int lastRetryMs);
+    PublishLink(MqttConfig config, QString folder, int summaryMs, int firstRetryMs, int lastRetryMs, int countsMs);
     ~PublishLink() override;
 
     void Start(const QStringList& configProblems);
@@ -61,6 +62,8 @@ private:
     void Keep(const QString& topic, const QByteArray& payload, std::int64_t nowMs, bool retained = false);
     void Summarise();
     void Tell();
+    // Tells at once what changed beyond the counts, else within a moment.
+    void TellCounts();
 
     static void OnConnected(void* context, MQTTAsync_successData* data);
     static void OnConnectFailed(void* context, MQTTAsync_failureData* data);
@@ -83,6 +86,7 @@ private:
     QTimer* retry_;
     QTimer* summary_;
     QTimer* housekeeping_;
+    QTimer* countsTell_;
     int firstRetryMs_;
     int lastRetryMs_;
     int retryMs_;
@@ -93,4 +97,5 @@ private:
     std::map<std::uint8_t, Station> stations_;
     std::atomic<bool> sslFailed_{false};
     PublishStatus status_;
+    std::pair<bool, QString> told_; // connected and the last error, as last told
 };

@@ -15,7 +15,8 @@ Publisher::Publisher(const MqttConfigResult& config, const QString& folder, Timi
     status_.on = true;
     status_.broker = config.config->Url();
     status_.bench = config.config->bench;
-    link_ = new PublishLink(*config.config, folder, timing.summaryMs, timing.firstRetryMs, timing.lastRetryMs);
+    link_ = new PublishLink(*config.config, folder, timing.summaryMs, timing.firstRetryMs, timing.lastRetryMs,
+                            timing.countsMs);
     link_->moveToThread(&thread_);
     connect(&thread_, &QThread::finished, link_, &QObject::deleteLater);
     connect(this, &Publisher::SendRecord, link_, &PublishLink::Take, Qt::QueuedConnection);

@@ -21,6 +21,9 @@ public:
         int summaryMs = 10000;
         int firstRetryMs = 1000;
         int lastRetryMs = 60000;
+        // How long a change of the counts alone may wait to be told: each
+        // telling wakes the thread that owns the publisher.
+        int countsMs = 500;
     };
 
     // config: none leaves publishing off (Status says so, Take does nothing).

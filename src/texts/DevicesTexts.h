@@ -185,6 +185,18 @@ inline QString ReasonBusy(const QString& device)
 {
     return QCoreApplication::translate("DevicesTexts", "%1：另一个程序正占用该串口").arg(device);
 }
+inline QString ReasonBusyBy(const QString& device, const QString& holders)
+{
+    return QCoreApplication::translate("DevicesTexts", "%1：%2正占用该串口，请先关闭它").arg(device, holders);
+}
+inline QString Holder(const QString& program, qint64 pid)
+{
+    return QCoreApplication::translate("DevicesTexts", "程序 %1（进程号 %2）").arg(program).arg(pid);
+}
+inline QString HolderSeparator()
+{
+    return QCoreApplication::translate("DevicesTexts", "、");
+}
 inline QString ReasonOther(const QString& device, const QString& error)
 {
     return QCoreApplication::translate("DevicesTexts", "%1：无法打开（%2）").arg(device, error);

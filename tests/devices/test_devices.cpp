@@ -406,6 +406,30 @@ private slots:
         QCOMPARE(RefusalLine("/dev/ttyUSB0", refusal, {}, "Input/output error", User({Users})), line);
     }
 
+    // A busy port names who holds it, where that could be found.
+    void busyLineNamesHolders_data()
+    {
+        QTest::addColumn<QList<PortHolder>>("holders");
+        QTest::addColumn<QString>("line");
+        // clang-format off
+        QTest::newRow("none found") << QList<PortHolder>{} << "/dev/ttyUSB0：另一个程序正占用该串口";
+        QTest::newRow("one") << QList<PortHolder>{{4321, "vx2810-agent"}}
+            << "/dev/ttyUSB0：程序 vx2810-agent（进程号 4321）正占用该串口，请先关闭它";
+        QTest::newRow("two") << QList<PortHolder>{{77, "minicom"}, {88, "screen"}}
+            << "/dev/ttyUSB0：程序 minicom（进程号 77）、程序 screen（进程号 88）正占用该串口，请先关闭它";
+        // clang-format on
+    }
+    void busyLineNamesHolders()
+    {
+        QFETCH(QList<PortHolder>, holders);
+        QFETCH(QString, line);
+        PathFacts facts = Facts(true, true, 0, EBUSY, false);
+        facts.holders = holders;
+        QCOMPARE(RefusalLine("/dev/ttyUSB0", ClassifyRefusal(facts, QSerialPort::PermissionError), facts, "busy",
+                             User({Users})),
+                 line);
+    }
+
     // A refused permission names owner, group and mode, and gives the fix that
     // can work for them: joining the group only where the group may read and write.
     void permissionAdvice_data()

@@ -1,3 +1,4 @@
+#include "TmpfsMount.h"
 #include "telemetry/Outbox.h"
 #include "texts/TelemetryTexts.h"
 
@@ -7,6 +8,8 @@
 #include <QtTest>
 
 #include <QtEndian>
+
+#include <unistd.h>
 
 namespace {
 
@@ -157,6 +160,59 @@ private slots:
         QCOMPARE(Seqs(outbox.Take(10)), Range(2, 4));
     }
 
+    // What a Take gives right after the Appends, partly from memory, is what
+    // the segment files hold, position for position.
+    void TakeGivesWhatTheFilesHold_data()
+    {
+        QTest::addColumn<int>("entries");
+        QTest::addColumn<int>("segmentFrames"); // 0: one segment
+        QTest::addColumn<int>("chunk");
+        QTest::addColumn<bool>("rewind"); // after the first Take
+        QTest::newRow("a few") << 10 << 0 << 3 << false;
+        QTest::newRow("more than kept in memory") << 100 << 0 << 7 << false;
+        QTest::newRow("across segments") << 100 << 5 << 7 << false;
+        QTest::newRow("rewound") << 100 << 0 << 32 << true;
+        QTest::newRow("rewound across segments") << 100 << 3 << 32 << true;
+    }
+    void TakeGivesWhatTheFilesHold()
+    {
+        QFETCH(int, entries);
+        QFETCH(int, segmentFrames);
+        QFETCH(int, chunk);
+        QFETCH(bool, rewind);
+        QTemporaryDir dir;
+        const qint64 frame = EncodeOutboxFrame(Entry()).size();
+        const Outbox::Limits limits{1 << 30, 1000000, segmentFrames ? frame * segmentFrames : 1 << 20};
+        const auto fields = [](const QList<OutboxItem>& items) {
+            QList<std::tuple<std::uint64_t, std::int64_t, QString, QByteArray, std::uint64_t, qint64>> all;
+            for (const OutboxItem& i : items)
+                all.append({i.entry.seq, i.entry.createdMs, i.entry.topic, i.entry.payload, i.end.segment, i.end.offset});
+            return all;
+        };
+        QList<OutboxItem> taken;
+        {
+            Outbox outbox(dir.path(), limits);
+            QVERIFY(outbox.Open().isEmpty());
+            for (int i = 0; i < entries; ++i) {
+                OutboxEntry e = Entry(1000 + i, QByteArray::number(i).repeated(i % 5 + 1));
+                QVERIFY(outbox.Append(e));
+                if (i % 4 == 3)
+                    taken += outbox.Take(chunk);
+                if (rewind && i == entries / 2) {
+                    outbox.Rewind();
+                    taken.clear();
+                }
+            }
+            for (QList<OutboxItem> more = outbox.Take(chunk); !more.isEmpty(); more = outbox.Take(chunk))
+                taken += more;
+        }
+        Outbox again(dir.path(), limits);
+        QVERIFY(again.Open().isEmpty());
+        const QList<OutboxItem> onDisk = again.Take(entries + 1);
+        QCOMPARE(onDisk.size(), entries);
+        QCOMPARE(fields(taken), fields(onDisk));
+    }
+
     void SeqGoesOnWhenEverythingWasAcknowledged()
     {
         QTemporaryDir dir;
@@ -227,6 +283,42 @@ private slots:
         OutboxEntry next = Entry();
         QVERIFY(again.Append(next));
         QCOMPARE(Seqs(again.Take(10)), Range(1, 4));
+    }
+
+    // A frame the full disk refused leaves nothing of itself behind: once
+    // there is room again, what comes after it is read, in this run and the next.
+    void FullDiskLeavesNoPartOfAFrame()
+    {
+        if (::geteuid() != 0)
+            QSKIP("a small tmpfs needs root");
+        QTemporaryDir dir;
+        const QString folder = dir.filePath("outbox");
+        Mount mount(folder, 0, "size=64k");
+        QVERIFY2(mount.Mounted(), qPrintable(mount.Why()));
+        QFile filler(QDir(folder).filePath("filler"));
+        QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        QList<std::uint64_t> kept;
+        {
+            Outbox outbox(folder);
+            outbox.Open();
+            const QByteArray page(4096, 'x');
+            while (filler.write(page) == page.size()) {
+            }
+            // A payload larger than the page left in the segment's last block.
+            OutboxEntry refused = Entry(1000, QByteArray(6000, 'p'));
+            QVERIFY(!outbox.Append(refused));
+            filler.close();
+            QVERIFY(filler.remove());
+            for (int i = 0; i < 3; ++i) {
+                OutboxEntry e = Entry();
+                QVERIFY(outbox.Append(e));
+                kept << e.seq;
+            }
+            QCOMPARE(Seqs(outbox.Take(10)), kept);
+        }
+        Outbox again(folder);
+        QCOMPARE(again.Open(), QStringList{});
+        QCOMPARE(Seqs(again.Take(10)), kept);
     }
 
     void CorruptSegmentIsSkippedAndTheNextOnesAreRead()

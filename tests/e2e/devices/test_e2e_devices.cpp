@@ -1,6 +1,7 @@
 #include "WindowRig.h"
 
 #include "devices/PathProbe.h"
+#include "texts/DevicesTexts.h"
 #include "ui/portmap/PortMapDialog.h"
 #include "ui/status/ElidedLabel.h"
 
@@ -9,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QSerialPort>
 #include <QTableWidget>
@@ -190,6 +192,38 @@ private slots:
                                      : line.arg(device);
         QCOMPARE(rig.boxes.shown, Warning(expected));
         QVERIFY(!rig.probe().Port().PortOpen());
+    }
+
+    // A port another program holds: the warning names it and its process.
+    void portHeldByAnAgentNamesIt()
+    {
+        WindowRig rig;
+        QVERIFY(rig.StartInstrument({}, "9,9600\r\n"));
+        const QString device = rig.sim.DevicePath();
+        QTemporaryDir agentFolder;
+        WritePortsSet(agentFolder.path(), 1, device);
+        QProcess agent;
+        EndWithThisProcess(agent);
+        agent.start(QStringLiteral(VX_AGENT_PATH), {"--folder", agentFolder.path(), "--interval", "100"});
+        QVERIFY(agent.waitForStarted(10000));
+        const auto replied = [&rig] {
+            for (const SimEvent& e : rig.sim.Events()) {
+                if (e.kind == SimEvent::Kind::Tx)
+                    return true;
+            }
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(replied(), 30000);
+        WritePortsSet(rig.app.path(), 9, device);
+        WriteFile(rig.app.filePath("comm.set"), "1,9600\r\n");
+        QVERIFY(rig.Load());
+        rig.boxes.shown.clear();
+        Choose(rig.c().Combo1, "COM9");
+        const QString holder = DevicesTexts::Holder(QStringLiteral("vx2810-agent"), agent.processId());
+        QCOMPARE(rig.boxes.shown, Warning(DevicesTexts::ReasonBusyBy(device, holder)));
+        QVERIFY(!rig.probe().Port().PortOpen());
+        agent.terminate();
+        QVERIFY(agent.waitForFinished(30000));
     }
 
     // A port whose device the user may not open: the fix, once, at start-up,

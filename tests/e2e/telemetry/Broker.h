@@ -24,6 +24,8 @@ public:
     // SIGTERM: Mosquitto saves its queues and ends.
     void Stop();
     bool Running() const { return process_.state() != QProcess::NotRunning; }
+    // Mosquitto's process, for a test that pauses it.
+    qint64 Pid() const { return process_.processId(); }
 
 private:
     QTemporaryDir dir_;

@@ -1,6 +1,7 @@
 #include "Broker.h"
 #include "SimProcess.h"
 
+#include "texts/DevicesTexts.h"
 #include "texts/TelemetryTexts.h"
 
 #include <QDateTime>
@@ -176,6 +177,28 @@ private slots:
         }
         again.terminate();
         QVERIFY(again.waitForFinished(Long));
+    }
+
+    // A second agent on the port the first holds says which program holds it.
+    void SecondAgentNamesTheHolder()
+    {
+        SimProcess sim;
+        QVERIFY(sim.Start({"--no-wire-delay"}));
+        QTemporaryDir folder;
+        Prepare(folder.path(), sim, nullptr);
+        QProcess first;
+        StartAgent(first, {"--folder", folder.path(), "--interval", "100"});
+        QTRY_VERIFY_WITH_TIMEOUT(Replies(sim) >= 1, Long);
+        QProcess second;
+        StartAgent(second, {"--folder", folder.path()});
+        QVERIFY(second.waitForFinished(Long));
+        QCOMPARE(second.exitCode(), 1);
+        const QString said = QString::fromUtf8(second.readAllStandardError());
+        const QString holder = DevicesTexts::Holder(QStringLiteral("vx2810-agent"), first.processId());
+        QVERIFY2(said.contains(DevicesTexts::ReasonBusyBy(sim.DevicePath(), holder)), qPrintable(said));
+        QCOMPARE(first.state(), QProcess::Running);
+        first.terminate();
+        QVERIFY(first.waitForFinished(Long));
     }
 
     void SigtermEndsCleanlyAndLetsThePortGo()

@@ -1,6 +1,7 @@
 #include "Broker.h"
 
 #include "exchange/ExchangeRecords.h"
+#include "telemetry/Outbox.h"
 #include "telemetry/Publisher.h"
 #include "texts/TelemetryTexts.h"
 
@@ -17,6 +18,8 @@
 #include <QtTest>
 
 #include <memory>
+
+#include <csignal>
 
 namespace {
 
@@ -214,6 +217,38 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(publisher.Status().lastError.isEmpty(), Long);
         QTRY_COMPARE_WITH_TIMEOUT(Seqs(subscriber, true), (QList<qint64>{1, 2, 3}), Long);
         QTRY_COMPARE_WITH_TIMEOUT(publisher.Status().pending, 0u, Long);
+    }
+
+    // Closing while the broker has stopped answering does not wait for it, and
+    // what it did not acknowledge stays in the outbox for the next run.
+    void ClosingOnAStalledBrokerKeepsWhatWasNotAcknowledged()
+    {
+        Broker broker;
+        QVERIFY(broker.Start());
+        Subscriber subscriber(broker, QStringLiteral("vx2810/#"));
+        QVERIFY(subscriber.Start());
+        QTemporaryDir folder;
+        ExchangeRecords records;
+        // No line summaries: the outbox holds the readings alone.
+        const Publisher::Timing readingsOnly{600000, 200, 1000};
+        auto publisher = std::make_unique<Publisher>(Config(broker.Port()), folder.path(), readingsOnly);
+        QTRY_VERIFY_WITH_TIMEOUT(publisher->Status().connected, Long);
+        Poll(records, *publisher);
+        QTRY_COMPARE_WITH_TIMEOUT(publisher->Status().published, 1u, Long);
+        QCOMPARE(::kill(pid_t(broker.Pid()), SIGSTOP), 0);
+        for (int i = 0; i < 3; ++i)
+            Poll(records, *publisher);
+        QTRY_COMPARE_WITH_TIMEOUT(publisher->Status().pending, 3u, Long);
+        publisher.reset();
+        {
+            Outbox outbox(QDir(folder.path()).filePath(QStringLiteral("outbox")));
+            QVERIFY(outbox.Open().isEmpty());
+            QCOMPARE(outbox.Pending(), 3u);
+        }
+        QCOMPARE(::kill(pid_t(broker.Pid()), SIGCONT), 0);
+        Publisher again(Config(broker.Port()), folder.path(), readingsOnly);
+        QTRY_COMPARE_WITH_TIMEOUT(again.Status().pending, 0u, Long);
+        QTRY_COMPARE_WITH_TIMEOUT(Arrivals(Seqs(subscriber, true)).distinct, 4, Long);
     }
 
     void OutboxOutlivesThePublisher()
