@@ -6,6 +6,7 @@
 #include "history/HistoryWriter.h"
 #include "recording/RecordFiles.h"
 #include "texts/HistoryTexts.h"
+#include "texts/AccessTexts.h"
 #include "texts/AlarmTexts.h"
 #include "ui/alarms/AlarmControls.h"
 
@@ -81,6 +82,7 @@ private slots:
         QVERIFY(rig.Load());
         rig.probe().Alarms().SetOperator(QStringLiteral("tulpe"));
         QCOMPARE(Pane(rig)->text(), AlarmTexts::Pane(0));
+        QCOMPARE(Pane(rig)->accessibleDescription(), AccessTexts::AlarmPaneNone());
         rig.window->findChild<QPushButton*>(QStringLiteral("cmdRecord"))->click();
         StartCycling(rig);
         QTRY_VERIFY_WITH_TIMEOUT(rig.c().lblCounter->text().toInt() >= 2, 10000);
@@ -88,7 +90,8 @@ private slots:
 
         rig.sim.SetFaults(QStringLiteral("set 1 4800\n"));
         QTRY_COMPARE_WITH_TIMEOUT(Pane(rig)->text(), AlarmTexts::Pane(1), 10000);
-        QVERIFY(!Pane(rig)->styleSheet().isEmpty()); // coloured as well
+        QVERIFY(!Pane(rig)->styleSheet().isEmpty()); // coloured as well, its state said in words
+        QCOMPARE(Pane(rig)->accessibleDescription(), AccessTexts::AlarmPaneUnacknowledged(1));
 
         Pane(rig)->click();
         QTableWidget* table = AlarmTable(rig);
@@ -101,6 +104,7 @@ private slots:
         rig.probe().Alarms().Window()->findChild<QPushButton*>(QStringLiteral("cmdAcknowledge"))->click();
         QCOMPARE(Row(table, 0)[5], AlarmTexts::StateActiveAcknowledged());
         QCOMPARE(Pane(rig)->text(), AlarmTexts::Pane(1));
+        QCOMPARE(Pane(rig)->accessibleDescription(), AccessTexts::AlarmPaneAcknowledged());
 
         // Inside the deadband it stays; past it, acknowledged, it is over.
         rig.sim.SetFaults(QStringLiteral("set 1 3960\n"));
