@@ -5,13 +5,14 @@
 #include "WireBytes.h"
 #include "diagnostics/LineMonitor.h"
 #include "diagnostics/TrafficCsv.h"
+#include "exchange/ExchangeGate.h"
 #include "shared/IsoLocalTime.h"
 #include "texts/DiagnosticsTexts.h"
 #include "texts/FilesTexts.h"
 #include "texts/RecordingTexts.h"
+#include "ui/status/ElidedLabel.h"
 #include "ui/status/StatusBar.h"
 #include "ui/traffic/PlainTextDelegate.h"
-#include "exchange/ExchangeGate.h"
 #include "ui/traffic/TrafficLogWindow.h"
 
 #include <QCheckBox>
@@ -20,14 +21,14 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QImage>
-#include <QPainter>
-#include <QStandardItemModel>
-#include <QStaticText>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTemporaryDir>
+#include <QStandardItemModel>
+#include <QStaticText>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -169,6 +170,44 @@ private slots:
         }
         QVERIFY(trend->geometry().right() >= 840 - 4);
         QCOMPARE(bar.height(), StatusBar::BarHeight);
+    }
+
+    // A note of any length keeps every button on the bar: shown whole where
+    // it fits, else shortened with its whole text in the tooltip.
+    void aLongNoteLeavesTheButtonsTheirRoom_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::newRow("short") << 8;
+        QTest::newRow("longer than the room left") << 400;
+    }
+
+    void aLongNoteLeavesTheButtonsTheirRoom()
+    {
+        QFETCH(int, length);
+        StatusBar bar;
+        QList<QPushButton*> buttons = {bar.ResetButton(), bar.LogButton()};
+        for (const char* caption :
+             {"发布", "报警 0", "趋势", "记录", "线路时序", "多站监视", "串口映射", "查找仪表", "参数历史"})
+            buttons << bar.AddButton(QString::fromUtf8(caption));
+        bar.resize(840, StatusBar::BarHeight);
+        bar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&bar));
+        bar.layout()->activate();
+        QList<QRect> without;
+        for (QPushButton* button : buttons)
+            without << button->geometry();
+        const QString note = QString(length, u'读');
+        bar.ShowWriteCheck(note, QStringLiteral("通道1"));
+        bar.layout()->activate();
+        auto* pane = bar.findChild<ElidedLabel*>(QStringLiteral("lblWriteCheck"));
+        QVERIFY(pane);
+        QCOMPARE(pane->FullText(), note);
+        QVERIFY(pane->toolTip().startsWith(note));
+        QVERIFY(pane->geometry().right() < buttons.first()->geometry().left());
+        for (qsizetype i = 0; i < buttons.size(); ++i)
+            QCOMPARE(buttons[i]->geometry(), without[i]);
+        QVERIFY(buttons.last()->geometry().right() <= 840);
+        QCOMPARE(pane->text() == note, length == 8);
     }
 
     void rowsComeInBatchesAndKeepTheLast()
@@ -440,13 +479,16 @@ private slots:
         QTest::addColumn<QString>("disk");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("full disk") << "full" << "log.csv" << FilesTexts::ReasonDiskFull();
-        QTest::newRow("full disk, an older file kept") << "full" << "old.csv" << FilesTexts::ReasonDiskFull();
-        QTest::newRow("no permission") << "read-only" << "log.csv" << FilesTexts::ReasonNotWritable();
-        QTest::newRow("a folder in place of the file")
-            << "" << "folder.csv" << FilesTexts::ReasonIsFolder();
-        QTest::newRow("a path in a missing folder")
-            << "" << "missing/log.csv" << FilesTexts::ReasonFolderGone();
+        QTest::newRow("full disk") << "full"
+                                   << "log.csv" << FilesTexts::ReasonDiskFull();
+        QTest::newRow("full disk, an older file kept") << "full"
+                                                       << "old.csv" << FilesTexts::ReasonDiskFull();
+        QTest::newRow("no permission") << "read-only"
+                                       << "log.csv" << FilesTexts::ReasonNotWritable();
+        QTest::newRow("a folder in place of the file") << ""
+                                                       << "folder.csv" << FilesTexts::ReasonIsFolder();
+        QTest::newRow("a path in a missing folder") << ""
+                                                    << "missing/log.csv" << FilesTexts::ReasonFolderGone();
     }
 
     void failedSaveSaysWhyAndLeavesNothing()
@@ -490,7 +532,8 @@ private slots:
         QCOMPARE(boxes.shown[0].icon, MessageIcon::Warning);
         QCOMPARE(QDir(out).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), before);
         QCOMPARE(ReadBytes(QDir(out).filePath(QStringLiteral("old.csv"))), old);
-        QCOMPARE(window.findChild<QLabel*>(QStringLiteral("lblRows"))->text(), DiagnosticsTexts::RowCount(200, 10000));
+        QCOMPARE(window.findChild<QLabel*>(QStringLiteral("lblRows"))->text(),
+                 DiagnosticsTexts::RowCount(200, 10000));
     }
 
     void stationTable()
@@ -584,10 +627,11 @@ private slots:
         RecordingMessageBoxes boxes;
         ExchangeGate gate;
         auto* window = new TrafficLogWindow(monitor, boxes, gate, &main);
-        for (QWidget* widget : std::initializer_list<QWidget*>{window->Table(), window->StationTable(),
-                                                               window->Table()->horizontalHeader(),
-                                                               window->PauseButton()}) {
-            QVERIFY2(widget->font().families().contains(main.font().family()), qPrintable(widget->objectName()));
+        for (QWidget* widget :
+             std::initializer_list<QWidget*>{window->Table(), window->StationTable(),
+                                             window->Table()->horizontalHeader(), window->PauseButton()}) {
+            QVERIFY2(widget->font().families().contains(main.font().family()),
+                     qPrintable(widget->objectName()));
             QCOMPARE(widget->font().pointSize(), 11);
             QVERIFY(!widget->font().bold());
         }

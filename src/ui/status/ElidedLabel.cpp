@@ -7,11 +7,19 @@ ElidedLabel::ElidedLabel(QWidget* parent) : QLabel(parent)
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 }
 
-void ElidedLabel::SetFullText(const QString& text)
+void ElidedLabel::SetFullText(const QString& text, const QString& tip)
 {
     full_ = text;
-    setToolTip(text);
+    setToolTip(tip.isEmpty() ? text : text + u'\n' + tip);
     Elide();
+    updateGeometry();
+}
+
+QSize ElidedLabel::sizeHint() const
+{
+    const QMargins margins = contentsMargins();
+    return {fontMetrics().horizontalAdvance(full_) + margins.left() + margins.right() + 2 + 2 * frameWidth(),
+            QLabel::sizeHint().height()};
 }
 
 void ElidedLabel::resizeEvent(QResizeEvent* event)

@@ -3,15 +3,17 @@
 #include <QLabel>
 #include <QString>
 
-// A pane that takes the room left on the bar and shows as much of its text
-// as fits, with an ellipsis in the middle; the whole text is its tooltip.
+// A pane that shows as much of its text as the bar leaves it, with an
+// ellipsis in the middle; the whole text is its tooltip, before tip where one
+// is given. It asks for the room of its whole text and makes do with less.
 class ElidedLabel : public QLabel {
     Q_OBJECT
 
 public:
     explicit ElidedLabel(QWidget* parent = nullptr);
-    void SetFullText(const QString& text);
+    void SetFullText(const QString& text, const QString& tip = {});
     QString FullText() const { return full_; }
+    QSize sizeHint() const override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -72,9 +72,12 @@ QLabel* StatusBar::NewPane(QLabel* pane, const QString& name, const QString& tex
     return pane;
 }
 
-QLabel* StatusBar::AddNotePane(const QString& name)
+ElidedLabel* StatusBar::AddNotePane(const QString& name)
 {
-    QLabel* pane = NewPane(new QLabel(this), name, QString(), notes_);
+    auto* pane = new ElidedLabel(this);
+    NewPane(pane, name, QString(), notes_);
+    pane->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    pane->setMinimumWidth(1);
     pane->setFixedHeight(RowHeight - 4);
     pane->hide(); // until it has something to say
     return pane;
@@ -163,7 +166,6 @@ void StatusBar::EndMessage()
 
 void StatusBar::ShowWriteCheck(const QString& text, const QString& tip)
 {
-    lblWriteCheck_->setText(text);
-    lblWriteCheck_->setToolTip(tip);
+    lblWriteCheck_->SetFullText(text, tip);
     lblWriteCheck_->show();
 }

@@ -31,8 +31,10 @@ public:
 
     // A button after those already on the bar, in the order they are added.
     QPushButton* AddButton(const QString& caption, bool checkable = false);
-    // A note pane on the second row, before the buttons, in the order added.
-    QLabel* AddNotePane(const QString& name);
+    // A note pane on the second row, before the buttons, in the order added:
+    // as wide as its text where there is room, shortened where there is not,
+    // so the buttons always keep theirs.
+    ElidedLabel* AddNotePane(const QString& name);
 
     void ShowCounters(const LineCounters& counters);
     void ShowResponse(const std::optional<ReplyTimes>& times);
@@ -53,8 +55,8 @@ private:
     QLabel* NewPane(QLabel* pane, const QString& name, const QString& text, QHBoxLayout* row = nullptr);
     CountPane* NewCountPane(const QString& name, const QString& text);
 
-    QHBoxLayout* layout_ = nullptr; // the first row
-    QHBoxLayout* notes_ = nullptr;  // the second row's notes
+    QHBoxLayout* layout_ = nullptr;  // the first row
+    QHBoxLayout* notes_ = nullptr;   // the second row's notes
     QHBoxLayout* buttons_ = nullptr; // the second row's buttons
     CountPane* lblRequests_ = nullptr;
     CountPane* lblGood_ = nullptr;
@@ -65,7 +67,7 @@ private:
     CountPane* lblLate_ = nullptr;
     CountPane* lblOther_ = nullptr;
     CountPane* lblResponse_ = nullptr;
-    QLabel* lblWriteCheck_ = nullptr;
+    ElidedLabel* lblWriteCheck_ = nullptr;
     ElidedLabel* lblDevice_ = nullptr;
     QPushButton* cmdResetCounters_ = nullptr;
     QPushButton* cmdTrafficLog_ = nullptr;

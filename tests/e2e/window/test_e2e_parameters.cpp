@@ -1,6 +1,7 @@
 #include "WindowRig.h"
 
 #include "ui/TextBoxes.h"
+#include "ui/status/ElidedLabel.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -93,9 +94,9 @@ private slots:
         rig.sim.SetFaults(faults);
         SetParameterRow(rig.c(), 1, {"10000", "0", "0", "5000", "0", "1000", "4"});
         rig.c().CmdWrite[1]->click();
-        auto* check = rig.window->findChild<QLabel*>(QStringLiteral("lblWriteCheck"));
+        auto* check = rig.window->findChild<ElidedLabel*>(QStringLiteral("lblWriteCheck"));
         QVERIFY(check);
-        QCOMPARE(check->text(), pane);
+        QCOMPARE(check->FullText(), pane);
         QCOMPARE(rig.boxes.shown.size(), boxes);
         if (boxes > 0)
             QVERIFY2(rig.boxes.shown[0].prompt.contains(QStringLiteral("电压校正系数：写入 10000，读回 10001")),
