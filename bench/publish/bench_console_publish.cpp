@@ -26,12 +26,6 @@ namespace {
 
 constexpr double GoalAddedMs = 1.0;
 
-struct Phase {
-    long polls = 0;
-    double cpuMs = 0;
-    double PerPoll() const { return polls ? cpuMs / double(polls) : 0.0; }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -56,7 +50,7 @@ int main(int argc, char** argv)
                 qPrintable(QGuiApplication::platformName()), seconds);
 
     int shown = 0;
-    const auto run = [&](bool publish) -> std::optional<Phase> {
+    const auto run = [&](bool publish) -> std::optional<CpuPhase> {
         BenchConsole console;
         if (publish &&
             !WriteFile(console.Folder().filePath("mqtt.ini"),
@@ -72,7 +66,7 @@ int main(int argc, char** argv)
         c.txtTimerSet[0]->setText(QStringLiteral("100"));
         c.cmdOneM->click();
         Spin(2000);
-        Phase phase;
+        CpuPhase phase;
         const long startPolls = polls;
         const double startCpu = ProcessCpuMilliseconds();
         Spin(static_cast<int>(seconds * 1000));
@@ -84,14 +78,14 @@ int main(int argc, char** argv)
                     phase.polls, phase.cpuMs, phase.PerPoll());
         return phase;
     };
-    Phase off;
-    Phase on;
+    CpuPhase off;
+    CpuPhase on;
     for (int round = 0; round < 2; ++round) {
         for (const bool publish : {false, true}) {
-            const std::optional<Phase> phase = run(publish);
+            const std::optional<CpuPhase> phase = run(publish);
             if (!phase)
                 return 1;
-            Phase& total = publish ? on : off;
+            CpuPhase& total = publish ? on : off;
             total.polls += phase->polls;
             total.cpuMs += phase->cpuMs;
         }

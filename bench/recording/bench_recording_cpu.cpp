@@ -23,16 +23,6 @@
 
 #include <cstdio>
 
-namespace {
-
-struct Phase {
-    long polls = 0;
-    double cpuMs = 0;
-    double PerPoll() const { return polls ? cpuMs / double(polls) : 0.0; }
-};
-
-} // namespace
-
 int main(int argc, char** argv)
 {
     long seconds = 60;
@@ -70,7 +60,7 @@ int main(int argc, char** argv)
             recording.Trend()->close();
         }
         Spin(1000);
-        Phase phase;
+        CpuPhase phase;
         const long startPolls = polls;
         const double startCpu = ProcessCpuMilliseconds();
         Spin(static_cast<int>(seconds * 1000));
@@ -81,11 +71,11 @@ int main(int argc, char** argv)
         return phase;
     };
     // Each combination twice, interleaved, so that a change in the machine's load shows.
-    Phase off;
-    Phase recordOnly;
-    Phase trendOnly;
-    Phase both;
-    const auto add = [](Phase& total, const Phase& one) {
+    CpuPhase off;
+    CpuPhase recordOnly;
+    CpuPhase trendOnly;
+    CpuPhase both;
+    const auto add = [](CpuPhase& total, const CpuPhase& one) {
         total.polls += one.polls;
         total.cpuMs += one.cpuMs;
     };

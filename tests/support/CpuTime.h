@@ -10,3 +10,10 @@ inline double ProcessCpuMilliseconds()
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
+
+// The polls of one stretch of a benchmark and the CPU they cost.
+struct CpuPhase {
+    long polls = 0;
+    double cpuMs = 0;
+    double PerPoll() const { return polls ? cpuMs / double(polls) : 0.0; }
+};
