@@ -12,8 +12,8 @@
 BusControls::BusControls(const QString& appFolder, SerialComponent& port, ExchangeRecords& records,
                          RecordingControls& recording, std::function<QString()> device, QWidget* window,
                          QString sysRoot)
-    : appFolder_(appFolder), port_(port), recording_(recording), device_(std::move(device)),
-      window_(window), sysRoot_(std::move(sysRoot)), poll_(port, records)
+    : appFolder_(appFolder), port_(port), recording_(recording), device_(std::move(device)), window_(window),
+      sysRoot_(std::move(sysRoot)), poll_(port, records)
 {
     connect(&records, &ExchangeRecords::Ended, this, &BusControls::Take);
     LoadStations();
@@ -60,8 +60,10 @@ void BusControls::OpenStations()
 {
     // Read again: the operator may have just written the file.
     LoadStations();
-    if (!stations_)
+    if (!stations_) {
         stations_ = new StationsWindow(*this, recording_, window_);
+        connect(this, &BusControls::Changed, stations_, &StationsWindow::FiguresChanged);
+    }
     stations_->show();
     stations_->raise();
     stations_->activateWindow();
@@ -79,8 +81,10 @@ LineTimingWindow* BusControls::Timing() const
 
 void BusControls::OpenTiming()
 {
-    if (!timing_)
+    if (!timing_) {
         timing_ = new LineTimingWindow(*this, port_, device_, sysRoot_, window_);
+        connect(this, &BusControls::Changed, timing_, &LineTimingWindow::FiguresChanged);
+    }
     timing_->show();
     timing_->raise();
     timing_->activateWindow();

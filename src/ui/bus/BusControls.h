@@ -3,6 +3,7 @@
 #include "bus/BusFigures.h"
 #include "bus/StationList.h"
 #include "bus/StationPoll.h"
+#include "ui/bus/BusView.h"
 
 #include <QObject>
 #include <QPointer>
@@ -24,7 +25,7 @@ struct PollSettings;
 // What stands behind the status bar's buttons "多站监视" and "线路时序": the
 // stations of stations.set, the round over the other stations after each
 // cyclic poll, the figures of every station and the two windows.
-class BusControls : public QObject {
+class BusControls : public QObject, public BusView {
     Q_OBJECT
 
 public:
@@ -46,11 +47,10 @@ public:
     void OpenStations();
     void OpenTiming();
 
-    const StationPoll& Poll() const { return poll_; }
-    const BusFigures& Figures() const { return figures_; }
-    const std::optional<SettingsError>& StationsError() const { return error_; }
-    // The station of the main window's last cyclic poll; none before it.
-    std::optional<std::uint8_t> MainStation() const { return main_; }
+    const StationPoll& Poll() const override { return poll_; }
+    const BusFigures& Figures() const override { return figures_; }
+    const std::optional<SettingsError>& StationsError() const override { return error_; }
+    std::optional<std::uint8_t> MainStation() const override { return main_; }
     // nullptr until the operator first opens them.
     StationsWindow* Stations() const;
     LineTimingWindow* Timing() const;

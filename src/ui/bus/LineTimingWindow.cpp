@@ -6,7 +6,7 @@
 #include "texts/AccessTexts.h"
 #include "texts/BusTexts.h"
 #include "transport/SerialComponent.h"
-#include "ui/bus/BusControls.h"
+#include "ui/bus/BusView.h"
 
 #include <QFormLayout>
 #include <QHeaderView>
@@ -32,18 +32,18 @@ QString FormatOf(const LineSettings& line)
                          : line.parity == QSerialPort::OddParity  ? u'O'
                          : line.parity == QSerialPort::MarkParity ? u'M'
                                                                   : u'S';
-    const QString stops = line.stopBits == QSerialPort::OneStop       ? QStringLiteral("1")
+    const QString stops = line.stopBits == QSerialPort::OneStop          ? QStringLiteral("1")
                           : line.stopBits == QSerialPort::OneAndHalfStop ? QStringLiteral("1.5")
-                                                                       : QStringLiteral("2");
+                                                                         : QStringLiteral("2");
     return QString::number(static_cast<int>(line.dataBits)) + parity + stops;
 }
 
 } // namespace
 
-LineTimingWindow::LineTimingWindow(BusControls& bus, SerialComponent& port, std::function<QString()> device,
+LineTimingWindow::LineTimingWindow(const BusView& bus, SerialComponent& port, std::function<QString()> device,
                                    QString sysRoot, QWidget* parent)
-    : QWidget(parent, Qt::Window), bus_(bus), port_(port), device_(std::move(device)), sysRoot_(std::move(sysRoot)),
-      table_(new QTableWidget(this))
+    : QWidget(parent, Qt::Window), bus_(bus), port_(port), device_(std::move(device)),
+      sysRoot_(std::move(sysRoot)), table_(new QTableWidget(this))
 {
     setObjectName(QStringLiteral("LineTimingWindow"));
     setWindowTitle(BusTexts::LineTimingTitle());
@@ -51,8 +51,9 @@ LineTimingWindow::LineTimingWindow(BusControls& bus, SerialComponent& port, std:
     auto* form = new QFormLayout;
     layout->addLayout(form);
     for (const QString& caption :
-         {BusTexts::FormatCaption(), BusTexts::RequestCaption(), BusTexts::ReplyCaption(), BusTexts::GapCaption(),
-          BusTexts::FloorCaption(), BusTexts::HighestCaption(), BusTexts::AchievedCaption(), BusTexts::AdapterCaption()})
+         {BusTexts::FormatCaption(), BusTexts::RequestCaption(), BusTexts::ReplyCaption(),
+          BusTexts::GapCaption(), BusTexts::FloorCaption(), BusTexts::HighestCaption(),
+          BusTexts::AchievedCaption(), BusTexts::AdapterCaption()})
         form->addRow(caption, AddFigure(caption));
     table_->setObjectName(QStringLiteral("tblTurnaround"));
     table_->setAccessibleName(AccessTexts::TurnaroundTable());
@@ -62,12 +63,14 @@ LineTimingWindow::LineTimingWindow(BusControls& bus, SerialComponent& port, std:
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     layout->addWidget(table_);
     resize(640, 480);
-    connect(&bus_, &BusControls::Changed, this, [this] {
-        if (shown_ || !isVisible())
-            return;
-        shown_ = true;
-        QTimer::singleShot(250, this, [this] { Show(); });
-    });
+}
+
+void LineTimingWindow::FiguresChanged()
+{
+    if (shown_ || !isVisible())
+        return;
+    shown_ = true;
+    QTimer::singleShot(250, this, [this] { Show(); });
 }
 
 QString LineTimingWindow::Figure(const QString& caption) const
@@ -111,16 +114,16 @@ void LineTimingWindow::Show()
             replyCharacters = station.replyCharacters;
     }
     const PollFloor wire = FloorOf(line, RequestCharacters, replyCharacters, 0);
-    set(BusTexts::FormatCaption(), BusTexts::LineFormat(line.baudRate, FormatOf(line), wire.bitsPerCharacter,
-                                                      Ms(wire.characterMicros)));
+    set(BusTexts::FormatCaption(),
+        BusTexts::LineFormat(line.baudRate, FormatOf(line), wire.bitsPerCharacter, Ms(wire.characterMicros)));
     set(BusTexts::RequestCaption(), BusTexts::Characters(wire.requestCharacters, Ms(wire.requestMicros)));
     set(BusTexts::ReplyCaption(), BusTexts::Characters(wire.replyCharacters, Ms(wire.replyMicros)));
     set(BusTexts::GapCaption(), BusTexts::GapText(Ms(wire.gapMicros), line.baudRate > 19200));
 
     // The stations a round reads: those of stations.set, or the main one alone.
     QList<StationEntry> stations = bus_.Poll().Stations();
-    if (stations.size() <= 1 && bus_.MainStation()
-        && (stations.isEmpty() || stations[0].address != *bus_.MainStation()))
+    if (stations.size() <= 1 && bus_.MainStation() &&
+        (stations.isEmpty() || stations[0].address != *bus_.MainStation()))
         stations = {{*bus_.MainStation(), QString(), 0}};
     table_->setRowCount(static_cast<int>(stations.size()));
     std::int64_t round = 0;
@@ -131,7 +134,8 @@ void LineTimingWindow::Show()
         const PollFloor floor = FloorOf(line, RequestCharacters, replyCharacters, turnaround);
         round += floor.TotalMicros();
         const QStringList cells = {QString::number(stations[row].address), stations[row].name,
-                                   measured ? QString::number(Ms(turnaround), 'f', 2) : BusTexts::NotMeasured(),
+                                   measured ? QString::number(Ms(turnaround), 'f', 2)
+                                            : BusTexts::NotMeasured(),
                                    QString::number(Ms(floor.TotalMicros()), 'f', 2)};
         for (int column = 0; column < cells.size(); ++column) {
             QTableWidgetItem* item = table_->item(row, column);
@@ -143,9 +147,9 @@ void LineTimingWindow::Show()
     }
     const int count = static_cast<int>(stations.size());
     set(BusTexts::FloorCaption(), count > 0 ? BusTexts::RoundFloor(Ms(round), count) : QString());
-    set(BusTexts::HighestCaption(),
-        count > 0 && round > 0 ? BusTexts::PollsPerSecond(1e6 * count / static_cast<double>(round))
-                               : BusTexts::PollsPerSecond(wire.PollsPerSecond()));
+    set(BusTexts::HighestCaption(), count > 0 && round > 0
+                                        ? BusTexts::PollsPerSecond(1e6 * count / static_cast<double>(round))
+                                        : BusTexts::PollsPerSecond(wire.PollsPerSecond()));
     const std::optional<double> achieved = bus_.Figures().PollsPerSecond();
     set(BusTexts::AchievedCaption(), achieved ? BusTexts::PollsPerSecond(*achieved) : BusTexts::NoRateYet());
 

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-class BusControls;
+class BusView;
 class QLabel;
 class QTableWidget;
 class SerialComponent;
@@ -20,12 +20,15 @@ class LineTimingWindow : public QWidget {
 public:
     // device: the device behind the open port; sysRoot: where the kernel shows
     // the adapter's latency timer (normally /sys).
-    LineTimingWindow(BusControls& bus, SerialComponent& port, std::function<QString()> device, QString sysRoot,
-                     QWidget* parent = nullptr);
+    LineTimingWindow(const BusView& bus, SerialComponent& port, std::function<QString()> device,
+                     QString sysRoot, QWidget* parent = nullptr);
 
     // The figure of a caption ("线路最高轮询率"), as shown.
     QString Figure(const QString& caption) const;
     QTableWidget* Table() const { return table_; }
+
+    // The figures changed: the window follows at the event loop's pace.
+    void FiguresChanged();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -34,7 +37,7 @@ private:
     QLabel* AddFigure(const QString& caption);
     void Show();
 
-    BusControls& bus_;
+    const BusView& bus_;
     SerialComponent& port_;
     std::function<QString()> device_;
     const QString sysRoot_;

@@ -4,7 +4,7 @@
 #include "diagnostics/Verdict.h"
 #include "texts/AccessTexts.h"
 #include "texts/BusTexts.h"
-#include "ui/bus/BusControls.h"
+#include "ui/bus/BusView.h"
 #include "ui/recording/RecordingControls.h"
 
 #include <QHeaderView>
@@ -16,7 +16,19 @@
 
 namespace {
 
-enum Column { Name, Address, Reading0, State = Reading0 + 4, LastVerdict, Response, Requests, Good, NoReply, CheckErrors, Exceptions };
+enum Column {
+    Name,
+    Address,
+    Reading0,
+    State = Reading0 + 4,
+    LastVerdict,
+    Response,
+    Requests,
+    Good,
+    NoReply,
+    CheckErrors,
+    Exceptions
+};
 
 QString Count(std::uint64_t value)
 {
@@ -25,7 +37,7 @@ QString Count(std::uint64_t value)
 
 } // namespace
 
-StationsWindow::StationsWindow(BusControls& bus, RecordingControls& recording, QWidget* parent)
+StationsWindow::StationsWindow(const BusView& bus, RecordingControls& recording, QWidget* parent)
     : QWidget(parent, Qt::Window), bus_(bus), recording_(recording), note_(new QLabel(this)),
       table_(new QTableWidget(this))
 {
@@ -46,15 +58,17 @@ StationsWindow::StationsWindow(BusControls& bus, RecordingControls& recording, Q
     layout->addWidget(table_);
     resize(1000, 300);
     connect(table_, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { OpenTrend(row); });
-    // A fast bus ends hundreds of polls a second: the table follows at the
-    // event loop's pace, not at every record.
-    connect(&bus_, &BusControls::Changed, this, [this] {
-        if (shown_ || !isVisible())
-            return;
-        shown_ = true;
-        QTimer::singleShot(100, this, [this] { Show(); });
-    });
     Show();
+}
+
+// A fast bus ends hundreds of polls a second: the table follows at the
+// event loop's pace, not at every record.
+void StationsWindow::FiguresChanged()
+{
+    if (shown_ || !isVisible())
+        return;
+    shown_ = true;
+    QTimer::singleShot(100, this, [this] { Show(); });
 }
 
 void StationsWindow::showEvent(QShowEvent* event)
@@ -90,14 +104,17 @@ void StationsWindow::Show()
         }
         const bool main = bus_.MainStation() == station.address;
         const bool polled = bus_.Poll().Active();
-        SetCell(row, State, main                                   ? BusTexts::MainStation()
-                            : !polled                              ? BusTexts::StationNotPolled()
-                            : bus_.Poll().Schedule().Dead(station.address) ? BusTexts::StationDead()
-                                                                   : BusTexts::StationLive());
-        SetCell(row, LastVerdict, figures && figures->verdict ? DescribeVerdict(*figures->verdict) : QString());
-        SetCell(row, Response, figures && figures->responseMicros
-                                   ? QString::number(static_cast<double>(*figures->responseMicros) / 1000.0, 'f', 1)
-                                   : QString());
+        SetCell(row, State,
+                main                                           ? BusTexts::MainStation()
+                : !polled                                      ? BusTexts::StationNotPolled()
+                : bus_.Poll().Schedule().Dead(station.address) ? BusTexts::StationDead()
+                                                               : BusTexts::StationLive());
+        SetCell(row, LastVerdict,
+                figures && figures->verdict ? DescribeVerdict(*figures->verdict) : QString());
+        SetCell(row, Response,
+                figures && figures->responseMicros
+                    ? QString::number(static_cast<double>(*figures->responseMicros) / 1000.0, 'f', 1)
+                    : QString());
         const StationFigures counts = figures ? figures->counts : StationFigures{};
         SetCell(row, Requests, Count(counts.requests));
         SetCell(row, Good, Count(counts.good));
@@ -127,5 +144,6 @@ void StationsWindow::OpenTrend(int row)
     if (bus_.MainStation() == station.address || !bus_.Poll().Active())
         recording_.OpenTrend();
     else
-        recording_.OpenStationTrend(station.address, BusTexts::StationTrendTitle(station.address, station.name));
+        recording_.OpenStationTrend(station.address,
+                                    BusTexts::StationTrendTitle(station.address, station.name));
 }

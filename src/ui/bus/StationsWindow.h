@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-class BusControls;
+class BusView;
 class QLabel;
 class QTableWidget;
 class RecordingControls;
@@ -16,10 +16,13 @@ class StationsWindow : public QWidget {
     Q_OBJECT
 
 public:
-    StationsWindow(BusControls& bus, RecordingControls& recording, QWidget* parent = nullptr);
+    StationsWindow(const BusView& bus, RecordingControls& recording, QWidget* parent = nullptr);
 
     QTableWidget* Table() const { return table_; }
     QLabel* Note() const { return note_; }
+
+    // The figures changed: the window follows at the event loop's pace.
+    void FiguresChanged();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -29,7 +32,7 @@ private:
     void SetCell(int row, int column, const QString& text);
     void OpenTrend(int row);
 
-    BusControls& bus_;
+    const BusView& bus_;
     RecordingControls& recording_;
     QLabel* note_;
     QTableWidget* table_;
