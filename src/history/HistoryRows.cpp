@@ -3,8 +3,10 @@
 #include "texts/HistoryTexts.h"
 
 #include <QCryptographicHash>
+#include <QMessageAuthenticationCode>
 #include <QMetaType>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 
@@ -14,6 +16,9 @@ namespace {
 constexpr qsizetype WriteFieldCount = 6 + 3 * RegistersPerChannel + 2;
 constexpr qsizetype LoginFieldCount = 3;
 constexpr qsizetype AlarmFieldCount = 7;
+constexpr qsizetype MigrationFieldCount = 3;
+// The schema versions a migration row may name.
+constexpr qlonglong HighestVersion = 1000;
 
 QStringList RegisterColumns(const QString& prefix)
 {
@@ -80,7 +85,8 @@ Parsed<Entry> Refuse(const QString& what)
 
 // Type and value, so that 5 and "5" hash apart, and each value's length, so
 // that no two lists of values run together into the same bytes.
-void AddValue(QCryptographicHash& hash, const QVariant& value)
+template <typename Hash>
+void AddValue(Hash& hash, const QVariant& value)
 {
     QByteArray bytes;
     if (value.isNull()) {
@@ -125,6 +131,13 @@ const QStringList& AlarmColumns()
     return columns;
 }
 
+const QStringList& MigrationColumns()
+{
+    static const QStringList columns = {QStringLiteral("time"), QStringLiteral("from_version"),
+                                        QStringLiteral("to_version")};
+    return columns;
+}
+
 QList<QVariant> WriteFields(const WriteEntry& entry)
 {
     QList<QVariant> fields;
@@ -135,8 +148,13 @@ QList<QVariant> WriteFields(const WriteEntry& entry)
         for (const auto& value : *registers)
             fields << RegisterValue(value);
     }
-    fields << Text(VerdictText(entry.verdict)) << Text(entry.reason);
+    fields << Text(VerdictCode(entry.verdict)) << Text(entry.reason);
     return fields;
+}
+
+QList<QVariant> MigrationFields(const MigrationEntry& entry)
+{
+    return {Text(StoredTime(entry.time)), qlonglong{entry.fromVersion}, qlonglong{entry.toVersion}};
 }
 
 QList<QVariant> LoginFields(const LoginEntry& entry)
@@ -150,7 +168,7 @@ QList<QVariant> AlarmFields(const AlarmEntry& entry)
             Text(entry.value),            Text(entry.state),        Text(entry.operatorName)};
 }
 
-Parsed<WriteEntry> ParseWrite(const QList<QVariant>& fields)
+Parsed<WriteEntry> ParseWrite(const QList<QVariant>& fields, VerdictForm form)
 {
     if (fields.size() != WriteFieldCount)
         return Refuse<WriteEntry>(HistoryTexts::ColumnsCount());
@@ -182,7 +200,9 @@ Parsed<WriteEntry> ParseWrite(const QList<QVariant>& fields)
         return Refuse<WriteEntry>(HistoryTexts::ReportReadBack());
     const qsizetype tail = 6 + 3 * RegistersPerChannel;
     const std::optional<CheckVerdict> verdict =
-        IsText(fields[tail]) ? VerdictFromText(fields[tail].toString()) : std::nullopt;
+        !IsText(fields[tail])         ? std::nullopt
+        : form == VerdictForm::Words ? VerdictFromWord(fields[tail].toString())
+                                     : VerdictFromCode(fields[tail].toString());
     if (!verdict || !IsText(fields[tail + 1]))
         return Refuse<WriteEntry>(!verdict ? HistoryTexts::ColumnVerdict() : HistoryTexts::ColumnReason());
     entry.verdict = *verdict;
@@ -224,19 +244,47 @@ Parsed<AlarmEntry> ParseAlarm(const QList<QVariant>& fields)
             {}};
 }
 
+Parsed<MigrationEntry> ParseMigration(const QList<QVariant>& fields)
+{
+    if (fields.size() != MigrationFieldCount)
+        return Refuse<MigrationEntry>(HistoryTexts::ColumnsCount());
+    const std::optional<QDateTime> time = IsText(fields[0]) ? TimeFromStored(fields[0].toString()) : std::nullopt;
+    if (!time)
+        return Refuse<MigrationEntry>(HistoryTexts::ColumnTime());
+    const std::optional<qlonglong> from = IntegerIn(fields[1], 0, HighestVersion);
+    const std::optional<qlonglong> to = IntegerIn(fields[2], 0, HighestVersion);
+    if (!from || !to || *from >= *to)
+        return Refuse<MigrationEntry>(HistoryTexts::MigrationVersions());
+    return {MigrationEntry{*time, int(*from), int(*to)}, {}};
+}
+
 QByteArray ChainStart()
 {
     return QByteArray(64, '0');
 }
 
-QByteArray RowHash(const QByteArray& previousHash, const QList<QVariant>& fields)
+QByteArray RowHash(const QByteArray& key, const QByteArray& previousHash, const QList<QVariant>& fields)
 {
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    hash.addData(previousHash);
-    hash.addData(QByteArray::number(fields.size()) + ';');
-    for (const QVariant& value : fields)
-        AddValue(hash, value);
-    return hash.result().toHex();
+    auto feed = [&](auto& hash) {
+        hash.addData(previousHash);
+        hash.addData(QByteArray::number(fields.size()) + ';');
+        for (const QVariant& value : fields)
+            AddValue(hash, value);
+    };
+    if (key.isEmpty()) {
+        QCryptographicHash hash(QCryptographicHash::Sha256);
+        feed(hash);
+        return hash.result().toHex();
+    }
+    QMessageAuthenticationCode mac(QCryptographicHash::Sha256, key);
+    feed(mac);
+    return mac.result().toHex();
+}
+
+bool IsChainValue(const QByteArray& value)
+{
+    return value.size() == 64 &&
+           std::all_of(value.begin(), value.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
 bool ChainChecker::Add(const StoredRow& row)
@@ -244,12 +292,14 @@ bool ChainChecker::Add(const StoredRow& row)
     if (broken_ > 0)
         return false;
     ++rows_;
-    const QString problem = table_ == Table::Writes   ? ParseWrite(row.fields).problem
-                            : table_ == Table::Logins ? ParseLogin(row.fields).problem
-                                                      : ParseAlarm(row.fields).problem;
+    const QString problem = table_ == Table::Writes       ? ParseWrite(row.fields, rule_.verdicts).problem
+                            : table_ == Table::Logins     ? ParseLogin(row.fields).problem
+                            : table_ == Table::Alarms     ? ParseAlarm(row.fields).problem
+                                                          : ParseMigration(row.fields).problem;
     const QByteArray previous = IsText(row.previousHash) ? row.previousHash.toString().toLatin1() : QByteArray();
     const QByteArray stored = IsText(row.hash) ? row.hash.toString().toLatin1() : QByteArray();
-    if (!problem.isEmpty() || previous != previous_ || stored != RowHash(previous_, row.fields)) {
+    const bool holds = rule_.formOnly ? IsChainValue(stored) : stored == RowHash(rule_.key, previous_, row.fields);
+    if (!problem.isEmpty() || previous != previous_ || !holds) {
         broken_ = rows_;
         problem_ = problem;
         return false;

@@ -20,10 +20,16 @@ namespace HistoryRows {
 const QStringList& WriteColumns();
 const QStringList& LoginColumns();
 const QStringList& AlarmColumns();
+const QStringList& MigrationColumns();
 
 QList<QVariant> WriteFields(const WriteEntry& entry);
 QList<QVariant> LoginFields(const LoginEntry& entry);
 QList<QVariant> AlarmFields(const AlarmEntry& entry);
+QList<QVariant> MigrationFields(const MigrationEntry& entry);
+
+// How a file of its schema stores a verdict: files before the keyed chain
+// hold the word the console showed (Chinese or English), later ones a code.
+enum class VerdictForm { Codes, Words };
 
 template <typename Entry>
 struct Parsed {
@@ -33,14 +39,20 @@ struct Parsed {
 
 // Strict: every value must be of the type and in the range WriteFields gives,
 // so a parsed row stores back to the very same values.
-Parsed<WriteEntry> ParseWrite(const QList<QVariant>& fields);
+// With VerdictForm::Words a row parses as the older schema stored it, and
+// then stores back with its verdict as a code.
+Parsed<WriteEntry> ParseWrite(const QList<QVariant>& fields, VerdictForm form = VerdictForm::Codes);
 Parsed<LoginEntry> ParseLogin(const QList<QVariant>& fields);
 Parsed<AlarmEntry> ParseAlarm(const QList<QVariant>& fields);
+Parsed<MigrationEntry> ParseMigration(const QList<QVariant>& fields);
 
-// The hash before the first row.
+// The chain value before the first row.
 QByteArray ChainStart();
-// Lower-case hex of SHA-256 over the previous hash and the row's values.
-QByteArray RowHash(const QByteArray& previousHash, const QList<QVariant>& fields);
+// Lower-case hex of HMAC-SHA-256 under key over the previous chain value and
+// the row's values; an empty key gives the plain SHA-256 of the older schema.
+QByteArray RowHash(const QByteArray& key, const QByteArray& previousHash, const QList<QVariant>& fields);
+// 64 lower-case hex digits: the form of every chain value.
+bool IsChainValue(const QByteArray& value);
 
 struct StoredRow {
     QList<QVariant> fields;
@@ -48,13 +60,22 @@ struct StoredRow {
     QVariant hash;
 };
 
-enum class Table { Writes, Logins, Alarms };
+enum class Table { Writes, Logins, Alarms, Migrations };
+
+// How a table's chain is checked: under the key (its authenticity), or only
+// its form (each row names the one before, values readable) when the key
+// cannot be had.
+struct ChainRule {
+    VerdictForm verdicts = VerdictForm::Codes;
+    QByteArray key;            // empty: the plain SHA-256 of the older schema
+    bool formOnly = false;     // the key is not at hand: values and links only
+};
 
 // Takes the rows of one table in stored order and stops at the first that
 // breaks the chain; a row whose content cannot be read breaks it as well.
 class ChainChecker {
 public:
-    explicit ChainChecker(Table table) : table_(table) {}
+    ChainChecker(Table table, ChainRule rule) : table_(table), rule_(std::move(rule)) {}
 
     // False once the chain is broken.
     bool Add(const StoredRow& row);
@@ -62,9 +83,11 @@ public:
     qsizetype Rows() const { return rows_; }
     qsizetype Broken() const { return broken_; } // 1-based; 0 while intact
     const QString& Problem() const { return problem_; }
+    const QByteArray& Last() const { return previous_; } // the chain value of the last good row
 
 private:
     Table table_;
+    ChainRule rule_;
     QByteArray previous_ = ChainStart();
     qsizetype rows_ = 0;
     qsizetype broken_ = 0;

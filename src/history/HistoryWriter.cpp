@@ -13,7 +13,8 @@ class HistoryWorker : public QObject {
     Q_OBJECT
 
 public:
-    HistoryWorker(QString path, int retryMs) : path_(std::move(path)), retry_(this)
+    HistoryWorker(QString path, HistoryKey key, int retryMs)
+        : path_(std::move(path)), key_(std::move(key)), retry_(this)
     {
         retry_.setInterval(retryMs);
         retry_.setSingleShot(true);
@@ -42,8 +43,10 @@ public:
         if (writes_.isEmpty() && logins_.isEmpty() && alarms_.isEmpty())
             return;
         std::optional<HistoryFault> fault;
-        if (!open_) {
-            fault = database_.OpenForWriting(path_);
+        if (!key_.secret) {
+            fault = HistoryFault{HistoryFault::Kind::NoKey, key_.problem};
+        } else if (!open_) {
+            fault = database_.OpenForWriting(path_, *key_.secret);
             open_ = !fault;
         }
         if (!fault)
@@ -87,6 +90,7 @@ signals:
 
 private:
     QString path_;
+    HistoryKey key_;
     HistoryDatabase database_;
     bool open_ = false;
     bool failing_ = false;
@@ -96,8 +100,8 @@ private:
     QTimer retry_;
 };
 
-HistoryWriter::HistoryWriter(QString path, int retryMs, QObject* parent)
-    : QObject(parent), path_(std::move(path)), worker_(new HistoryWorker(path_, retryMs))
+HistoryWriter::HistoryWriter(QString path, HistoryKey key, int retryMs, QObject* parent)
+    : QObject(parent), path_(std::move(path)), worker_(new HistoryWorker(path_, std::move(key), retryMs))
 {
     worker_->moveToThread(&thread_);
     connect(&thread_, &QThread::finished, worker_, &QObject::deleteLater);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "history/HistoryEntry.h"
+#include "history/HistoryKey.h"
 
 #include <QObject>
 #include <QString>
@@ -12,12 +13,13 @@ class HistoryWorker;
 // disk never delays a poll. Rows that cannot be written stay in memory, in
 // order, and are tried again every retryMs and with every new row; the
 // console is told once when the file stops taking rows and once when it
-// takes them again.
+// takes them again. Without its key (key.problem says why) the file takes no
+// rows at all: they wait in memory.
 class HistoryWriter : public QObject {
     Q_OBJECT
 
 public:
-    explicit HistoryWriter(QString path, int retryMs = 5000, QObject* parent = nullptr);
+    HistoryWriter(QString path, HistoryKey key, int retryMs = 5000, QObject* parent = nullptr);
     ~HistoryWriter() override; // tries the rows still waiting once more
 
     void Add(const WriteEntry& entry);

@@ -1,3 +1,4 @@
+#include "HistoryTestKey.h"
 #include "HistoryFixtures.h"
 #include "RecordingMessageBoxes.h"
 #include "exchange/ExchangeGate.h"
@@ -46,9 +47,9 @@ private slots:
         dir_ = std::make_unique<QTemporaryDir>();
         path_ = dir_->filePath(HistoryFileName);
         HistoryDatabase database;
-        QVERIFY(!database.OpenForWriting(path_));
+        QVERIFY(!database.OpenForWriting(path_, TestHistorySecret()));
         QVERIFY(!database.Append(Writes(), {}));
-        writer_ = std::make_unique<HistoryWriter>(path_);
+        writer_ = std::make_unique<HistoryWriter>(path_, TestHistoryKey());
         window_ = std::make_unique<HistoryWindow>(*writer_, boxes_, gate_);
         window_->show();
         table_ = window_->findChild<QTableView*>("tblHistory");

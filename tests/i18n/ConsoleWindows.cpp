@@ -1,3 +1,4 @@
+#include "HistoryTestKey.h"
 #include "ConsoleWindows.h"
 
 #include "ui/status/ElidedLabel.h"
@@ -176,7 +177,7 @@ bool ConsoleWindows::Start()
 {
     if (!rig.StartInstrument() || !rig.Load())
         return false;
-    history_ = std::make_unique<HistoryWriter>(rig.app.filePath(QStringLiteral("history.db")));
+    history_ = std::make_unique<HistoryWriter>(rig.app.filePath(QStringLiteral("history.db")), TestHistoryKey());
     rig.window->AttachHistory(*history_, QStringLiteral("op"));
     return QTest::qWaitForWindowExposed(rig.window.get());
 }
