@@ -111,6 +111,10 @@ const QString CreateAlarms = QStringLiteral(
     "limit_value TEXT NOT NULL, value TEXT NOT NULL, state TEXT NOT NULL, operator TEXT NOT NULL, "
     "prev_hash TEXT NOT NULL, hash TEXT NOT NULL)");
 
+const QString CreateReports = QStringLiteral(
+    "CREATE TABLE reports(id INTEGER PRIMARY KEY, time TEXT NOT NULL, operator TEXT NOT NULL, reference TEXT NOT NULL, "
+    "reference_due TEXT NOT NULL, write_ids TEXT NOT NULL, prev_hash TEXT NOT NULL, hash TEXT NOT NULL)");
+
 const QString CreateMigrations = QStringLiteral(
     "CREATE TABLE migrations(id INTEGER PRIMARY KEY, time TEXT NOT NULL, from_version INTEGER NOT NULL, "
     "to_version INTEGER NOT NULL, prev_hash TEXT NOT NULL, hash TEXT NOT NULL)");
@@ -131,6 +135,7 @@ const std::array<TableSpec, HistoryHeads::TableCount>& Tables()
         {QStringLiteral("logins"), Table::Logins, HistoryRows::LoginColumns, 1},
         {QStringLiteral("alarms"), Table::Alarms, HistoryRows::AlarmColumns, 2},
         {QStringLiteral("migrations"), Table::Migrations, HistoryRows::MigrationColumns, 3},
+        {QStringLiteral("reports"), Table::Reports, HistoryRows::ReportColumns, 3},
     }};
     return tables;
 }
@@ -144,10 +149,12 @@ QString TableCaption(std::size_t table)
         return HistoryTexts::LoginsTable();
     case 2:
         return HistoryTexts::AlarmsTable();
+    case 3:
+        return HistoryTexts::MigrationsTable();
     default:
         break;
     }
-    return HistoryTexts::MigrationsTable();
+    return HistoryTexts::ReportsTable();
 }
 
 bool HasTable(QSqlDatabase db, const QString& name, std::optional<HistoryFault>& fault)
@@ -363,7 +370,7 @@ std::optional<HistoryFault> HistoryDatabase::Migrate()
         }
     }
     const std::array<QString, HistoryHeads::TableCount> creates = {CreateWrites(), CreateLogins, CreateAlarms,
-                                                                   CreateMigrations};
+                                                                   CreateMigrations, CreateReports};
     for (std::size_t i = 0; i < Tables().size(); ++i) {
         if (Tables()[i].since > version && !query.exec(creates[i]))
             return fail(FaultOf(query.lastError()));
@@ -491,29 +498,8 @@ std::optional<HistoryFault> HistoryDatabase::Append(const QList<WriteEntry>& wri
         if (!begin.exec(QStringLiteral("BEGIN IMMEDIATE")))
             return FaultOf(begin.lastError());
     }
-    // Nothing of a transaction that failed half way stays.
-    auto add = [this, &db](const QString& table, const QStringList& columns,
-                           const QList<QList<QVariant>>& rows) -> std::optional<HistoryFault> {
-        if (rows.isEmpty())
-            return std::nullopt;
-        QSqlQuery last(db);
-        if (!last.exec(QStringLiteral("SELECT hash FROM %1 ORDER BY id DESC LIMIT 1").arg(table)))
-            return FaultOf(last.lastError());
-        QByteArray previous = last.next() ? last.value(0).toString().toLatin1() : HistoryRows::ChainStart();
-        QSqlQuery insert(db);
-        if (!insert.prepare(InsertStatement(table, columns)))
-            return FaultOf(insert.lastError());
-        for (const QList<QVariant>& fields : rows) {
-            const QByteArray hash = HistoryRows::RowHash(key_, previous, fields);
-            for (const QVariant& value : fields)
-                insert.addBindValue(value);
-            insert.addBindValue(QString::fromLatin1(previous));
-            insert.addBindValue(QString::fromLatin1(hash));
-            if (!insert.exec())
-                return FaultOf(insert.lastError());
-            previous = hash;
-        }
-        return std::nullopt;
+    auto add = [this](const QString& table, const QStringList& columns, const QList<QList<QVariant>>& rows) {
+        return AddRows(table, columns, rows);
     };
     QList<QList<QVariant>> writeRows;
     for (const WriteEntry& entry : writes)
@@ -540,6 +526,63 @@ std::optional<HistoryFault> HistoryDatabase::Append(const QList<WriteEntry>& wri
     // next rows, and until then the check sees the file ahead of its head.
     WriteHead();
     return std::nullopt;
+}
+
+// Inside the caller's transaction: nothing of one that failed half way stays.
+std::optional<HistoryFault> HistoryDatabase::AddRows(const QString& table, const QStringList& columns,
+                                                     const QList<QList<QVariant>>& rows)
+{
+    if (rows.isEmpty())
+        return std::nullopt;
+    QSqlDatabase db = QSqlDatabase::database(connection_, false);
+    QSqlQuery last(db);
+    if (!last.exec(QStringLiteral("SELECT hash FROM %1 ORDER BY id DESC LIMIT 1").arg(table)))
+        return FaultOf(last.lastError());
+    QByteArray previous = last.next() ? last.value(0).toString().toLatin1() : HistoryRows::ChainStart();
+    QSqlQuery insert(db);
+    if (!insert.prepare(InsertStatement(table, columns)))
+        return FaultOf(insert.lastError());
+    for (const QList<QVariant>& fields : rows) {
+        const QByteArray hash = HistoryRows::RowHash(key_, previous, fields);
+        for (const QVariant& value : fields)
+            insert.addBindValue(value);
+        insert.addBindValue(QString::fromLatin1(previous));
+        insert.addBindValue(QString::fromLatin1(hash));
+        if (!insert.exec())
+            return FaultOf(insert.lastError());
+        previous = hash;
+    }
+    return std::nullopt;
+}
+
+HistoryDatabase::Recorded HistoryDatabase::AppendReport(const ReportEntry& report)
+{
+    Recorded recorded;
+    if (!open_) {
+        recorded.fault = HistoryFault{HistoryFault::Kind::Other, HistoryTexts::ReasonOther().arg(QString())};
+        return recorded;
+    }
+    QSqlDatabase db = QSqlDatabase::database(connection_, false);
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+        recorded.fault = FaultOf(query.lastError());
+        return recorded;
+    }
+    recorded.fault = AddRows(QStringLiteral("reports"), HistoryRows::ReportColumns(), {HistoryRows::ReportFields(report)});
+    if (!recorded.fault && !query.exec(QStringLiteral("COMMIT")))
+        recorded.fault = FaultOf(query.lastError());
+    if (recorded.fault) {
+        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        return recorded;
+    }
+    HistoryHeads::Head head;
+    if ((recorded.fault = CurrentHead(head)))
+        return recorded;
+    recorded.id = head.tables[HistoryHeads::ReportsAt].lastId;
+    recorded.head = HistoryHeads::HeadText(head, key_);
+    // The certificate names this head: the file beside must name it as well.
+    recorded.fault = WriteHead();
+    return recorded;
 }
 
 HistoryDatabase::Writes HistoryDatabase::ReadWrites(qint64 afterId)

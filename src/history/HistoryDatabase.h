@@ -51,6 +51,15 @@ public:
     std::optional<HistoryFault> Append(const QList<WriteEntry>& writes, const QList<LoginEntry>& logins,
                                        const QList<AlarmEntry>& alarms = {});
 
+    // Adds a report's row in a transaction of its own and writes the head;
+    // the row's id and the head's text as the certificate prints them.
+    struct Recorded {
+        qint64 id = 0;
+        QByteArray head;
+        std::optional<HistoryFault> fault;
+    };
+    Recorded AppendReport(const ReportEntry& report);
+
     struct Writes {
         QList<WriteEntry> entries; // oldest first
         qint64 lastId = 0;         // the id of the last row read; 0: none
@@ -84,6 +93,8 @@ private:
     std::optional<HistoryFault> Open(const QString& path, bool readOnly);
     std::optional<HistoryFault> Migrate();
     std::optional<HistoryFault> CheckHead();
+    std::optional<HistoryFault> AddRows(const QString& table, const QStringList& columns,
+                                        const QList<QList<QVariant>>& rows);
     std::optional<HistoryFault> CurrentHead(HistoryHeads::Head& head);
     std::optional<HistoryFault> WriteHead();
 

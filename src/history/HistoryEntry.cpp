@@ -46,15 +46,13 @@ constexpr std::array<CheckVerdict, 3> Verdicts = {CheckVerdict::Verified, CheckV
 
 QString VerdictCode(CheckVerdict verdict)
 {
-    switch (verdict) {
-    case CheckVerdict::Verified:
-        return QStringLiteral("verified");
-    case CheckVerdict::Mismatch:
-        return QStringLiteral("mismatch");
-    case CheckVerdict::Unverified:
-        break;
+    // Stored codes, in the order of Verdicts: never changed once files hold them.
+    static constexpr std::array<const char*, 3> Codes = {"verified", "mismatch", "unverified"};
+    for (std::size_t i = 0; i < Verdicts.size(); ++i) {
+        if (Verdicts[i] == verdict)
+            return QString::fromLatin1(Codes[i]);
     }
-    return QStringLiteral("unverified");
+    return QString::fromLatin1(Codes.back());
 }
 
 std::optional<CheckVerdict> VerdictFromCode(const QString& code)

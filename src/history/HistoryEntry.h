@@ -2,7 +2,9 @@
 
 #include "parameters/WriteCheck.h"
 
+#include <QDate>
 #include <QDateTime>
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -64,6 +66,18 @@ struct MigrationEntry {
     int toVersion = 0;
 
     bool operator==(const MigrationEntry&) const = default;
+};
+
+// A certificate made from the history: who made it, the reference standard
+// the operator names for it, and the writes it covers.
+struct ReportEntry {
+    QDateTime time;
+    QString operatorName;
+    QString reference;    // the reference standard's identity
+    QDate referenceDue;   // its calibration due date
+    QList<qint64> writes; // the ids of the rows it covers
+
+    bool operator==(const ReportEntry&) const = default;
 };
 
 WriteEntry WriteEntryOf(const WriteCheck& check, const QString& operatorName, const QString& port,

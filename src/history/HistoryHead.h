@@ -16,6 +16,7 @@
 //   logins 3 3 <64 hex>
 //   alarms 0 0 <64 zeros>
 //   migrations 1 1 <64 hex>
+//   reports 2 2 <64 hex>
 //   mac <64 hex>
 //
 // The last line is the HMAC-SHA-256 under the chain's key of the lines above
@@ -26,9 +27,9 @@ namespace HistoryHeads {
 inline constexpr qsizetype LargestHead = 4096;
 
 // In the order of the lines.
-inline constexpr std::array<const char*, 4> TableNames = {"writes", "logins", "alarms", "migrations"};
+inline constexpr std::array<const char*, 5> TableNames = {"writes", "logins", "alarms", "migrations", "reports"};
 inline constexpr std::size_t TableCount = TableNames.size();
-inline constexpr std::size_t WritesAt = 0, LoginsAt = 1, AlarmsAt = 2, MigrationsAt = 3;
+inline constexpr std::size_t WritesAt = 0, LoginsAt = 1, AlarmsAt = 2, MigrationsAt = 3, ReportsAt = 4;
 
 struct TableHead {
     qint64 lastId = 0;

@@ -17,6 +17,9 @@ constexpr qsizetype WriteFieldCount = 6 + 3 * RegistersPerChannel + 2;
 constexpr qsizetype LoginFieldCount = 3;
 constexpr qsizetype AlarmFieldCount = 7;
 constexpr qsizetype MigrationFieldCount = 3;
+constexpr qsizetype ReportFieldCount = 5;
+// A reference standard's identity: one line, as typed.
+constexpr qsizetype LongestReference = 200;
 // The schema versions a migration row may name.
 constexpr qlonglong HighestVersion = 1000;
 
@@ -138,6 +141,13 @@ const QStringList& MigrationColumns()
     return columns;
 }
 
+const QStringList& ReportColumns()
+{
+    static const QStringList columns = {QStringLiteral("time"), QStringLiteral("operator"), QStringLiteral("reference"),
+                                        QStringLiteral("reference_due"), QStringLiteral("write_ids")};
+    return columns;
+}
+
 QList<QVariant> WriteFields(const WriteEntry& entry)
 {
     QList<QVariant> fields;
@@ -150,6 +160,15 @@ QList<QVariant> WriteFields(const WriteEntry& entry)
     }
     fields << Text(VerdictCode(entry.verdict)) << Text(entry.reason);
     return fields;
+}
+
+QList<QVariant> ReportFields(const ReportEntry& entry)
+{
+    QStringList ids;
+    for (qint64 id : entry.writes)
+        ids << QString::number(id);
+    return {Text(StoredTime(entry.time)), Text(entry.operatorName), Text(entry.reference),
+            Text(entry.referenceDue.toString(Qt::ISODate)), Text(ids.join(u','))};
 }
 
 QList<QVariant> MigrationFields(const MigrationEntry& entry)
@@ -258,6 +277,46 @@ Parsed<MigrationEntry> ParseMigration(const QList<QVariant>& fields)
     return {MigrationEntry{*time, int(*from), int(*to)}, {}};
 }
 
+Parsed<ReportEntry> ParseReport(const QList<QVariant>& fields)
+{
+    if (fields.size() != ReportFieldCount)
+        return Refuse<ReportEntry>(HistoryTexts::ColumnsCount());
+    const std::optional<QDateTime> time = IsText(fields[0]) ? TimeFromStored(fields[0].toString()) : std::nullopt;
+    if (!time)
+        return Refuse<ReportEntry>(HistoryTexts::ColumnTime());
+    if (!IsText(fields[1]))
+        return Refuse<ReportEntry>(HistoryTexts::ColumnOperator());
+    const QString reference = IsText(fields[2]) ? fields[2].toString() : QString();
+    if (!ReferenceAcceptable(reference))
+        return Refuse<ReportEntry>(HistoryTexts::ReportReference());
+    const QString dueText = IsText(fields[3]) ? fields[3].toString() : QString();
+    const QDate due = QDate::fromString(dueText, Qt::ISODate);
+    if (!due.isValid() || due.toString(Qt::ISODate) != dueText)
+        return Refuse<ReportEntry>(HistoryTexts::ReportReferenceDue());
+    if (!IsText(fields[4]))
+        return Refuse<ReportEntry>(HistoryTexts::ReportRows());
+    QList<qint64> writes;
+    const QString idsText = fields[4].toString();
+    for (const QString& id : idsText.split(u',', Qt::SkipEmptyParts)) {
+        bool number = false;
+        const qint64 value = id.toLongLong(&number);
+        if (!number || value < 1 || QString::number(value) != id)
+            return Refuse<ReportEntry>(HistoryTexts::ReportRows());
+        writes << value;
+    }
+    ReportEntry entry{*time, fields[1].toString(), reference, due, writes};
+    if (ReportFields(entry)[4] != fields[4])
+        return Refuse<ReportEntry>(HistoryTexts::ReportRows());
+    return {entry, {}};
+}
+
+bool ReferenceAcceptable(const QString& reference)
+{
+    if (reference.trimmed().isEmpty() || reference.trimmed() != reference || reference.size() > LongestReference)
+        return false;
+    return std::none_of(reference.begin(), reference.end(), [](QChar c) { return c.category() == QChar::Other_Control; });
+}
+
 QByteArray ChainStart()
 {
     return QByteArray(64, '0');
@@ -295,7 +354,8 @@ bool ChainChecker::Add(const StoredRow& row)
     const QString problem = table_ == Table::Writes       ? ParseWrite(row.fields, rule_.verdicts).problem
                             : table_ == Table::Logins     ? ParseLogin(row.fields).problem
                             : table_ == Table::Alarms     ? ParseAlarm(row.fields).problem
-                                                          : ParseMigration(row.fields).problem;
+                            : table_ == Table::Migrations ? ParseMigration(row.fields).problem
+                                                          : ParseReport(row.fields).problem;
     const QByteArray previous = IsText(row.previousHash) ? row.previousHash.toString().toLatin1() : QByteArray();
     const QByteArray stored = IsText(row.hash) ? row.hash.toString().toLatin1() : QByteArray();
     const bool holds = rule_.formOnly ? IsChainValue(stored) : stored == RowHash(rule_.key, previous_, row.fields);

@@ -21,11 +21,13 @@ const QStringList& WriteColumns();
 const QStringList& LoginColumns();
 const QStringList& AlarmColumns();
 const QStringList& MigrationColumns();
+const QStringList& ReportColumns();
 
 QList<QVariant> WriteFields(const WriteEntry& entry);
 QList<QVariant> LoginFields(const LoginEntry& entry);
 QList<QVariant> AlarmFields(const AlarmEntry& entry);
 QList<QVariant> MigrationFields(const MigrationEntry& entry);
+QList<QVariant> ReportFields(const ReportEntry& entry);
 
 // How a file of its schema stores a verdict: files before the keyed chain
 // hold the word the console showed (Chinese or English), later ones a code.
@@ -45,6 +47,11 @@ Parsed<WriteEntry> ParseWrite(const QList<QVariant>& fields, VerdictForm form = 
 Parsed<LoginEntry> ParseLogin(const QList<QVariant>& fields);
 Parsed<AlarmEntry> ParseAlarm(const QList<QVariant>& fields);
 Parsed<MigrationEntry> ParseMigration(const QList<QVariant>& fields);
+Parsed<ReportEntry> ParseReport(const QList<QVariant>& fields);
+
+// A reference standard's identity as a report keeps it: one line of up to
+// 200 characters, not blank, no blanks around it.
+bool ReferenceAcceptable(const QString& reference);
 
 // The chain value before the first row.
 QByteArray ChainStart();
@@ -60,7 +67,7 @@ struct StoredRow {
     QVariant hash;
 };
 
-enum class Table { Writes, Logins, Alarms, Migrations };
+enum class Table { Writes, Logins, Alarms, Migrations, Reports };
 
 // How a table's chain is checked: under the key (its authenticity), or only
 // its form (each row names the one before, values readable) when the key

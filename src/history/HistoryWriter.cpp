@@ -53,6 +53,7 @@ public:
             fault = database_.Append(writes_, logins_, alarms_);
         if (fault) {
             fault = OnItsDisk(*fault, path_);
+            fault_ = fault;
             // The next try opens the file afresh: it may have been mended or replaced.
             database_.Close();
             open_ = false;
@@ -72,6 +73,32 @@ public:
             emit Recovered(HistoryTexts::WritableAgain().arg(written));
         failing_ = false;
         emit Written();
+    }
+
+    HistoryDatabase::Recorded Record(const ReportEntry& entry)
+    {
+        Flush();
+        HistoryDatabase::Recorded recorded;
+        if (!writes_.isEmpty() || !logins_.isEmpty() || !alarms_.isEmpty()) {
+            recorded.fault = fault_;
+            return recorded;
+        }
+        if (!key_.secret) {
+            recorded.fault = HistoryFault{HistoryFault::Kind::NoKey, key_.problem};
+            return recorded;
+        }
+        if (!open_) {
+            recorded.fault = database_.OpenForWriting(path_, *key_.secret);
+            open_ = !recorded.fault;
+        }
+        if (!recorded.fault)
+            recorded = database_.AppendReport(entry);
+        if (recorded.fault) {
+            recorded.fault = OnItsDisk(*recorded.fault, path_);
+            database_.Close();
+            open_ = false;
+        }
+        return recorded;
     }
 
     void Close()
@@ -94,6 +121,7 @@ private:
     HistoryDatabase database_;
     bool open_ = false;
     bool failing_ = false;
+    std::optional<HistoryFault> fault_; // the last, while rows wait
     QList<WriteEntry> writes_;
     QList<LoginEntry> logins_;
     QList<AlarmEntry> alarms_;
@@ -137,6 +165,17 @@ void HistoryWriter::Add(const WriteEntry& entry)
 void HistoryWriter::Add(const LoginEntry& entry)
 {
     QMetaObject::invokeMethod(worker_, [worker = worker_, entry] { worker->Add(entry); }, Qt::QueuedConnection);
+}
+
+void HistoryWriter::Record(const ReportEntry& entry, Recorded done)
+{
+    QMetaObject::invokeMethod(
+        worker_,
+        [this, worker = worker_, entry, done = std::move(done)]() mutable {
+            const HistoryDatabase::Recorded recorded = worker->Record(entry);
+            QMetaObject::invokeMethod(this, [done = std::move(done), recorded] { done(recorded); }, Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
 }
 
 void HistoryWriter::Add(const AlarmEntry& entry)

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "history/HistoryDatabase.h"
 #include "history/HistoryEntry.h"
 #include "history/HistoryKey.h"
 
 #include <QObject>
 #include <QString>
 #include <QThread>
+
+#include <functional>
 
 class HistoryWorker;
 
@@ -25,6 +28,11 @@ public:
     void Add(const WriteEntry& entry);
     void Add(const LoginEntry& entry);
     void Add(const AlarmEntry& entry);
+    // A certificate's row, after every row waiting before it; done runs on
+    // this object's thread with the row's id and the head that includes it,
+    // or why it could not be kept (then no certificate may name it).
+    using Recorded = std::function<void(const HistoryDatabase::Recorded&)>;
+    void Record(const ReportEntry& entry, Recorded done);
 
     const QString& Path() const { return path_; }
     // Rows not yet in the file, as last reported by the writer's thread.

@@ -2,6 +2,7 @@
 
 #include "exchange/ExchangeRecords.h"
 #include "history/HistoryDatabase.h"
+#include "history/HistoryKey.h"
 #include "history/HistoryWriter.h"
 #include "pipeline/SampleOf.h"
 #include "telemetry/MqttConfig.h"
@@ -18,7 +19,9 @@ Pipeline::Pipeline(const QString& folder, QtSerialComponent& port, ExchangeRecor
 {
     const QString history = QDir(folder).filePath(HistoryFileName);
     if (options.folderHistory && QFileInfo::exists(history)) {
-        ownHistory_ = std::make_unique<HistoryWriter>(history);
+        // The service's chain key: a file only it may read, beside the history.
+        ownHistory_ = std::make_unique<HistoryWriter>(
+            history, KeyFromFile(QDir(folder).filePath(HistoryKeyFileName), true));
         alarms_.UseHistory(*ownHistory_);
     }
     // The alarms first, so that the poll's recorded line carries what it raised.

@@ -240,7 +240,117 @@ inline QString ColumnReadBack()
 // The certificate.
 inline QString ReportTitle()
 {
-    return QCoreApplication::translate("HistoryTexts", "校准报告");
+    return QCoreApplication::translate("HistoryTexts", "校准证书");
+}
+inline QString ReportNumber()
+{
+    return QCoreApplication::translate("HistoryTexts", "证书编号（报告记录）");
+}
+inline QString ReportSoftware()
+{
+    return QCoreApplication::translate("HistoryTexts", "软件及版本");
+}
+inline QString ReportMadeBy()
+{
+    return QCoreApplication::translate("HistoryTexts", "出具人");
+}
+inline QString ReportRow()
+{
+    return QCoreApplication::translate("HistoryTexts", "写入记录");
+}
+inline QString ReportInstrument()
+{
+    return QCoreApplication::translate("HistoryTexts", "仪表");
+}
+// %1 the station, %2 the port, %3 the adapter (its by-id name).
+inline QString ReportInstrumentLine()
+{
+    return QCoreApplication::translate("HistoryTexts", "站号 %1，端口 %2，适配器 %3");
+}
+inline QString ReportRange()
+{
+    return QCoreApplication::translate("HistoryTexts", "允许范围");
+}
+// %1 the low end, %2 the high end.
+inline QString ReportRangeText()
+{
+    return QCoreApplication::translate("HistoryTexts", "%1 – %2");
+}
+inline QString ReportNoRange()
+{
+    return QCoreApplication::translate("HistoryTexts", "不限");
+}
+inline QString ReportResult()
+{
+    return QCoreApplication::translate("HistoryTexts", "结论");
+}
+inline QString ReportPass()
+{
+    return QCoreApplication::translate("HistoryTexts", "合格");
+}
+inline QString ReportFail()
+{
+    return QCoreApplication::translate("HistoryTexts", "不合格");
+}
+// %1 the register as shown, %2 the factor it stands for.
+inline QString ReportFactor()
+{
+    return QCoreApplication::translate("HistoryTexts", "%1（系数 %2）");
+}
+// %1 the code, %2 the unit it names.
+inline QString ReportUnitCode()
+{
+    return QCoreApplication::translate("HistoryTexts", "%1（%2）");
+}
+// The units of the unit codes 0..5, as the parameter page's legend names them.
+inline QStringList UnitNames()
+{
+    return {QCoreApplication::translate("HistoryTexts", "温度"), QCoreApplication::translate("HistoryTexts", "湿度"),
+            QStringLiteral("lux"), QStringLiteral("ppm"), QStringLiteral("V"), QStringLiteral("mA")};
+}
+inline QString ReportHead()
+{
+    return QCoreApplication::translate("HistoryTexts", "参数历史的链头");
+}
+inline QString ReportHeadNote()
+{
+    return QCoreApplication::translate("HistoryTexts",
+                                       "以下几行可存为文件，用 vx2810-console --verify-history history.db --head 文件 核对参数历史：");
+}
+inline QString ReferenceTitle()
+{
+    return QCoreApplication::translate("HistoryTexts", "参考标准");
+}
+inline QString ReferenceIdentityBad()
+{
+    return QCoreApplication::translate("HistoryTexts", "请填写参考标准的名称或编号（一行，最多 200 个字符，前后不留空格）。");
+}
+inline QString ReferenceDueBad()
+{
+    return QCoreApplication::translate("HistoryTexts", "请填写参考标准的校准有效期。");
+}
+// %1 the due date.
+inline QString ReferenceOverdue()
+{
+    return QCoreApplication::translate("HistoryTexts", "参考标准的校准已于 %1 到期，不能用来出具证书。");
+}
+// %1 why.
+inline QString ReportNotRecorded()
+{
+    return QCoreApplication::translate("HistoryTexts", "证书未生成：参数历史无法记下这份证书（%1）。");
+}
+inline QString ReportOperatorSignature()
+{
+    return QCoreApplication::translate("HistoryTexts", "操作员签字：");
+}
+inline QString ReportSignatureDate()
+{
+    return QCoreApplication::translate("HistoryTexts", "日期：");
+}
+// %1 this page, %2 the pages in all.
+inline QString ReportPage()
+{
+    return QCoreApplication::translate("HistoryTexts", "第 %1 页，共 %2 页");
 }
 inline QString ReportBench()
 {
@@ -317,6 +427,22 @@ inline QString AlarmsTable()
 inline QString MigrationsTable()
 {
     return QCoreApplication::translate("HistoryTexts", "迁移记录");
+}
+inline QString ReportsTable()
+{
+    return QCoreApplication::translate("HistoryTexts", "报告记录");
+}
+inline QString ReportReference()
+{
+    return QCoreApplication::translate("HistoryTexts", "参考标准");
+}
+inline QString ReportReferenceDue()
+{
+    return QCoreApplication::translate("HistoryTexts", "参考标准的校准有效期至");
+}
+inline QString ReportRows()
+{
+    return QCoreApplication::translate("HistoryTexts", "报告所依据的记录");
 }
 inline QString MigrationVersions()
 {

@@ -113,7 +113,7 @@ QString MakeOlderHistory(const QTemporaryDir& dir, int version, bool english)
     RawFile raw(path);
     const QString words = english ? "'Verified' WHEN 'mismatch' THEN 'Mismatch' ELSE 'Unverified'"
                                   : "'已核对' WHEN 'mismatch' THEN '不一致' ELSE '未核对'";
-    if (!raw.Run("DROP TABLE migrations") || (version == 1 && !raw.Run("DROP TABLE alarms")) ||
+    if (!raw.Run("DROP TABLE migrations") || !raw.Run("DROP TABLE reports") || (version == 1 && !raw.Run("DROP TABLE alarms")) ||
         !raw.Run(QStringLiteral("UPDATE writes SET verdict = CASE verdict WHEN 'verified' THEN %1 END").arg(words)) ||
         !raw.Run(QStringLiteral("PRAGMA user_version=%1").arg(version)))
         return {};
@@ -624,10 +624,13 @@ private slots:
     {
         WriteEntry mismatch = SampleWrite(2, 0, CheckVerdict::Mismatch);
         mismatch.operatorName = QStringLiteral("<b>x</b>");
-        const QString html = CalibrationReportHtml({QStringLiteral("bench-1"), SampleWrite().time, std::nullopt},
-                                                   {SampleWrite(1, 3), mismatch});
-        QVERIFY(html.contains(QStringLiteral("<b>1001</b>")));
-        QVERIFY(!html.contains(QStringLiteral("<b>1003</b>")));
+        ReportHeading heading;
+        heading.bench = QStringLiteral("bench-1");
+        heading.created = SampleWrite().time;
+        const QString html = CalibrationReportHtml(heading, {SampleWrite(1, 3), mismatch});
+        // The coefficient as its register and its factor; the one read back otherwise than written stands out.
+        QVERIFY(html.contains(QStringLiteral("<b>%1</b>").arg(HistoryTexts::ReportFactor().arg("1001", "0.1001"))));
+        QVERIFY(html.contains(QStringLiteral("<td>%1</td>").arg(HistoryTexts::ReportFactor().arg("1000", "0.1000"))));
         QVERIFY(html.contains(QStringLiteral("&lt;b&gt;x&lt;/b&gt;")));
         for (const RegisterEntry& entry : RegisterMap)
             QCOMPARE(html.count(QString::fromUtf8(entry.caption)), 2);
