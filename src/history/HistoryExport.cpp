@@ -18,6 +18,13 @@ constexpr int DisplayLowOffset = 4;
 constexpr int DisplayHighOffset = 5;
 constexpr int UnitOffset = 6;
 
+// The units of the codes 0..5, as the parameter page's legend names them.
+QStringList UnitNames()
+{
+    return {HistoryTexts::UnitTemperature(), HistoryTexts::UnitHumidity(), QStringLiteral("lux"),
+            QStringLiteral("ppm"), QStringLiteral("V"), QStringLiteral("mA")};
+}
+
 QString Escaped(const QString& text)
 {
     return text.toHtmlEscaped();
@@ -78,7 +85,7 @@ QString EngineeringValue(int offset, const std::optional<std::uint16_t>& value,
     if (!value)
         return {};
     const QString shown = RegisterShown(offset, value);
-    const QStringList units = HistoryTexts::UnitNames();
+    const QStringList units = UnitNames();
     const auto unit = [&units](const std::optional<std::uint16_t>& code) -> std::optional<QString> {
         if (code && *code < units.size())
             return units[*code];
@@ -110,7 +117,7 @@ std::optional<ParameterRange> RangeOf(int offset)
             return ParameterRange{check.low.value_or(0.0), check.high};
     }
     if (offset == UnitOffset)
-        return ParameterRange{0.0, double(HistoryTexts::UnitNames().size() - 1)};
+        return ParameterRange{0.0, double(UnitNames().size() - 1)};
     return std::nullopt;
 }
 

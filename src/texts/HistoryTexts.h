@@ -274,7 +274,7 @@ inline QString ReportRange()
 // %1 the low end, %2 the high end.
 inline QString ReportRangeText()
 {
-    return QCoreApplication::translate("HistoryTexts", "%1 – %2");
+    return QCoreApplication::translate("HistoryTexts", "%1 至 %2");
 }
 inline QString ReportNoRange()
 {
@@ -302,11 +302,14 @@ inline QString ReportUnitCode()
 {
     return QCoreApplication::translate("HistoryTexts", "%1（%2）");
 }
-// The units of the unit codes 0..5, as the parameter page's legend names them.
-inline QStringList UnitNames()
+// The units of the codes 0 and 1 that are words; the others are symbols.
+inline QString UnitTemperature()
 {
-    return {QCoreApplication::translate("HistoryTexts", "温度"), QCoreApplication::translate("HistoryTexts", "湿度"),
-            QStringLiteral("lux"), QStringLiteral("ppm"), QStringLiteral("V"), QStringLiteral("mA")};
+    return QCoreApplication::translate("HistoryTexts", "温度");
+}
+inline QString UnitHumidity()
+{
+    return QCoreApplication::translate("HistoryTexts", "湿度");
 }
 inline QString ReportHead()
 {

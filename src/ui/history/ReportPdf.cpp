@@ -33,6 +33,9 @@ std::optional<QString> WriteReportPdf(const QString& html, const QString& path)
         font.setFamilies({QStringLiteral("DejaVu Sans"), QStringLiteral("WenQuanYi Micro Hei"),
                           QStringLiteral("Noto Sans CJK SC")});
         font.setPointSize(10);
+        // Any letter spacing turns ligatures off, so "fi" reads back as two
+        // letters rather than U+FB01 and the English certificate can be searched.
+        font.setLetterSpacing(QFont::AbsoluteSpacing, 0.05);
         QPainter painter;
         if (!painter.begin(&writer))
             return HistoryTexts::ReportNotMade();
