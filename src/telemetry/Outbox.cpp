@@ -1,9 +1,11 @@
 #include "telemetry/Outbox.h"
 
+#include "files/PrivateFile.h"
 #include "files/WholeFile.h"
 #include "texts/TelemetryTexts.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <algorithm>
 
@@ -83,7 +85,8 @@ OutboxRead Outbox::ReadSegment(Segment& segment, qint64 from, int count)
 QStringList Outbox::Open()
 {
     QDir dir(folder_);
-    if (!dir.mkpath(QStringLiteral("."))) {
+    // A folder it makes is its owner's only: the readings are the plant's own.
+    if (!dir.exists() && !(dir.mkpath(QStringLiteral(".")) && QFile::setPermissions(folder_, OwnerOnly | QFileDevice::ExeOwner))) {
         problems_ << TelemetryTexts::OutboxUnwritable().arg(folder_);
         return TakeProblems();
     }
