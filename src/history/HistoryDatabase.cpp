@@ -438,6 +438,14 @@ std::optional<HistoryFault> HistoryDatabase::CurrentHead(HistoryHeads::Head& hea
     return std::nullopt;
 }
 
+std::optional<QByteArray> HistoryDatabase::HeadText()
+{
+    HistoryHeads::Head head;
+    if (!open_ || CurrentHead(head))
+        return std::nullopt;
+    return HistoryHeads::HeadText(head, key_);
+}
+
 std::optional<HistoryFault> HistoryDatabase::WriteHead()
 {
     HistoryHeads::Head head;

@@ -59,6 +59,8 @@ public:
         std::optional<HistoryFault> fault;
     };
     Recorded AppendReport(const ReportEntry& report);
+    // The head as the file's rows give it, in its text form; none on a fault.
+    std::optional<QByteArray> HeadText();
 
     struct Writes {
         QList<WriteEntry> entries; // oldest first

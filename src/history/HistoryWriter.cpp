@@ -69,6 +69,8 @@ public:
         logins_.clear();
         alarms_.clear();
         emit PendingChanged(0);
+        if (const std::optional<QByteArray> head = database_.HeadText())
+            emit HeadChanged(*head);
         if (failing_)
             emit Recovered(HistoryTexts::WritableAgain().arg(written));
         failing_ = false;
@@ -93,6 +95,8 @@ public:
         }
         if (!recorded.fault)
             recorded = database_.AppendReport(entry);
+        if (!recorded.fault)
+            emit HeadChanged(recorded.head);
         if (recorded.fault) {
             recorded.fault = OnItsDisk(*recorded.fault, path_);
             database_.Close();
@@ -114,6 +118,7 @@ signals:
     void Recovered(const QString& message);
     void PendingChanged(qsizetype pending);
     void Written();
+    void HeadChanged(const QByteArray& head);
 
 private:
     QString path_;
@@ -142,6 +147,7 @@ HistoryWriter::HistoryWriter(QString path, HistoryKey key, int retryMs, QObject*
         emit Recovered(message);
     });
     connect(worker_, &HistoryWorker::Written, this, &HistoryWriter::Written);
+    connect(worker_, &HistoryWorker::HeadChanged, this, &HistoryWriter::HeadChanged);
     connect(worker_, &HistoryWorker::PendingChanged, this, [this](qsizetype pending) {
         pending_ = pending;
         emit PendingChanged();

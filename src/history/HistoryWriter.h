@@ -44,6 +44,7 @@ signals:
     void Failed(const QString& message);  // the file stopped taking rows: why
     void Recovered(const QString& message); // it takes them again
     void Written(); // rows reached the file
+    void HeadChanged(const QByteArray& head); // the head beside the file once rows reached it, in its text form
     void PendingChanged();
 
 private:

@@ -23,6 +23,7 @@ Pipeline::Pipeline(const QString& folder, QtSerialComponent& port, ExchangeRecor
         ownHistory_ = std::make_unique<HistoryWriter>(
             history, KeyFromFile(QDir(folder).filePath(HistoryKeyFileName), true));
         alarms_.UseHistory(*ownHistory_);
+        connect(ownHistory_.get(), &HistoryWriter::HeadChanged, &publisher_, &Publisher::TakeHistoryHead);
     }
     // The alarms first, so that the poll's recorded line carries what it raised.
     connect(&records, &ExchangeRecords::Ended, this, &Pipeline::Take);
@@ -41,6 +42,7 @@ void Pipeline::AttachHistory(HistoryWriter& history, const QString& operatorName
 {
     alarms_.SetOperator(operatorName);
     alarms_.UseHistory(history);
+    connect(&history, &HistoryWriter::HeadChanged, &publisher_, &Publisher::TakeHistoryHead);
 }
 
 void Pipeline::AfterCyclicPoll(const PollSettings& main)

@@ -369,6 +369,11 @@ void PublishLink::TakeAlarms(std::uint8_t station, const QDateTime& time, const 
          time.toMSecsSinceEpoch(), true);
 }
 
+void PublishLink::TakeHistoryHead(const QByteArray& head)
+{
+    Keep(HistoryHeadTopic(config_), head, QDateTime::currentMSecsSinceEpoch(), true);
+}
+
 void PublishLink::Summarise()
 {
     const QDateTime now = QDateTime::currentDateTime();

@@ -21,6 +21,7 @@ Publisher::Publisher(const MqttConfigResult& config, const QString& folder, Timi
     connect(&thread_, &QThread::finished, link_, &QObject::deleteLater);
     connect(this, &Publisher::SendRecord, link_, &PublishLink::Take, Qt::QueuedConnection);
     connect(this, &Publisher::SendAlarms, link_, &PublishLink::TakeAlarms, Qt::QueuedConnection);
+    connect(this, &Publisher::SendHistoryHead, link_, &PublishLink::TakeHistoryHead, Qt::QueuedConnection);
     connect(link_, &PublishLink::StatusChanged, this, [this](const PublishStatus& status) {
         status_ = status;
         emit StatusChanged(status_);
@@ -49,6 +50,12 @@ void Publisher::TakeAlarms(std::uint8_t station, const QDateTime& time, const QS
 {
     if (link_)
         emit SendAlarms(station, time, active);
+}
+
+void Publisher::TakeHistoryHead(const QByteArray& head)
+{
+    if (link_)
+        emit SendHistoryHead(head);
 }
 
 void Publisher::Take(const ExchangeRecord& record)
