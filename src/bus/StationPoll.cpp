@@ -6,16 +6,6 @@
 #include "shared/MonotonicClock.h"
 #include "transport/SerialComponent.h"
 
-namespace {
-
-// A reply came from the station asked, good or not: it is there.
-bool Answered(const Verdict& verdict)
-{
-    return IsComplete(verdict) && verdict.kind != VerdictKind::OtherStation;
-}
-
-} // namespace
-
 StationPoll::StationPoll(SerialComponent& port, ExchangeRecords& records, AwaitEvents await, Clock clock)
     : port_(port), records_(records), await_(std::move(await)), clock_(clock ? std::move(clock) : Clock(MonotonicMicros))
 {
@@ -74,7 +64,7 @@ StationPoll::Outcome StationPoll::Read(std::uint8_t station, const PollSettings&
     if (outcome.cut || !outcome.portOpen || !outcome.record)
         return Outcome::Stop;
     lastByte_ = outcome.record->timing.lastByte;
-    if (Answered(outcome.record->verdict)) {
+    if (StationAnswered(outcome.record->verdict)) {
         schedule_.Answered(station);
         return Outcome::Answered;
     }

@@ -29,6 +29,14 @@ Pipeline::Pipeline(const QString& folder, QtSerialComponent& port, ExchangeRecor
                 const QDateTime time = transitions.isEmpty() ? QDateTime::currentDateTime() : transitions.last().time;
                 publisher_.TakeAlarms(station, time, active);
             });
+    connect(&port_, &PortWatch::Gone, this, [this] {
+        line_.portOpen = false;
+        TellLine();
+    });
+    connect(&port_, &PortWatch::Reopened, this, [this] {
+        line_.portOpen = true;
+        TellLine();
+    });
 }
 
 // The outputs go before the history they may still write to.
@@ -43,6 +51,22 @@ void Pipeline::AttachHistory(HistoryWriter& history, const QString& operatorName
 void Pipeline::AfterCyclicPoll(const PollSettings& main)
 {
     stations_.Round(main);
+    const StationSchedule& schedule = stations_.Poll().Schedule();
+    for (const std::uint8_t station : schedule.Stations()) {
+        if (station != main.PollStation)
+            line_.stations[station] = schedule.Live(station)   ? StationState::Answering
+                                      : schedule.Dead(station) ? StationState::Dead
+                                                               : StationState::Silent;
+    }
+    TellLine();
+}
+
+void Pipeline::TellLine()
+{
+    if (told_ == line_)
+        return;
+    told_ = line_;
+    publisher_.TakeLine(line_, QDateTime::currentDateTime());
 }
 
 void Pipeline::Take(const ExchangeRecord& record)
@@ -52,6 +76,11 @@ void Pipeline::Take(const ExchangeRecord& record)
     std::optional<PollSample> sample = SampleOf(record);
     if (!sample)
         return;
+    if (!record.bus) {
+        line_.stations[record.station] =
+            StationAnswered(record.verdict) ? StationState::Answering : StationState::Silent;
+        TellLine();
+    }
     if (record.bus) {
         readings_.StationPolled(*sample);
     } else {
