@@ -96,25 +96,21 @@ QString PortTopic(const MqttConfig& config)
 
 QString StationStateName(StationState state)
 {
-    switch (state) {
-    case StationState::Answering:
-        return QStringLiteral("answering");
-    case StationState::Silent:
-        return QStringLiteral("silent");
-    case StationState::Dead:
-        return QStringLiteral("dead");
-    }
-    return {};
+    // Words of the payload, in the order of StationState.
+    static const QStringList names = {QStringLiteral("answering"), QStringLiteral("silent"), QStringLiteral("dead")};
+    return names.value(static_cast<qsizetype>(state));
 }
 
 QByteArray PortPayload(std::uint64_t seq, const QDateTime& time, const LineState& state)
 {
+    static const QString open = QStringLiteral("open");
+    static const QString gone = QStringLiteral("gone");
     QStringList stations;
     for (const auto& [address, station] : state.stations)
         stations << QStringLiteral("\"%1\":\"%2\"").arg(address).arg(StationStateName(station));
     return QStringLiteral("{\"seq\":%1,\"time\":%2,\"port\":\"%3\",\"stations\":{%4}}")
         .arg(seq)
-        .arg(JsonString(IsoLocalTime(time)), state.portOpen ? QStringLiteral("open") : QStringLiteral("gone"),
+        .arg(JsonString(IsoLocalTime(time)), state.portOpen ? open : gone,
              stations.join(u','))
         .toUtf8();
 }

@@ -4,6 +4,7 @@
 #include "Broker.h"
 #include "SimProcess.h"
 #include "StagedReplug.h"
+#include "TestFiles.h"
 
 #include "history/HistoryDatabase.h"
 #include "history/HistoryWriter.h"
@@ -26,12 +27,6 @@ namespace {
 
 constexpr int Long = 30000;
 
-bool WriteFile(const QString& path, const QByteArray& text)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
-}
-
 // A settings folder whose COM1 is device, publishing to broker as bench B1.
 bool Prepare(const QString& folder, const QString& device, const Broker& broker)
 {
@@ -39,6 +34,23 @@ bool Prepare(const QString& folder, const QString& device, const Broker& broker)
     return WriteFile(QDir(folder).filePath("mqtt.ini"),
                      QStringLiteral("url=mqtt://127.0.0.1:%1\nbench=B1\n").arg(broker.Port()).toUtf8());
 }
+
+// The instrument started with simArgs, a broker, a subscriber to all of
+// bench B1 and a folder prepared for both.
+struct Bench {
+    SimProcess sim;
+    Broker broker;
+    std::unique_ptr<Subscriber> subscriber;
+    QTemporaryDir folder;
+
+    bool Start(const QStringList& simArgs)
+    {
+        if (!sim.Start(simArgs) || !broker.Start())
+            return false;
+        subscriber = std::make_unique<Subscriber>(broker, "vx2810/B1/#");
+        return subscriber->Start() && Prepare(folder.path(), sim.DevicePath(), broker);
+    }
+};
 
 void StartAgent(QProcess& agent, const QString& folder)
 {
@@ -96,14 +108,10 @@ private slots:
     // published on their own topics, the dead one in the port's state.
     void otherStationsArePolledAndPublished()
     {
-        SimProcess sim;
-        QVERIFY(sim.Start({"--station", "2,5,9", "--no-drift", "--no-wire-delay"}));
-        Broker broker;
-        QVERIFY(broker.Start());
-        Subscriber subscriber(broker, "vx2810/B1/#");
-        QVERIFY(subscriber.Start());
-        QTemporaryDir folder;
-        QVERIFY(Prepare(folder.path(), sim.DevicePath(), broker));
+        Bench bench;
+        QVERIFY(bench.Start({"--station", "2,5,9", "--no-drift", "--no-wire-delay"}));
+        Subscriber& subscriber = *bench.subscriber;
+        const QTemporaryDir& folder = bench.folder;
         QVERIFY(WriteFile(folder.filePath("stations.set"), "2,\"主站\"\r\n5,\"炉 5\"\r\n7,\"炉 7\"\r\n9,\"炉 9\"\r\n"));
         QProcess agent;
         StartAgent(agent, folder.path());
@@ -137,14 +145,10 @@ private slots:
     void alarmsAreRaisedPublishedAndKept()
     {
         QFETCH(bool, history);
-        SimProcess sim;
-        QVERIFY(sim.Start({"--measure", "1234,4800,0,0", "--no-drift", "--no-wire-delay"}));
-        Broker broker;
-        QVERIFY(broker.Start());
-        Subscriber subscriber(broker, "vx2810/B1/#");
-        QVERIFY(subscriber.Start());
-        QTemporaryDir folder;
-        QVERIFY(Prepare(folder.path(), sim.DevicePath(), broker));
+        Bench bench;
+        QVERIFY(bench.Start({"--measure", "1234,4800,0,0", "--no-drift", "--no-wire-delay"}));
+        Subscriber& subscriber = *bench.subscriber;
+        const QTemporaryDir& folder = bench.folder;
         QVERIFY(WriteFile(folder.filePath("alarms.set"), "2,\"high\",40.00,0.50,0\r\n"));
         const QString path = folder.filePath(HistoryFileName);
         if (history) {

@@ -2,6 +2,7 @@
 // instrument, publish the same topics with payloads of the same shape: both
 // build the one pipeline.
 #include "Broker.h"
+#include "TestFiles.h"
 #include "WindowRig.h"
 
 #include <QDir>
@@ -19,12 +20,6 @@
 namespace {
 
 constexpr int Long = 60000;
-
-bool WriteFile(const QString& path, const QByteArray& text)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
-}
 
 bool WriteMqttIni(const QString& folder, const Broker& broker, const QString& bench)
 {
