@@ -51,13 +51,18 @@ void Pipeline::AttachHistory(HistoryWriter& history, const QString& operatorName
 void Pipeline::AfterCyclicPoll(const PollSettings& main)
 {
     stations_.Round(main);
+    // Built anew: a station no longer listed, or a main station changed, goes.
+    std::map<std::uint8_t, StationState> stations;
     const StationSchedule& schedule = stations_.Poll().Schedule();
-    for (const std::uint8_t station : schedule.Stations()) {
+    for (const std::uint8_t station : stations_.Poll().Active() ? schedule.Stations() : QList<std::uint8_t>{}) {
         if (station != main.PollStation)
-            line_.stations[station] = schedule.Live(station)   ? StationState::Answering
-                                      : schedule.Dead(station) ? StationState::Dead
-                                                               : StationState::Silent;
+            stations[station] = schedule.Live(station)   ? StationState::Answering
+                                : schedule.Dead(station) ? StationState::Dead
+                                                         : StationState::Silent;
     }
+    if (const auto found = line_.stations.find(main.PollStation); found != line_.stations.end())
+        stations.insert(*found);
+    line_.stations = std::move(stations);
     TellLine();
 }
 

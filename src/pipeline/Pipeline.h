@@ -60,8 +60,6 @@ public:
     ReadingsOutput& Recording() { return readings_; }
     Publisher& Publish() { return publisher_; }
     PortWatch& Port() { return port_; }
-    // The port and each station polled, as last told to the publisher.
-    const LineState& Line() const { return line_; }
 
 private:
     void Take(const ExchangeRecord& record);
@@ -73,6 +71,6 @@ private:
     ReadingsOutput readings_;
     Publisher publisher_;
     PortWatch port_;
-    LineState line_;
-    std::optional<LineState> told_; // none before the first poll
+    LineState line_;                // the port and each station polled, as they are now
+    std::optional<LineState> told_; // as last told to the publisher; none before the first poll
 };
