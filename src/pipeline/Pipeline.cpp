@@ -78,18 +78,21 @@ void Pipeline::Take(const ExchangeRecord& record)
 {
     if (!record.bus)
         alarms_.Take(record); // the alarms watch the main station
-    std::optional<PollSample> sample = SampleOf(record);
-    if (!sample)
+    if (record.kind != ExchangeKind::MeasurementPoll)
         return;
     if (!record.bus) {
         line_.stations[record.station] =
             StationAnswered(record.verdict) ? StationState::Answering : StationState::Silent;
         TellLine();
     }
+    // A sample's verdict is told in words: made only for a file or a trend.
+    if (!readings_.Takes())
+        return;
+    PollSample sample = *SampleOf(record);
     if (record.bus) {
-        readings_.StationPolled(*sample);
+        readings_.StationPolled(sample);
     } else {
-        sample->alarms = alarms_.ActiveText();
-        readings_.Polled(*sample);
+        sample.alarms = alarms_.ActiveText();
+        readings_.Polled(sample);
     }
 }
