@@ -1,6 +1,6 @@
 #include "history/HistoryEntry.h"
 
-#include "recording/CsvLine.h"
+#include "shared/IsoLocalTime.h"
 #include "texts/HistoryTexts.h"
 
 #include <array>

@@ -3,7 +3,6 @@
 #include "files/PrivateFile.h"
 #include "files/WholeFile.h"
 #include "history/HistoryRows.h"
-#include "login/SecretStore.h"
 #include "texts/HistoryTexts.h"
 
 #include <QEventLoop>
@@ -31,13 +30,12 @@ std::optional<QByteArray> SecretOf(const QByteArray& text)
 
 } // namespace
 
-HistoryKey KeyFromStore(SecretStore& store, int timeoutMs, bool create)
+HistoryKey KeyFromStorage(const StoredKey& found, const StoreKey& store, int timeoutMs, bool create)
 {
-    const SecretStore::Lookup found = store.Find(HistoryKeyName);
     if (!found.reached)
         return {std::nullopt, HistoryTexts::KeyStoreUnreachable()};
-    if (found.secret) {
-        if (std::optional<QByteArray> secret = SecretOf(found.secret->toLatin1()))
+    if (found.text) {
+        if (std::optional<QByteArray> secret = SecretOf(found.text->toLatin1()))
             return {secret, {}};
         return {std::nullopt, HistoryTexts::KeyStoredDamaged()};
     }
@@ -49,7 +47,7 @@ HistoryKey KeyFromStore(SecretStore& store, int timeoutMs, bool create)
     QTimer bound;
     bound.setSingleShot(true);
     QObject::connect(&bound, &QTimer::timeout, &loop, &QEventLoop::quit);
-    store.Write(HistoryKeyName, QString::fromLatin1(secret.toHex()), [&stored, &loop](const QString& problem) {
+    store(QString::fromLatin1(secret.toHex()), [&stored, &loop](const QString& problem) {
         stored = problem;
         loop.quit();
     });

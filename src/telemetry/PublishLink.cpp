@@ -374,6 +374,11 @@ void PublishLink::TakeHistoryHead(const QByteArray& head)
     Keep(HistoryHeadTopic(config_), head, QDateTime::currentMSecsSinceEpoch(), true);
 }
 
+void PublishLink::TakeLine(const LineState& state, const QDateTime& time)
+{
+    Keep(PortTopic(config_), PortPayload(outbox_.NextSeq(), time, state), time.toMSecsSinceEpoch(), true);
+}
+
 void PublishLink::Summarise()
 {
     const QDateTime now = QDateTime::currentDateTime();

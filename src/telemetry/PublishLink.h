@@ -2,6 +2,7 @@
 
 #include "diagnostics/LineCounters.h"
 #include "exchange/ExchangeRecord.h"
+#include "telemetry/LineState.h"
 #include "telemetry/MqttConfig.h"
 #include "telemetry/Outbox.h"
 #include "telemetry/PublishStatus.h"
@@ -33,6 +34,7 @@ public:
     void TakeAlarms(std::uint8_t station, const QDateTime& time, const QString& active);
     // The history's head in its text form, retained, as the file beside history.db holds it.
     void TakeHistoryHead(const QByteArray& head);
+    void TakeLine(const LineState& state, const QDateTime& time);
 
 signals:
     void StatusChanged(const PublishStatus& status);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "exchange/ExchangeRecord.h"
+#include "telemetry/LineState.h"
 #include "telemetry/MqttConfig.h"
 #include "telemetry/PublishStatus.h"
 
@@ -41,12 +42,15 @@ public slots:
     void TakeAlarms(std::uint8_t station, const QDateTime& time, const QString& active);
     // The history's head after rows reached history.db, published retained.
     void TakeHistoryHead(const QByteArray& head);
+    // The port and its stations after a change, kept retained on the port topic.
+    void TakeLine(const LineState& state, const QDateTime& time);
 
 signals:
     void StatusChanged(const PublishStatus& status);
     void SendRecord(const ExchangeRecord& record);
     void SendAlarms(std::uint8_t station, const QDateTime& time, const QString& active);
     void SendHistoryHead(const QByteArray& head);
+    void SendLine(const LineState& state, const QDateTime& time);
 
 private:
     QThread thread_;
