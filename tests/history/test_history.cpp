@@ -3,6 +3,7 @@
 #include "TestFiles.h"
 #include "TmpfsMount.h"
 #include "appfolder/CommandLine.h"
+#include "appfolder/Language.h"
 #include "history/HistoryDatabase.h"
 #include "history/HistoryExport.h"
 #include "history/HistoryHead.h"
@@ -354,6 +355,81 @@ private slots:
         QCOMPARE(int(fault->kind), int(HistoryFault::Kind::Broken));
         QCOMPARE(fault->reason, HistoryTexts::ReasonOldChainBroken().arg(HistoryTexts::WritesTable()).arg(2));
         QCOMPARE(ReadBytes(path), bytes);
+    }
+
+    // Whatever the console's language, a verdict is stored as its code and
+    // read back in the operator's words.
+    void verdictsAreStoredAsCodes()
+    {
+        InstallLanguage(Language::English);
+        const QList<QVariant> fields = HistoryRows::WriteFields(SampleWrite(1, 0, CheckVerdict::Verified));
+        const QString shown = VerdictText(CheckVerdict::Verified);
+        InstallLanguage(Language::Chinese);
+        QCOMPARE(fields[fields.size() - 2].toString(), QStringLiteral("verified"));
+        QCOMPARE(shown, QStringLiteral("Verified"));
+        QCOMPARE(HistoryRows::ParseWrite(fields).entry->verdict, CheckVerdict::Verified);
+        // A word is no code, and a code no word.
+        QList<QVariant> word = fields;
+        word[word.size() - 2] = QStringLiteral("Verified");
+        QVERIFY(!HistoryRows::ParseWrite(word).entry);
+        QVERIFY(!HistoryRows::ParseWrite(fields, HistoryRows::VerdictForm::Words).entry);
+    }
+
+    // history.db and its head are made for their owner only.
+    void filesAreTheOwnersOnly()
+    {
+        QTemporaryDir dir;
+        const QString path = MakeHistory(dir);
+        // Open, so that its journal and index are there too.
+        HistoryDatabase open;
+        QVERIFY(!open.OpenForWriting(path, Key()));
+        QVERIFY(!open.Append({SampleWrite()}, {}));
+        for (const QString& file : {path, path + "-wal", path + "-shm", HistoryHeads::HeadPathOf(path)}) {
+            struct stat info {};
+            QCOMPARE(::stat(QFile::encodeName(file).constData(), &info), 0);
+            QCOMPARE(info.st_mode & 0077, mode_t(0));
+        }
+    }
+
+    // What stands in the file's place, or what is gone from it, in words; no
+    // SQL text reaches the operator.
+    void missingPartsInWords_data()
+    {
+        QTest::addColumn<QString>("spoil");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("writes dropped") << "DROP TABLE writes" << int(HistoryFault::Kind::Broken)
+                                        << HistoryTexts::ReasonTableGone().arg(HistoryTexts::WritesTable());
+        QTest::newRow("empty file") << "empty" << int(HistoryFault::Kind::Empty) << HistoryTexts::ReasonEmpty();
+        QTest::newRow("a folder") << "folder" << int(HistoryFault::Kind::Folder) << HistoryTexts::ReasonFolder();
+    }
+    void missingPartsInWords()
+    {
+        QFETCH(QString, spoil);
+        QFETCH(int, kind);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const QString path = MakeHistory(dir);
+        if (spoil == "empty" || spoil == "folder") {
+            for (const QString& file : {path, path + "-wal", path + "-shm"})
+                QFile::remove(file);
+            QVERIFY(spoil == "empty" ? WriteFile(path, {}) : QDir(dir.path()).mkdir(HistoryFileName));
+        } else {
+            QVERIFY(RawFile(path).Run(spoil));
+        }
+        HistoryDatabase reader;
+        std::optional<HistoryFault> fault = reader.OpenForReading(path);
+        if (!fault)
+            fault = reader.ReadWrites().fault;
+        QVERIFY(fault);
+        QCOMPARE(int(fault->kind), kind);
+        QCOMPARE(fault->reason, reason);
+        if (spoil == "folder") {
+            HistoryDatabase writer;
+            const std::optional<HistoryFault> refused = writer.OpenForWriting(path, Key());
+            QVERIFY(refused);
+            QCOMPARE(refused->reason, HistoryTexts::ReasonFolder());
+        }
     }
 
     void fileSettings()
