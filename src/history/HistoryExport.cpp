@@ -193,7 +193,8 @@ QString CalibrationReportHtml(const ReportHeading& heading, const QList<WriteEnt
         html += QStringLiteral("</table>");
     }
     html += QStringLiteral("<h2>%1</h2><p>%2</p>").arg(Escaped(HistoryTexts::ReportHead()), Escaped(HistoryTexts::ReportHeadNote()));
-    html += QStringLiteral("<pre>%1</pre>").arg(Escaped(QString::fromLatin1(heading.head)));
+    // Small enough for a chain value's line to fit the page's width.
+    html += QStringLiteral("<pre style=\"font-size:7pt\">%1</pre>").arg(Escaped(QString::fromLatin1(heading.head)));
     html += QStringLiteral("<p>&nbsp;</p><p>%1 ____________________ &nbsp; %2 ______________</p>")
                 .arg(Escaped(HistoryTexts::ReportOperatorSignature()), Escaped(HistoryTexts::ReportSignatureDate()));
     html += QStringLiteral("<p>&nbsp;</p><p>%1 ____________________ &nbsp; %2 ______________</p></body></html>")
