@@ -27,7 +27,8 @@ namespace HistoryHeads {
 inline constexpr qsizetype LargestHead = 4096;
 
 // In the order of the lines.
-inline constexpr std::array<const char*, 5> TableNames = {"writes", "logins", "alarms", "migrations", "reports"};
+inline constexpr std::array<const char*, 5> TableNames = {"writes", "logins", "alarms", "migrations",
+                                                          "reports"};
 inline constexpr std::size_t TableCount = TableNames.size();
 inline constexpr std::size_t WritesAt = 0, LoginsAt = 1, AlarmsAt = 2, MigrationsAt = 3, ReportsAt = 4;
 

@@ -37,8 +37,7 @@ HistoryKey KeyFromStorage(const StoredKey& found, const StoreKey& store, int tim
 
 // The same over a store of the login's kind (Find, Write), which the history
 // does not include.
-template <class Store>
-HistoryKey KeyFromStore(Store& store, int timeoutMs, bool create)
+template <class Store> HistoryKey KeyFromStore(Store& store, int timeoutMs, bool create)
 {
     const auto found = store.Find(HistoryKeyName);
     return KeyFromStorage(

@@ -35,8 +35,8 @@ QByteArray HeadOf(const QByteArray& body)
 
 QByteArray GoodBody()
 {
-    return "writes 3 3 " + Chain + "\nlogins 1 1 " + Chain + "\nalarms 0 0 " + Zeros + "\nmigrations 0 0 " + Zeros +
-           "\nreports 2 2 " + Chain + "\nmac " + Chain + "\n";
+    return "writes 3 3 " + Chain + "\nlogins 1 1 " + Chain + "\nalarms 0 0 " + Zeros + "\nmigrations 0 0 " +
+           Zeros + "\nreports 2 2 " + Chain + "\nmac " + Chain + "\n";
 }
 
 } // namespace
@@ -73,10 +73,14 @@ private slots:
         QTest::addColumn<QString>("problem");
         QTest::newRow("not reachable") << "-" << false << "" << -1 << HistoryTexts::KeyStoreUnreachable();
         QTest::newRow("not hex") << "not a key" << true << "" << -1 << HistoryTexts::KeyStoredDamaged();
-        QTest::newRow("too short") << QString(62, u'a') << true << "" << -1 << HistoryTexts::KeyStoredDamaged();
-        QTest::newRow("upper case") << QString(64, u'A') << true << "" << -1 << HistoryTexts::KeyStoredDamaged();
-        QTest::newRow("write refused") << "-" << true << "locked" << -1 << HistoryTexts::KeyNotStored().arg("locked");
-        QTest::newRow("write never answered") << "-" << true << "" << 60000 << HistoryTexts::KeyStoreUnreachable();
+        QTest::newRow("too short") << QString(62, u'a') << true << "" << -1
+                                   << HistoryTexts::KeyStoredDamaged();
+        QTest::newRow("upper case") << QString(64, u'A') << true << "" << -1
+                                    << HistoryTexts::KeyStoredDamaged();
+        QTest::newRow("write refused")
+            << "-" << true << "locked" << -1 << HistoryTexts::KeyNotStored().arg("locked");
+        QTest::newRow("write never answered")
+            << "-" << true << "" << 60000 << HistoryTexts::KeyStoreUnreachable();
     }
     void keyFromTheSecretStorageRefused()
     {
@@ -119,10 +123,10 @@ private slots:
         const QByteArray good = QByteArray(32, '\x01').toHex() + '\n';
         QTest::newRow("missing") << QByteArray("-") << 0600 << HistoryTexts::KeyFileMissing().arg("@");
         QTest::newRow("a folder") << QByteArray("/") << 0700 << HistoryTexts::KeyFileIsFolder().arg("@");
-        QTest::newRow("others may read it") << good << 0644
-                                            << FilesTexts::OpenToOthers().arg("@", QStringLiteral("chmod 600 '@'"));
-        QTest::newRow("its group may write it") << good << 0620
-                                                << FilesTexts::OpenToOthers().arg("@", QStringLiteral("chmod 600 '@'"));
+        QTest::newRow("others may read it")
+            << good << 0644 << FilesTexts::OpenToOthers().arg("@", QStringLiteral("chmod 600 '@'"));
+        QTest::newRow("its group may write it")
+            << good << 0620 << FilesTexts::OpenToOthers().arg("@", QStringLiteral("chmod 600 '@'"));
         QTest::newRow("empty") << QByteArray() << 0600 << HistoryTexts::KeyFileDamaged().arg("@");
         QTest::newRow("too short") << QByteArray(63, 'a') << 0600 << HistoryTexts::KeyFileDamaged().arg("@");
         QTest::newRow("too long") << QByteArray(66, 'a') << 0600 << HistoryTexts::KeyFileDamaged().arg("@");
@@ -179,16 +183,22 @@ private slots:
         QTest::addColumn<QString>("problem"); // empty: it parses
         const QByteArray good = HeadOf(GoodBody());
         QTest::newRow("good") << good << QString();
-        QTest::newRow("copied with CR line ends and blanks") << QByteArray(good).replace("\n", " \r\n\r\n") << QString();
-        QTest::newRow("blanks inside a line") << QByteArray(good).replace("writes 3 3", "writes  3\t3") << QString();
+        QTest::newRow("copied with CR line ends and blanks")
+            << QByteArray(good).replace("\n", " \r\n\r\n") << QString();
+        QTest::newRow("blanks inside a line")
+            << QByteArray(good).replace("writes 3 3", "writes  3\t3") << QString();
         QTest::newRow("empty") << QByteArray() << HistoryTexts::HeadNotAHead();
-        QTest::newRow("another first line") << QByteArray(good).replace("history-head 1", "history-head 2")
-                                            << HistoryTexts::HeadNotAHead();
+        QTest::newRow("another first line")
+            << QByteArray(good).replace("history-head 1", "history-head 2") << HistoryTexts::HeadNotAHead();
         QTest::newRow("far too long") << good + QByteArray(5000, ' ') << HistoryTexts::HeadTooLarge();
-        QTest::newRow("a table missing") << HeadOf(GoodBody().mid(GoodBody().indexOf("logins")))
+        QTest::newRow("a table missing")
+            << HeadOf(GoodBody().mid(GoodBody().indexOf("logins"))) << HistoryTexts::HeadLineCount().arg(7);
+        QTest::newRow("a line too many") << good + "writes 1 1 " + Chain + "\n"
                                          << HistoryTexts::HeadLineCount().arg(7);
-        QTest::newRow("a line too many") << good + "writes 1 1 " + Chain + "\n" << HistoryTexts::HeadLineCount().arg(7);
-        QTest::newRow("tables out of order") << QByteArray(good).replace("writes", "wrxtes").replace("logins", "writes").replace("wrxtes", "logins")
+        QTest::newRow("tables out of order") << QByteArray(good)
+                                                    .replace("writes", "wrxtes")
+                                                    .replace("logins", "writes")
+                                                    .replace("wrxtes", "logins")
                                              << HistoryTexts::HeadTableLine().arg(2).arg("writes");
         QTest::newRow("a field missing") << QByteArray(good).replace("logins 1 1", "logins 1")
                                          << HistoryTexts::HeadTableLine().arg(3).arg("logins");
@@ -200,19 +210,25 @@ private slots:
                                                     << HistoryTexts::HeadCounts().arg("writes");
         QTest::newRow("rows without a last id") << QByteArray(good).replace("alarms 0 0", "alarms 2 0")
                                                 << HistoryTexts::HeadCounts().arg("alarms");
-        QTest::newRow("a count past 15 digits") << QByteArray(good).replace("writes 3 3", "writes 9999999999999999 3")
-                                                << HistoryTexts::HeadCounts().arg("writes");
-        QTest::newRow("chain value in capitals") << QByteArray(good).replace("writes 3 3 " + Chain, "writes 3 3 " + Chain.toUpper())
-                                                 << HistoryTexts::HeadChainValue().arg("writes");
-        QTest::newRow("chain value short") << QByteArray(good).replace("writes 3 3 " + Chain, "writes 3 3 " + Chain.left(63))
-                                           << HistoryTexts::HeadChainValue().arg("writes");
-        QTest::newRow("an empty table's chain not the start") << QByteArray(good).replace("alarms 0 0 " + Zeros, "alarms 0 0 " + Chain)
-                                                              << HistoryTexts::HeadChainValue().arg("alarms");
-        QTest::newRow("no mac") << QByteArray(good).replace("mac " + Chain, "max " + Chain) << HistoryTexts::HeadMacLine();
+        QTest::newRow("a count past 15 digits")
+            << QByteArray(good).replace("writes 3 3", "writes 9999999999999999 3")
+            << HistoryTexts::HeadCounts().arg("writes");
+        QTest::newRow("chain value in capitals")
+            << QByteArray(good).replace("writes 3 3 " + Chain, "writes 3 3 " + Chain.toUpper())
+            << HistoryTexts::HeadChainValue().arg("writes");
+        QTest::newRow("chain value short")
+            << QByteArray(good).replace("writes 3 3 " + Chain, "writes 3 3 " + Chain.left(63))
+            << HistoryTexts::HeadChainValue().arg("writes");
+        QTest::newRow("an empty table's chain not the start")
+            << QByteArray(good).replace("alarms 0 0 " + Zeros, "alarms 0 0 " + Chain)
+            << HistoryTexts::HeadChainValue().arg("alarms");
+        QTest::newRow("no mac") << QByteArray(good).replace("mac " + Chain, "max " + Chain)
+                                << HistoryTexts::HeadMacLine();
         QTest::newRow("mac not hex") << QByteArray(good).replace("mac " + Chain, "mac " + QByteArray(64, 'z'))
                                      << HistoryTexts::HeadMacLine();
-        QTest::newRow("bytes that are not text") << QByteArray(good).replace("writes", QByteArray("wri\0es", 6))
-                                                 << HistoryTexts::HeadTableLine().arg(2).arg("writes");
+        QTest::newRow("bytes that are not text")
+            << QByteArray(good).replace("writes", QByteArray("wri\0es", 6))
+            << HistoryTexts::HeadTableLine().arg(2).arg("writes");
     }
     void heads()
     {

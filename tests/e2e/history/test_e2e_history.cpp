@@ -1,3 +1,4 @@
+#include "SpoilFile.h"
 #include "SimProcess.h"
 #include "TestFiles.h"
 #include "appfolder/Language.h"
@@ -135,13 +136,7 @@ private slots:
                 QFile::remove(file);
             QVERIFY(WriteFile(path, QByteArray(10000, '\x5a')));
         } else if (!spoil.isEmpty()) {
-            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "spoil");
-            db.setDatabaseName(path);
-            QVERIFY(db.open());
-            QVERIFY(QSqlQuery(db).exec(spoil));
-            db.close();
-            db = QSqlDatabase();
-            QSqlDatabase::removeDatabase("spoil");
+            QVERIFY(SpoilFile(path, spoil));
         }
         const Run run = Verify({"--verify-history", path, "--key", keyFile});
         QCOMPARE(run.exitCode, exitCode);
@@ -176,15 +171,7 @@ private slots:
         QVERIFY2(run.out.contains(says), qPrintable(run.out));
         QCOMPARE(run.out.contains(u"哈希链"), lang == "zh");
         // A tampered row is still found.
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "spoil");
-            db.setDatabaseName(path);
-            QVERIFY(db.open());
-            QVERIFY(QSqlQuery(db).exec("UPDATE writes SET prev_hash = hash"));
-            db.close();
-            db = QSqlDatabase();
-            QSqlDatabase::removeDatabase("spoil");
-        }
+        QVERIFY(SpoilFile(path, "UPDATE writes SET prev_hash = hash"));
         QCOMPARE(Verify({"--verify-history", path, "--key", missing}).exitCode, 1);
     }
 
@@ -211,15 +198,7 @@ private slots:
         }
         const QString elsewhere = dir.filePath("elsewhere.head");
         QVERIFY(QFile::copy(path + ".head", elsewhere));
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "spoil");
-            db.setDatabaseName(path);
-            QVERIFY(db.open());
-            QVERIFY(QSqlQuery(db).exec("DELETE FROM writes WHERE id = 3"));
-            db.close();
-            db = QSqlDatabase();
-            QSqlDatabase::removeDatabase("spoil");
-        }
+        QVERIFY(SpoilFile(path, "DELETE FROM writes WHERE id = 3"));
         QVERIFY(QFile::remove(path + ".head"));
         QVERIFY(QFile::copy(kept, path + ".head"));
         QCOMPARE(Verify({"--verify-history", path, "--key", keyFile}).exitCode, 0);

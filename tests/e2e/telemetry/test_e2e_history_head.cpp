@@ -6,6 +6,7 @@
 #include "Broker.h"
 #include "HistoryFixtures.h"
 #include "HistoryTestKey.h"
+#include "SpoilFile.h"
 #include "history/HistoryDatabase.h"
 #include "history/HistoryWriter.h"
 #include "telemetry/Publisher.h"
@@ -26,9 +27,10 @@ constexpr int Long = 30000;
 QByteArray Retained(const Broker& broker, const QString& topic)
 {
     QProcess sub;
-    sub.start(QStringLiteral("mosquitto_sub"), {QStringLiteral("-h"), QStringLiteral("127.0.0.1"), QStringLiteral("-p"),
-                                               QString::number(broker.Port()), QStringLiteral("-t"), topic,
-                                               QStringLiteral("-C"), QStringLiteral("1"), QStringLiteral("-N")});
+    sub.start(QStringLiteral("mosquitto_sub"),
+              {QStringLiteral("-h"), QStringLiteral("127.0.0.1"), QStringLiteral("-p"),
+               QString::number(broker.Port()), QStringLiteral("-t"), topic, QStringLiteral("-C"),
+               QStringLiteral("1"), QStringLiteral("-N")});
     if (!sub.waitForFinished(Long))
         return {};
     return sub.readAllStandardOutput();
@@ -68,20 +70,14 @@ private slots:
         QFile beside(HistoryHeads::HeadPathOf(path));
         QVERIFY(beside.open(QIODevice::ReadOnly));
         QCOMPARE(beside.readAll(), published);
-        QCOMPARE(VerifyHistoryFile(path, TestHistorySecret(), {}, published).outcome, HistoryCheck::Outcome::Intact);
+        QCOMPARE(VerifyHistoryFile(path, TestHistorySecret(), {}, published).outcome,
+                 HistoryCheck::Outcome::Intact);
 
         // The newest write cut off: the broker's head still names it.
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "spoil");
-            db.setDatabaseName(path);
-            QVERIFY(db.open());
-            QVERIFY(QSqlQuery(db).exec("DELETE FROM writes WHERE id = 2"));
-            db.close();
-            db = QSqlDatabase();
-            QSqlDatabase::removeDatabase("spoil");
-        }
+        QVERIFY(SpoilFile(path, "DELETE FROM writes WHERE id = 2"));
         const HistoryCheck cut = VerifyHistoryFile(path, TestHistorySecret(), {}, published);
-        QCOMPARE(cut.message, HistoryTexts::VerifyCutOff().arg(path, HistoryTexts::WritesTable()).arg(2).arg(1));
+        QCOMPARE(cut.message,
+                 HistoryTexts::VerifyCutOff().arg(path, HistoryTexts::WritesTable()).arg(2).arg(1));
     }
 };
 
