@@ -11,9 +11,10 @@
 #include <optional>
 
 // The stored rows of history.db: their columns, their values as SQLite holds
-// them, and the hash chain over them. A row's hash covers its values exactly
-// as stored (type and content) and the hash of the row before it, so a value
-// changed, a row inserted or a row taken out breaks the chain from there on.
+// them, and the keyed chain over them. A row's chain value covers its values
+// exactly as stored (type and content) and the chain value of the row before
+// it, so a value changed, a row inserted or a row taken out breaks the chain
+// from there on, and without the key no row can be made to hold.
 namespace HistoryRows {
 
 // Content columns in stored order, without id, prev_hash and hash.
