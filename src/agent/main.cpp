@@ -115,7 +115,7 @@ int main(int argc, char** argv)
     if (options->once) {
         int exitCode = 2;
         QObject::connect(&records, &ExchangeRecords::Ended, &app, [&](const ExchangeRecord& record) {
-            const std::optional<QByteArray> reading = ReadingPayload(MqttConfig{}, record.sequence, record);
+            const std::optional<QByteArray> reading = ReadingPayload(MqttConfig{}, {0, record.sequence}, record);
             if (!reading)
                 return;
             if (options->json)

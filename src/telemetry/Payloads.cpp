@@ -1,6 +1,7 @@
 #include "telemetry/Payloads.h"
 
 #include "codec/ReadingText.h"
+#include "diagnostics/VerdictTable.h"
 #include "recording/CsvLine.h"
 #include "recording/PollSampleOf.h"
 
@@ -55,19 +56,18 @@ QString Nanoseconds(const QDateTime& time)
     return QString::number(time.toMSecsSinceEpoch()) + QStringLiteral("000000");
 }
 
-} // namespace
-
-QString VerdictName(const Verdict& verdict)
+// Every payload opens with its numbering, so that a consumer finds it in one place.
+QString JsonNumber(MessageNumber number)
 {
-    // Words of the payload, in the order of VerdictKind.
-    static const QStringList names = {QStringLiteral("ok"),          QStringLiteral("no_reply"),
-                                      QStringLiteral("short"),       QStringLiteral("bad_crc"),
-                                      QStringLiteral("other_station"), QStringLiteral("other_function"),
-                                      QStringLiteral("exception"),   QStringLiteral("extra_bytes"),
-                                      QStringLiteral("late")};
-    const auto index = static_cast<qsizetype>(verdict.kind);
-    return names.value(index);
+    return QStringLiteral("{\"epoch\":%1,\"seq\":%2").arg(number.epoch).arg(number.seq);
 }
+
+QString InfluxNumber(MessageNumber number)
+{
+    return QStringLiteral("epoch=%1i,seq=%2i").arg(number.epoch).arg(number.seq);
+}
+
+} // namespace
 
 QString StatusTopic(const MqttConfig& config)
 {
@@ -89,31 +89,32 @@ QString AlarmTopic(const MqttConfig& config, std::uint8_t station)
     return QStringLiteral("%1/%2/alarm").arg(config.prefix).arg(station);
 }
 
-QByteArray AlarmPayload(std::uint64_t seq, const QDateTime& time, std::uint8_t station, const QString& active)
+QByteArray AlarmPayload(MessageNumber number, const QDateTime& time, std::uint8_t station, const QString& active)
 {
     QStringList names;
     for (const QString& name : active.split(u';', Qt::SkipEmptyParts))
         names << JsonString(name);
-    return QStringLiteral("{\"seq\":%1,\"time\":%2,\"station\":%3,\"active\":[%4]}")
-        .arg(seq)
+    return (JsonNumber(number) + QStringLiteral(",\"time\":%1,\"station\":%2,\"active\":[%3]}"))
         .arg(JsonString(IsoLocalTime(time)))
         .arg(station)
         .arg(names.join(u','))
         .toUtf8();
 }
 
-std::optional<QByteArray> ReadingPayload(const MqttConfig& config, std::uint64_t seq, const ExchangeRecord& record)
+std::optional<QByteArray> ReadingPayload(const MqttConfig& config, MessageNumber number, const ExchangeRecord& record)
 {
     const std::optional<PollSample> sample = SampleOf(record);
     if (!sample)
         return std::nullopt;
-    const QString verdict = VerdictName(record.verdict);
+    const QString verdict = VerdictCode(record.verdict);
     if (config.format == PayloadFormat::Influx) {
         QStringList fields;
-        fields << QStringLiteral("seq=%1i").arg(seq);
-        for (std::size_t k = 0; k < sample->registers.size(); ++k) {
+        fields << InfluxNumber(number);
+        for (std::size_t k = 0; k < sample->raw.size(); ++k) {
             if (const auto& v = sample->registers[k])
-                fields << QStringLiteral("ch%1=%2,raw%1=%3i").arg(k + 1).arg(Number(ShownValue(*v))).arg(*v);
+                fields << QStringLiteral("ch%1=%2").arg(k + 1).arg(Number(ShownValue(*v)));
+            if (const auto& v = sample->raw[k])
+                fields << QStringLiteral("raw%1=%2i").arg(k + 1).arg(*v);
         }
         fields << QStringLiteral("verdict=\"%1\"").arg(verdict);
         if (sample->responseMs)
@@ -124,12 +125,11 @@ std::optional<QByteArray> ReadingPayload(const MqttConfig& config, std::uint64_t
     }
     QStringList ch;
     QStringList raw;
-    for (const auto& v : sample->registers) {
+    for (const auto& v : sample->registers)
         ch << (v ? Number(ShownValue(*v)) : QStringLiteral("null"));
+    for (const auto& v : sample->raw)
         raw << (v ? QString::number(*v) : QStringLiteral("null"));
-    }
-    QString json = QStringLiteral("{\"seq\":%1,\"time\":%2,\"station\":%3,\"ch\":[%4],\"raw\":[%5],\"verdict\":%6")
-                       .arg(seq)
+    QString json = JsonNumber(number) + QStringLiteral(",\"time\":%1,\"station\":%2,\"ch\":[%3],\"raw\":[%4],\"verdict\":%5")
                        .arg(JsonString(IsoLocalTime(sample->time)))
                        .arg(sample->station)
                        .arg(ch.join(QLatin1Char(',')), raw.join(QLatin1Char(',')), JsonString(verdict));
@@ -138,13 +138,12 @@ std::optional<QByteArray> ReadingPayload(const MqttConfig& config, std::uint64_t
     return (json + QLatin1Char('}')).toUtf8();
 }
 
-QByteArray LinePayload(const MqttConfig& config, std::uint64_t seq, const LineSummary& s)
+QByteArray LinePayload(const MqttConfig& config, MessageNumber number, const LineSummary& s)
 {
     if (config.format == PayloadFormat::Influx) {
-        QString line = QStringLiteral("vx2810_line") + Tags(config, s.station) +
-                       QStringLiteral(" seq=%1i,requests=%2i,good=%3i,no_reply=%4i,check_errors=%5i,exceptions=%6i,"
-                                      "incomplete=%7i,late=%8i,other=%9i")
-                           .arg(seq)
+        QString line = QStringLiteral("vx2810_line") + Tags(config, s.station) + QLatin1Char(' ') + InfluxNumber(number) +
+                       QStringLiteral(",requests=%1i,good=%2i,no_reply=%3i,check_errors=%4i,exceptions=%5i,"
+                                      "incomplete=%6i,late=%7i,other=%8i")
                            .arg(s.requests)
                            .arg(s.good)
                            .arg(s.noReply)
@@ -158,9 +157,9 @@ QByteArray LinePayload(const MqttConfig& config, std::uint64_t seq, const LineSu
             line += QStringLiteral(",last_response_ms=%1").arg(Number(*s.lastResponseMs));
         return (line + QLatin1Char(' ') + Nanoseconds(s.time)).toUtf8();
     }
-    QString json = QStringLiteral("{\"seq\":%1,\"time\":%2,\"station\":%3,\"requests\":%4,\"good\":%5,\"no_reply\":%6,"
-                                  "\"check_errors\":%7,\"exceptions\":%8,\"incomplete\":%9")
-                       .arg(seq)
+    QString json = JsonNumber(number) +
+                   QStringLiteral(",\"time\":%1,\"station\":%2,\"requests\":%3,\"good\":%4,\"no_reply\":%5,"
+                                  "\"check_errors\":%6,\"exceptions\":%7,\"incomplete\":%8")
                        .arg(JsonString(IsoLocalTime(s.time)))
                        .arg(s.station)
                        .arg(s.requests)
