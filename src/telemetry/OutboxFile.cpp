@@ -68,8 +68,13 @@ namespace {
 
 enum class Found { Frame, Incomplete, Bad };
 
-// The frame at at, if one starts there whole and checked.
-Found FrameAt(const QByteArray& bytes, qint64 at, OutboxFrame& frame)
+// The bytes a search for the next good frame may check: bytes made to look
+// like heads of long frames cannot make the reading hang.
+constexpr qint64 SearchBudget = qint64(64) << 20;
+
+// The frame at at, if one starts there whole and checked; checked grows by
+// the bytes whose check value was worked out.
+Found FrameAt(const QByteArray& bytes, qint64 at, OutboxFrame& frame, qint64& checked)
 {
     const qint64 left = bytes.size() - at;
     const char* p = bytes.constData() + at;
@@ -86,7 +91,10 @@ Found FrameAt(const QByteArray& bytes, qint64 at, OutboxFrame& frame)
         return Found::Incomplete;
     const char* body = p + OutboxFrameHead;
     const std::uint16_t topicLength = Get<std::uint16_t>(body + 17);
-    if (BodyFixed + topicLength > qint64(length) || Crc32(QByteArrayView(body, length)) != Get<std::uint32_t>(p + 8))
+    if (BodyFixed + topicLength > qint64(length))
+        return Found::Bad;
+    checked += length;
+    if (Crc32(QByteArrayView(body, length)) != Get<std::uint32_t>(p + 8))
         return Found::Bad;
     const QByteArray topic(body + BodyFixed, topicLength);
     const QString topicText = QString::fromUtf8(topic);
@@ -111,7 +119,8 @@ OutboxRead DecodeOutboxFrames(const QByteArray& bytes, qint64 from, int maxFrame
     qint64 at = from;
     while (read.frames.size() < maxFrames && at < bytes.size()) {
         OutboxFrame frame;
-        const Found found = FrameAt(bytes, at, frame);
+        qint64 checked = 0;
+        const Found found = FrameAt(bytes, at, frame, checked);
         if (found == Found::Frame) {
             at = frame.end;
             read.end = at;
@@ -123,11 +132,15 @@ OutboxRead DecodeOutboxFrames(const QByteArray& bytes, qint64 from, int maxFrame
         // Passed over up to the next frame that starts whole and checked, or
         // one that may yet be whole once more bytes are read.
         qint64 next = at + 1;
-        for (; next < bytes.size(); ++next) {
+        for (checked = 0; next < bytes.size(); ++next) {
+            if (checked > SearchBudget) {
+                next = bytes.size();
+                break;
+            }
             if (bytes[next] != Magic[0])
                 continue;
             OutboxFrame candidate;
-            const Found there = FrameAt(bytes, next, candidate);
+            const Found there = FrameAt(bytes, next, candidate, checked);
             if (there == Found::Frame || (there == Found::Incomplete && !atEnd))
                 break;
         }
