@@ -1,9 +1,9 @@
 #include "telemetry/Payloads.h"
 
+#include "acquisition/DoData.h"
 #include "codec/ReadingText.h"
 #include "diagnostics/VerdictTable.h"
-#include "recording/CsvLine.h"
-#include "recording/PollSampleOf.h"
+#include "shared/IsoLocalTime.h"
 
 #include <QStringList>
 
@@ -103,38 +103,45 @@ QByteArray AlarmPayload(MessageNumber number, const QDateTime& time, std::uint8_
 
 std::optional<QByteArray> ReadingPayload(const MqttConfig& config, MessageNumber number, const ExchangeRecord& record)
 {
-    const std::optional<PollSample> sample = SampleOf(record);
-    if (!sample)
+    if (record.kind != ExchangeKind::MeasurementPoll)
         return std::nullopt;
+    // One table says what a verdict lets through: channels only from a good
+    // reply, registers only from a frame that came whole and checked.
+    const VerdictRow& row = RowOf(record.verdict.kind);
+    const TileRegisters raw = row.frameChecked ? TileRegistersOf(record.registers) : TileRegisters{};
+    const TileRegisters registers = row.valuesRead ? raw : TileRegisters{};
+    std::optional<double> responseMs;
+    if (record.responseMicros)
+        responseMs = static_cast<double>(*record.responseMicros) / 1000.0;
     const QString verdict = VerdictCode(record.verdict);
     if (config.format == PayloadFormat::Influx) {
         QStringList fields;
         fields << InfluxNumber(number);
-        for (std::size_t k = 0; k < sample->raw.size(); ++k) {
-            if (const auto& v = sample->registers[k])
+        for (std::size_t k = 0; k < raw.size(); ++k) {
+            if (const auto& v = registers[k])
                 fields << QStringLiteral("ch%1=%2").arg(k + 1).arg(Number(ShownValue(*v)));
-            if (const auto& v = sample->raw[k])
+            if (const auto& v = raw[k])
                 fields << QStringLiteral("raw%1=%2i").arg(k + 1).arg(*v);
         }
         fields << QStringLiteral("verdict=\"%1\"").arg(verdict);
-        if (sample->responseMs)
-            fields << QStringLiteral("response_ms=%1").arg(Number(*sample->responseMs));
-        return (QStringLiteral("vx2810_reading") + Tags(config, sample->station) + QLatin1Char(' ') +
-                fields.join(QLatin1Char(',')) + QLatin1Char(' ') + Nanoseconds(sample->time))
+        if (responseMs)
+            fields << QStringLiteral("response_ms=%1").arg(Number(*responseMs));
+        return (QStringLiteral("vx2810_reading") + Tags(config, record.station) + QLatin1Char(' ') +
+                fields.join(QLatin1Char(',')) + QLatin1Char(' ') + Nanoseconds(record.ended))
             .toUtf8();
     }
     QStringList ch;
-    QStringList raw;
-    for (const auto& v : sample->registers)
+    QStringList rawCells;
+    for (const auto& v : registers)
         ch << (v ? Number(ShownValue(*v)) : QStringLiteral("null"));
-    for (const auto& v : sample->raw)
-        raw << (v ? QString::number(*v) : QStringLiteral("null"));
+    for (const auto& v : raw)
+        rawCells << (v ? QString::number(*v) : QStringLiteral("null"));
     QString json = JsonNumber(number) + QStringLiteral(",\"time\":%1,\"station\":%2,\"ch\":[%3],\"raw\":[%4],\"verdict\":%5")
-                       .arg(JsonString(IsoLocalTime(sample->time)))
-                       .arg(sample->station)
-                       .arg(ch.join(QLatin1Char(',')), raw.join(QLatin1Char(',')), JsonString(verdict));
-    if (sample->responseMs)
-        json += QStringLiteral(",\"response_ms\":%1").arg(Number(*sample->responseMs));
+                       .arg(JsonString(IsoLocalTime(record.ended)))
+                       .arg(record.station)
+                       .arg(ch.join(QLatin1Char(',')), rawCells.join(QLatin1Char(',')), JsonString(verdict));
+    if (responseMs)
+        json += QStringLiteral(",\"response_ms\":%1").arg(Number(*responseMs));
     return (json + QLatin1Char('}')).toUtf8();
 }
 
