@@ -171,6 +171,7 @@ void PublishLink::Stop()
         client_ = nullptr;
     }
     connected_ = false;
+    window_.Close();
     outbox_.SaveState();
 }
 
@@ -296,6 +297,8 @@ void PublishLink::Acknowledged(std::uint64_t token)
 
 bool PublishLink::Send(const OutboxEntry& entry, std::uint64_t token)
 {
+    if (!client_)
+        return false;
     const QByteArray topic = entry.topic.toUtf8();
     MQTTAsync_message message = MQTTAsync_message_initializer;
     message.payload = const_cast<char*>(entry.payload.constData());
