@@ -73,6 +73,8 @@ public:
     // The seq the next Append gives, and the numbering it belongs to.
     std::uint64_t NextSeq() const { return nextSeq_; }
     std::uint64_t Epoch() const { return epoch_; }
+    // Appended since the last sync, under a group commit.
+    bool Unsynced() const { return unsynced_; }
     // False while messages can be kept in memory only.
     bool Durable() const { return durable_; }
     std::uint64_t Pending() const { return pending_; }

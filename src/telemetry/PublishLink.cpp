@@ -58,6 +58,8 @@ PublishLink::PublishLink(MqttConfig config, QString folder, int summaryMs, int f
     housekeeping_ = new QTimer(this);
     countsTell_ = new QTimer(this);
     groupCommit_ = new QTimer(this);
+    // Started by the first frame not synced: an idle outbox wakes nobody.
+    groupCommit_->setSingleShot(true);
     groupCommit_->setInterval(config_.sync.everyMs);
     url_ = QStringLiteral("%1://%2:%3").arg(config_.tls ? QStringLiteral("ssl") : QStringLiteral("tcp"), config_.host).arg(config_.port).toUtf8();
     clientId_ = QStringLiteral("vx2810-%1-%2").arg(config_.bench).arg(getpid()).toUtf8();
@@ -99,8 +101,6 @@ void PublishLink::Start(const QStringList& configProblems)
     });
     summary_->start();
     housekeeping_->start();
-    if (config_.sync.kind == OutboxSync::Kind::Group)
-        groupCommit_->start();
 
     // Without TLS, OpenSSL's tables and error strings are never loaded: a
     // megabyte and a half of each agent's memory.
@@ -323,6 +323,8 @@ void PublishLink::Keep(const QString& topic, const QByteArray& payload, std::int
     entry.topic = topic;
     entry.payload = payload;
     outbox_.Append(entry);
+    if (outbox_.Unsynced() && !groupCommit_->isActive())
+        groupCommit_->start();
     status_.problems += outbox_.TakeProblems();
     SayStatus();
     window_.Pump();
