@@ -56,6 +56,14 @@ void AcknowledgeAll(Outbox& outbox, const QList<OutboxItem>& items)
         outbox.Acknowledge(item.end, item.entry.seq);
 }
 
+// Writes filler, opened unbuffered, until its disk refuses any more.
+void FillDisk(QFile& filler)
+{
+    const QByteArray page(4096, 'x');
+    while (filler.write(page) == page.size()) {
+    }
+}
+
 QStringList Segments(const QString& folder)
 {
     return QDir(folder).entryList({QStringLiteral("*.obx")}, QDir::Files, QDir::Name);
@@ -325,9 +333,7 @@ private slots:
         {
             Outbox outbox(folder);
             outbox.Open();
-            const QByteArray page(4096, 'x');
-            while (filler.write(page) == page.size()) {
-            }
+            FillDisk(filler);
             // A payload larger than the page left in the segment's last block.
             OutboxEntry refused = Entry(1000, QByteArray(6000, 'p'));
             QVERIFY(!outbox.Append(refused));
@@ -564,9 +570,7 @@ private slots:
         if (fill) {
             QVERIFY(opened.isEmpty());
             QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
-            const QByteArray page(4096, 'x');
-            while (filler.write(page) == page.size()) {
-            }
+            FillDisk(filler);
         }
         const QByteArray payload(6000, 'p'); // more than a block: never fits the segment's last one
         QList<std::uint64_t> seqs;
@@ -668,9 +672,7 @@ private slots:
         AppendMany(outbox, 1);
         QFile filler(QDir(folder).filePath("filler"));
         QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
-        const QByteArray page(4096, 'x');
-        while (filler.write(page) == page.size()) {
-        }
+        FillDisk(filler);
         QList<SyscallEvent> events;
         SyscallWatch watch([&](const SyscallEvent& e) { events << e; });
         const qint64 before = outbox.Bytes();
