@@ -119,7 +119,7 @@ void Outbox::ReadState(bool& stateGood)
     if (!std::all_of(std::begin(ok), std::end(ok), [](bool b) { return b; }) || at.offset < 0)
         return;
     acked_ = at;
-    doneSeq_ = done;
+    issuedSeq_ = done;
     dropped_ = dropped;
     epoch_ = epoch;
     stateGood = true;
@@ -152,7 +152,7 @@ QStringList Outbox::Open()
     if (!stateGood)
         acked_ = {};
 
-    std::uint64_t highest = doneSeq_;
+    std::uint64_t highest = issuedSeq_;
     for (const std::uint64_t id : ids) {
         if (id < acked_.segment) {
             QFile::remove(SegmentPath(id));
@@ -302,7 +302,7 @@ int Outbox::WriteFrame(const OutboxEntry& entry)
 void Outbox::KeepInMemory(const OutboxEntry& entry)
 {
     if (memory_.size() >= limits_.memoryEntries) {
-        CountDone(memory_.front().entry.seq);
+        CountDone();
         ++dropped_;
         memoryRead_ = std::max(memoryRead_, std::uint64_t(memory_.front().end.offset));
         memory_.pop_front();
@@ -413,19 +413,18 @@ void Outbox::Rewind()
     memoryRead_ = memory_.empty() ? memorySerial_ : std::uint64_t(memory_.front().end.offset);
 }
 
-void Outbox::CountDone(std::uint64_t seq)
+void Outbox::CountDone()
 {
     if (pending_ > 0)
         --pending_;
-    doneSeq_ = std::max(doneSeq_, seq);
     stateDirty_ = true;
 }
 
-void Outbox::Acknowledge(const OutboxPosition& end, std::uint64_t seq)
+void Outbox::Acknowledge(const OutboxPosition& end)
 {
     if (end.segment == MemorySegment) {
         while (!memory_.empty() && memory_.front().end <= end) {
-            CountDone(memory_.front().entry.seq);
+            CountDone();
             memory_.pop_front();
         }
         return;
@@ -435,7 +434,7 @@ void Outbox::Acknowledge(const OutboxPosition& end, std::uint64_t seq)
     acked_ = end;
     while (!recent_.empty() && recent_.front().second.end <= acked_)
         recent_.pop_front();
-    CountDone(seq);
+    CountDone();
     RemoveAcknowledgedSegments();
 }
 
@@ -456,9 +455,9 @@ void Outbox::DropOldestSegment()
     qint64 at = oldest.id == acked_.segment ? acked_.offset : 0;
     while (at < oldest.size) {
         const OutboxRead read = ReadSegment(oldest, at, 4096).read;
-        for (const OutboxFrame& frame : read.frames) {
+        for (qsizetype i = 0; i < read.frames.size(); ++i) {
             ++dropped_;
-            CountDone(frame.entry.seq);
+            CountDone();
         }
         if (read.end == at)
             break;
@@ -488,7 +487,7 @@ void Outbox::Trim(std::int64_t nowMs)
             }
             acked_ = {segment.id, frame.end};
             ++dropped_;
-            CountDone(frame.entry.seq);
+            CountDone();
         }
         if (fresh || read.frames.isEmpty())
             break;
@@ -502,7 +501,7 @@ void Outbox::SaveState()
     const QByteArray state = QStringLiteral("2 %1 %2 %3 %4 %5\n")
                                  .arg(acked_.segment)
                                  .arg(acked_.offset)
-                                 .arg(doneSeq_)
+                                 .arg(nextSeq_ - 1)
                                  .arg(dropped_)
                                  .arg(epoch_)
                                  .toLatin1();

@@ -62,7 +62,7 @@ public:
     // The next Take starts again after the last acknowledged entry.
     void Rewind();
     // The broker has every entry up to end.
-    void Acknowledge(const OutboxPosition& end, std::uint64_t seq);
+    void Acknowledge(const OutboxPosition& end);
     // Drops entries older than the age bound.
     void Trim(std::int64_t nowMs);
     // Writes how far the broker has acknowledged.
@@ -110,7 +110,7 @@ private:
     void Recreate();
     void DropOldestSegment();
     void RemoveAcknowledgedSegments();
-    void CountDone(std::uint64_t seq);
+    void CountDone();
     std::size_t IndexOf(std::uint64_t id) const;
     // The entry this run appended at position, while it is among the last few.
     const OutboxItem* Recent(const OutboxPosition& at) const;
@@ -131,7 +131,9 @@ private:
     std::uint64_t memoryRead_ = 0;   // of the next one to take from memory
     OutboxPosition acked_;
     OutboxPosition read_;
-    std::uint64_t doneSeq_ = 0; // highest seq acknowledged or dropped
+    // The highest seq given out when the state was saved: numbering goes on
+    // past it, also past messages that were only ever in memory.
+    std::uint64_t issuedSeq_ = 0;
     std::uint64_t nextSeq_ = 1;
     std::uint64_t epoch_ = 0;
     std::uint64_t pending_ = 0;

@@ -44,7 +44,7 @@ void SendWindow::Pump()
                 Restart();
                 return;
             }
-            inFlight_.push_back({token, item.entry.seq, item.end, false});
+            inFlight_.push_back({token, item.end, false});
         }
     }
 }
@@ -56,7 +56,7 @@ void SendWindow::Delivered(std::uint64_t token)
         return;
     item->done = true;
     while (!inFlight_.empty() && inFlight_.front().done) {
-        outbox_.Acknowledge(inFlight_.front().end, inFlight_.front().seq);
+        outbox_.Acknowledge(inFlight_.front().end);
         ++published_;
         inFlight_.pop_front();
     }

@@ -42,7 +42,6 @@ public:
 private:
     struct Item {
         std::uint64_t token = 0;
-        std::uint64_t seq = 0;
         OutboxPosition end;
         bool done = false;
     };

@@ -53,7 +53,7 @@ void AppendMany(Outbox& outbox, int count, std::int64_t createdMs = 1000)
 void AcknowledgeAll(Outbox& outbox, const QList<OutboxItem>& items)
 {
     for (const OutboxItem& item : items)
-        outbox.Acknowledge(item.end, item.entry.seq);
+        outbox.Acknowledge(item.end);
 }
 
 // Writes filler, opened unbuffered, until its disk refuses any more.
@@ -159,6 +159,20 @@ private slots:
         QCOMPARE(read.end, damaged ? bytes.size() : first.size());
     }
 
+    // Bytes made to look like the heads of long frames, one every 12 bytes:
+    // the search for the next good frame is bounded and does not hang.
+    void SearchForTheNextFrameIsBounded()
+    {
+        QByteArray head("VXO1", 4);
+        head.resize(OutboxFrameHead);
+        qToLittleEndian<std::uint32_t>(OutboxMaxBody - 64, head.data() + 4);
+        qToLittleEndian<std::uint32_t>(0, head.data() + 8);
+        const QByteArray bytes = head.repeated((4 << 20) / OutboxFrameHead);
+        const OutboxRead read = DecodeOutboxFrames(bytes, 0, 10, true);
+        QVERIFY(read.frames.isEmpty());
+        QCOMPARE(read.damage, (QList<OutboxDamage>{{0, bytes.size()}}));
+    }
+
     void AcknowledgedAreGoneAndTheRestComeBackAfterARestart()
     {
         QTemporaryDir dir;
@@ -185,7 +199,7 @@ private slots:
         outbox.Open();
         AppendMany(outbox, 4);
         const QList<OutboxItem> first = outbox.Take(3);
-        outbox.Acknowledge(first[0].end, first[0].entry.seq);
+        outbox.Acknowledge(first[0].end);
         QCOMPARE(Seqs(outbox.Take(10)), QList<std::uint64_t>{4});
         outbox.Rewind();
         QCOMPARE(Seqs(outbox.Take(10)), Range(2, 4));
