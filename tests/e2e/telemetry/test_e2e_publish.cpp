@@ -328,6 +328,47 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(Payloads(subscriber, "vx2810/B1/status"), (QList<QByteArray>{"degraded", "offline"}), Long);
     }
 
+    // The outbox folder removed while publishing: nothing was said, after the
+    // next broker outage nothing was published, and the next run counted from
+    // 1 again. Now it is made again and named, and publishing and numbering go on.
+    void RemovedOutboxFolderIsMadeAgainAndPublishingGoesOn()
+    {
+        Broker broker;
+        QVERIFY(broker.Start());
+        Subscriber subscriber(broker, QStringLiteral("vx2810/#"));
+        QVERIFY(subscriber.Start());
+        QTemporaryDir folder;
+        const QString outbox = QDir(folder.path()).filePath(QStringLiteral("outbox"));
+        ExchangeRecords records;
+        const Publisher::Timing readingsOnly{600000, 200, 1000};
+        QStringList problems;
+        {
+            Publisher publisher(Config(broker.Port()), folder.path(), readingsOnly);
+            connect(&publisher, &Publisher::StatusChanged, this,
+                    [&problems](const PublishStatus& status) { problems += status.problems; });
+            QTRY_VERIFY_WITH_TIMEOUT(publisher.Status().connected, Long);
+            for (int i = 0; i < 3; ++i)
+                Poll(records, publisher);
+            QTRY_COMPARE_WITH_TIMEOUT(Seqs(subscriber, true), (QList<qint64>{1, 2, 3}), Long);
+            QVERIFY(QDir(outbox).removeRecursively());
+            Poll(records, publisher);
+            QTRY_COMPARE_WITH_TIMEOUT(problems, QStringList{TelemetryTexts::OutboxFolderRemoved().arg(outbox).arg(0)}, Long);
+            broker.Stop();
+            QTRY_VERIFY_WITH_TIMEOUT(!publisher.Status().connected, Long);
+            for (int i = 0; i < 2; ++i)
+                Poll(records, publisher);
+            QVERIFY(broker.Start());
+            QTRY_COMPARE_WITH_TIMEOUT(Arrivals(Seqs(subscriber, true)).distinct, 6, Long);
+            QTRY_COMPARE_WITH_TIMEOUT(publisher.Status().pending, 0u, Long);
+        }
+        Publisher again(Config(broker.Port()), folder.path(), readingsOnly);
+        QTRY_VERIFY_WITH_TIMEOUT(again.Status().connected, Long);
+        Poll(records, again);
+        QTRY_COMPARE_WITH_TIMEOUT(Arrivals(Seqs(subscriber, true)).distinct, 7, Long);
+        QVERIFY(Arrivals(Seqs(subscriber, true)).inOrder);
+        QCOMPARE(problems.size(), 1);
+    }
+
     void OutboxOutlivesThePublisher()
     {
         Broker broker;
