@@ -506,6 +506,23 @@ private slots:
         QCOMPARE(Seqs(again.Take(10)), Range(2, 5));
     }
 
+    // More not acknowledged than this run still holds: the older ones are
+    // counted as dropped and said, the rest sent.
+    void RemovedFolderCountsWhatItTookAlong()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.filePath("outbox");
+        Outbox outbox(folder);
+        QVERIFY(outbox.Open().isEmpty());
+        AppendMany(outbox, 100);
+        QVERIFY(QDir(folder).removeRecursively());
+        AppendMany(outbox, 1);
+        QCOMPARE(outbox.TakeProblems(), QStringList{TelemetryTexts::OutboxFolderRemoved().arg(folder).arg(36)});
+        QCOMPARE(outbox.Dropped(), 36u);
+        QCOMPARE(outbox.Pending(), 65u);
+        QCOMPARE(Seqs(outbox.Take(100)), Range(37, 101));
+    }
+
     // Removed while nothing is appended: the next Take finds it out, so a
     // reconnected publisher does not wait for a segment that is gone.
     void RemovedFolderIsFoundByTheNextTake()
