@@ -89,6 +89,30 @@ QString AlarmTopic(const MqttConfig& config, std::uint8_t station)
     return QStringLiteral("%1/%2/alarm").arg(config.prefix).arg(station);
 }
 
+QString PortTopic(const MqttConfig& config)
+{
+    return config.prefix + QStringLiteral("/port");
+}
+
+QString StationStateName(StationState state)
+{
+    // Words of the payload, in the order of StationState.
+    static const QStringList names = {QStringLiteral("answering"), QStringLiteral("silent"), QStringLiteral("dead")};
+    return names.value(static_cast<qsizetype>(state));
+}
+
+QByteArray PortPayload(MessageNumber number, const QDateTime& time, const LineState& state)
+{
+    static const QString open = QStringLiteral("open");
+    static const QString gone = QStringLiteral("gone");
+    QStringList stations;
+    for (const auto& [address, station] : state.stations)
+        stations << QStringLiteral("\"%1\":\"%2\"").arg(address).arg(StationStateName(station));
+    return (JsonNumber(number) + QStringLiteral(",\"time\":%1,\"port\":\"%2\",\"stations\":{%3}}"))
+        .arg(JsonString(IsoLocalTime(time)), state.portOpen ? open : gone, stations.join(u','))
+        .toUtf8();
+}
+
 QByteArray AlarmPayload(MessageNumber number, const QDateTime& time, std::uint8_t station, const QString& active)
 {
     QStringList names;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "exchange/ExchangeRecord.h"
+#include "telemetry/LineState.h"
 #include "telemetry/MqttConfig.h"
 
 #include <QByteArray>
@@ -39,12 +40,16 @@ QString StatusTopic(const MqttConfig& config);
 QString ReadingTopic(const MqttConfig& config, std::uint8_t station);
 QString LineTopic(const MqttConfig& config, std::uint8_t station);
 QString AlarmTopic(const MqttConfig& config, std::uint8_t station);
+QString PortTopic(const MqttConfig& config);
 
-// A measurement poll's reading, built from the record the recorder's line
-// comes from; none for other exchanges. Channels only from a good reply
-// (null otherwise), registers only from a whole and checked frame.
+// A measurement poll's reading, built from its record; none for other
+// exchanges. Channels only from a good reply (null otherwise), registers only
+// from a whole and checked frame.
 std::optional<QByteArray> ReadingPayload(const MqttConfig& config, MessageNumber number, const ExchangeRecord& record);
 QByteArray LinePayload(const MqttConfig& config, MessageNumber number, const LineSummary& summary);
 // The alarms active at a station after a transition, as JSON whatever the
 // format (a retained state, not a series): active is "ch2:high;ch4:stale" or empty.
 QByteArray AlarmPayload(MessageNumber number, const QDateTime& time, std::uint8_t station, const QString& active);
+// The port and its stations, as JSON whatever the format (a retained state):
+// {"epoch":1798853000,"seq":1,"time":"…","port":"gone","stations":{"2":"answering","5":"dead"}}.
+QByteArray PortPayload(MessageNumber number, const QDateTime& time, const LineState& state);
