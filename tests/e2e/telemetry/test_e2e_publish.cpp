@@ -28,6 +28,8 @@ namespace {
 
 constexpr int Long = 30000;
 const Publisher::Timing Quick{1000, 200, 1000};
+// No line summaries: the outbox holds the readings alone.
+const Publisher::Timing ReadingsOnly{600000, 200, 1000};
 
 MqttConfigResult Config(int port, const QString& bench = QStringLiteral("B1"))
 {
@@ -232,9 +234,7 @@ private slots:
         QVERIFY(subscriber.Start());
         QTemporaryDir folder;
         ExchangeRecords records;
-        // No line summaries: the outbox holds the readings alone.
-        const Publisher::Timing readingsOnly{600000, 200, 1000};
-        auto publisher = std::make_unique<Publisher>(Config(broker.Port()), folder.path(), readingsOnly);
+        auto publisher = std::make_unique<Publisher>(Config(broker.Port()), folder.path(), ReadingsOnly);
         QTRY_VERIFY_WITH_TIMEOUT(publisher->Status().connected, Long);
         Poll(records, *publisher);
         QTRY_COMPARE_WITH_TIMEOUT(publisher->Status().published, 1u, Long);
@@ -249,7 +249,7 @@ private slots:
             QCOMPARE(outbox.Pending(), 3u);
         }
         QCOMPARE(::kill(pid_t(broker.Pid()), SIGCONT), 0);
-        Publisher again(Config(broker.Port()), folder.path(), readingsOnly);
+        Publisher again(Config(broker.Port()), folder.path(), ReadingsOnly);
         QTRY_COMPARE_WITH_TIMEOUT(again.Status().pending, 0u, Long);
         QTRY_COMPARE_WITH_TIMEOUT(Arrivals(Seqs(subscriber, true)).distinct, 4, Long);
     }
@@ -265,8 +265,7 @@ private slots:
         QVERIFY(subscriber.Start());
         QTemporaryDir folder;
         ExchangeRecords records;
-        const Publisher::Timing readingsOnly{600000, 200, 1000};
-        Publisher publisher(Config(broker.Port()), folder.path(), readingsOnly);
+        Publisher publisher(Config(broker.Port()), folder.path(), ReadingsOnly);
         QTRY_VERIFY_WITH_TIMEOUT(publisher.Status().connected, Long);
         Poll(records, publisher);
         QTRY_COMPARE_WITH_TIMEOUT(Seqs(subscriber, true), QList<qint64>{1}, Long);
@@ -340,10 +339,9 @@ private slots:
         QTemporaryDir folder;
         const QString outbox = QDir(folder.path()).filePath(QStringLiteral("outbox"));
         ExchangeRecords records;
-        const Publisher::Timing readingsOnly{600000, 200, 1000};
         QStringList problems;
         {
-            Publisher publisher(Config(broker.Port()), folder.path(), readingsOnly);
+            Publisher publisher(Config(broker.Port()), folder.path(), ReadingsOnly);
             connect(&publisher, &Publisher::StatusChanged, this,
                     [&problems](const PublishStatus& status) { problems += status.problems; });
             QTRY_VERIFY_WITH_TIMEOUT(publisher.Status().connected, Long);
@@ -361,7 +359,7 @@ private slots:
             QTRY_COMPARE_WITH_TIMEOUT(Arrivals(Seqs(subscriber, true)).distinct, 6, Long);
             QTRY_COMPARE_WITH_TIMEOUT(publisher.Status().pending, 0u, Long);
         }
-        Publisher again(Config(broker.Port()), folder.path(), readingsOnly);
+        Publisher again(Config(broker.Port()), folder.path(), ReadingsOnly);
         QTRY_VERIFY_WITH_TIMEOUT(again.Status().connected, Long);
         Poll(records, again);
         QTRY_COMPARE_WITH_TIMEOUT(Arrivals(Seqs(subscriber, true)).distinct, 7, Long);
