@@ -60,7 +60,7 @@ std::optional<Options> ParseOptions(const QStringList& args)
             }
             bool ok = false;
             o.intervalMs = value.toInt(&ok);
-            if (!ok || o.intervalMs < 10 || o.intervalMs > 3600000) {
+            if (!ok || o.intervalMs < 0 || o.intervalMs > 3600000) {
                 Say(TelemetryTexts::AgentBadArgument().arg(a, value));
                 return std::nullopt;
             }
@@ -111,6 +111,7 @@ int main(int argc, char** argv)
     const Delay delay = [&waits](std::int32_t ms) { return waits.Wait(ms); };
     QTimer timer;
     Acquisition acquisition(serial, boxes, records, boxes, gate, timer, delay, QLocale::c());
+    acquisition.SetLinePaced([&waits](std::int64_t maxMicros) { return waits.Await(maxMicros); });
 
     if (options->once) {
         int exitCode = 2;

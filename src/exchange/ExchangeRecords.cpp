@@ -6,7 +6,7 @@
 
 ExchangeRecords::ExchangeRecords(MonotonicClock monotonic, WallClock wall, QObject* parent)
     : QObject(parent), monotonic_(monotonic ? std::move(monotonic) : MonotonicClock(&MonotonicMicros)),
-      wall_(wall ? std::move(wall) : WallClock(&QDateTime::currentDateTime))
+      originMicros_(monotonic_()), originWall_(wall ? wall() : QDateTime::currentDateTime())
 {
     qRegisterMetaType<ExchangeRecord>();
 }
@@ -14,8 +14,8 @@ ExchangeRecords::ExchangeRecords(MonotonicClock monotonic, WallClock wall, QObje
 ExchangeRecord ExchangeRecords::Publish(ExchangeRecord record)
 {
     record.sequence = next_++;
-    record.endedMicros = monotonic_();
-    record.ended = wall_();
+    record.endedMicros = record.responseMicros ? *record.timing.lastByte : monotonic_();
+    record.ended = originWall_.addMSecs((record.endedMicros - originMicros_) / 1000);
     emit Ended(record);
     return record;
 }

@@ -18,10 +18,14 @@ public:
     using WallClock = std::function<QDateTime()>;
 
     // Tests set fixed clocks; by default the monotonic clock and local time.
+    // The two are read together once: every stamp after is a moment of the
+    // monotonic clock shown in local time from there, so that a clock set
+    // meanwhile never reorders readings.
     explicit ExchangeRecords(MonotonicClock monotonic = {}, WallClock wall = {}, QObject* parent = nullptr);
 
-    // Gives record its sequence number and the moment it ended, tells it and
-    // returns it as told.
+    // Gives record its sequence number and its moment, tells it and returns
+    // it as told. The moment is that of the reply's last byte, or of now for
+    // an exchange without a timed reply (its wait has just ended).
     ExchangeRecord Publish(ExchangeRecord record);
 
     // The number the next exchange gets.
@@ -32,6 +36,7 @@ signals:
 
 private:
     MonotonicClock monotonic_;
-    WallClock wall_;
+    std::int64_t originMicros_; // monotonic_ when originWall_ was read
+    QDateTime originWall_;
     std::uint64_t next_ = 1;
 };
