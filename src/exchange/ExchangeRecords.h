@@ -35,8 +35,17 @@ signals:
     void Ended(const ExchangeRecord& record);
 
 private:
+    // A moment of the monotonic clock in local time, with the offset it had then.
+    QDateTime WallAt(std::int64_t micros);
+
     MonotonicClock monotonic_;
     std::int64_t originMicros_; // monotonic_ when originWall_ was read
     QDateTime originWall_;
+    qint64 originMs_; // originWall_ since the epoch
+    // Local time's offset from UTC over one quarter of an hour of UTC: every
+    // zone's offsets, and so its changes, fall on a quarter of an hour, and
+    // finding the offset costs a look into the zone files each time.
+    std::int64_t offsetQuarter_ = -1;
+    int offsetSeconds_ = 0;
     std::uint64_t next_ = 1;
 };
