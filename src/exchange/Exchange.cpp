@@ -260,14 +260,20 @@ ExchangeOutcome RunExchange(const ExchangeProfile& profile, const QByteArray& re
     if (added.afterWait)
         added.afterWait();
 
-    if (!steps.Continue("InBufferCount", port.InBufferCount().error))
-        return done();
-    const CommValue<QByteArray> input = port.Input();
-    if (!steps.Continue("Input", input.error))
-        return done();
-    if (input.ok())
-        outcome.reply += input.value;
-    replyTaken = input.ok() || !outcome.reply.isEmpty();
+    // At the line's pace a whole reply has been taken already: asking the
+    // port again would only cost it a look at the line.
+    if (profile.untilLastByte && IsComplete(JudgeReply(request, outcome.reply))) {
+        replyTaken = true;
+    } else {
+        if (!steps.Continue("InBufferCount", port.InBufferCount().error))
+            return done();
+        const CommValue<QByteArray> input = port.Input();
+        if (!steps.Continue("Input", input.error))
+            return done();
+        if (input.ok())
+            outcome.reply += input.value;
+        replyTaken = input.ok() || !outcome.reply.isEmpty();
+    }
 
     if (added.interpret)
         registers = added.interpret(outcome.reply);

@@ -40,8 +40,11 @@ bool SleepHandlingEvents(std::int64_t milliseconds)
 bool TickDelay(std::int32_t Milliseconds, const TickCounter& ticks)
 {
     const std::uint32_t start = ticks.GetTickCount();
-    for (;;) {
+    // A wait of some length takes the pending events in its loop's first
+    // pass: a pass of its own before would wake the thread once more.
+    if (Milliseconds <= 0)
         QCoreApplication::processEvents();
+    for (;;) {
         // Unsigned difference: a wrap of the counter during the wait changes nothing.
         const std::uint32_t elapsed = ticks.GetTickCount() - start;
         const std::int64_t remaining = std::int64_t{Milliseconds} - std::int64_t{elapsed};

@@ -560,7 +560,9 @@ void TestExchange::linePacedPollGoesOnAtTheLastByte()
     const ExchangeOutcome outcome =
         RunExchange(LinePacedPollProfile(), poll, 37, rig.port, rig.view, rig.delay, rig.records, steps, await);
     QCOMPARE(passes, awaits);
-    QVERIFY(!rig.port.log.join(QLatin1Char('|')).contains(QStringLiteral("Wait=")));
+    const QString log = rig.port.log.join(QLatin1Char('|'));
+    QVERIFY(!log.contains(QStringLiteral("Wait=")));
+    QVERIFY(!log.contains(QStringLiteral("InBufferCount?"))); // the whole reply is not asked for again
     QCOMPARE(rig.view.lamp, Lamp::Connected);
     QVERIFY(outcome.record);
     QCOMPARE(int(outcome.record->verdict.kind), verdict);
