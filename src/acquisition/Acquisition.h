@@ -49,10 +49,10 @@ public:
     void SetAfterCyclicPoll(std::function<void(const PollSettings&)> after) { afterCyclicPoll_ = std::move(after); }
 
     // The agent's pace: each poll goes on at its reply's last byte (waiting
-    // through await), and the interval is kept from the start of one poll to
+    // through await), and the interval is kept from one poll's due moment to
     // the next, a poll that overran it followed at once by the next rather
-    // than waiting for a tick; at 0 the polls follow one another as fast as
-    // the line allows. The window keeps its fixed waits and dropped ticks.
+    // than by a later tick; at 0 the polls follow one another as fast as the
+    // line allows. The window keeps its fixed waits and dropped ticks.
     void SetLinePaced(AwaitEvents await);
 
     // Timer2's on state. Interval 0 is on without ticking: QTimer would fire
