@@ -5,6 +5,11 @@
 #include "codec/ReplyVerdict.h"
 #include "exchange/ExchangeRecords.h"
 
+bool StationAnswered(const Verdict& verdict)
+{
+    return IsComplete(verdict) && verdict.kind != VerdictKind::OtherStation;
+}
+
 StationOutcome RunStationExchange(const QByteArray& request, std::uint8_t registerCount, const StationTiming& timing,
                                   SerialComponent& port, const AwaitEvents& await, ExchangeRecords& records,
                                   const std::function<std::int64_t()>& now)
