@@ -1858,6 +1858,14 @@ Check its permissions, or give another folder with --folder.</translation>
         <source>命令行参数 %1 只能给一次。</source>
         <translation>The option %1 may be given once only.</translation>
     </message>
+    <message>
+        <source>%1中链头文件 %2 记下的那一行已被改动，文件不再写入</source>
+        <translation>the row of the %1 that the head file %2 names was changed, so the file is not written on</translation>
+    </message>
+    <message>
+        <source>%1：%2中链头记下的那一行的链值与链头不符（行被改动，链值被重算）</source>
+        <translation>%1: in the %2, the row the head names no longer has the head&apos;s chain value (the row was changed and its chain value made again)</translation>
+    </message>
 </context>
 <context>
     <name>Login</name>

@@ -219,8 +219,10 @@ HistoryDatabase::Against Compare(const HistoryHeads::TableHead& head, const Stor
     if (table.rows.isEmpty())
         return Against::Emptied;
     const qsizetype at = table.ids.indexOf(head.lastId);
-    if (at < 0 || at + 1 < head.rows || table.rows[at].hash.toString().toLatin1() != head.chain)
+    if (at < 0 || at + 1 < head.rows)
         return Against::CutOff;
+    if (table.rows[at].hash.toString().toLatin1() != head.chain)
+        return Against::Differs;
     return Against::Holds;
 }
 
@@ -487,9 +489,11 @@ std::optional<HistoryFault> HistoryDatabase::CheckHead()
         at.addBindValue(noted.lastId);
         if (!at.exec())
             return FaultOf(at.lastError());
-        if (!at.next() || at.value(0).toString().toLatin1() != noted.chain || at.value(1).toLongLong() != noted.rows)
+        if (!at.next() || at.value(1).toLongLong() != noted.rows)
             return HistoryFault{HistoryFault::Kind::Broken,
                                 HistoryTexts::ReasonShorterThanHead().arg(TableCaption(i), path)};
+        if (at.value(0).toString().toLatin1() != noted.chain)
+            return HistoryFault{HistoryFault::Kind::Broken, HistoryTexts::ReasonHeadDiffers().arg(TableCaption(i), path)};
     }
     // The console stopped between a commit and its head.
     return current.tables == parsed.head->tables ? std::nullopt : WriteHead();
@@ -749,6 +753,8 @@ HistoryCheck VerifyHistoryFile(const QString& path, const QByteArray& key, const
         return {Outcome::Broken, HistoryTexts::VerifyEmptied().arg(path, table).arg(v.headRows)};
     case Against::CutOff:
         return {Outcome::Broken, HistoryTexts::VerifyCutOff().arg(path, table).arg(v.headRows).arg(rows)};
+    case Against::Differs:
+        return {Outcome::Broken, HistoryTexts::VerifyHeadDiffers().arg(path, table)};
     }
     qsizetype total = 0;
     for (qsizetype count : v.rows)

@@ -71,7 +71,7 @@ public:
     Writes ReadWrites(qint64 afterId = 0);
 
     // What is found against a table's head.
-    enum class Against { Holds, Dropped, Emptied, CutOff, NoHead, HeadUnreadable, HeadForged };
+    enum class Against { Holds, Dropped, Emptied, CutOff, Differs, NoHead, HeadUnreadable, HeadForged };
 
     struct Verification {
         int version = 0;

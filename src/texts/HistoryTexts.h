@@ -502,6 +502,11 @@ inline QString ReasonShorterThanHead()
 {
     return QCoreApplication::translate("HistoryTexts", "%1比链头文件 %2 记下的少，末尾的记录被删去，文件不再写入");
 }
+// %1 the table, %2 the head's file.
+inline QString ReasonHeadDiffers()
+{
+    return QCoreApplication::translate("HistoryTexts", "%1中链头文件 %2 记下的那一行已被改动，文件不再写入");
+}
 inline QString HeadTooLarge()
 {
     return QCoreApplication::translate("HistoryTexts", "内容过长，不是链头");
@@ -606,6 +611,11 @@ inline QString VerifyCutOff()
     return QCoreApplication::translate("HistoryTexts", "%1：%2末尾的记录被删去（链头记有 %3 行，文件中有 %4 行）");
 }
 // %1 and %2 the versions, %3 the time.
+// %1 the file, %2 the table.
+inline QString VerifyHeadDiffers()
+{
+    return QCoreApplication::translate("HistoryTexts", "%1：%2中链头记下的那一行的链值与链头不符（行被改动，链值被重算）");
+}
 inline QString VerifyMigrated()
 {
     return QCoreApplication::translate("HistoryTexts", "  结构版本 %1 于 %3 迁移到 %2");

@@ -102,6 +102,28 @@ QString MakeHistory(const QTemporaryDir& dir)
     return path;
 }
 
+// Every chain value of the writes and logins made again under key (empty:
+// the plain SHA-256), as whoever can write the file but lacks the key could.
+bool Rechain(RawFile& raw, const QByteArray& key)
+{
+    for (const auto& [table, columns] : {std::pair{QStringLiteral("writes"), HistoryRows::WriteColumns()},
+                                         std::pair{QStringLiteral("logins"), HistoryRows::LoginColumns()}}) {
+        QByteArray previous = HistoryRows::ChainStart();
+        for (int id = 1;; ++id) {
+            const QList<QVariant> fields = raw.Row(QStringLiteral("SELECT %1 FROM %2 WHERE id = %3").arg(columns.join(u','), table).arg(id));
+            if (fields.isEmpty())
+                break;
+            const QByteArray hash = HistoryRows::RowHash(key, previous, fields);
+            if (!raw.Run(QStringLiteral("UPDATE %1 SET prev_hash = '%2', hash = '%3' WHERE id = %4")
+                             .arg(table, QString::fromLatin1(previous), QString::fromLatin1(hash))
+                             .arg(id)))
+                return false;
+            previous = hash;
+        }
+    }
+    return true;
+}
+
 // history.db as the consoles before the keyed chain left it: version 1 (no
 // alarms table) or 2, verdicts in the Chinese or the English words, the
 // plain SHA-256 chain and no head. Made from a file of today by undoing each step.
@@ -118,22 +140,7 @@ QString MakeOlderHistory(const QTemporaryDir& dir, int version, bool english)
         !raw.Run(QStringLiteral("UPDATE writes SET verdict = CASE verdict WHEN 'verified' THEN %1 END").arg(words)) ||
         !raw.Run(QStringLiteral("PRAGMA user_version=%1").arg(version)))
         return {};
-    for (const auto& [table, columns] : {std::pair{QStringLiteral("writes"), HistoryRows::WriteColumns()},
-                                         std::pair{QStringLiteral("logins"), HistoryRows::LoginColumns()}}) {
-        QByteArray previous = HistoryRows::ChainStart();
-        for (int id = 1;; ++id) {
-            const QList<QVariant> fields = raw.Row(QStringLiteral("SELECT %1 FROM %2 WHERE id = %3").arg(columns.join(u','), table).arg(id));
-            if (fields.isEmpty())
-                break;
-            const QByteArray hash = HistoryRows::RowHash({}, previous, fields);
-            if (!raw.Run(QStringLiteral("UPDATE %1 SET prev_hash = '%2', hash = '%3' WHERE id = %4")
-                             .arg(table, QString::fromLatin1(previous), QString::fromLatin1(hash))
-                             .arg(id)))
-                return {};
-            previous = hash;
-        }
-    }
-    return path;
+    return Rechain(raw, {}) ? path : QString();
 }
 
 } // namespace
@@ -338,6 +345,39 @@ private slots:
         QCOMPARE(reader.ReadWrites().entries, Series(3) << SampleWrite(4, 7));
         // Under another key the rows are not authentic.
         QVERIFY(!VerifyHistoryFile(path, QByteArray(HistoryKeyBytes, 'k')).Intact());
+    }
+
+    // A value changed and every chain value after it made again, with the
+    // plain SHA-256 or under a key of one's own: without the key no row holds.
+    void rechainedWithoutTheKey_data()
+    {
+        QTest::addColumn<QByteArray>("key");
+        QTest::newRow("plain SHA-256") << QByteArray();
+        QTest::newRow("another key") << QByteArray(HistoryKeyBytes, 'x');
+    }
+    void rechainedWithoutTheKey()
+    {
+        QFETCH(QByteArray, key);
+        QTemporaryDir dir;
+        const QString path = MakeHistory(dir);
+        {
+            RawFile raw(path);
+            QVERIFY(raw.Run("UPDATE writes SET written_1 = 7 WHERE id = 2"));
+            QVERIFY(Rechain(raw, key));
+        }
+        const HistoryCheck check = VerifyHistoryFile(path, Key());
+        QCOMPARE(check.message, HistoryTexts::VerifyBroken().arg(path, HistoryTexts::WritesTable()).arg(1));
+        // Without the key the head beside the file still sees the row it names changed...
+        QCOMPARE(VerifyHistoryFile(path).message,
+                 HistoryTexts::VerifyHeadDiffers().arg(path, HistoryTexts::WritesTable()));
+        // ...but whoever also rewrites that head leaves only a form that holds: all a
+        // check without the key can say, and it says so.
+        HistoryHeads::Head head = *HistoryHeads::ParseHead(ReadBytes(HistoryHeads::HeadPathOf(path))).head;
+        head.tables[HistoryHeads::WritesAt].chain = RawFile(path).Value("SELECT hash FROM writes WHERE id = 3").toLatin1();
+        head.tables[HistoryHeads::LoginsAt].chain = RawFile(path).Value("SELECT hash FROM logins WHERE id = 2").toLatin1();
+        QVERIFY(WriteFile(HistoryHeads::HeadPathOf(path), HistoryHeads::HeadText(head, key.isEmpty() ? QByteArray("k") : key)));
+        QCOMPARE(VerifyHistoryFile(path).outcome, HistoryCheck::Outcome::NotAuthenticated);
+        QCOMPARE(VerifyHistoryFile(path, Key()).outcome, HistoryCheck::Outcome::Broken);
     }
 
     // An older file whose chain does not hold is not migrated: it stays byte
