@@ -144,7 +144,7 @@ inline QString ScanButtonDescription()
 // %1 the alarms active now.
 inline QString AlarmPane(int active)
 {
-    return QCoreApplication::translate("AccessTexts", "报警 %1 条").arg(active);
+    return QCoreApplication::translate("AccessTexts", "报警 %n 条", nullptr, active);
 }
 inline QString AlarmPaneNone()
 {
