@@ -444,6 +444,10 @@
         <source>第 %1 条</source>
         <translation>rule %1</translation>
     </message>
+    <message>
+        <source>“查找仪表”占用线路，其间没有采集：无读数报警暂停计时，查找结束后接着计时。</source>
+        <translation>The scan holds the line, so nothing is polled: the stale rules wait, and count on once the scan ends.</translation>
+    </message>
 </context>
 <context>
     <name>BoxTexts</name>

@@ -126,6 +126,12 @@ inline QString StaleLimit(int seconds)
 {
     return QCoreApplication::translate("AlarmTexts", "无读数 %n 秒", nullptr, seconds);
 }
+// The window "报警" while a scan holds the line.
+inline QString StalenessHeld()
+{
+    return QCoreApplication::translate("AlarmTexts",
+                                       "“查找仪表”占用线路，其间没有采集：无读数报警暂停计时，查找结束后接着计时。");
+}
 inline QString NoValue()
 {
     return QCoreApplication::translate("AlarmTexts", "无");

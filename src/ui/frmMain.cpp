@@ -226,6 +226,7 @@ void frmMain::ShowScan()
 {
     if (!scanWindow_) {
         auto* scanner = new BusScanner(MSComm1_, records_, delay_, {}, this);
+        connect(scanner, &BusScanner::LineHeld, &pipeline_.Alarms(), &AlarmWatch::HoldStaleness);
         QList<std::int32_t> panelSpeeds;
         for (int index = 0; index < c_.Combo2->count(); ++index)
             panelSpeeds.append(c_.Combo2->itemText(index).toInt());

@@ -24,7 +24,8 @@ std::optional<int> ReadingOf(const QString& cell)
 }
 
 // Runs steps "<ms> r v1 v2 v3 v4" (a reading of each channel, "-" for one that
-// cannot be read), "<ms> t" (time passes) or "<ms> a" (every alarm acknowledged)
+// cannot be read), "<ms> t" (time passes), "<ms> h" / "<ms> f" (a scan holds the
+// line / frees it) or "<ms> a" (every alarm acknowledged)
 // and gives each transition as "<ms> ch<n>:<kind> <new state>".
 QStringList Run(AlarmEvaluator& evaluator, const QStringList& steps)
 {
@@ -41,6 +42,10 @@ QStringList Run(AlarmEvaluator& evaluator, const QStringList& steps)
             out = evaluator.Take(readings, ms, time);
         } else if (parts[1] == u't') {
             out = evaluator.Tick(ms, time);
+        } else if (parts[1] == u'h') {
+            evaluator.HoldStaleness(ms);
+        } else if (parts[1] == u'f') {
+            evaluator.ReleaseStaleness(ms);
         } else {
             out = evaluator.AcknowledgeAll(QStringLiteral("op"), time);
         }
@@ -154,6 +159,18 @@ void TestAlarms::Transitions_data()
                        "2500 ch3:stale active-acknowledged", "2500 ch4:stale active-acknowledged",
                        "3000 ch1:stale normal", "3000 ch2:stale normal", "3000 ch3:stale normal",
                        "3000 ch4:stale normal"};
+    QTest::newRow("stale: a held line waits, and the time it was held does not count")
+        << stale << QStringList{"0 r 1.00 1.00 1.00 -", "1000 h", "5000 t", "240000 t", "241000 f", "244999 t", "245000 t"}
+        << QStringList{"245000 ch1:stale active-unacknowledged", "245000 ch2:stale active-unacknowledged",
+                       "245000 ch3:stale active-unacknowledged", "245000 ch4:stale active-unacknowledged"};
+    QTest::newRow("stale: a poll after the line is freed clears the count as ever")
+        << stale << QStringList{"0 r 1.00 1.00 1.00 1.00", "1000 h", "1000 h", "60000 f", "62000 r 1.00 1.00 1.00 -",
+                                "63999 t", "64000 t", "68000 f"}
+        << QStringList{"64000 ch4:stale active-unacknowledged"};
+    QTest::newRow("stale: an alarm already up stays up while the line is held")
+        << stale << QStringList{"0 r 1.00 1.00 1.00 -", "4000 r 1.00 1.00 1.00 -", "5000 t", "6000 h", "60000 t",
+                                "61000 f", "62000 r 1.00 1.00 1.00 1.00"}
+        << QStringList{"5000 ch4:stale active-unacknowledged", "62000 ch4:stale cleared-unacknowledged"};
     QTest::newRow("rules on one channel are judged apart")
         << QByteArray("1,\"high\",40.00,0.00,0\r\n1,\"high\",50.00,0.00,0\r\n1,\"low\",10.00,0.00,0\r\n")
         << QStringList{"0 r 45.00 - - -", "1000 r 55.00 - - -", "2000 r 5.00 - - -"}
