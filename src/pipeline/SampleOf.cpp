@@ -10,7 +10,7 @@ std::optional<PollSample> SampleOf(const ExchangeRecord& record)
     sample.time = record.ended;
     sample.station = record.station;
     sample.registers = TileRegistersOf(record.registers);
-    sample.verdict = DescribeVerdict(record.verdict);
+    sample.verdict = VerdictName(record.verdict); // a code: the file reads the same in every language
     if (record.responseMicros)
         sample.responseMs = static_cast<double>(*record.responseMicros) / 1000.0;
     return sample;
