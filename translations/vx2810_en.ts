@@ -234,6 +234,10 @@
             <numerusform>%n alarms</numerusform>
         </translation>
     </message>
+    <message>
+        <source>%1（可输入）</source>
+        <translation>%1 (typed entry)</translation>
+    </message>
 </context>
 <context>
     <name>AlarmTexts</name>
