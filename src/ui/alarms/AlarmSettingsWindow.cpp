@@ -4,6 +4,7 @@
 #include "texts/AccessTexts.h"
 #include "texts/AlarmTexts.h"
 #include "ui/alarms/AlarmCaptions.h"
+#include "widgets/ColumnsToContents.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -74,7 +75,7 @@ AlarmSettingsWindow::AlarmSettingsWindow(QString appFolder, const QList<AlarmRul
     table_->setAccessibleName(AccessTexts::AlarmRules());
     table_->setHorizontalHeaderLabels({AlarmTexts::ColumnChannel(), AlarmTexts::ColumnKind(), AlarmTexts::ColumnLimitOrSeconds(),
                                        AlarmTexts::ColumnDeadband(), AlarmTexts::ColumnDelay()});
-    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    SizeColumnsToContents(table_);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     for (const AlarmRule& rule : rules)
         AddRow(rule);

@@ -56,6 +56,7 @@ private:
     void AskAndSave();
     void ShowRowCount();
     void ShowFaultsOnly(bool faultsOnly);
+    void FitLongestFrame(int fromRow);
 
     LineMonitor& monitor_;
     MessageBoxes& boxes_;
@@ -73,4 +74,5 @@ private:
     QPushButton* cmdSave_ = nullptr;
     QPushButton* cmdStations_ = nullptr;
     QLabel* lblRows_ = nullptr;
+    qsizetype longestFrame_ = 16; // bytes the frames column shows whole
 };
