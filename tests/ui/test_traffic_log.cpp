@@ -643,6 +643,36 @@ private slots:
         }
     }
 
+    // Every frame shows whole: a poll's reply at once, a longer one once it
+    // comes, and the column never narrows again for shorter ones.
+    void framesShowWhole_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::newRow("a poll's reply") << 37;
+        QTest::newRow("the longest frame of the line") << 256;
+    }
+    void framesShowWhole()
+    {
+        QFETCH(int, length);
+        LineMonitor monitor;
+        RecordingMessageBoxes boxes;
+        ExchangeGate gate;
+        TrafficLogWindow window(monitor, boxes, gate);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        monitor.Record(Exchange(QByteArray(length, '\xDB')));
+        window.Refresh();
+        QTableView* table = window.Table();
+        const int row = window.Model().rowCount() - 1;
+        const QString bytes = window.Model().RowTexts(row).value(TrafficModel::Bytes);
+        QCOMPARE(bytes.size(), 3 * length);
+        const int width = table->columnWidth(TrafficModel::Bytes);
+        QVERIFY2(table->fontMetrics().horizontalAdvance(bytes) + 6 <= width, qPrintable(QString::number(width)));
+        monitor.Record(Exchange(pollReply));
+        window.Refresh();
+        QCOMPARE(table->columnWidth(TrafficModel::Bytes), width);
+    }
+
     // The window opens wide enough for every column of both tables: a response
     // time cut to its first digit reads as another number.
     void opensWithEveryColumnInView()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "codec/Frames.h"
 #include "ui/traffic/StationModel.h"
 #include "ui/traffic/TrafficModel.h"
 
@@ -74,5 +75,6 @@ private:
     QPushButton* cmdSave_ = nullptr;
     QPushButton* cmdStations_ = nullptr;
     QLabel* lblRows_ = nullptr;
-    qsizetype longestFrame_ = 16; // bytes the frames column shows whole
+    // Bytes the frames column shows whole: at first a poll's reply of 16 registers.
+    qsizetype longestFrame_ = ReadReplyLength(16);
 };
