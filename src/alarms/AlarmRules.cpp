@@ -129,13 +129,10 @@ std::optional<QString> ClashProblem(const QList<AlarmRule>& earlier, const Alarm
             continue;
         if (other.kind == rule.kind && other.limit == rule.limit)
             return AlarmTexts::SameAs(where(i));
-        const bool lowAboveHigh = (rule.kind == AlarmKind::Low && other.kind == AlarmKind::High && rule.limit > other.limit) ||
-                                  (rule.kind == AlarmKind::High && other.kind == AlarmKind::Low && other.limit > rule.limit);
-        if (lowAboveHigh) {
-            const AlarmRule& low = rule.kind == AlarmKind::Low ? rule : other;
-            const AlarmRule& high = rule.kind == AlarmKind::High ? rule : other;
-            return AlarmTexts::LowAboveHigh(HundredthsText(low.limit), HundredthsText(high.limit), where(i));
-        }
+        const AlarmRule* low = rule.kind == AlarmKind::Low ? &rule : other.kind == AlarmKind::Low ? &other : nullptr;
+        const AlarmRule* high = rule.kind == AlarmKind::High ? &rule : other.kind == AlarmKind::High ? &other : nullptr;
+        if (low && high && low->limit > high->limit)
+            return AlarmTexts::LowAboveHigh(HundredthsText(low->limit), HundredthsText(high->limit), where(i));
     }
     return std::nullopt;
 }
