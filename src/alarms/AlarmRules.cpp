@@ -129,10 +129,15 @@ std::optional<QString> ClashProblem(const QList<AlarmRule>& earlier, const Alarm
             continue;
         if (other.kind == rule.kind && other.limit == rule.limit)
             return AlarmTexts::SameAs(where(i));
-        const AlarmRule* low = rule.kind == AlarmKind::Low ? &rule : other.kind == AlarmKind::Low ? &other : nullptr;
-        const AlarmRule* high = rule.kind == AlarmKind::High ? &rule : other.kind == AlarmKind::High ? &other : nullptr;
+        const AlarmRule* low = rule.kind == AlarmKind::Low    ? &rule
+                               : other.kind == AlarmKind::Low ? &other
+                                                              : nullptr;
+        const AlarmRule* high = rule.kind == AlarmKind::High    ? &rule
+                                : other.kind == AlarmKind::High ? &other
+                                                                : nullptr;
         if (low && high && low->limit > high->limit)
-            return AlarmTexts::LowAboveHigh(HundredthsText(low->limit), HundredthsText(high->limit), where(i));
+            return AlarmTexts::LowAboveHigh(HundredthsText(low->limit), HundredthsText(high->limit),
+                                            where(i));
     }
     return std::nullopt;
 }

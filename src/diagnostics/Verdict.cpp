@@ -61,8 +61,9 @@ QString DescribeVerdict(const Verdict& verdict)
 QString VerdictName(const Verdict& verdict)
 {
     // In the order of VerdictKind.
-    static constexpr const char* Names[] = {"ok",      "no_reply",  "short",       "bad_crc", "other_station",
-                                            "other_function", "exception", "extra_bytes", "late"};
+    static constexpr const char* Names[] = {"ok",        "no_reply",      "short",
+                                            "bad_crc",   "other_station", "other_function",
+                                            "exception", "extra_bytes",   "late"};
     const auto index = static_cast<std::size_t>(verdict.kind);
     return index < std::size(Names) ? QString::fromLatin1(Names[index]) : QString();
 }

@@ -129,8 +129,8 @@ inline QString StaleLimit(int seconds)
 // The window "报警" while a scan holds the line.
 inline QString StalenessHeld()
 {
-    return QCoreApplication::translate("AlarmTexts",
-                                       "“查找仪表”占用线路，其间没有采集：无读数报警暂停计时，查找结束后接着计时。");
+    return QCoreApplication::translate(
+        "AlarmTexts", "“查找仪表”占用线路，其间没有采集：无读数报警暂停计时，查找结束后接着计时。");
 }
 inline QString NoValue()
 {
@@ -198,12 +198,14 @@ inline QString TooManyRules(int most)
 // A rule that clashes with an earlier one, %1 (LineRef in alarms.set, RuleRef in the window).
 inline QString SameAs(const QString& earlier)
 {
-    return QCoreApplication::translate("AlarmTexts", "与%1的规则通道、类型和限值相同，每次报警会报两遍").arg(earlier);
+    return QCoreApplication::translate("AlarmTexts", "与%1的规则通道、类型和限值相同，每次报警会报两遍")
+        .arg(earlier);
 }
 // %1 the low limit, %2 the high limit, %3 the rule of the high limit.
 inline QString LowAboveHigh(const QString& low, const QString& high, const QString& earlier)
 {
-    return QCoreApplication::translate("AlarmTexts", "低限 %1 高于%3的同一通道高限 %2，其间的读数会同时触发两者")
+    return QCoreApplication::translate("AlarmTexts",
+                                       "低限 %1 高于%3的同一通道高限 %2，其间的读数会同时触发两者")
         .arg(low, high, earlier);
 }
 inline QString LineRef(int line)

@@ -187,7 +187,8 @@ inline QString OutboxSize()
 inline QString OutboxSizeValue(std::uint64_t waiting, qint64 kib)
 {
     const int count = waiting > std::uint64_t(INT_MAX) ? INT_MAX : int(waiting);
-    return QCoreApplication::translate("TelemetryTexts", "待发 %n 条；文件占 %1 KiB（含已发出的读数）", nullptr, count)
+    return QCoreApplication::translate("TelemetryTexts", "待发 %n 条；文件占 %1 KiB（含已发出的读数）",
+                                       nullptr, count)
         .arg(kib);
 }
 inline QString Dropped()

@@ -255,7 +255,8 @@ void frmMain::UseFind(const ScanFind& find)
         pipeline_.Port().Stop();
         SavePortSettings(MSComm1_, port_, gateBoxes_, SelectedPortIndex(), SelectedBaudRate(), appFolder_,
                          [this, station]() -> std::optional<QString> {
-                             if (const std::optional<SettingsError> problem = SaveStation(appFolder_, station))
+                             if (const std::optional<SettingsError> problem =
+                                     SaveStation(appFolder_, station))
                                  return BusTexts::StationNotSaved(problem->Message());
                              return std::nullopt;
                          });

@@ -42,7 +42,8 @@ int main(int argc, char** argv)
         std::printf("window %s\n", qPrintable(window->windowTitle()));
         for (const QLabel* label : window->findChildren<QLabel*>()) {
             const QString text = label->text().trimmed();
-            if (label->window() != window || !label->isVisibleTo(window) || text.isEmpty() || Qt::mightBeRichText(text))
+            if (label->window() != window || !label->isVisibleTo(window) || text.isEmpty() ||
+                Qt::mightBeRichText(text))
                 continue;
             const QJsonArray shown{window->windowTitle(), text, label->accessibleName()};
             std::printf("label %s\n", QJsonDocument(shown).toJson(QJsonDocument::Compact).constData());

@@ -225,8 +225,8 @@ const QList<ConsoleWindows::Entry>& ConsoleWindows::Catalogue()
 bool ConsoleWindows::Start()
 {
     // Two stations, so that 多站监视 has rows: the instrument at 2, and 9 that never answers.
-    if (!rig.StartInstrument() || !WriteFile(rig.app.filePath("stations.set"), "2,\"Bench A\"\r\n9,\"Bench B\"\r\n") ||
-        !rig.Load())
+    if (!rig.StartInstrument() ||
+        !WriteFile(rig.app.filePath("stations.set"), "2,\"Bench A\"\r\n9,\"Bench B\"\r\n") || !rig.Load())
         return false;
     history_ = std::make_unique<HistoryWriter>(rig.app.filePath(QStringLiteral("history.db")));
     rig.window->AttachHistory(*history_, QStringLiteral("op"));

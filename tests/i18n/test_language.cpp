@@ -136,14 +136,18 @@ private slots:
         QVERIFY(InstallLanguage(Language::English));
         QTest::newRow("one alarm") << AccessTexts::AlarmPane(1) << QStringLiteral("1 alarm");
         QTest::newRow("two alarms") << AccessTexts::AlarmPane(2) << QStringLiteral("2 alarms");
-        QTest::newRow("one device found") << BusTexts::ScanEnded(1) << QStringLiteral("Scan ended: 1 device found");
-        QTest::newRow("no device found") << BusTexts::ScanStopped(0) << QStringLiteral("Scan stopped: 0 devices found");
-        QTest::newRow("a stale rule's seconds") << AlarmTexts::StaleLimit(5) << QStringLiteral("no reading for 5 s");
+        QTest::newRow("one device found")
+            << BusTexts::ScanEnded(1) << QStringLiteral("Scan ended: 1 device found");
+        QTest::newRow("no device found")
+            << BusTexts::ScanStopped(0) << QStringLiteral("Scan stopped: 0 devices found");
+        QTest::newRow("a stale rule's seconds")
+            << AlarmTexts::StaleLimit(5) << QStringLiteral("no reading for 5 s");
         QTest::newRow("nothing waiting in files that hold sent readings")
             << TelemetryTexts::OutboxSizeValue(0, 62)
             << QStringLiteral("0 readings waiting; the files hold 62 KiB, sent readings included");
-        QTest::newRow("one reading waiting") << TelemetryTexts::OutboxSizeValue(1, 1)
-                                             << QStringLiteral("1 reading waiting; the files hold 1 KiB, sent readings included");
+        QTest::newRow("one reading waiting")
+            << TelemetryTexts::OutboxSizeValue(1, 1)
+            << QStringLiteral("1 reading waiting; the files hold 1 KiB, sent readings included");
     }
     void englishCounts()
     {
@@ -158,7 +162,8 @@ private slots:
         QVERIFY(InstallLanguage(Language::Chinese));
         QCOMPARE(AccessTexts::AlarmPane(1), QStringLiteral("报警 1 条"));
         QCOMPARE(AlarmTexts::StaleLimit(5), QStringLiteral("无读数 5 秒"));
-        QCOMPARE(TelemetryTexts::OutboxSizeValue(0, 62), QStringLiteral("待发 0 条；文件占 62 KiB（含已发出的读数）"));
+        QCOMPARE(TelemetryTexts::OutboxSizeValue(0, 62),
+                 QStringLiteral("待发 0 条；文件占 62 KiB（含已发出的读数）"));
     }
 
     // A readings line holds the verdict's code: recorded in one language, it
@@ -180,7 +185,8 @@ private slots:
         ExchangeRecord record;
         record.kind = ExchangeKind::MeasurementPoll;
         record.station = 2;
-        record.ended = QDateTime::fromString(QStringLiteral("2027-01-05T10:15:00.000+08:00"), Qt::ISODateWithMs);
+        record.ended =
+            QDateTime::fromString(QStringLiteral("2027-01-05T10:15:00.000+08:00"), Qt::ISODateWithMs);
         record.verdict.kind = VerdictKind(kind);
         record.verdict.received = 5;
         record.verdict.expected = 37;

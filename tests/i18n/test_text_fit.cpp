@@ -37,8 +37,10 @@ private slots:
         QTest::addColumn<bool>("sized");
         QTest::addColumn<bool>("cut");
         const QString frame = QString(QStringLiteral(" 02")).repeated(37);
-        QTest::newRow("both fit") << "Dir" << "Sent" << 20 << false << false;
-        QTest::newRow("header cut") << "Measured turnaround (ms)" << "1" << 20 << false << true;
+        QTest::newRow("both fit") << "Dir"
+                                  << "Sent" << 20 << false << false;
+        QTest::newRow("header cut") << "Measured turnaround (ms)"
+                                    << "1" << 20 << false << true;
         QTest::newRow("cell cut") << "Bytes" << frame << 20 << false << true;
         QTest::newRow("cell wraps within a tall row") << "Bytes" << frame << 400 << false << false;
         QTest::newRow("sized to its contents") << "Measured turnaround (ms)" << frame << 20 << true << false;

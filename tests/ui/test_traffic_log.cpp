@@ -182,7 +182,8 @@ private slots:
         QTest::newRow("short") << QString(8, u'读') << true;
         QTest::newRow("longer than the room left") << QString(400, u'读') << false;
         QTest::newRow("a mismatch of every register")
-            << QStringLiteral("不一致：通道3 ") + QStringList(40, QStringLiteral("校正系数")).join(u'、') << false;
+            << QStringLiteral("不一致：通道3 ") + QStringList(40, QStringLiteral("校正系数")).join(u'、')
+            << false;
     }
 
     void aLongNoteLeavesTheButtonsTheirRoom()
@@ -667,7 +668,8 @@ private slots:
         const QString bytes = window.Model().RowTexts(row).value(TrafficModel::Bytes);
         QCOMPARE(bytes.size(), 3 * length);
         const int width = table->columnWidth(TrafficModel::Bytes);
-        QVERIFY2(table->fontMetrics().horizontalAdvance(bytes) + 6 <= width, qPrintable(QString::number(width)));
+        QVERIFY2(table->fontMetrics().horizontalAdvance(bytes) + 6 <= width,
+                 qPrintable(QString::number(width)));
         monitor.Record(Exchange(pollReply));
         window.Refresh();
         QCOMPARE(table->columnWidth(TrafficModel::Bytes), width);

@@ -73,8 +73,9 @@ AlarmSettingsWindow::AlarmSettingsWindow(QString appFolder, const QList<AlarmRul
     setWindowTitle(AlarmTexts::SettingsTitle());
     table_->setObjectName(QStringLiteral("tblAlarmRules"));
     table_->setAccessibleName(AccessTexts::AlarmRules());
-    table_->setHorizontalHeaderLabels({AlarmTexts::ColumnChannel(), AlarmTexts::ColumnKind(), AlarmTexts::ColumnLimitOrSeconds(),
-                                       AlarmTexts::ColumnDeadband(), AlarmTexts::ColumnDelay()});
+    table_->setHorizontalHeaderLabels({AlarmTexts::ColumnChannel(), AlarmTexts::ColumnKind(),
+                                       AlarmTexts::ColumnLimitOrSeconds(), AlarmTexts::ColumnDeadband(),
+                                       AlarmTexts::ColumnDelay()});
     SizeColumnsToContents(table_);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     for (const AlarmRule& rule : rules)
@@ -145,11 +146,13 @@ void AlarmSettingsWindow::Save()
     for (int row = 0; row < table_->rowCount(); ++row) {
         const RowRule read = ReadRow(table_, row);
         const std::optional<QString> problem =
-            read.problem ? read.problem
-                         : ClashProblem(rules, read.rule, [](qsizetype i) { return AlarmTexts::RuleRef(int(i) + 1); });
+            read.problem
+                ? read.problem
+                : ClashProblem(rules, read.rule, [](qsizetype i) { return AlarmTexts::RuleRef(int(i) + 1); });
         if (problem) {
             table_->selectRow(row);
-            boxes_.Show(AlarmTexts::RowProblem(row + 1, *problem), AlarmTexts::SettingsTitle(), MessageIcon::Warning);
+            boxes_.Show(AlarmTexts::RowProblem(row + 1, *problem), AlarmTexts::SettingsTitle(),
+                        MessageIcon::Warning);
             return;
         }
         rules << read.rule;

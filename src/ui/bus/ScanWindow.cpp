@@ -26,10 +26,10 @@ QString ModelText(FoundModel model)
 
 } // namespace
 
-ScanWindow::ScanWindow(BusScanner& scanner, ExchangeGate& gate, MessageBoxes& boxes, QList<std::int32_t> panelSpeeds,
-                       QWidget* parent)
-    : QWidget(parent, Qt::Window), scanner_(scanner), gate_(gate), boxes_(boxes), panelSpeeds_(std::move(panelSpeeds)),
-      plan_(DefaultScanPlan())
+ScanWindow::ScanWindow(BusScanner& scanner, ExchangeGate& gate, MessageBoxes& boxes,
+                       QList<std::int32_t> panelSpeeds, QWidget* parent)
+    : QWidget(parent, Qt::Window), scanner_(scanner), gate_(gate), boxes_(boxes),
+      panelSpeeds_(std::move(panelSpeeds)), plan_(DefaultScanPlan())
 {
     setObjectName(QStringLiteral("ScanWindow"));
     setWindowTitle(BusTexts::ScanTitle());

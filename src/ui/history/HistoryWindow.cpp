@@ -8,8 +8,8 @@
 #include "texts/AccessTexts.h"
 #include "texts/HistoryTexts.h"
 #include "ui/history/ReportPdf.h"
-#include "widgets/SaveFileDialog.h"
 #include "widgets/ColumnsToContents.h"
+#include "widgets/SaveFileDialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,25 +2,25 @@
 // vx2810-sim, alarms.set and the files it writes in a temporary folder.
 #include "TestFiles.h"
 #include "WindowRig.h"
+#include "bus/ScanPlan.h"
 #include "history/HistoryDatabase.h"
 #include "history/HistoryWriter.h"
+#include "pipeline/AlarmWatch.h"
 #include "recording/RecordFiles.h"
-#include "texts/HistoryTexts.h"
 #include "texts/AccessTexts.h"
 #include "texts/AlarmTexts.h"
-#include "bus/ScanPlan.h"
-#include "pipeline/AlarmWatch.h"
+#include "texts/HistoryTexts.h"
 #include "ui/alarms/AlarmControls.h"
 #include "ui/bus/ScanWindow.h"
 
 #include <QCheckBox>
-#include <QElapsedTimer>
-#include <QSpinBox>
-#include <QFileInfo>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -169,8 +169,9 @@ private slots:
         QVERIFY(RemainingMicros(scan->Plan(), 0) > 8'000'000);
         // The scan runs inside the event loop: what shows while it runs is seen as it begins.
         bool seenHeld = false;
-        connect(&rig.probe().Services().Alarms(), &AlarmWatch::StalenessHeldChanged, this,
-                [&](bool on) { seenHeld = seenHeld || (on && held->isVisibleTo(rig.probe().Alarms().Window())); });
+        connect(&rig.probe().Services().Alarms(), &AlarmWatch::StalenessHeldChanged, this, [&](bool on) {
+            seenHeld = seenHeld || (on && held->isVisibleTo(rig.probe().Alarms().Window()));
+        });
         QElapsedTimer took;
         took.start();
         scan->StartButton()->click();
