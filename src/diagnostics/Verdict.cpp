@@ -2,8 +2,6 @@
 
 #include "texts/DiagnosticsTexts.h"
 
-#include <iterator>
-
 QString ExceptionName(std::uint8_t code)
 {
     using namespace DiagnosticsTexts;
@@ -56,14 +54,4 @@ QString DescribeVerdict(const Verdict& verdict)
         break;
     }
     return ExtraBytes(verdict.received, verdict.expected);
-}
-
-QString VerdictName(const Verdict& verdict)
-{
-    // In the order of VerdictKind.
-    static constexpr const char* Names[] = {"ok",        "no_reply",      "short",
-                                            "bad_crc",   "other_station", "other_function",
-                                            "exception", "extra_bytes",   "late"};
-    const auto index = static_cast<std::size_t>(verdict.kind);
-    return index < std::size(Names) ? QString::fromLatin1(Names[index]) : QString();
 }
