@@ -132,10 +132,6 @@
         <translation>Opens the window &quot;Scan&quot;: finds the instruments on the line at the chosen baud rates and stations</translation>
     </message>
     <message>
-        <source>报警 %1 条</source>
-        <translation>%1 alarms</translation>
-    </message>
-    <message>
         <source>无报警</source>
         <translation>No alarm</translation>
     </message>
@@ -230,6 +226,17 @@
     <message>
         <source>关闭报警设置</source>
         <translation>Close alarm settings</translation>
+    </message>
+    <message numerus="yes">
+        <source>报警 %n 条</source>
+        <translation>
+            <numerusform>%n alarm</numerusform>
+            <numerusform>%n alarms</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1（可输入）</source>
+        <translation>%1 (typed entry)</translation>
     </message>
 </context>
 <context>
@@ -331,10 +338,6 @@
         <translation>No reading</translation>
     </message>
     <message>
-        <source>%1 秒</source>
-        <translation>%1 s</translation>
-    </message>
-    <message>
         <source>无</source>
         <translation>None</translation>
     </message>
@@ -418,6 +421,37 @@
         <source>；</source>
         <translation>; </translation>
     </message>
+    <message>
+        <source>限值 / 无读数秒数</source>
+        <translation>Limit / stale seconds</translation>
+    </message>
+    <message numerus="yes">
+        <source>无读数 %n 秒</source>
+        <translation>
+            <numerusform>no reading for %n s</numerusform>
+            <numerusform>no reading for %n s</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>与%1的规则通道、类型和限值相同，每次报警会报两遍</source>
+        <translation>the same channel, kind and limit as %1: every alarm would be told twice</translation>
+    </message>
+    <message>
+        <source>低限 %1 高于%3的同一通道高限 %2，其间的读数会同时触发两者</source>
+        <translation>the low limit %1 is above the high limit %2 of %3 on the same channel: a reading between them would raise both</translation>
+    </message>
+    <message>
+        <source>第 %1 行</source>
+        <translation>line %1</translation>
+    </message>
+    <message>
+        <source>第 %1 条</source>
+        <translation>rule %1</translation>
+    </message>
+    <message>
+        <source>“查找仪表”占用线路，其间没有采集：无读数报警暂停计时，查找结束后接着计时。</source>
+        <translation>The scan holds the line, so nothing is polled: the stale rules wait, and count on once the scan ends.</translation>
+    </message>
 </context>
 <context>
     <name>BoxTexts</name>
@@ -495,14 +529,6 @@
     <message>
         <source>正在查找：%1 波特，站号 %2</source>
         <translation>Scanning: %1 baud, station %2</translation>
-    </message>
-    <message>
-        <source>查找结束：找到 %1 台设备</source>
-        <translation>Scan ended: %1 devices found</translation>
-    </message>
-    <message>
-        <source>查找已停止：找到 %1 台设备</source>
-        <translation>Scan stopped: %1 devices found</translation>
     </message>
     <message>
         <source>请至少选择一个波特率</source>
@@ -754,6 +780,24 @@ ACTION==&quot;add&quot;, SUBSYSTEM==&quot;usb-serial&quot;, DRIVER==&quot;ftdi_s
         <source>请求</source>
         <comment>线路时序：一次请求的长度</comment>
         <translation>Request</translation>
+    </message>
+    <message numerus="yes">
+        <source>查找结束：找到 %n 台设备</source>
+        <translation>
+            <numerusform>Scan ended: %n device found</numerusform>
+            <numerusform>Scan ended: %n devices found</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>查找已停止：找到 %n 台设备</source>
+        <translation>
+            <numerusform>Scan stopped: %n device found</numerusform>
+            <numerusform>Scan stopped: %n devices found</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>端口面板不提供此波特率：在此找到的仪表，“使用”无法采用</source>
+        <translation>The port panel does not offer this baud rate: Use cannot take an instrument found at it</translation>
     </message>
 </context>
 <context>
@@ -2453,10 +2497,6 @@ With --append the record is added to LOGIN_SET (made if missing), else printed, 
         <translation>Queue file</translation>
     </message>
     <message>
-        <source>%1 条，%2 KiB</source>
-        <translation>%1 readings, %2 KiB</translation>
-    </message>
-    <message>
         <source>已丢弃</source>
         <translation>Dropped</translation>
     </message>
@@ -2479,6 +2519,13 @@ With --append the record is added to LOGIN_SET (made if missing), else printed, 
     <message>
         <source>；</source>
         <translation>; </translation>
+    </message>
+    <message numerus="yes">
+        <source>待发 %n 条；文件占 %1 KiB（含已发出的读数）</source>
+        <translation>
+            <numerusform>%n reading waiting; the files hold %1 KiB, sent readings included</numerusform>
+            <numerusform>%n readings waiting; the files hold %1 KiB, sent readings included</numerusform>
+        </translation>
     </message>
     <message>
         <source>sync 只能是 every、never 或 1 到 60000 的毫秒数，按每 %1 毫秒同步一次</source>

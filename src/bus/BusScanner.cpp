@@ -85,6 +85,7 @@ ScanResult BusScanner::Run(const ScanPlan& plan)
     }
     running_ = true;
     stopRequested_ = false;
+    emit LineHeld(true);
     const QString settingsBefore = port_.Settings();
     std::int32_t speed = 0;
     const int total = plan.ProbeCount();
@@ -132,5 +133,6 @@ ScanResult BusScanner::Run(const ScanPlan& plan)
     if (port_.Settings() != settingsBefore)
         port_.SetSettings(settingsBefore);
     running_ = false;
+    emit LineHeld(false);
     return result;
 }

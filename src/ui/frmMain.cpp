@@ -226,7 +226,11 @@ void frmMain::ShowScan()
 {
     if (!scanWindow_) {
         auto* scanner = new BusScanner(MSComm1_, records_, delay_, {}, this);
-        scanWindow_ = new ScanWindow(*scanner, gate_, windowBoxes_, this);
+        connect(scanner, &BusScanner::LineHeld, &pipeline_.Alarms(), &AlarmWatch::HoldStaleness);
+        QList<std::int32_t> panelSpeeds;
+        for (int index = 0; index < c_.Combo2->count(); ++index)
+            panelSpeeds.append(c_.Combo2->itemText(index).toInt());
+        scanWindow_ = new ScanWindow(*scanner, gate_, windowBoxes_, panelSpeeds, this);
         connect(scanWindow_, &ScanWindow::Use, this, &frmMain::UseFind);
     }
     scanWindow_->show();
@@ -249,11 +253,13 @@ void frmMain::UseFind(const ScanFind& find)
     c_.txtStationID->setText(QString::number(find.station));
     gate_.RunClick(QStringLiteral("UseFind"), [this, station = int(find.station)] {
         pipeline_.Port().Stop();
-        if (SavePortSettings(MSComm1_, port_, gateBoxes_, SelectedPortIndex(), SelectedBaudRate(), appFolder_) ==
-            SaveOutcome::Saved)
-            if (const std::optional<SettingsError> problem = SaveStation(appFolder_, station))
-                gateBoxes_.Show(BusTexts::StationNotSaved(problem->Message()), BusTexts::MessageTitle(),
-                                MessageIcon::Warning);
+        SavePortSettings(MSComm1_, port_, gateBoxes_, SelectedPortIndex(), SelectedBaudRate(), appFolder_,
+                         [this, station]() -> std::optional<QString> {
+                             if (const std::optional<SettingsError> problem =
+                                     SaveStation(appFolder_, station))
+                                 return BusTexts::StationNotSaved(problem->Message());
+                             return std::nullopt;
+                         });
         ShowPortDevice();
     });
 }

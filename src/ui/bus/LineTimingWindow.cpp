@@ -7,6 +7,7 @@
 #include "texts/BusTexts.h"
 #include "transport/SerialComponent.h"
 #include "ui/bus/BusView.h"
+#include "widgets/ColumnsToContents.h"
 
 #include <QFormLayout>
 #include <QHeaderView>
@@ -59,6 +60,7 @@ LineTimingWindow::LineTimingWindow(const BusView& bus, SerialComponent& port, st
     table_->setAccessibleName(AccessTexts::TurnaroundTable());
     table_->setColumnCount(static_cast<int>(BusTexts::TimingColumns().size()));
     table_->setHorizontalHeaderLabels(BusTexts::TimingColumns());
+    SizeColumnsToContents(table_);
     table_->verticalHeader()->hide();
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     layout->addWidget(table_);
