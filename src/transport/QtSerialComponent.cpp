@@ -36,7 +36,10 @@ void QtSerialComponent::Arrived(const QByteArray& bytes, std::int64_t at)
     if (!moments_.firstByte)
         moments_.firstByte = at;
     moments_.lastByte = at;
+    const bool echoing = echo_.Echoing();
     const EchoFilter::Released released = echo_.Feed(bytes, at);
+    if (echo_.Echoing() != echoing)
+        emit EchoingChanged();
     if (released.echoDropped) {
         moments_.firstByte = released.firstAt;
         if (released.bytes.isEmpty())

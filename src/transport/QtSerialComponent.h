@@ -63,6 +63,8 @@ signals:
     // The device of the open port went away (or the peer of a network line
     // ended the connection) and the port is closed now.
     void Vanished();
+    // The line began or ceased to echo the requests.
+    void EchoingChanged();
 
 private:
     void Lost();
