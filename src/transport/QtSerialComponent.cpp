@@ -238,10 +238,17 @@ CommStatus QtSerialComponent::SetInBufferCount(int count)
     return line_->DiscardInput();
 }
 
+// A network line whose peer ended the connection in the middle of a reply
+// still hands over what came before: the exchange judges it short.
+bool QtSerialComponent::HoldsLastBytes() const
+{
+    return network_ && vanished_ && !inbox_.isEmpty();
+}
+
 CommValue<int> QtSerialComponent::InBufferCount()
 {
     TakeWhatArrived();
-    if (!PortOpen())
+    if (!PortOpen() && !HoldsLastBytes())
         return {0, NotOpen().error};
     return {static_cast<int>(inbox_.size()), {}};
 }
@@ -288,7 +295,7 @@ CommStatus QtSerialComponent::SetOutput(const QByteArray& bytes)
 CommValue<QByteArray> QtSerialComponent::Input()
 {
     TakeWhatArrived();
-    if (!PortOpen())
+    if (!PortOpen() && !HoldsLastBytes())
         return {{}, NotOpen().error};
     if (inputLen_ > 0) {
         QByteArray part = inbox_.left(inputLen_);

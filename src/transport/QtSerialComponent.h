@@ -75,6 +75,7 @@ private:
     void Arrived(const QByteArray& bytes, std::int64_t at);
     void Absorb(const EchoFilter::Released& released);
     bool LineOpen() const { return line_ && line_->IsOpen(); }
+    bool HoldsLastBytes() const;
 
     QString appFolder_;
     std::unique_ptr<LineBackend> line_;
