@@ -26,23 +26,25 @@ NetworkBackend::NetworkBackend(LineAddress address, Events events, std::unique_p
     });
 }
 
+QString ConnectRefusal(QAbstractSocket::SocketError error, const QString& host, std::uint16_t port,
+                       const QString& reason)
+{
+    const QString peer = QStringLiteral("%1:%2").arg(host).arg(port);
+    switch (error) {
+    case QAbstractSocket::ConnectionRefusedError:
+        return TransportTexts::ConnectionRefused(peer);
+    case QAbstractSocket::HostNotFoundError:
+        return TransportTexts::HostUnknown(host);
+    case QAbstractSocket::SocketTimeoutError:
+        return TransportTexts::ConnectTimedOut(peer, NetworkBackend::ConnectMs / 1000);
+    default:
+        return TransportTexts::ConnectFailed(peer, reason);
+    }
+}
+
 QString NetworkBackend::Peer() const
 {
     return QStringLiteral("%1:%2").arg(address_.host).arg(address_.port);
-}
-
-QString NetworkBackend::Refusal(QAbstractSocket::SocketError error) const
-{
-    switch (error) {
-    case QAbstractSocket::ConnectionRefusedError:
-        return TransportTexts::ConnectionRefused(Peer());
-    case QAbstractSocket::HostNotFoundError:
-        return TransportTexts::HostUnknown(address_.host);
-    case QAbstractSocket::SocketTimeoutError:
-        return TransportTexts::ConnectTimedOut(Peer(), ConnectMs / 1000);
-    default:
-        return TransportTexts::ConnectFailed(Peer(), socket_.errorString());
-    }
 }
 
 // The peer ended the connection or it broke: as a device that went away.
@@ -61,8 +63,7 @@ CommStatus NetworkBackend::Open(const LineSettings& settings)
     const std::int64_t start = MonotonicMicros();
     socket_.connectToHost(address_.host, address_.port);
     if (!socket_.waitForConnected(ConnectMs)) {
-        const QAbstractSocket::SocketError error = socket_.error();
-        const QString why = Refusal(error);
+        const QString why = ConnectRefusal(socket_.error(), address_.host, address_.port, socket_.errorString());
         socket_.abort();
         return CommStatus::Refused(why);
     }

@@ -9,6 +9,10 @@
 
 #include <memory>
 
+// Why a connection to host:port could not be made, in the operator's words.
+QString ConnectRefusal(QAbstractSocket::SocketError error, const QString& host, std::uint16_t port,
+                       const QString& reason);
+
 // A line on the network: a serial server or a Modbus TCP gateway, reached
 // over one TCP connection; the framing says what travels on it.
 class NetworkBackend : public QObject, public LineBackend {
@@ -35,7 +39,6 @@ public:
 
 private:
     QString Peer() const;
-    QString Refusal(QAbstractSocket::SocketError error) const;
     void Lost();
     bool Send(const QByteArray& bytes);
 

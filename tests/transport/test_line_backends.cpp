@@ -2,6 +2,7 @@
 #include "texts/TransportTexts.h"
 #include "transport/EchoFilter.h"
 #include "transport/LineAddress.h"
+#include "transport/NetworkBackend.h"
 #include "transport/TelnetComPort.h"
 
 #include <QtTest>
@@ -65,6 +66,26 @@ private slots:
         const ParsedLineAddress parsed = ParseLineAddress(text);
         QVERIFY(!parsed.address);
         QCOMPARE(parsed.error, error);
+    }
+
+    // What the operator reads when a connection cannot be made.
+    void connectRefusals_data()
+    {
+        QTest::addColumn<QAbstractSocket::SocketError>("error");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("refused") << QAbstractSocket::ConnectionRefusedError
+                                 << TransportTexts::ConnectionRefused("gw.plant:502");
+        QTest::newRow("host unknown") << QAbstractSocket::HostNotFoundError << TransportTexts::HostUnknown("gw.plant");
+        QTest::newRow("no answer in time") << QAbstractSocket::SocketTimeoutError
+                                           << TransportTexts::ConnectTimedOut("gw.plant:502", 3);
+        QTest::newRow("no route") << QAbstractSocket::NetworkError
+                                  << TransportTexts::ConnectFailed("gw.plant:502", "No route to host");
+    }
+    void connectRefusals()
+    {
+        QFETCH(QAbstractSocket::SocketError, error);
+        QFETCH(QString, text);
+        QCOMPARE(ConnectRefusal(error, "gw.plant", 502, "No route to host"), text);
     }
 
     // Bytes after a request, in the pieces they came in, with the gap
