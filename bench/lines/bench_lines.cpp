@@ -68,8 +68,8 @@ bool Poll(const QString& address, long seconds, bool paced, Figures& figures)
     for (std::int64_t next = start; MonotonicMicros() < end; next += PacedRoundMicros) {
         if (paced && MonotonicMicros() < next) {
             QEventLoop pause;
-            QTimer::singleShot(std::chrono::milliseconds((next - MonotonicMicros() + 999) / 1000), Qt::PreciseTimer,
-                               &pause, &QEventLoop::quit);
+            QTimer::singleShot(std::chrono::milliseconds((next - MonotonicMicros() + 999) / 1000),
+                               Qt::PreciseTimer, &pause, &QEventLoop::quit);
             pause.exec();
         }
         if (!poll.Round(main))
@@ -123,8 +123,9 @@ int main(int argc, char** argv)
         return 1;
     }
     PeerProcess raw, telnet, libmodbus, pymodbus;
-    if (!StartSer2net(raw, sim.DevicePath(), false, &error) || !StartSer2net(telnet, sim.DevicePath(), true, &error) ||
-        !StartLibmodbusServer(libmodbus, &error) || !StartPymodbus(pymodbus, {2, 5}, &error)) {
+    if (!StartSer2net(raw, sim.DevicePath(), false, &error) ||
+        !StartSer2net(telnet, sim.DevicePath(), true, &error) || !StartLibmodbusServer(libmodbus, &error) ||
+        !StartPymodbus(pymodbus, {2, 5}, &error)) {
         std::fprintf(stderr, "bench_lines: %s\n", qPrintable(error));
         return 1;
     }
@@ -146,7 +147,8 @@ int main(int argc, char** argv)
             continue;
         }
         std::printf("%-26s %16.1f %7.1f%% %22.3f\n", name, fast->polls / fast->seconds,
-                    100.0 * (fast->good + paced->good) / (fast->polls + paced->polls), paced->cpuMs / paced->polls);
+                    100.0 * (fast->good + paced->good) / (fast->polls + paced->polls),
+                    paced->cpuMs / paced->polls);
     }
     return failures == 0 ? 0 : 1;
 }

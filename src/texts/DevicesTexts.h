@@ -228,7 +228,8 @@ inline QString NetworkLineLabel()
 }
 inline QString NetworkLinePlaceholder()
 {
-    return QCoreApplication::translate("DevicesTexts", "tcp://主机:端口、rfc2217://主机:端口 或 mbtcp://主机:端口");
+    return QCoreApplication::translate("DevicesTexts",
+                                       "tcp://主机:端口、rfc2217://主机:端口 或 mbtcp://主机:端口");
 }
 inline QString AssignNetworkButton()
 {

@@ -63,7 +63,8 @@ inline QString InvalidThreshold(int threshold)
 // The address of a network line in ports.set.
 inline QString UnknownScheme(const QString& address)
 {
-    return QCoreApplication::translate("TransportTexts", "“%1”不是线路地址：可用 tcp://、rfc2217:// 或 mbtcp://")
+    return QCoreApplication::translate("TransportTexts",
+                                       "“%1”不是线路地址：可用 tcp://、rfc2217:// 或 mbtcp://")
         .arg(address);
 }
 inline QString NoHost(const QString& address)
@@ -78,7 +79,8 @@ inline QString NoNetworkPort(const QString& address)
 // Why a network line could not be opened or went away.
 inline QString ConnectionRefused(const QString& peer)
 {
-    return QCoreApplication::translate("TransportTexts", "%1 拒绝连接：那里没有串口服务器或网关在等待").arg(peer);
+    return QCoreApplication::translate("TransportTexts", "%1 拒绝连接：那里没有串口服务器或网关在等待")
+        .arg(peer);
 }
 inline QString HostUnknown(const QString& host)
 {
@@ -112,7 +114,8 @@ inline QString GatewayLength(int length)
 }
 inline QString GatewayTransaction(int got, int awaited)
 {
-    return QCoreApplication::translate("TransportTexts", "网关回复的是另一次请求（事务号 %1，应为 %2），已丢弃")
+    return QCoreApplication::translate("TransportTexts",
+                                       "网关回复的是另一次请求（事务号 %1，应为 %2），已丢弃")
         .arg(got)
         .arg(awaited);
 }

@@ -13,7 +13,8 @@ std::unique_ptr<LineBackend> MakeLineBackend(const LineAddress& address, LineBac
     case LineAddress::Kind::RawTcp:
         return std::make_unique<NetworkBackend>(address, std::move(events), std::make_unique<RawFraming>());
     case LineAddress::Kind::Rfc2217:
-        return std::make_unique<NetworkBackend>(address, std::move(events), std::make_unique<TelnetComPort>());
+        return std::make_unique<NetworkBackend>(address, std::move(events),
+                                                std::make_unique<TelnetComPort>());
     case LineAddress::Kind::ModbusTcp:
         return std::make_unique<NetworkBackend>(address, std::move(events),
                                                 std::make_unique<ModbusTcpFraming>());

@@ -63,7 +63,8 @@ CommStatus NetworkBackend::Open(const LineSettings& settings)
     const std::int64_t start = MonotonicMicros();
     socket_.connectToHost(address_.host, address_.port);
     if (!socket_.waitForConnected(ConnectMs)) {
-        const QString why = ConnectRefusal(socket_.error(), address_.host, address_.port, socket_.errorString());
+        const QString why =
+            ConnectRefusal(socket_.error(), address_.host, address_.port, socket_.errorString());
         socket_.abort();
         return CommStatus::Refused(why);
     }

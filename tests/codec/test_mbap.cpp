@@ -62,8 +62,7 @@ private slots:
         QTest::newRow("half a message") << good.left(9) << 7 << QList<F>{} << 9;
         QTest::newRow("header only") << good.left(5) << 7 << QList<F>{} << 5;
         QTest::newRow("an earlier transaction") << good << 6 << QList<F>{F::Transaction} << 0;
-        QTest::newRow("protocol 1") << Hex("00 07 00 01 00 07 02") << 7
-                                    << QList<F>{F::Protocol} << 0;
+        QTest::newRow("protocol 1") << Hex("00 07 00 01 00 07 02") << 7 << QList<F>{F::Protocol} << 0;
         QTest::newRow("length 0") << Hex("00 07 00 00 00 00 02") << 7 << QList<F>{F::Length} << 0;
         QTest::newRow("length 1") << Hex("00 07 00 00 00 01 02") << 7 << QList<F>{F::Length} << 0;
         QTest::newRow("length 255") << Hex("00 07 00 00 00 FF 02") << 7 << QList<F>{F::Length} << 0;
@@ -72,8 +71,8 @@ private slots:
         QTest::newRow("count says more than the length")
             << Hex("00 07 00 00 00 06 02 03 06 00 01 00") << 7 << QList<F>{F::ByteCount} << 0;
         QTest::newRow("exception") << Hex("00 07 00 00 00 03 02 83 02") << 7 << QList<F>{F::None} << 0;
-        QTest::newRow("good, then garbage") << good + Hex("FF FF FF FF FF FF FF") << 7
-                                            << QList<F>{F::None, F::Protocol} << 0;
+        QTest::newRow("good, then garbage")
+            << good + Hex("FF FF FF FF FF FF FF") << 7 << QList<F>{F::None, F::Protocol} << 0;
     }
     void messages()
     {

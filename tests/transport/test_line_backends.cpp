@@ -75,9 +75,10 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::newRow("refused") << QAbstractSocket::ConnectionRefusedError
                                  << TransportTexts::ConnectionRefused("gw.plant:502");
-        QTest::newRow("host unknown") << QAbstractSocket::HostNotFoundError << TransportTexts::HostUnknown("gw.plant");
-        QTest::newRow("no answer in time") << QAbstractSocket::SocketTimeoutError
-                                           << TransportTexts::ConnectTimedOut("gw.plant:502", 3);
+        QTest::newRow("host unknown")
+            << QAbstractSocket::HostNotFoundError << TransportTexts::HostUnknown("gw.plant");
+        QTest::newRow("no answer in time")
+            << QAbstractSocket::SocketTimeoutError << TransportTexts::ConnectTimedOut("gw.plant:502", 3);
         QTest::newRow("no route") << QAbstractSocket::NetworkError
                                   << TransportTexts::ConnectFailed("gw.plant:502", "No route to host");
     }
@@ -105,10 +106,12 @@ private slots:
         QTest::newRow("no echo, reply byte by byte")
             << poll << L{reply.left(1), reply.mid(1, 1), reply.mid(2)} << false << reply << false;
         QTest::newRow("echo, then reply") << poll << L{poll + reply} << false << reply << true;
-        QTest::newRow("echo in pieces") << poll << L{poll.left(3), poll.mid(3), reply} << false << reply << true;
-        QTest::newRow("echo alone: the station is silent") << poll << L{poll} << false << QByteArray() << true;
-        QTest::newRow("a short reply that begins as the request") << poll << L{poll.left(2), {}} << false
-                                                               << poll.left(2) << false;
+        QTest::newRow("echo in pieces")
+            << poll << L{poll.left(3), poll.mid(3), reply} << false << reply << true;
+        QTest::newRow("echo alone: the station is silent")
+            << poll << L{poll} << false << QByteArray() << true;
+        QTest::newRow("a short reply that begins as the request")
+            << poll << L{poll.left(2), {}} << false << poll.left(2) << false;
         QTest::newRow("echoing line answered without echo") << poll << L{reply} << true << reply << false;
         QTest::newRow("write, its reply equals it") << write << L{write} << false << write << false;
         QTest::newRow("write on an echoing line") << write << L{write, write} << true << write << true;

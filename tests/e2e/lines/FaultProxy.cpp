@@ -29,7 +29,8 @@ private:
             auto* upstream = new QTcpSocket(client);
             upstream->connectToHost(QHostAddress::LocalHost, static_cast<quint16>(upstreamPort_));
             auto passed = std::make_shared<int>(0);
-            connect(client, &QTcpSocket::readyRead, client, [client, upstream] { upstream->write(client->readAll()); });
+            connect(client, &QTcpSocket::readyRead, client,
+                    [client, upstream] { upstream->write(client->readAll()); });
             connect(upstream, &QTcpSocket::readyRead, client, [this, client, upstream, passed] {
                 QByteArray bytes = upstream->readAll();
                 switch (mode_.load()) {
@@ -85,7 +86,8 @@ FaultProxy::FaultProxy(int upstreamPort)
 
 FaultProxy::~FaultProxy()
 {
-    QMetaObject::invokeMethod(relay_.get(), [this] { delete relay_.release(); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        relay_.get(), [this] { delete relay_.release(); }, Qt::BlockingQueuedConnection);
     thread_.quit();
     thread_.wait();
 }

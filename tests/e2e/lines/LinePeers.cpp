@@ -66,7 +66,8 @@ bool StartSer2net(PeerProcess& peer, const QString& device, bool telnet, QString
     config.close();
     return peer.Start(QStringLiteral("/usr/sbin/ser2net"),
                       {QStringLiteral("-n"), QStringLiteral("-u"), QStringLiteral("-P"),
-                       QDir(peer.Folder()).filePath(QStringLiteral("ser2net.pid")), QStringLiteral("-c"), path},
+                       QDir(peer.Folder()).filePath(QStringLiteral("ser2net.pid")), QStringLiteral("-c"),
+                       path},
                       error);
 }
 

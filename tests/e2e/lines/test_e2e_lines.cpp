@@ -125,7 +125,8 @@ class TestE2eLines : public QObject {
     }
     std::optional<ExchangeRecord> Poll(SerialComponent& port)
     {
-        return Exchange(ProfileFor(ExchangeKind::MeasurementPoll), port, BuildReadRequest(2, 3, 0, 16)).record;
+        return Exchange(ProfileFor(ExchangeKind::MeasurementPoll), port, BuildReadRequest(2, 3, 0, 16))
+            .record;
     }
 
 private slots:
@@ -147,7 +148,8 @@ private slots:
         QFETCH(bool, instrument);
         Line line;
         QString error;
-        QVERIFY2(line.Start(peer, {QStringLiteral("--station"), QStringLiteral("2,5")}, &error), qPrintable(error));
+        QVERIFY2(line.Start(peer, {QStringLiteral("--station"), QStringLiteral("2,5")}, &error),
+                 qPrintable(error));
         QString refusal;
         const std::unique_ptr<QtSerialComponent> port = Open(line.address, &refusal);
         QVERIFY2(port->PortOpen(), qPrintable(refusal));
@@ -163,8 +165,8 @@ private slots:
         QCOMPARE(port->Echoing(), peer == Peer::EchoingAdapter);
 
         // A write of the parameter block and its read-back.
-        const ExchangeOutcome write =
-            Exchange(ProfileFor(ExchangeKind::ParameterWrite), *port, BuildWriteRequest(2, 0x31, 7, parameters));
+        const ExchangeOutcome write = Exchange(ProfileFor(ExchangeKind::ParameterWrite), *port,
+                                               BuildWriteRequest(2, 0x31, 7, parameters));
         QVERIFY(write.record);
         QCOMPARE(write.record->verdict.kind, VerdictKind::Good);
         const ExchangeOutcome back =
@@ -214,8 +216,8 @@ private slots:
         QTest::addColumn<QList<VerdictKind>>("verdicts");
         QTest::addColumn<bool>("lost");
         using V = QList<VerdictKind>;
-        QTest::newRow("stops answering, stays connected") << FaultProxy::Mode::Silent << V{VerdictKind::NoReply}
-                                                          << false;
+        QTest::newRow("stops answering, stays connected")
+            << FaultProxy::Mode::Silent << V{VerdictKind::NoReply} << false;
         QTest::newRow("closed in the middle of a reply")
             << FaultProxy::Mode::CloseMidReply << V{VerdictKind::Short} << true;
         // A reset throws away what the system had not yet handed over, if it came first.
@@ -229,8 +231,9 @@ private slots:
         QFETCH(bool, lost);
         Line line;
         QString error;
-        QVERIFY2(line.Start(Peer::SerialServerRaw, {QStringLiteral("--station"), QStringLiteral("2")}, &error),
-                 qPrintable(error));
+        QVERIFY2(
+            line.Start(Peer::SerialServerRaw, {QStringLiteral("--station"), QStringLiteral("2")}, &error),
+            qPrintable(error));
         FaultProxy proxy(line.peer->Port());
         const QString address = QStringLiteral("tcp://127.0.0.1:%1").arg(proxy.Port());
         const std::unique_ptr<QtSerialComponent> port = Open(address);
@@ -266,8 +269,9 @@ private slots:
     {
         Line line;
         QString error;
-        QVERIFY2(line.Start(Peer::SerialServerRaw, {QStringLiteral("--station"), QStringLiteral("2")}, &error),
-                 qPrintable(error));
+        QVERIFY2(
+            line.Start(Peer::SerialServerRaw, {QStringLiteral("--station"), QStringLiteral("2")}, &error),
+            qPrintable(error));
         FaultProxy proxy(line.peer->Port());
         proxy.SetMode(FaultProxy::Mode::Slow);
         const std::unique_ptr<QtSerialComponent> port =
@@ -299,7 +303,6 @@ int TestE2eLines::FreePortForTest()
     PeerProcess unused;
     return unused.Port();
 }
-
 
 QTEST_GUILESS_MAIN(TestE2eLines)
 #include "test_e2e_lines.moc"

@@ -78,7 +78,8 @@ private slots:
 
         QProcess agent;
         EndWithThisProcess(agent);
-        agent.start(QStringLiteral(VX_AGENT_PATH), {"--folder", folder.path(), "--interval", "100", "--record"});
+        agent.start(QStringLiteral(VX_AGENT_PATH),
+                    {"--folder", folder.path(), "--interval", "100", "--record"});
         QVERIFY(agent.waitForStarted(Long));
         // The header and three readings.
         QTRY_VERIFY_WITH_TIMEOUT(RecordedLines(folder.path()) >= 4, Long);
