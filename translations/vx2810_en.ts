@@ -763,6 +763,14 @@ ACTION==&quot;add&quot;, SUBSYSTEM==&quot;usb-serial&quot;, DRIVER==&quot;ftdi_s
         <source>没有：回复之前没有收到请求本身</source>
         <translation>None: the request itself did not come back before the reply</translation>
     </message>
+    <message>
+        <source>远端</source>
+        <translation>Far end</translation>
+    </message>
+    <message>
+        <source>没有发现问题</source>
+        <translation>No problem seen</translation>
+    </message>
 </context>
 <context>
     <name>DevicesTexts</name>

@@ -347,5 +347,14 @@ inline QString NoEcho()
 {
     return QCoreApplication::translate("BusTexts", "没有：回复之前没有收到请求本身");
 }
+// The line timing window's row on what the far end of a network line did wrong last.
+inline QString FarEndCaption()
+{
+    return QCoreApplication::translate("BusTexts", "远端");
+}
+inline QString FarEndFine()
+{
+    return QCoreApplication::translate("BusTexts", "没有发现问题");
+}
 
 } // namespace BusTexts

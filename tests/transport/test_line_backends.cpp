@@ -1,7 +1,9 @@
 #include "WireBytes.h"
+#include "codec/ModbusFrame.h"
 #include "texts/TransportTexts.h"
 #include "transport/EchoFilter.h"
 #include "transport/LineAddress.h"
+#include "transport/ModbusTcpFraming.h"
 #include "transport/NetworkBackend.h"
 #include "transport/TelnetComPort.h"
 
@@ -152,6 +154,32 @@ private slots:
         QVERIFY(filter.Feed(poll.left(4), 0).bytes.isEmpty());
         QCOMPARE(filter.Reset(), poll.left(4));
         QCOMPARE(filter.Feed(poll.left(4), 10).bytes, poll.left(4));
+    }
+
+    // A gateway's replies: the frame of the request's own transaction comes
+    // back as its RTU frame; what is wrong is noted.
+    void gateway()
+    {
+        ModbusTcpFraming gateway;
+        const QByteArray request = Hex("02 03 00 00 00 02 C4 38");
+        QCOMPARE(gateway.Out(request), Hex("00 01 00 00 00 06 02 03 00 00 00 02"));
+        QCOMPARE(gateway.Out(Hex("02 03 00 00 00 02 C4 39")), QByteArray());
+        QByteArray answer;
+        const QByteArray reply = Hex("02 03 04 00 0A 00 0B");
+        QCOMPARE(gateway.In(Hex("00 01 00 00 00 07") + reply.left(3), answer), QByteArray());
+        QCOMPARE(gateway.In(reply.mid(3), answer), RtuOf({2, 3, Hex("04 00 0A 00 0B")}));
+        QVERIFY(gateway.Note().isEmpty());
+
+        gateway.Out(request);
+        QCOMPARE(gateway.In(Hex("00 01 00 00 00 07") + reply, answer), QByteArray());
+        QCOMPARE(gateway.Note(), TransportTexts::GatewayTransaction(1, 2));
+        QCOMPARE(gateway.In(Hex("00 02 00 00 00 05 02 03 04 00 0A"), answer), RtuOf({2, 3, Hex("04 00 0A")}));
+        QCOMPARE(gateway.Note(), TransportTexts::GatewayByteCount());
+        QCOMPARE(gateway.In(Hex("00 02 00 07 00 07 02"), answer), Hex("00 02 00 07 00 07 02"));
+        QCOMPARE(gateway.Note(), TransportTexts::GatewayProtocol(7));
+        QCOMPARE(gateway.In(Hex("00 02 00 00 01 00 02"), answer), Hex("00 02 00 00 01 00 02"));
+        QCOMPARE(gateway.Note(), TransportTexts::GatewayLength(256));
+        QVERIFY(answer.isEmpty());
     }
 
     // RFC 2217: the greeting and settings go out; data is escaped both ways;

@@ -54,7 +54,8 @@ LineTimingWindow::LineTimingWindow(const BusView& bus, SerialComponent& port, st
     for (const QString& caption :
          {BusTexts::FormatCaption(), BusTexts::RequestCaption(), BusTexts::ReplyCaption(),
           BusTexts::GapCaption(), BusTexts::FloorCaption(), BusTexts::HighestCaption(),
-          BusTexts::AchievedCaption(), BusTexts::AdapterCaption(), BusTexts::EchoCaption()})
+          BusTexts::AchievedCaption(), BusTexts::AdapterCaption(), BusTexts::EchoCaption(),
+          BusTexts::FarEndCaption()})
         form->addRow(caption, AddFigure(caption));
     table_->setObjectName(QStringLiteral("tblTurnaround"));
     table_->setAccessibleName(AccessTexts::TurnaroundTable());
@@ -155,6 +156,8 @@ void LineTimingWindow::Show()
     set(BusTexts::AchievedCaption(), achieved ? BusTexts::PollsPerSecond(*achieved) : BusTexts::NoRateYet());
 
     set(BusTexts::EchoCaption(), port_.Echoing() ? TransportTexts::LineEchoes() : BusTexts::NoEcho());
+    const QString farEnd = port_.LineNote();
+    set(BusTexts::FarEndCaption(), farEnd.isEmpty() ? BusTexts::FarEndFine() : farEnd);
 
     const QString device = device_ ? device_() : QString();
     if (!port_.PortOpen() || device.isEmpty()) {

@@ -1,8 +1,11 @@
 #include "LinePeers.h"
 #include "WindowRig.h"
 
+#include "texts/BusTexts.h"
 #include "texts/DiagnosticsTexts.h"
+#include "texts/TransportTexts.h"
 #include "ui/TextBoxes.h"
+#include "ui/bus/LineTimingWindow.h"
 #include "ui/status/ElidedLabel.h"
 
 #include <QLineEdit>
@@ -65,6 +68,13 @@ private slots:
         QVERIFY(device);
         QCOMPARE(device->FullText(),
                  peer == Peer::EchoingAdapter ? DiagnosticsTexts::DeviceEchoing(address) : address);
+
+        LineTimingWindow timing(
+            rig.probe().Bus(), rig.probe().Port(), [address] { return address; }, "/sys");
+        timing.show();
+        QCOMPARE(timing.Figure(BusTexts::EchoCaption()),
+                 peer == Peer::EchoingAdapter ? TransportTexts::LineEchoes() : BusTexts::NoEcho());
+        QCOMPARE(timing.Figure(BusTexts::FarEndCaption()), BusTexts::FarEndFine());
     }
 };
 
