@@ -799,6 +799,22 @@ ACTION==&quot;add&quot;, SUBSYSTEM==&quot;usb-serial&quot;, DRIVER==&quot;ftdi_s
         <source>端口面板不提供此波特率：在此找到的仪表，“使用”无法采用</source>
         <translation>The port panel does not offer this baud rate: Use cannot take an instrument found at it</translation>
     </message>
+    <message>
+        <source>回声</source>
+        <translation>Echo</translation>
+    </message>
+    <message>
+        <source>没有：回复之前没有收到请求本身</source>
+        <translation>None: the request itself did not come back before the reply</translation>
+    </message>
+    <message>
+        <source>远端</source>
+        <translation>Far end</translation>
+    </message>
+    <message>
+        <source>没有发现问题</source>
+        <translation>No problem seen</translation>
+    </message>
 </context>
 <context>
     <name>DevicesTexts</name>
@@ -977,6 +993,34 @@ ACTION==&quot;add&quot;, SUBSYSTEM==&quot;usb-serial&quot;, DRIVER==&quot;ftdi_s
     <message>
         <source>程序 %1（进程号 %2）</source>
         <translation>the program %1 (process %2)</translation>
+    </message>
+    <message>
+        <source>网络线路：</source>
+        <translation>Network line:</translation>
+    </message>
+    <message>
+        <source>tcp://主机:端口、rfc2217://主机:端口 或 mbtcp://主机:端口</source>
+        <translation>tcp://host:port, rfc2217://host:port or mbtcp://host:port</translation>
+    </message>
+    <message>
+        <source>映射到网络线路</source>
+        <translation>Map to network line</translation>
+    </message>
+    <message>
+        <source>串口服务器（RTU 直通 TCP）</source>
+        <translation>Serial server (RTU passed through TCP)</translation>
+    </message>
+    <message>
+        <source>串口服务器（RFC 2217，远端设置通信参数）</source>
+        <translation>Serial server (RFC 2217, line settings set on the far port)</translation>
+    </message>
+    <message>
+        <source>Modbus TCP 网关（站号作单元号）</source>
+        <translation>Modbus TCP gateway (station as unit id)</translation>
+    </message>
+    <message>
+        <source>网络</source>
+        <translation>Network</translation>
     </message>
 </context>
 <context>
@@ -1232,6 +1276,10 @@ ACTION==&quot;add&quot;, SUBSYSTEM==&quot;usb-serial&quot;, DRIVER==&quot;ftdi_s
     <message>
         <source>异常应答 02：非法数据地址</source>
         <translation>Exception 02: Illegal data address</translation>
+    </message>
+    <message>
+        <source>%1（线路回送请求，已滤除）</source>
+        <translation>%1 (the line echoes each request; echo dropped)</translation>
     </message>
 </context>
 <context>
@@ -2609,6 +2657,66 @@ With --append the record is added to LOGIN_SET (made if missing), else printed, 
     <message>
         <source>无效的接收阈值 %1</source>
         <translation>invalid receive threshold %1</translation>
+    </message>
+    <message>
+        <source>“%1”不是线路地址：可用 tcp://、rfc2217:// 或 mbtcp://</source>
+        <translation>&quot;%1&quot; is not a line address: use tcp://, rfc2217:// or mbtcp://</translation>
+    </message>
+    <message>
+        <source>线路地址“%1”没有主机</source>
+        <translation>The line address &quot;%1&quot; names no host</translation>
+    </message>
+    <message>
+        <source>线路地址“%1”没有 1 到 65535 的端口号</source>
+        <translation>The line address &quot;%1&quot; has no port number 1 to 65535</translation>
+    </message>
+    <message>
+        <source>%1 拒绝连接：那里没有串口服务器或网关在等待</source>
+        <translation>%1 refused the connection: no serial server or gateway is waiting there</translation>
+    </message>
+    <message>
+        <source>找不到主机 %1</source>
+        <translation>Host %1 not found</translation>
+    </message>
+    <message>
+        <source>%1 在 %2 秒内没有接受连接</source>
+        <translation>%1 did not take the connection within %2 s</translation>
+    </message>
+    <message>
+        <source>无法连接 %1：%2</source>
+        <translation>Cannot connect to %1: %2</translation>
+    </message>
+    <message>
+        <source>与 %1 的连接已中断</source>
+        <translation>The connection to %1 was lost</translation>
+    </message>
+    <message>
+        <source>串口服务器没有接受通信参数 %1</source>
+        <translation>The serial server did not take the line settings %1</translation>
+    </message>
+    <message>
+        <source>网关回复的协议号是 %1，不是 0</source>
+        <translation>The gateway replied with protocol id %1, not 0</translation>
+    </message>
+    <message>
+        <source>网关回复的长度 %1 不可能</source>
+        <translation>The gateway replied with an impossible length %1</translation>
+    </message>
+    <message>
+        <source>网关回复的是另一次请求（事务号 %1，应为 %2），已丢弃</source>
+        <translation>The gateway replied to another request (transaction %1, awaited %2); dropped</translation>
+    </message>
+    <message>
+        <source>网关回复的字节数与其长度不符</source>
+        <translation>The byte count of the gateway&apos;s reply contradicts its length</translation>
+    </message>
+    <message>
+        <source>请求的校验值不对，没有发往网关</source>
+        <translation>The request&apos;s check value is wrong; not sent to the gateway</translation>
+    </message>
+    <message>
+        <source>线路回送请求（半双工回声），已自动滤除</source>
+        <translation>The line echoes each request (half-duplex echo); dropped automatically</translation>
     </message>
 </context>
 </TS>

@@ -343,4 +343,23 @@ inline QString LatencyUnreadable(const QString& file, const QString& why)
     return QCoreApplication::translate("BusTexts", "%1 无法读取：%2").arg(file, why);
 }
 
+// The line timing window's row on a half-duplex adapter's echo.
+inline QString EchoCaption()
+{
+    return QCoreApplication::translate("BusTexts", "回声");
+}
+inline QString NoEcho()
+{
+    return QCoreApplication::translate("BusTexts", "没有：回复之前没有收到请求本身");
+}
+// The line timing window's row on what the far end of a network line did wrong last.
+inline QString FarEndCaption()
+{
+    return QCoreApplication::translate("BusTexts", "远端");
+}
+inline QString FarEndFine()
+{
+    return QCoreApplication::translate("BusTexts", "没有发现问题");
+}
+
 } // namespace BusTexts

@@ -120,8 +120,11 @@ void frmMain::Connect()
     scan->setObjectName(QStringLiteral("cmdScan"));
     scan->setAccessibleDescription(AccessTexts::ScanButtonDescription());
     connect(scan, &QPushButton::clicked, this, [this] { ShowScan(); });
-    connect(&MSComm1_, &QtSerialComponent::PortOpenChanged, this,
-            [this] { diagnostics_.ShowDevice(MSComm1_.PortOpen() ? MSComm1_.DeviceName() : QString()); });
+    const auto showDevice = [this] {
+        diagnostics_.ShowDevice(MSComm1_.PortOpen() ? MSComm1_.DeviceName() : QString(), MSComm1_.Echoing());
+    };
+    connect(&MSComm1_, &QtSerialComponent::PortOpenChanged, this, showDevice);
+    connect(&MSComm1_, &QtSerialComponent::EchoingChanged, this, showDevice);
     channels_.SetWriteCheckListener([this](const WriteCheck& check) {
         diagnostics_.Bar()->ShowWriteCheck(CheckText(check), CheckTip(check));
         if (history_)
