@@ -1,5 +1,6 @@
 #include "ui/frmMain.h"
 
+#include "devices/DeviceDiscovery.h"
 #include "devices/PortState.h"
 #include "portpanel/PortOperations.h"
 #include "shared/Module1.h"
@@ -130,7 +131,7 @@ void frmMain::Connect()
         diagnostics_.Bar()->ShowWriteCheck(CheckText(check), CheckTip(check));
         if (history_)
             history_->Add(WriteEntryOf(check, operator_, QStringLiteral("COM%1").arg(MSComm1_.CommPort()),
-                                       MSComm1_.DeviceName()));
+                                       AdapterIdentity(MSComm1_.DeviceName(), SystemReportedPorts())));
     });
     connect(&pipeline_.Port(), &PortWatch::Gone, this, &frmMain::PortGone);
     connect(&pipeline_.Port(), &PortWatch::Reopened, this, &frmMain::PortReopened);
