@@ -80,6 +80,30 @@ std::optional<CheckVerdict> VerdictFromWord(const QString& word)
     return std::nullopt;
 }
 
+QString ModelText(ModelFound model)
+{
+    if (!model)
+        return HistoryTexts::ModelUnknown();
+    return *model == FoundModel::ThisModel ? HistoryTexts::ModelAnswered() : HistoryTexts::ModelOther();
+}
+
+QString ModelCode(ModelFound model)
+{
+    // Stored codes: never changed once files hold them.
+    if (!model)
+        return QStringLiteral("unknown");
+    return *model == FoundModel::ThisModel ? QStringLiteral("this_model") : QStringLiteral("other_device");
+}
+
+std::optional<ModelFound> ModelFromCode(const QString& code)
+{
+    for (const ModelFound model : {ModelFound(FoundModel::ThisModel), ModelFound(FoundModel::OtherDevice), ModelFound()}) {
+        if (ModelCode(model) == code)
+            return model;
+    }
+    return std::nullopt;
+}
+
 QString StoredTime(const QDateTime& time)
 {
     return IsoLocalTime(time);

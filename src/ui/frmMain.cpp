@@ -1,6 +1,5 @@
 #include "ui/frmMain.h"
 
-#include "devices/DeviceDiscovery.h"
 #include "devices/PortState.h"
 #include "portpanel/PortOperations.h"
 #include "shared/Module1.h"
@@ -84,7 +83,7 @@ void frmMain::AttachHistory(HistoryWriter& history, const QString& operatorName)
     operator_ = operatorName;
     pipeline_.AttachHistory(history, operatorName);
     new HistoryControls(history, diagnostics_.Bar()->AddButton(HistoryTexts::HistoryButton()), windowBoxes_, gate_,
-                        operatorName, this);
+                        witness_, operatorName, this);
 }
 
 // The specified client area keeps its size and every place in it; the window
@@ -133,6 +132,7 @@ void frmMain::Connect()
             history_->Add(WriteEntryOf(check, operator_, QStringLiteral("COM%1").arg(MSComm1_.CommPort()),
                                        AdapterIdentity(MSComm1_.DeviceName(), SystemReportedPorts())));
     });
+    connect(&records_, &ExchangeRecords::Ended, this, [this](const ExchangeRecord& record) { witness_.Take(record); });
     connect(&pipeline_.Port(), &PortWatch::Gone, this, &frmMain::PortGone);
     connect(&pipeline_.Port(), &PortWatch::Reopened, this, &frmMain::PortReopened);
     connect(&pipeline_.Port(), &PortWatch::Ended, diagnostics_.Bar(), &StatusBar::EndMessage);
