@@ -35,7 +35,12 @@ inline QString LineTooLong()
 inline QString BadUrl()
 {
     return QCoreApplication::translate("TelemetryTexts",
-                                       "地址应为 mqtt://主机:端口 或 mqtts://主机:端口，发布已关闭");
+                                       "地址应为 mqtt://主机:端口 或 mqtts://主机:端口，"
+                                       "几个服务器用逗号隔开、不重复，发布已关闭");
+}
+inline QString NotUtf8()
+{
+    return QCoreApplication::translate("TelemetryTexts", "含有不是 UTF-8 的字节，此行不用");
 }
 inline QString NoUrl()
 {
@@ -121,6 +126,10 @@ inline QString ErrorUnreachable()
 inline QString ErrorNameNotFound()
 {
     return QCoreApplication::translate("TelemetryTexts", "找不到服务器名称 %1");
+}
+inline QString ErrorHostMismatch()
+{
+    return QCoreApplication::translate("TelemetryTexts", "服务器的证书不是给 %1 的（主机名不符），拒绝连接");
 }
 inline QString ErrorRefused()
 {

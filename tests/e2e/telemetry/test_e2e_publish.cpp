@@ -33,7 +33,7 @@ MqttConfigResult Config(int port, const QString& bench = QStringLiteral("B1"))
     c.port = port;
     c.bench = bench;
     c.prefix = QStringLiteral("vx2810/") + bench;
-    return {c, {}};
+    return {c, {}, {}};
 }
 
 // A poll of station 1 with a good reply, told as the exchange tells it.
