@@ -121,7 +121,7 @@ MqttConfigResult ParseMqttConfig(const QByteArray& text, const QString& folder, 
             problem(TelemetryTexts::LineTooLong().arg(MaxConfigLine));
             continue;
         }
-        QStringDecoder utf8(QStringDecoder::Utf8);
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
         const QString line = QString(utf8(lines[i])).trimmed();
         // Taken as it is, a stray byte would become U+FFFD in a topic or a name.
         if (utf8.hasError()) {
