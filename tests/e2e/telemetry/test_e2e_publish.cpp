@@ -92,14 +92,6 @@ Arrival Arrivals(const QList<qint64>& seqs)
     return a;
 }
 
-bool Run(const QString& program, const QStringList& arguments)
-{
-    QProcess p;
-    p.setProcessChannelMode(QProcess::ForwardedChannels);
-    p.start(program, arguments);
-    return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-}
-
 } // namespace
 
 class TestE2ePublish : public QObject {
@@ -276,7 +268,7 @@ private slots:
     {
         Broker broker;
         const QString passwords = QDir(broker.Folder()).filePath("passwords");
-        QVERIFY(Run("mosquitto_passwd", {"-b", "-c", passwords, "bench1", "right"}));
+        QVERIFY(RunToEnd("mosquitto_passwd", {"-b", "-c", passwords, "bench1", "right"}));
         broker.SetExtraConfig(QStringLiteral("allow_anonymous false\npassword_file %1").arg(passwords));
         QVERIFY(broker.Start());
         QTemporaryDir folder;
@@ -298,21 +290,8 @@ private slots:
         Broker broker;
         const QDir dir(broker.Folder());
         auto path = [&](const char* name) { return dir.filePath(QString::fromLatin1(name)); };
-        const QString subject = QStringLiteral("/CN=127.0.0.1");
-        QVERIFY(Run("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj", "/CN=Test CA",
-                                "-keyout", path("ca.key"), "-out", path("ca.pem")}));
-        QVERIFY(Run("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj", "/CN=Other CA",
-                                "-keyout", path("other.key"), "-out", path("other.pem")}));
-        QVERIFY(Run("openssl", {"req", "-newkey", "rsa:2048", "-nodes", "-subj", subject, "-keyout", path("server.key"),
-                                "-out", path("server.csr")}));
-        QFile ext(path("server.ext"));
-        QVERIFY(ext.open(QIODevice::WriteOnly));
-        ext.write("subjectAltName=IP:127.0.0.1\n");
-        ext.close();
-        QVERIFY(Run("openssl", {"x509", "-req", "-in", path("server.csr"), "-CA", path("ca.pem"), "-CAkey", path("ca.key"),
-                                "-CAcreateserial", "-days", "2", "-extfile", path("server.ext"), "-out", path("server.pem")}));
-        broker.SetExtraConfig(QStringLiteral("allow_anonymous true\ncafile %1\ncertfile %2\nkeyfile %3")
-                                  .arg(path("ca.pem"), path("server.pem"), path("server.key")));
+        QVERIFY(MakeCertificates(broker.Folder(), QStringLiteral("IP:127.0.0.1")));
+        broker.SetExtraConfig(TlsConfig(broker.Folder()));
         QVERIFY(broker.Start());
         QTemporaryDir folder;
         MqttConfigResult config = Config(broker.Port());
