@@ -63,7 +63,7 @@ QList<SettingsFinding> CheckAgentSettings(const QString& folder, const AgentOpti
     }
 
     const bool publishing = QFileInfo::exists(QDir(folder).filePath(MqttIni));
-    if (publishing) {
+    if (publishing && !options.once) {
         const MqttConfigResult mqtt = LoadMqttConfig(folder);
         for (const QString& problem : mqtt.problems)
             found << Bad(MqttIni, problem, mqtt.stoppers.contains(problem) ? LogPriority::Error : LogPriority::Warning);

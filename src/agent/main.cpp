@@ -1,75 +1,81 @@
-// vx2810-agent: the console's poll, exchange, recorder and publisher without a
-// window, for benches with nobody at the PC.
+// vx2810-agent: the console's poll and pipeline without a window, for benches
+// with nobody at the PC, run by hand or as a service.
 #include "AgentDelay.h"
 #include "HeadlessViews.h"
 
+#include "agent/AgentLog.h"
+#include "agent/AgentOptions.h"
+#include "agent/AgentPort.h"
+#include "agent/PipelineLog.h"
+#include "agent/ServiceNotify.h"
+#include "agent/SettingsCheck.h"
+
 #include "acquisition/Acquisition.h"
 #include "appfolder/AppFolder.h"
-#include "devices/PortState.h"
 #include "exchange/ExchangeGate.h"
 #include "exchange/ExchangeRecords.h"
-#include "exchange/TickDelay.h"
 #include "lifecycle/QuitOnSignals.h"
-#include "recording/PollSampleOf.h"
-#include "recording/RecordFiles.h"
-#include "recording/Recorder.h"
+#include "pipeline/Pipeline.h"
 #include "shared/Module1.h"
 #include "telemetry/Payloads.h"
-#include "telemetry/Publisher.h"
-#include "texts/TelemetryTexts.h"
+#include "texts/AgentTexts.h"
 #include "transport/QtSerialComponent.h"
 
 #include <QCoreApplication>
 #include <QTimer>
 
 #include <cstdio>
-#include <memory>
 #include <optional>
 
 namespace {
 
-struct Options {
-    QStringList folder; // as the console takes it: --folder DIR, or nothing
-    int intervalMs = 1000;
-    bool record = false;
-    bool once = false;
-    bool json = false;
-};
-
-void Say(const QString& text)
+void Tell(const SettingsFinding& f)
 {
-    std::fprintf(stderr, "%s\n", text.toUtf8().constData());
+    Log(f.priority, f.event, f.fields, f.text);
 }
 
-std::optional<Options> ParseOptions(const QStringList& args)
+// One poll, its reading printed when asked; the exit code says whether it was good.
+int PollOnce(Acquisition& acquisition, ExchangeRecords& records, bool json)
 {
-    Options o;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString& a = args[i];
-        if (a == QStringLiteral("--record")) {
-            o.record = true;
-        } else if (a == QStringLiteral("--once")) {
-            o.once = true;
-        } else if (a == QStringLiteral("--json")) {
-            o.json = true;
-        } else if ((a == QStringLiteral("--folder") || a == QStringLiteral("--interval")) && i + 1 < args.size()) {
-            const QString value = args[++i];
-            if (a == QStringLiteral("--folder")) {
-                o.folder = {a, value};
-                continue;
-            }
-            bool ok = false;
-            o.intervalMs = value.toInt(&ok);
-            if (!ok || o.intervalMs < 10 || o.intervalMs > 3600000) {
-                Say(TelemetryTexts::AgentBadArgument().arg(a, value));
-                return std::nullopt;
-            }
-        } else {
-            Say(TelemetryTexts::AgentUsage());
-            return std::nullopt;
-        }
-    }
-    return o;
+    int exitCode = 2;
+    bool told = false;
+    QObject::connect(&records, &ExchangeRecords::Ended, &records, [&](const ExchangeRecord& record) {
+        told = true;
+        const std::optional<QByteArray> reading = ReadingPayload(MqttConfig{}, record.sequence, record);
+        if (!reading)
+            return;
+        if (json)
+            std::printf("%s\n", reading->constData());
+        if (record.verdict.kind == VerdictKind::Good)
+            exitCode = 0;
+        else
+            Log(LogPriority::Warning, QStringLiteral("poll_failed"),
+                {{QStringLiteral("station"), QString::number(record.station)},
+                 {QStringLiteral("verdict"), VerdictName(record.verdict)}},
+                AgentTexts::NoReply());
+        QCoreApplication::exit(exitCode);
+    });
+    QTimer::singleShot(0, &records, [&] {
+        acquisition.comDoOnce_Click();
+        if (!told)
+            QCoreApplication::exit(exitCode = 1); // the boxes have said why no request went out
+    });
+    QCoreApplication::exec();
+    std::fflush(stdout);
+    return exitCode;
+}
+
+// The service manager hears READY after the first poll went out, WATCHDOG
+// from each exchange of the poll loop and the last verdict as STATUS.
+void NotifyFromThePolls(ExchangeRecords& records, ServiceNotify& notify)
+{
+    QObject::connect(&records, &ExchangeRecords::Ended, &records, [&notify](const ExchangeRecord& record) {
+        notify.Alive();
+        if (record.kind != ExchangeKind::MeasurementPoll)
+            return;
+        notify.Status(AgentTexts::LastPoll(QString::number(record.station), VerdictName(record.verdict)));
+        notify.Ready();
+    });
 }
 
 } // namespace
@@ -81,25 +87,54 @@ int main(int argc, char** argv)
     qputenv("QT_NO_GLIB", "1");
     QCoreApplication app(argc, argv);
     QuitOnSignals quitOnSignals;
-    const std::optional<Options> options = ParseOptions(QCoreApplication::arguments().mid(1));
-    if (!options)
+    // English unless --lang zh; known first, so that every message is in it.
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    InstallLanguage(AgentLanguageAsked(arguments).value_or(Language::English));
+    const AgentCommandLine line = ParseAgentOptions(arguments);
+    if (!line.options) {
+        Log(LogPriority::Error, QStringLiteral("bad_option"), {}, line.error);
         return 1;
+    }
+    const AgentOptions& options = *line.options;
+    if (options.help) {
+        std::printf("%s\n", AgentTexts::Usage().toUtf8().constData());
+        return 0;
+    }
     const FolderChoice folder =
-        ResolveAppFolder(options->folder, QCoreApplication::applicationDirPath(), SystemEnvironment());
+        ResolveAppFolder(options.folder, QCoreApplication::applicationDirPath(), SystemEnvironment());
     if (folder.error) {
-        Say(*folder.error);
+        Log(LogPriority::Error, QStringLiteral("folder_unusable"), {}, *folder.error);
         return 1;
     }
 
+    // Settings that cannot work end the agent at once, each named.
+    const QList<SettingsFinding> findings = CheckAgentSettings(folder.path, options, options.check);
+    for (const SettingsFinding& f : findings)
+        Tell(f);
+    if (options.check) {
+        const qsizetype errors = std::count_if(findings.begin(), findings.end(),
+                                               [](const SettingsFinding& f) { return f.priority == LogPriority::Error; });
+        if (errors == 0)
+            Log(LogPriority::Info, QStringLiteral("check_passed"), {{QStringLiteral("folder"), folder.path}},
+                AgentTexts::SettingsGood());
+        else
+            Log(LogPriority::Error, QStringLiteral("check_failed"),
+                {{QStringLiteral("folder"), folder.path}, {QStringLiteral("errors"), QString::number(errors)}},
+                AgentTexts::SettingsBad(int(errors)));
+        return errors == 0 ? 0 : 1;
+    }
+    if (HasErrors(findings))
+        return 1;
+
     PortSettings port;
-    StderrMessages messages;
-    HeadlessBoxes boxes(options->intervalMs);
+    AgentMessages messages;
+    HeadlessBoxes boxes(options.intervalMs);
     QtSerialComponent serial(folder.path);
     serial.SetRefusalExplainer([&folder](std::int16_t number, QSerialPort::SerialPortError error, const QString& text) {
-        return RefusedOpenLines(number, folder.path, error, text);
+        return AgentRefusalLine(number, folder.path, error, text);
     });
     if (const std::optional<QString> stopped = RunStartUp(folder.path, port, serial, messages, boxes)) {
-        Say(*stopped);
+        Log(LogPriority::Error, QStringLiteral("settings_bad"), {}, *stopped);
         return 1;
     }
     if (!serial.PortOpen())
@@ -111,65 +146,29 @@ int main(int argc, char** argv)
     const Delay delay = [&waits](std::int32_t ms) { return waits.Wait(ms); };
     QTimer timer;
     Acquisition acquisition(serial, boxes, records, boxes, gate, timer, delay, QLocale::c());
+    if (options.once)
+        return PollOnce(acquisition, records, options.json);
 
-    if (options->once) {
-        int exitCode = 2;
-        QObject::connect(&records, &ExchangeRecords::Ended, &app, [&](const ExchangeRecord& record) {
-            const std::optional<QByteArray> reading = ReadingPayload(MqttConfig{}, record.sequence, record);
-            if (!reading)
-                return;
-            if (options->json)
-                std::printf("%s\n", reading->constData());
-            if (record.verdict.kind == VerdictKind::Good)
-                exitCode = 0;
-            else
-                Say(TelemetryTexts::AgentNoReply());
-            QCoreApplication::exit(exitCode);
-        });
-        bool told = false;
-        QObject::connect(&records, &ExchangeRecords::Ended, &app, [&told] { told = true; });
-        QTimer::singleShot(0, &app, [&] {
-            acquisition.comDoOnce_Click();
-            if (!told)
-                QCoreApplication::exit(exitCode = 1); // the boxes have said why no request went out
-        });
-        app.exec();
-        std::fflush(stdout);
-        return exitCode;
-    }
-
+    PipelineOptions run;
+    run.keepTrends = false; // nobody draws them
+    run.folderHistory = true;
     // Nobody here reads the counts: told once a minute, they wake the poll's
     // thread for nothing less often. Connection and problems are told at once.
-    Publisher::Timing timing;
-    timing.countsMs = 60000;
-    Publisher publisher(LoadMqttConfig(folder.path), folder.path, timing);
-    // Publishing on, its thread tells mqtt.ini's problems with its own.
-    if (!publisher.IsOn()) {
-        for (const QString& problem : publisher.Status().problems)
-            Say(problem);
-    }
-    QObject::connect(&publisher, &Publisher::StatusChanged, &app, [last = QString()](const PublishStatus& s) mutable {
-        for (const QString& problem : s.problems)
-            Say(problem);
-        if (s.lastError != last && !s.lastError.isEmpty())
-            Say(s.lastError);
-        last = s.lastError;
-    });
-    QObject::connect(&records, &ExchangeRecords::Ended, &publisher, &Publisher::Take);
+    run.publishTiming.countsMs = 60000;
+    Pipeline pipeline(folder.path, serial, records, gate, run);
+    LogPipeline(pipeline, folder.path);
+    pipeline.Recording().SetRecording(options.record);
+    acquisition.SetAfterCyclicPoll([&pipeline](const PollSettings& settings) { pipeline.AfterCyclicPoll(settings); });
+    ServiceNotify notify;
+    NotifyFromThePolls(records, notify);
 
-    Recorder recorder(RecordsFolder(folder.path));
-    QObject::connect(&recorder, &Recorder::failed, &app, [](const QString& message) { Say(message); });
-    if (options->record) {
-        recorder.Start();
-        QObject::connect(&records, &ExchangeRecords::Ended, &recorder, [&recorder](const ExchangeRecord& record) {
-            if (const std::optional<PollSample> sample = SampleOf(record))
-                recorder.Record(*sample);
-        });
-    }
-
+    const LogFields where = {{QStringLiteral("port"), QStringLiteral("COM%1").arg(port.PortNumber)}};
+    Log(LogPriority::Info, QStringLiteral("started"), where, AgentTexts::Started());
     acquisition.cmdOneM_Click();
     if (!quitOnSignals.Requested())
         app.exec();
+    notify.Stopping();
     acquisition.cmdStopOnce_Click();
+    Log(LogPriority::Info, QStringLiteral("stopped"), where, AgentTexts::Stopped());
     return 0;
 }

@@ -201,20 +201,4 @@ inline QString OffHint()
     return QCoreApplication::translate("TelemetryTexts", "没有 mqtt.ini，读数不发布");
 }
 
-// The headless agent.
-inline QString AgentBadArgument()
-{
-    return QCoreApplication::translate("TelemetryTexts", "参数 %1 不对：%2");
-}
-inline QString AgentUsage()
-{
-    return QCoreApplication::translate(
-        "TelemetryTexts",
-        "用法：vx2810-agent [--folder 文件夹] [--interval 毫秒] [--record] [--once --json]");
-}
-inline QString AgentNoReply()
-{
-    return QCoreApplication::translate("TelemetryTexts", "仪器没有正确回复");
-}
-
 } // namespace TelemetryTexts
