@@ -244,7 +244,7 @@ mqtt.ini 的 url 可列出几个服务器，用逗号隔开：url=mqtts://a:8883
        vx2810-agent --once [--json]   poll once; exit code 0 when the reply is good
        vx2810-agent --check           read every settings file and report; no polling
        vx2810-agent --help
-mqtt.ini's url may list several brokers, separated by commas: url=mqtts://a:8883,mqtts://b:8883</translation>
+mqtt.ini&apos;s url may list several brokers, separated by commas: url=mqtts://a:8883,mqtts://b:8883</translation>
     </message>
     <message>
         <source>不认识的参数 %1（--help 列出所有参数）</source>
@@ -312,7 +312,7 @@ mqtt.ini's url may list several brokers, separated by commas: url=mqtts://a:8883
     </message>
     <message>
         <source>%1：设备不存在。请检查连接，或在 ports.set 中为该串口指定设备</source>
-        <translation>%1: no such device. Check the cable, or name the port's device in ports.set</translation>
+        <translation>%1: no such device. Check the cable, or name the port&apos;s device in ports.set</translation>
     </message>
     <message>
         <source>%1：符号链接形成循环，到不了设备。请在 ports.set 中重新指定设备</source>
@@ -320,7 +320,11 @@ mqtt.ini's url may list several brokers, separated by commas: url=mqtts://a:8883
     </message>
     <message>
         <source>%1：代理的用户无权打开（属主 %2，属组 %3，权限 %4）。请把该用户加入属组 %3，或在服务的 DeviceAllow 中允许该设备</source>
-        <translation>%1: the agent's user may not open it (owner %2, group %3, mode %4). Add the user to group %3, or allow the device in the service's DeviceAllow</translation>
+        <translation>%1: the agent&apos;s user may not open it (owner %2, group %3, mode %4). Add the user to group %3, or allow the device in the service&apos;s DeviceAllow</translation>
+    </message>
+    <message>
+        <source>服务的 WatchdogSec 短于两次轮询的间隔：请加长 WatchdogSec 或缩短 --interval</source>
+        <translation>the service's WatchdogSec is shorter than two poll intervals: make WatchdogSec longer or --interval shorter</translation>
     </message>
 </context>
 <context>
@@ -2573,7 +2577,7 @@ With --append the record is added to LOGIN_SET (made if missing), else printed, 
     </message>
     <message>
         <source>服务器的证书不是给 %1 的（主机名不符），拒绝连接</source>
-        <translation>the broker's certificate is not made out to %1 (host name mismatch); connection refused</translation>
+        <translation>the broker&apos;s certificate is not made out to %1 (host name mismatch); connection refused</translation>
     </message>
 </context>
 <context>

@@ -20,6 +20,8 @@ public:
     void Status(const QString& text);
     // STOPPING=1, as a clean stop begins.
     void Stopping();
+    // The watchdog's interval, where the manager asks for one.
+    std::optional<std::chrono::microseconds> Watchdog() const { return watchdog_; }
 
 private:
     bool ready_ = false;

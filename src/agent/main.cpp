@@ -161,6 +161,12 @@ int main(int argc, char** argv)
     acquisition.SetAfterCyclicPoll([&pipeline](const PollSettings& settings) { pipeline.AfterCyclicPoll(settings); });
     ServiceNotify notify;
     NotifyFromThePolls(records, notify);
+    // Told alive from the polls alone, the agent would be restarted between two of them.
+    if (notify.Watchdog() && *notify.Watchdog() < std::chrono::milliseconds(options.intervalMs) * 2)
+        Log(LogPriority::Warning, QStringLiteral("watchdog_too_short"),
+            {{QStringLiteral("watchdog_ms"), QString::number(notify.Watchdog()->count() / 1000)},
+             {QStringLiteral("interval_ms"), QString::number(options.intervalMs)}},
+            AgentTexts::WatchdogTooShort());
 
     const LogFields where = {{QStringLiteral("port"), QStringLiteral("COM%1").arg(port.PortNumber)}};
     Log(LogPriority::Info, QStringLiteral("started"), where, AgentTexts::Started());

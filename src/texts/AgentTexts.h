@@ -74,6 +74,11 @@ inline QString Stopped()
 {
     return QCoreApplication::translate("AgentTexts", "轮询已停止，串口已释放");
 }
+inline QString WatchdogTooShort()
+{
+    return QCoreApplication::translate("AgentTexts",
+                                       "服务的 WatchdogSec 短于两次轮询的间隔：请加长 WatchdogSec 或缩短 --interval");
+}
 inline QString Connected()
 {
     return QCoreApplication::translate("AgentTexts", "已连接到消息服务器");

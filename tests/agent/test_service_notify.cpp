@@ -1,53 +1,9 @@
 #include "agent/ServiceNotify.h"
 
-#include <QSocketNotifier>
+#include "NotifyListener.h"
+
 #include <QTemporaryDir>
 #include <QtTest>
-
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
-
-#include <cstdlib>
-
-namespace {
-
-// A listener on a unix datagram socket, as a service manager's notify
-// socket: each datagram is one message of lines "KEY=value".
-class NotifyListener {
-public:
-    explicit NotifyListener(const QString& path)
-    {
-        fd_ = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        const QByteArray name = path.toLocal8Bit();
-        std::memcpy(address.sun_path, name.constData(), std::size_t(name.size()));
-        bound_ = bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    }
-    ~NotifyListener() { close(fd_); }
-    bool Bound() const { return bound_; }
-
-    // Every message so far.
-    QList<QByteArray> Messages()
-    {
-        char buffer[4096];
-        for (;;) {
-            const ssize_t n = recv(fd_, buffer, sizeof buffer, 0);
-            if (n < 0)
-                break;
-            messages_ << QByteArray(buffer, n);
-        }
-        return messages_;
-    }
-
-private:
-    int fd_ = -1;
-    bool bound_ = false;
-    QList<QByteArray> messages_;
-};
-
-} // namespace
 
 class TestServiceNotify : public QObject {
     Q_OBJECT
