@@ -17,27 +17,23 @@ struct Cause {
     QString text;
 };
 
+// The console's words where they name nothing of its window.
 Cause Explain(const QString& device, const PathFacts& facts, QSerialPort::SerialPortError error, const QString& errorText)
 {
-    switch (ClassifyRefusal(facts, error)) {
+    const OpenRefusal refusal = ClassifyRefusal(facts, error);
+    const auto console = [&] { return RefusalLine(device, refusal, facts, errorText, CurrentUser()); };
+    switch (refusal) {
     case OpenRefusal::Missing: return {QStringLiteral("port_gone"), AgentTexts::PortMissing(device)};
     case OpenRefusal::LinkLoop: return {QStringLiteral("port_link_loop"), AgentTexts::PortLinkLoop(device)};
     case OpenRefusal::NoPermission:
         return {QStringLiteral("port_denied"),
                 AgentTexts::PortNoPermission(device, facts.ownerName, facts.groupName,
                                              QStringLiteral("%1").arg(facts.mode, 4, 8, QLatin1Char('0')))};
-    case OpenRefusal::NotSerial: return {QStringLiteral("port_not_serial"), DevicesTexts::ReasonNotSerial(device)};
-    case OpenRefusal::Busy: {
-        if (facts.holders.isEmpty())
-            return {QStringLiteral("port_busy"), DevicesTexts::ReasonBusy(device)};
-        QStringList holders;
-        for (const PortHolder& holder : facts.holders)
-            holders << DevicesTexts::Holder(holder.program, holder.pid);
-        return {QStringLiteral("port_busy"), DevicesTexts::ReasonBusyBy(device, holders.join(DevicesTexts::HolderSeparator()))};
-    }
+    case OpenRefusal::NotSerial: return {QStringLiteral("port_not_serial"), console()};
+    case OpenRefusal::Busy: return {QStringLiteral("port_busy"), console()};
     case OpenRefusal::Other: break;
     }
-    return {QStringLiteral("port_refused"), DevicesTexts::ReasonOther(device, errorText)};
+    return {QStringLiteral("port_refused"), console()};
 }
 
 } // namespace

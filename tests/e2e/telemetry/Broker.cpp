@@ -132,6 +132,16 @@ QList<QPair<QString, QByteArray>> Subscriber::Messages()
     return messages_;
 }
 
+QList<QByteArray> Subscriber::Payloads(const QString& topic)
+{
+    QList<QByteArray> payloads;
+    for (const auto& [t, payload] : Messages()) {
+        if (t == topic)
+            payloads << payload;
+    }
+    return payloads;
+}
+
 bool RunToEnd(const QString& program, const QStringList& arguments)
 {
     QProcess p;

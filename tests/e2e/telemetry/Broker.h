@@ -44,6 +44,8 @@ public:
     bool Start();
     // Every message so far, as topic and payload.
     QList<QPair<QString, QByteArray>> Messages();
+    // The payloads of every message so far on topic.
+    QList<QByteArray> Payloads(const QString& topic);
 
 private:
     const Broker& broker_;

@@ -1,5 +1,6 @@
 #include "NotifyListener.h"
 #include "SimProcess.h"
+#include "TestFiles.h"
 
 #include "agent/AgentLog.h"
 #include "appfolder/Language.h"
@@ -15,13 +16,6 @@
 namespace {
 
 constexpr int Long = 30000;
-
-void WriteFile(const QString& path, const QByteArray& text)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(text);
-}
 
 struct Run {
     int exitCode = -1;
@@ -49,7 +43,7 @@ void Prepare(const QString& folder, const SimProcess& sim, const QByteArray& mqt
 {
     WritePortsSet(folder, 1, sim.DevicePath());
     if (mqttIni != "-")
-        WriteFile(QDir(folder).filePath("mqtt.ini"), mqttIni);
+        QVERIFY(WriteFile(QDir(folder).filePath("mqtt.ini"), mqttIni));
 }
 
 QString BadLine(int line, const QString& what)
@@ -134,7 +128,7 @@ private slots:
         QTemporaryDir folder;
         Prepare(folder.path(), sim, mqttIni);
         if (!fileInstead.isEmpty())
-            WriteFile(QDir(folder.path()).filePath(fileInstead), "x");
+            QVERIFY(WriteFile(QDir(folder.path()).filePath(fileInstead), "x"));
         const Run run = RunAgent(QStringList{"--folder", folder.path()} + extra);
         QCOMPARE(run.exitCode, 1);
         QCOMPARE(run.lines.size(), 1);

@@ -1,5 +1,6 @@
 #include "Broker.h"
 #include "SimProcess.h"
+#include "TestFiles.h"
 
 #include "exchange/ExchangeRecords.h"
 #include "telemetry/Publisher.h"
@@ -50,23 +51,6 @@ qint64 Highest(Subscriber& subscriber)
     return highest;
 }
 
-QList<QByteArray> Payloads(Subscriber& subscriber, const QString& topic)
-{
-    QList<QByteArray> payloads;
-    for (const auto& [t, payload] : subscriber.Messages()) {
-        if (t == topic)
-            payloads << payload;
-    }
-    return payloads;
-}
-
-void WriteFile(const QString& path, const QByteArray& text)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(text);
-}
-
 MqttConfigResult OneBroker(const QString& host, int port, bool tls, const QString& caFile)
 {
     MqttConfig c;
@@ -110,11 +94,11 @@ private slots:
 
         QTemporaryDir folder;
         WritePortsSet(folder.path(), 1, sim.DevicePath());
-        WriteFile(QDir(folder.path()).filePath("mqtt.ini"),
+        QVERIFY(WriteFile(QDir(folder.path()).filePath("mqtt.ini"),
                   QStringLiteral("url=mqtt://127.0.0.1:%1,mqtt://127.0.0.1:%2\nbench=B1\n")
                       .arg(first.Port())
                       .arg(second.Port())
-                      .toUtf8());
+                      .toUtf8()));
         QProcess agent;
         agent.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         EndWithThisProcess(agent);
@@ -174,17 +158,17 @@ private slots:
             Publisher publisher(OneBroker(QStringLiteral("127.0.0.1"), broker.Port(), false, {}), folder.path(), Quick);
             QTRY_VERIFY_WITH_TIMEOUT(publisher.Status().connected, Long);
             publisher.TakeAlarms(2, QDateTime::currentDateTime(), QStringLiteral("ch2:high"));
-            QTRY_COMPARE_WITH_TIMEOUT(Payloads(subscriber, alarm).size(), 1, Long);
+            QTRY_COMPARE_WITH_TIMEOUT(subscriber.Payloads(alarm).size(), 1, Long);
         }
-        QTRY_COMPARE_WITH_TIMEOUT(Payloads(subscriber, status).value(1), QByteArray("offline"), Long);
-        QCOMPARE(Payloads(subscriber, alarm).size(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(subscriber.Payloads(status).value(1), QByteArray("offline"), Long);
+        QCOMPARE(subscriber.Payloads(alarm).size(), 2);
         // mosquitto_sub prints an empty message, the removal of a retained one, as (null).
-        QCOMPARE(Payloads(subscriber, alarm).last(), QByteArray("(null)"));
+        QCOMPARE(subscriber.Payloads(alarm).last(), QByteArray("(null)"));
         // A subscriber coming now finds the offline status and no alarm state.
         Subscriber late(broker, QStringLiteral("vx2810/B1/#"));
         QVERIFY(late.Start());
-        QTRY_COMPARE_WITH_TIMEOUT(Payloads(late, status), QList<QByteArray>{"offline"}, Long);
-        QVERIFY(Payloads(late, alarm).isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(late.Payloads(status), QList<QByteArray>{"offline"}, Long);
+        QVERIFY(late.Payloads(alarm).isEmpty());
     }
 };
 

@@ -60,16 +60,6 @@ QList<qint64> Seqs(Subscriber& subscriber, bool readingsOnly = false)
     return seqs;
 }
 
-QList<QByteArray> Payloads(Subscriber& subscriber, const QString& topic)
-{
-    QList<QByteArray> payloads;
-    for (const auto& [t, payload] : subscriber.Messages()) {
-        if (t == topic)
-            payloads << payload;
-    }
-    return payloads;
-}
-
 struct Arrival {
     bool inOrder = true; // each seq first seen right after the one before it, from 1
     qint64 distinct = 0;
@@ -108,24 +98,24 @@ private slots:
         ExchangeRecords records;
         auto publisher = std::make_unique<Publisher>(Config(broker.Port()), folder.path(), Quick);
         QTRY_VERIFY_WITH_TIMEOUT(publisher->Status().connected, Long);
-        QTRY_COMPARE_WITH_TIMEOUT(Payloads(subscriber, "vx2810/B1/status"), QList<QByteArray>{"online"}, Long);
+        QTRY_COMPARE_WITH_TIMEOUT(subscriber.Payloads("vx2810/B1/status"), QList<QByteArray>{"online"}, Long);
         for (std::uint16_t raw = 100; raw < 105; ++raw)
             Poll(records, *publisher, raw);
         QTRY_COMPARE_WITH_TIMEOUT(Seqs(subscriber, true), (QList<qint64>{1, 2, 3, 4, 5}), Long);
-        const QJsonObject first = QJsonDocument::fromJson(Payloads(subscriber, "vx2810/B1/1/reading").first()).object();
+        const QJsonObject first = QJsonDocument::fromJson(subscriber.Payloads("vx2810/B1/1/reading").first()).object();
         QCOMPARE(first.value("ch").toArray().first().toDouble(), 1.0);
         QCOMPARE(first.value("raw").toArray().first().toInt(), 100);
         QCOMPARE(first.value("verdict").toString(), QStringLiteral("ok"));
         QCOMPARE(first.value("response_ms").toDouble(), 15.0);
         QTRY_COMPARE_WITH_TIMEOUT(publisher->Status().published, 5u, Long);
         QCOMPARE(publisher->Status().pending, 0u);
-        QTRY_VERIFY_WITH_TIMEOUT(!Payloads(subscriber, "vx2810/B1/1/line").isEmpty(), Long);
-        const QJsonObject line = QJsonDocument::fromJson(Payloads(subscriber, "vx2810/B1/1/line").first()).object();
+        QTRY_VERIFY_WITH_TIMEOUT(!subscriber.Payloads("vx2810/B1/1/line").isEmpty(), Long);
+        const QJsonObject line = QJsonDocument::fromJson(subscriber.Payloads("vx2810/B1/1/line").first()).object();
         QCOMPARE(line.value("requests").toInteger(), 5);
         QCOMPARE(line.value("good").toInteger(), 5);
         QCOMPARE(line.value("last_response_ms").toDouble(), 15.0);
         publisher.reset();
-        QTRY_COMPARE_WITH_TIMEOUT(Payloads(subscriber, "vx2810/B1/status"), (QList<QByteArray>{"online", "offline"}), Long);
+        QTRY_COMPARE_WITH_TIMEOUT(subscriber.Payloads("vx2810/B1/status"), (QList<QByteArray>{"online", "offline"}), Long);
     }
 
     // The alarm topic holds the active alarms as a retained message: one who
@@ -142,8 +132,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(publisher->Status().published, 1u, Long);
         Subscriber early(broker, QStringLiteral("vx2810/B1/2/alarm"));
         QVERIFY(early.Start());
-        QTRY_COMPARE_WITH_TIMEOUT(Payloads(early, "vx2810/B1/2/alarm").size(), 1, Long);
-        const QJsonObject raised = QJsonDocument::fromJson(Payloads(early, "vx2810/B1/2/alarm").first()).object();
+        QTRY_COMPARE_WITH_TIMEOUT(early.Payloads("vx2810/B1/2/alarm").size(), 1, Long);
+        const QJsonObject raised = QJsonDocument::fromJson(early.Payloads("vx2810/B1/2/alarm").first()).object();
         QCOMPARE(raised.value("active").toArray(), (QJsonArray{"ch2:high", "ch4:stale"}));
         QCOMPARE(raised.value("station").toInt(), 2);
 
@@ -151,8 +141,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(publisher->Status().published, 2u, Long);
         Subscriber late(broker, QStringLiteral("vx2810/B1/2/alarm"));
         QVERIFY(late.Start());
-        QTRY_COMPARE_WITH_TIMEOUT(Payloads(late, "vx2810/B1/2/alarm").size(), 1, Long);
-        QCOMPARE(QJsonDocument::fromJson(Payloads(late, "vx2810/B1/2/alarm").first()).object().value("active").toArray(),
+        QTRY_COMPARE_WITH_TIMEOUT(late.Payloads("vx2810/B1/2/alarm").size(), 1, Long);
+        QCOMPARE(QJsonDocument::fromJson(late.Payloads("vx2810/B1/2/alarm").first()).object().value("active").toArray(),
                  QJsonArray());
     }
 
