@@ -22,13 +22,15 @@ namespace {
 constexpr int Long = 30000;
 const Publisher::Timing Quick{600000, 200, 1000};
 
-// The seqs of the readings and line summaries a subscriber has seen, each once.
-QSet<qint64> ReadingSeqs(Subscriber& subscriber)
+// The seqs of every message a subscriber has seen (readings, line summaries,
+// the port's state; all but the status), each once.
+QSet<qint64> Seqs(Subscriber& subscriber)
 {
     QSet<qint64> seqs;
     for (const auto& [topic, payload] : subscriber.Messages()) {
-        if (topic.endsWith(QStringLiteral("/reading")) || topic.endsWith(QStringLiteral("/line")))
-            seqs.insert(QJsonDocument::fromJson(payload).object().value("seq").toInteger());
+        const QJsonObject message = QJsonDocument::fromJson(payload).object();
+        if (message.contains("seq"))
+            seqs.insert(message.value("seq").toInteger());
     }
     return seqs;
 }
@@ -36,7 +38,7 @@ QSet<qint64> ReadingSeqs(Subscriber& subscriber)
 // Every seq from 1 to the highest seen, and at least least of them.
 bool NoneMissing(Subscriber& subscriber, qint64 least)
 {
-    const QSet<qint64> seqs = ReadingSeqs(subscriber);
+    const QSet<qint64> seqs = Seqs(subscriber);
     qint64 highest = 0;
     for (const qint64 s : seqs)
         highest = std::max(highest, s);
@@ -46,7 +48,7 @@ bool NoneMissing(Subscriber& subscriber, qint64 least)
 qint64 Highest(Subscriber& subscriber)
 {
     qint64 highest = 0;
-    for (const qint64 s : ReadingSeqs(subscriber))
+    for (const qint64 s : Seqs(subscriber))
         highest = std::max(highest, s);
     return highest;
 }
@@ -118,10 +120,10 @@ private slots:
         second.Stop();
         const qint64 atSecondStop = Highest(subscriber);
         // Back on the first, which keeps them for the bridge until the second returns.
-        QTRY_VERIFY_WITH_TIMEOUT(ReadingSeqs(subscriber).size() == atSecondStop, Long);
+        QTRY_VERIFY_WITH_TIMEOUT(Seqs(subscriber).size() == atSecondStop, Long);
         QVERIFY(second.Start());
         QTRY_VERIFY_WITH_TIMEOUT(NoneMissing(subscriber, atSecondStop + 20), Long * 2);
-        qInfo("%lld readings and line summaries, every one counted on the second broker", Highest(subscriber));
+        qInfo("%lld messages, every one counted on the second broker", Highest(subscriber));
         agent.terminate();
         QVERIFY(agent.waitForFinished(Long));
         QCOMPARE(agent.exitCode(), 0);
