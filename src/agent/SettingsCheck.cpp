@@ -1,5 +1,7 @@
 #include "agent/SettingsCheck.h"
 
+#include "alarms/AlarmRules.h"
+#include "bus/StationList.h"
 #include "devices/PathProbe.h"
 #include "recording/RecordFiles.h"
 #include "settings/SettingsFiles.h"
@@ -61,6 +63,12 @@ QList<SettingsFinding> CheckAgentSettings(const QString& folder, const AgentOpti
                                      {{QStringLiteral("port"), port}, {QStringLiteral("device"), target.device}},
                                      AgentTexts::PortMissing(target.device)};
     }
+
+    // A bad station or alarm line costs that line only: the agent runs on.
+    if (const StationList stations = ReadStationList(folder); stations.error)
+        found << Bad(stations.error->file, stations.error->Message(), LogPriority::Warning);
+    for (const QString& problem : LoadAlarmRules(folder).problems)
+        found << Bad(QStringLiteral("alarms.set"), problem, LogPriority::Warning);
 
     const bool publishing = QFileInfo::exists(QDir(folder).filePath(MqttIni));
     if (publishing && !options.once) {

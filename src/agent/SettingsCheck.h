@@ -14,7 +14,7 @@ struct SettingsFinding {
     QString text;
 };
 
-// Reads comm.set, ModSet.set, ports.set and mqtt.ini in folder and tries the
+// Reads comm.set, ModSet.set, ports.set, stations.set, alarms.set and mqtt.ini in folder and tries the
 // folders the agent writes: what cannot work is an error, what works but not
 // as written a warning. withPort: also whether the port's device is there
 // (--check; a start finds that out by opening it).

@@ -120,6 +120,29 @@ private slots:
         QCOMPARE(found.first().fields, (LogFields{{"file", file}}));
     }
 
+    // A bad line of stations.set or alarms.set costs that line only: a warning.
+    void BadStationOrAlarmLineWarns_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("stations.set") << "stations.set";
+        QTest::newRow("alarms.set") << "alarms.set";
+    }
+
+    void BadStationOrAlarmLineWarns()
+    {
+        QFETCH(QString, file);
+        QTemporaryDir folder;
+        SeedSettings(folder.path());
+        QVERIFY(WriteFile(QDir(folder.path()).filePath(file), "not,a,line\r\n"));
+        AgentOptions options;
+        options.record = true;
+        const QList<SettingsFinding> found = CheckAgentSettings(folder.path(), options, false);
+        QCOMPARE(found.size(), 1);
+        QCOMPARE(found.first().priority, LogPriority::Warning);
+        QCOMPARE(found.first().fields, (LogFields{{"file", file}}));
+        QVERIFY(!HasErrors(found));
+    }
+
     void CheckLooksForThePortsDevice()
     {
         QTemporaryDir folder;
