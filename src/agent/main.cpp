@@ -12,6 +12,7 @@
 
 #include "acquisition/Acquisition.h"
 #include "appfolder/AppFolder.h"
+#include "diagnostics/VerdictTable.h"
 #include "exchange/ExchangeGate.h"
 #include "exchange/ExchangeRecords.h"
 #include "lifecycle/QuitOnSignals.h"
@@ -41,7 +42,7 @@ int PollOnce(Acquisition& acquisition, ExchangeRecords& records, bool json)
     bool told = false;
     QObject::connect(&records, &ExchangeRecords::Ended, &records, [&](const ExchangeRecord& record) {
         told = true;
-        const std::optional<QByteArray> reading = ReadingPayload(MqttConfig{}, record.sequence, record);
+        const std::optional<QByteArray> reading = ReadingPayload(MqttConfig{}, {0, record.sequence}, record);
         if (!reading)
             return;
         if (json)
@@ -51,7 +52,7 @@ int PollOnce(Acquisition& acquisition, ExchangeRecords& records, bool json)
         else
             Log(LogPriority::Warning, QStringLiteral("poll_failed"),
                 {{QStringLiteral("station"), QString::number(record.station)},
-                 {QStringLiteral("verdict"), VerdictName(record.verdict)}},
+                 {QStringLiteral("verdict"), VerdictCode(record.verdict)}},
                 AgentTexts::NoReply());
         QCoreApplication::exit(exitCode);
     });
@@ -73,7 +74,7 @@ void NotifyFromThePolls(ExchangeRecords& records, ServiceNotify& notify)
         notify.Alive();
         if (record.kind != ExchangeKind::MeasurementPoll)
             return;
-        notify.Status(AgentTexts::LastPoll(QString::number(record.station), VerdictName(record.verdict)));
+        notify.Status(AgentTexts::LastPoll(QString::number(record.station), VerdictCode(record.verdict)));
         notify.Ready();
     });
 }

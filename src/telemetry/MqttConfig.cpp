@@ -15,7 +15,7 @@ namespace {
 const QStringList Keys = {QStringLiteral("url"),      QStringLiteral("bench"),         QStringLiteral("prefix"),
                           QStringLiteral("qos"),      QStringLiteral("format"),        QStringLiteral("username"),
                           QStringLiteral("password_file"), QStringLiteral("ca_file"), QStringLiteral("cert_file"),
-                          QStringLiteral("key_file")};
+                          QStringLiteral("key_file"), QStringLiteral("sync")};
 
 // A topic level the broker takes as it is: no wildcard, separator or space.
 bool IsPlainName(const QString& name)
@@ -182,6 +182,11 @@ MqttConfigResult ParseMqttConfig(const QByteArray& text, const QString& folder, 
                 config.format = PayloadFormat::Influx;
             else
                 problem(TelemetryTexts::BadFormat());
+        } else if (key == QStringLiteral("sync")) {
+            if (const std::optional<OutboxSync> sync = ParseOutboxSync(value))
+                config.sync = *sync;
+            else
+                problem(TelemetryTexts::BadSync().arg(OutboxSync{}.everyMs));
         } else if (key == QStringLiteral("username")) {
             config.username = value;
         } else if (key == QStringLiteral("password_file")) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "telemetry/OutboxSync.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -31,6 +33,7 @@ struct MqttConfig {
     QString prefix; // vx2810/<bench> unless given
     int qos = 1;
     PayloadFormat format = PayloadFormat::Json;
+    OutboxSync sync;
     QString username;
     QByteArray password;
     QString caFile;

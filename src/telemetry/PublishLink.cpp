@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr std::size_t Window = 32;
 // The state is written with a sync: every 10 s bounds what a kill sends twice
 // (never what it loses) at a fifth of the cost of writing it every 2 s.
 constexpr int HousekeepingMs = 10000;
@@ -29,6 +28,7 @@ constexpr int TrimEvery = 6; // housekeeping rounds: a minute
 constexpr int ClosingMs = 800;
 const QByteArray Online = QByteArrayLiteral("online");
 const QByteArray Offline = QByteArrayLiteral("offline");
+const QByteArray Degraded = QByteArrayLiteral("degraded");
 
 QByteArray ClientUri(const MqttBroker& broker)
 {
@@ -55,7 +55,8 @@ bool NameResolves(const QString& host)
 PublishLink::PublishLink(MqttConfig config, QString folder, int summaryMs, int firstRetryMs, int lastRetryMs,
                          int countsMs)
     : config_(std::move(config)),
-      outbox_(QDir(folder).filePath(QStringLiteral("outbox"))),
+      outbox_(QDir(folder).filePath(QStringLiteral("outbox")), Outbox::Limits{}, config_.sync),
+      window_(outbox_, *this),
       firstRetryMs_(firstRetryMs),
       lastRetryMs_(lastRetryMs),
       retryMs_(firstRetryMs)
@@ -65,6 +66,10 @@ PublishLink::PublishLink(MqttConfig config, QString folder, int summaryMs, int f
     summary_ = new QTimer(this);
     housekeeping_ = new QTimer(this);
     countsTell_ = new QTimer(this);
+    groupCommit_ = new QTimer(this);
+    // Started by the first frame not synced: an idle outbox wakes nobody.
+    groupCommit_->setSingleShot(true);
+    groupCommit_->setInterval(config_.sync.everyMs);
     for (const MqttBroker& broker : config_.Brokers())
         brokerUris_ << ClientUri(broker);
     for (QByteArray& uri : brokerUris_)
@@ -101,6 +106,11 @@ void PublishLink::Start(const QStringList& configProblems)
             outbox_.Trim(QDateTime::currentMSecsSinceEpoch());
         outbox_.SaveState();
     });
+    connect(groupCommit_, &QTimer::timeout, this, [this] {
+        outbox_.Flush();
+        status_.problems += outbox_.TakeProblems();
+        SayStatus();
+    });
     summary_->start();
     housekeeping_->start();
 
@@ -132,6 +142,7 @@ void PublishLink::Stop()
     summary_->stop();
     housekeeping_->stop();
     countsTell_->stop();
+    groupCommit_->stop();
     if (client_) {
         // Until after destroy, which ends Paho's callbacks: one that comes late
         // still finds its promise.
@@ -175,6 +186,7 @@ void PublishLink::Stop()
         client_ = nullptr;
     }
     connected_ = false;
+    window_.Close();
     outbox_.SaveState();
 }
 
@@ -200,7 +212,7 @@ void PublishLink::Connect()
     MQTTAsync_connectOptions options = MQTTAsync_connectOptions_initializer;
     options.keepAliveInterval = 10;
     options.cleansession = 1;
-    options.maxInflight = int(Window) * 2;
+    options.maxInflight = int(SendWindow::Size) * 2;
     options.connectTimeout = 5;
     options.automaticReconnect = 0;
     options.context = this;
@@ -250,17 +262,24 @@ void PublishLink::Connected(const QByteArray& uri)
     connected_ = true;
     retryMs_ = firstRetryMs_;
     status_.lastError.clear();
+    saidDurable_ = !outbox_.Durable();
+    SayStatus();
+    window_.Open();
+    Tell();
+}
+
+void PublishLink::SayStatus()
+{
+    if (!connected_ || saidDurable_ == outbox_.Durable())
+        return;
+    saidDurable_ = outbox_.Durable();
+    const QByteArray& said = saidDurable_ ? Online : Degraded;
     MQTTAsync_message message = MQTTAsync_message_initializer;
-    message.payload = const_cast<char*>(Online.constData());
-    message.payloadlen = int(Online.size());
+    message.payload = const_cast<char*>(said.constData());
+    message.payloadlen = int(said.size());
     message.qos = 1;
     message.retained = 1;
     MQTTAsync_sendMessage(client_, statusTopic_.constData(), &message, nullptr);
-    ++generation_;
-    inFlight_.clear();
-    outbox_.Rewind();
-    Pump();
-    Tell();
 }
 
 void PublishLink::ConnectFailed(int code, const QString& message)
@@ -309,9 +328,7 @@ QString PublishLink::ConnectFailure(const QString& message) const
 void PublishLink::Lost()
 {
     connected_ = false;
-    ++generation_;
-    inFlight_.clear();
-    outbox_.Rewind();
+    window_.Close();
     status_.lastError = TelemetryTexts::ErrorLost();
     retryMs_ = firstRetryMs_;
     RetryLater();
@@ -324,62 +341,31 @@ void PublishLink::RetryLater()
     retryMs_ = std::min(retryMs_ * 2, lastRetryMs_);
 }
 
-void PublishLink::Acknowledged(std::uint64_t generation, std::uint64_t seq)
+void PublishLink::Acknowledged(std::uint64_t token)
 {
-    if (generation != generation_)
-        return;
-    for (InFlight& item : inFlight_) {
-        if (item.seq == seq)
-            item.done = true;
-    }
-    while (!inFlight_.empty() && inFlight_.front().done) {
-        outbox_.Acknowledge(inFlight_.front().end, inFlight_.front().seq);
-        ++status_.published;
-        inFlight_.pop_front();
-    }
-    Pump();
+    window_.Delivered(token);
+    status_.published = window_.Published();
     TellCounts();
 }
 
-void PublishLink::SendFailed(std::uint64_t generation)
+bool PublishLink::Send(const OutboxEntry& entry, std::uint64_t token)
 {
-    if (generation != generation_)
-        return;
-    // Sent again, in order, from the first one not acknowledged.
-    ++generation_;
-    inFlight_.clear();
-    outbox_.Rewind();
-    if (connected_)
-        Pump();
-}
-
-void PublishLink::Pump()
-{
-    while (connected_ && inFlight_.size() < Window) {
-        const QList<OutboxItem> items = outbox_.Take(int(Window - inFlight_.size()));
-        if (items.isEmpty())
-            break;
-        for (const OutboxItem& item : items) {
-            const QByteArray topic = item.entry.topic.toUtf8();
-            MQTTAsync_message message = MQTTAsync_message_initializer;
-            message.payload = const_cast<char*>(item.entry.payload.constData());
-            message.payloadlen = int(item.entry.payload.size());
-            message.qos = config_.qos;
-            message.retained = item.entry.retained ? 1 : 0;
-            MQTTAsync_responseOptions options = MQTTAsync_responseOptions_initializer;
-            options.context = new SendContext{this, generation_, item.entry.seq};
-            options.onSuccess = &PublishLink::OnSent;
-            options.onFailure = &PublishLink::OnSendFailed;
-            if (MQTTAsync_sendMessage(client_, topic.constData(), &message, &options) != MQTTASYNC_SUCCESS) {
-                delete static_cast<SendContext*>(options.context);
-                ++generation_;
-                inFlight_.clear();
-                outbox_.Rewind();
-                return;
-            }
-            inFlight_.push_back({item.entry.seq, item.end, false});
-        }
-    }
+    if (!client_)
+        return false;
+    const QByteArray topic = entry.topic.toUtf8();
+    MQTTAsync_message message = MQTTAsync_message_initializer;
+    message.payload = const_cast<char*>(entry.payload.constData());
+    message.payloadlen = int(entry.payload.size());
+    message.qos = config_.qos;
+    message.retained = entry.retained ? 1 : 0;
+    MQTTAsync_responseOptions options = MQTTAsync_responseOptions_initializer;
+    options.context = new SendContext{this, token};
+    options.onSuccess = &PublishLink::OnSent;
+    options.onFailure = &PublishLink::OnSendFailed;
+    if (MQTTAsync_sendMessage(client_, topic.constData(), &message, &options) == MQTTASYNC_SUCCESS)
+        return true;
+    delete static_cast<SendContext*>(options.context);
+    return false;
 }
 
 void PublishLink::Keep(const QString& topic, const QByteArray& payload, std::int64_t nowMs, bool retained)
@@ -390,8 +376,11 @@ void PublishLink::Keep(const QString& topic, const QByteArray& payload, std::int
     entry.topic = topic;
     entry.payload = payload;
     outbox_.Append(entry);
+    if (outbox_.Unsynced() && !groupCommit_->isActive())
+        groupCommit_->start();
     status_.problems += outbox_.TakeProblems();
-    Pump();
+    SayStatus();
+    window_.Pump();
     TellCounts();
 }
 
@@ -411,7 +400,7 @@ void PublishLink::Take(const ExchangeRecord& record)
     station.counts.Count(record.verdict);
     if (record.verdict.kind == VerdictKind::Good && record.responseMicros)
         station.lastResponseMs = double(*record.responseMicros) / 1000.0;
-    if (const std::optional<QByteArray> payload = ReadingPayload(config_, outbox_.NextSeq(), record))
+    if (const std::optional<QByteArray> payload = ReadingPayload(config_, {outbox_.Epoch(), outbox_.NextSeq()}, record))
         Keep(ReadingTopic(config_, record.station), *payload, QDateTime::currentMSecsSinceEpoch());
 }
 
@@ -419,13 +408,13 @@ void PublishLink::Take(const ExchangeRecord& record)
 void PublishLink::TakeAlarms(std::uint8_t station, const QDateTime& time, const QString& active)
 {
     alarmStations_.insert(station);
-    Keep(AlarmTopic(config_, station), AlarmPayload(outbox_.NextSeq(), time, station, active),
+    Keep(AlarmTopic(config_, station), AlarmPayload({outbox_.Epoch(), outbox_.NextSeq()}, time, station, active),
          time.toMSecsSinceEpoch(), true);
 }
 
 void PublishLink::TakeLine(const LineState& state, const QDateTime& time)
 {
-    Keep(PortTopic(config_), PortPayload(outbox_.NextSeq(), time, state), time.toMSecsSinceEpoch(), true);
+    Keep(PortTopic(config_), PortPayload({outbox_.Epoch(), outbox_.NextSeq()}, time, state), time.toMSecsSinceEpoch(), true);
 }
 
 void PublishLink::Summarise()
@@ -445,7 +434,7 @@ void PublishLink::Summarise()
         summary.other = station.counts.other;
         summary.lastResponseMs = station.lastResponseMs;
         summary.dropped = outbox_.Dropped();
-        Keep(LineTopic(config_, address), LinePayload(config_, outbox_.NextSeq(), summary), now.toMSecsSinceEpoch());
+        Keep(LineTopic(config_, address), LinePayload(config_, {outbox_.Epoch(), outbox_.NextSeq()}, summary), now.toMSecsSinceEpoch());
     }
 }
 
@@ -457,6 +446,7 @@ void PublishLink::Tell()
     status_.pending = outbox_.Pending();
     status_.dropped = outbox_.Dropped();
     status_.outboxBytes = outbox_.Bytes();
+    status_.durable = outbox_.Durable();
     emit StatusChanged(status_);
     status_.problems.clear();
 }
@@ -494,15 +484,14 @@ void PublishLink::OnSent(void* context, MQTTAsync_successData*)
 {
     const SendContext sent = *static_cast<SendContext*>(context);
     delete static_cast<SendContext*>(context);
-    QMetaObject::invokeMethod(
-        sent.link, [sent] { sent.link->Acknowledged(sent.generation, sent.seq); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(sent.link, [sent] { sent.link->Acknowledged(sent.token); }, Qt::QueuedConnection);
 }
 
 void PublishLink::OnSendFailed(void* context, MQTTAsync_failureData*)
 {
     const SendContext sent = *static_cast<SendContext*>(context);
     delete static_cast<SendContext*>(context);
-    QMetaObject::invokeMethod(sent.link, [sent] { sent.link->SendFailed(sent.generation); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(sent.link, [sent] { sent.link->window_.Refused(sent.token); }, Qt::QueuedConnection);
 }
 
 int PublishLink::OnSslError(const char*, size_t, void* context)

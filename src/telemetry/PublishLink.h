@@ -6,6 +6,7 @@
 #include "telemetry/MqttConfig.h"
 #include "telemetry/Outbox.h"
 #include "telemetry/PublishStatus.h"
+#include "telemetry/SendWindow.h"
 
 #include <QObject>
 #include <QTimer>
@@ -23,7 +24,7 @@
 // The publisher's side on its own thread: the outbox, the Paho client and
 // what is in flight. Paho's callbacks come on Paho's threads and are handed
 // to this thread; nothing here is touched from anywhere else.
-class PublishLink : public QObject {
+class PublishLink : public QObject, private MqttSender {
     Q_OBJECT
 
 public:
@@ -40,19 +41,13 @@ signals:
     void StatusChanged(const PublishStatus& status);
 
 private:
-    struct InFlight {
-        std::uint64_t seq = 0;
-        OutboxPosition end;
-        bool done = false;
-    };
     struct Station {
         LineCounters counts;
         std::optional<double> lastResponseMs;
     };
     struct SendContext {
         PublishLink* link;
-        std::uint64_t generation;
-        std::uint64_t seq;
+        std::uint64_t token;
     };
 
     void Connect();
@@ -61,9 +56,10 @@ private:
     QString ConnectFailure(const QString& message) const;
     void Lost();
     void RetryLater();
-    void Acknowledged(std::uint64_t generation, std::uint64_t seq);
-    void SendFailed(std::uint64_t generation);
-    void Pump();
+    bool Send(const OutboxEntry& entry, std::uint64_t token) override;
+    void Acknowledged(std::uint64_t token);
+    // online, or degraded while the outbox keeps messages in memory only.
+    void SayStatus();
     void Keep(const QString& topic, const QByteArray& payload, std::int64_t nowMs, bool retained = false);
     void Summarise();
     void Tell();
@@ -93,18 +89,19 @@ private:
     QByteArray certFile_;
     QByteArray keyFile_;
     Outbox outbox_;
+    SendWindow window_;
     MQTTAsync client_ = nullptr;
     QTimer* retry_;
     QTimer* summary_;
     QTimer* housekeeping_;
     QTimer* countsTell_;
+    QTimer* groupCommit_;
     int firstRetryMs_;
     int lastRetryMs_;
     int retryMs_;
     bool connected_ = false;
     bool connecting_ = false;
-    std::uint64_t generation_ = 1;
-    std::deque<InFlight> inFlight_;
+    bool saidDurable_ = true;
     std::map<std::uint8_t, Station> stations_;
     std::set<std::uint8_t> alarmStations_; // whose alarm state is retained on the broker
     std::atomic<bool> sslFailed_{false};
