@@ -259,8 +259,8 @@ mqtt.ini&apos;s url may list several brokers, separated by commas: url=mqtts://a
         <translation>option %1 may be given once only</translation>
     </message>
     <message>
-        <source>--interval 应为 10 到 3600000 毫秒，不能是 %1</source>
-        <translation>--interval takes 10 to 3600000 milliseconds, not %1</translation>
+        <source>--interval 应为 0 到 3600000 毫秒，不能是 %1</source>
+        <translation>--interval takes 0 to 3600000 milliseconds, not %1</translation>
     </message>
     <message>
         <source>--lang 只能是 en 或 zh，不能是 %1</source>

@@ -67,7 +67,7 @@ AgentCommandLine ParseAgentOptions(const QStringList& arguments)
         } else if (name == QStringLiteral("--interval")) {
             bool ok = false;
             o.intervalMs = value.toInt(&ok);
-            if (!ok || o.intervalMs < 10 || o.intervalMs > 3600000)
+            if (!ok || o.intervalMs < 0 || o.intervalMs > 3600000)
                 return fail(AgentTexts::BadInterval(value));
         } else {
             const std::optional<Language> language = LanguageNamed(value);

@@ -31,7 +31,7 @@ inline QString GivenTwice(const QString& option)
 }
 inline QString BadInterval(const QString& value)
 {
-    return QCoreApplication::translate("AgentTexts", "--interval 应为 10 到 3600000 毫秒，不能是 %1").arg(value);
+    return QCoreApplication::translate("AgentTexts", "--interval 应为 0 到 3600000 毫秒，不能是 %1").arg(value);
 }
 inline QString BadLang(const QString& value)
 {

@@ -37,7 +37,7 @@ private slots:
         QTest::newRow("empty folder") << QStringList{"--folder="} << AgentTexts::ValueMissing("--folder");
         QTest::newRow("folder twice") << QStringList{"--folder", "a", "--folder", "b"} << AgentTexts::GivenTwice("--folder");
         QTest::newRow("interval not a number") << QStringList{"--interval", "fast"} << AgentTexts::BadInterval("fast");
-        QTest::newRow("interval too short") << QStringList{"--interval", "9"} << AgentTexts::BadInterval("9");
+        QTest::newRow("interval below 0") << QStringList{"--interval", "-1"} << AgentTexts::BadInterval("-1");
         QTest::newRow("interval too long") << QStringList{"--interval", "3600001"} << AgentTexts::BadInterval("3600001");
         QTest::newRow("lang fr") << QStringList{"--lang", "fr"} << AgentTexts::BadLang("fr");
         QTest::newRow("json alone") << QStringList{"--json"} << AgentTexts::JsonWithoutOnce();
