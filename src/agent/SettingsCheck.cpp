@@ -8,6 +8,7 @@
 #include "telemetry/MqttConfig.h"
 #include "texts/AgentTexts.h"
 #include "texts/DevicesTexts.h"
+#include "transport/LineAddress.h"
 #include "transport/PortNames.h"
 
 #include <QDir>
@@ -57,7 +58,14 @@ QList<SettingsFinding> CheckAgentSettings(const QString& folder, const AgentOpti
         if (withPort && target.device.isEmpty())
             found << SettingsFinding{LogPriority::Error, QStringLiteral("port_unmapped"), {{QStringLiteral("port"), port}},
                                      DevicesTexts::ReasonNoDevice(comm.value->PortNumber)};
-        else if (withPort && !LookAtPath(target.device).exists)
+        else if (withPort && LooksLikeNetworkAddress(target.device)) {
+            // A peer on the network is found by connecting: only its address is checked here.
+            if (const ParsedLineAddress address = ParseLineAddress(target.device); !address.address)
+                found << SettingsFinding{LogPriority::Error,
+                                         QStringLiteral("port_bad_address"),
+                                         {{QStringLiteral("port"), port}, {QStringLiteral("device"), target.device}},
+                                         address.error};
+        } else if (withPort && !LookAtPath(target.device).exists)
             found << SettingsFinding{LogPriority::Error,
                                      QStringLiteral("port_gone"),
                                      {{QStringLiteral("port"), port}, {QStringLiteral("device"), target.device}},

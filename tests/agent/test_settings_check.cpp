@@ -143,6 +143,33 @@ private slots:
         QVERIFY(!HasErrors(found));
     }
 
+    void NetworkLineIsCheckedByItsAddress_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("good");
+        QTest::newRow("serial server") << "tcp://127.0.0.1:4001" << true;
+        QTest::newRow("gateway") << "mbtcp://gw.plant:502" << true;
+        QTest::newRow("no port") << "tcp://127.0.0.1" << false;
+        QTest::newRow("unknown scheme") << "udp://127.0.0.1:4001" << false;
+    }
+
+    void NetworkLineIsCheckedByItsAddress()
+    {
+        QFETCH(QString, address);
+        QFETCH(bool, good);
+        QTemporaryDir folder;
+        SeedSettings(folder.path());
+        WritePortsSet(folder.path(), 1, address);
+        AgentOptions options;
+        options.record = true;
+        const QList<SettingsFinding> found = CheckAgentSettings(folder.path(), options, true);
+        QCOMPARE(found.isEmpty(), good);
+        if (!good) {
+            QCOMPARE(found.first().event, QStringLiteral("port_bad_address"));
+            QCOMPARE(found.first().fields, (LogFields{{"port", "COM1"}, {"device", address}}));
+        }
+    }
+
     void CheckLooksForThePortsDevice()
     {
         QTemporaryDir folder;
