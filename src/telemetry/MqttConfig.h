@@ -54,7 +54,7 @@ struct MqttConfigResult {
     // Those of problems that leave the settings unable to work as written (no
     // usable url, a file named that cannot be read, a line that is not
     // UTF-8): the console publishes what it can, a service stops on them.
-    QStringList stoppers;
+    QStringList stoppers = {};
 };
 
 // The longest line mqtt.ini may hold.
