@@ -90,9 +90,10 @@ QString ModelText(ModelFound model)
 QString ModelCode(ModelFound model)
 {
     // Stored codes: never changed once files hold them.
+    static constexpr std::array<const char*, 3> Codes = {"this_model", "other_device", "unknown"};
     if (!model)
-        return QStringLiteral("unknown");
-    return *model == FoundModel::ThisModel ? QStringLiteral("this_model") : QStringLiteral("other_device");
+        return QString::fromLatin1(Codes[2]);
+    return QString::fromLatin1(Codes[*model == FoundModel::ThisModel ? 0 : 1]);
 }
 
 std::optional<ModelFound> ModelFromCode(const QString& code)

@@ -1,4 +1,5 @@
 #include "HistoryTestKey.h"
+#include "CertificateText.h"
 #include "HistoryFixtures.h"
 #include "ModelFrames.h"
 #include "RecordingMessageBoxes.h"
@@ -41,23 +42,6 @@ QList<WriteEntry> Writes()
         entries << entry;
     }
     return entries;
-}
-
-// What pdftotext reads back from the certificate the window writes to pdf.
-QString Certificate(HistoryWindow& window, const QString& pdf, const ReferenceStandard& reference)
-{
-    const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
-    if (pdftotext.isEmpty())
-        return {};
-    QSignalSpy done(&window, &HistoryWindow::ReportDone);
-    window.SaveReport(pdf, reference);
-    if (!done.wait(20000) || !done.first().at(1).toString().isEmpty())
-        return {};
-    QProcess process;
-    process.start(pdftotext, {"-layout", pdf, "-"});
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(process.readAllStandardOutput());
 }
 
 QString Cell(const QTableView* table, int row, int column)
