@@ -57,18 +57,6 @@ QString Nanoseconds(const QDateTime& time)
 
 } // namespace
 
-QString VerdictName(const Verdict& verdict)
-{
-    // Words of the payload, in the order of VerdictKind.
-    static const QStringList names = {QStringLiteral("ok"),          QStringLiteral("no_reply"),
-                                      QStringLiteral("short"),       QStringLiteral("bad_crc"),
-                                      QStringLiteral("other_station"), QStringLiteral("other_function"),
-                                      QStringLiteral("exception"),   QStringLiteral("extra_bytes"),
-                                      QStringLiteral("late")};
-    const auto index = static_cast<qsizetype>(verdict.kind);
-    return names.value(index);
-}
-
 QString StatusTopic(const MqttConfig& config)
 {
     return config.prefix + QStringLiteral("/status");

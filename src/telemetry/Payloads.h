@@ -1,5 +1,6 @@
 #pragma once
 
+#include "diagnostics/Verdict.h"
 #include "exchange/ExchangeRecord.h"
 #include "telemetry/MqttConfig.h"
 
@@ -9,10 +10,6 @@
 
 #include <cstdint>
 #include <optional>
-
-// The verdict of a poll as a reading names it: ok, no_reply, short, bad_crc,
-// other_station, other_function, exception, extra_bytes, late.
-QString VerdictName(const Verdict& verdict);
 
 // What one station's line summary tells: the status bar's counts for its
 // polls since the start and the last response time.
