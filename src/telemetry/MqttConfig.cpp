@@ -1,5 +1,6 @@
 #include "telemetry/MqttConfig.h"
 
+#include "texts/SparkplugTexts.h"
 #include "texts/TelemetryTexts.h"
 
 #include <QDir>
@@ -14,7 +15,7 @@ namespace {
 const QStringList Keys = {QStringLiteral("url"),      QStringLiteral("bench"),         QStringLiteral("prefix"),
                           QStringLiteral("qos"),      QStringLiteral("format"),        QStringLiteral("username"),
                           QStringLiteral("password_file"), QStringLiteral("ca_file"), QStringLiteral("cert_file"),
-                          QStringLiteral("key_file")};
+                          QStringLiteral("key_file"), QStringLiteral("group"), QStringLiteral("primary_host")};
 
 // A topic level the broker takes as it is: no wildcard, separator or space.
 bool IsPlainName(const QString& name)
@@ -128,8 +129,15 @@ MqttConfigResult ParseMqttConfig(const QByteArray& text, const QString& folder, 
                 config.format = PayloadFormat::Json;
             else if (value == QStringLiteral("influx"))
                 config.format = PayloadFormat::Influx;
+            else if (value == QStringLiteral("sparkplug"))
+                config.format = PayloadFormat::Sparkplug;
             else
                 problem(TelemetryTexts::BadFormat());
+        } else if (key == QStringLiteral("group") || key == QStringLiteral("primary_host")) {
+            if (!IsPlainName(value))
+                problem(key == QStringLiteral("group") ? SparkplugTexts::BadGroup() : SparkplugTexts::BadPrimaryHost());
+            else
+                (key == QStringLiteral("group") ? config.group : config.primaryHost) = value;
         } else if (key == QStringLiteral("username")) {
             config.username = value;
         } else if (key == QStringLiteral("password_file")) {
@@ -162,6 +170,15 @@ MqttConfigResult ParseMqttConfig(const QByteArray& text, const QString& folder, 
     }
     if (!urlGiven)
         result.problems << TelemetryTexts::NoUrl();
+    if (config.format != PayloadFormat::Sparkplug) {
+        for (const QString& key : {QStringLiteral("group"), QStringLiteral("primary_host")}) {
+            if (seen.contains(key))
+                result.problems << TelemetryTexts::BadLine().arg(seen.value(key)).arg(SparkplugTexts::SparkplugOnly().arg(key));
+        }
+    } else if (config.group.isEmpty()) {
+        result.problems << SparkplugTexts::NoGroup();
+        return result;
+    }
     if (!urlGood)
         return result;
     if (config.bench.isEmpty())

@@ -6,7 +6,7 @@
 
 #include <optional>
 
-enum class PayloadFormat { Json, Influx };
+enum class PayloadFormat { Json, Influx, Sparkplug };
 
 // Where and how the readings are published, as mqtt.ini gives it. The
 // password comes from password_file and is kept here only to hand to the
@@ -19,6 +19,8 @@ struct MqttConfig {
     QString prefix; // vx2810/<bench> unless given
     int qos = 1;
     PayloadFormat format = PayloadFormat::Json;
+    QString group;       // Sparkplug B: the group the bench's edge node is in
+    QString primaryHost; // Sparkplug B: the host whose STATE is waited for; empty: none
     QString username;
     QByteArray password;
     QString caFile;

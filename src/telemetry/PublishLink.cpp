@@ -68,6 +68,9 @@ PublishLink::PublishLink(MqttConfig config, QString folder, int summaryMs, int f
     housekeeping_->setInterval(HousekeepingMs);
     countsTell_->setSingleShot(true);
     countsTell_->setInterval(countsMs);
+    if (config_.format == PayloadFormat::Sparkplug)
+        sparkplug_ = std::make_unique<EdgeNode>(SparkplugNames{config_.group, config_.bench, config_.primaryHost},
+                                                QDir(folder).filePath(QStringLiteral("sparkplug.bdseq")));
     status_.on = true;
     status_.broker = config_.Url();
     status_.bench = config_.bench;
@@ -81,6 +84,8 @@ PublishLink::~PublishLink()
 void PublishLink::Start(const QStringList& configProblems)
 {
     status_.problems = configProblems + outbox_.Open();
+    if (sparkplug_)
+        status_.problems += sparkplug_->Open();
     connect(retry_, &QTimer::timeout, this, &PublishLink::Connect);
     connect(summary_, &QTimer::timeout, this, &PublishLink::Summarise);
     connect(countsTell_, &QTimer::timeout, this, &PublishLink::Tell);
@@ -128,11 +133,14 @@ void PublishLink::Stop()
             const auto wait = [&closing](std::promise<void>& done) {
                 done.get_future().wait_for(std::chrono::milliseconds(closing.remainingTime()));
             };
+            // A Sparkplug B host learns of a clean stop from the NDEATH the will would have sent.
+            const QByteArray goodbye = sparkplug_ ? sparkplug_->Will(QDateTime::currentMSecsSinceEpoch()) : Offline;
+            const QByteArray topic = sparkplug_ ? willTopic_ : statusTopic_;
             MQTTAsync_message message = MQTTAsync_message_initializer;
-            message.payload = const_cast<char*>(Offline.constData());
-            message.payloadlen = int(Offline.size());
+            message.payload = const_cast<char*>(goodbye.constData());
+            message.payloadlen = int(goodbye.size());
             message.qos = 1;
-            message.retained = 1;
+            message.retained = sparkplug_ ? 0 : 1;
             // Callbacks, not MQTTAsync_waitForCompletion: that one looks every 100 ms.
             MQTTAsync_responseOptions options = MQTTAsync_responseOptions_initializer;
             options.context = &said;
@@ -142,7 +150,7 @@ void PublishLink::Stop()
             options.onFailure = [](void* context, MQTTAsync_failureData*) {
                 static_cast<std::promise<void>*>(context)->set_value();
             };
-            if (MQTTAsync_sendMessage(client_, statusTopic_.constData(), &message, &options) == MQTTASYNC_SUCCESS)
+            if (MQTTAsync_sendMessage(client_, topic.constData(), &message, &options) == MQTTASYNC_SUCCESS)
                 wait(said);
             MQTTAsync_disconnectOptions disconnect = MQTTAsync_disconnectOptions_initializer;
             disconnect.timeout = int(closing.remainingTime());
@@ -181,6 +189,17 @@ void PublishLink::Connect()
     will.message = Offline.constData();
     will.retained = 1;
     will.qos = 1;
+    if (sparkplug_) {
+        // Each connection its own bdSeq: the NDEATH the broker sends for it names the births it ends.
+        status_.problems += sparkplug_->NewConnection();
+        willTopic_ = sparkplug_->WillTopic().toUtf8();
+        will_ = sparkplug_->Will(QDateTime::currentMSecsSinceEpoch());
+        will.topicName = willTopic_.constData();
+        will.message = nullptr;
+        will.payload.data = will_.constData();
+        will.payload.len = int(will_.size());
+        will.retained = 0;
+    }
     options.will = &will;
     if (!username_.isEmpty())
         options.username = username_.constData();
@@ -214,15 +233,29 @@ void PublishLink::Connected()
     connected_ = true;
     retryMs_ = firstRetryMs_;
     status_.lastError.clear();
-    MQTTAsync_message message = MQTTAsync_message_initializer;
-    message.payload = const_cast<char*>(Online.constData());
-    message.payloadlen = int(Online.size());
-    message.qos = 1;
-    message.retained = 1;
-    MQTTAsync_sendMessage(client_, statusTopic_.constData(), &message, nullptr);
     ++generation_;
     inFlight_.clear();
     outbox_.Rewind();
+    if (sparkplug_) {
+        // Subscribed before the births: a host's command or state that follows them is heard.
+        const QStringList subscriptions = sparkplug_->Subscriptions();
+        QList<QByteArray> topics;
+        std::vector<char*> names;
+        for (const QString& topic : subscriptions)
+            topics << topic.toUtf8();
+        for (QByteArray& topic : topics)
+            names.push_back(topic.data());
+        const std::vector<int> qos(names.size(), 1);
+        MQTTAsync_subscribeMany(client_, int(names.size()), names.data(), qos.data(), nullptr);
+        SendNow(sparkplug_->Connected(QDateTime::currentMSecsSinceEpoch(), outbox_.NextSeq()));
+    } else {
+        MQTTAsync_message message = MQTTAsync_message_initializer;
+        message.payload = const_cast<char*>(Online.constData());
+        message.payloadlen = int(Online.size());
+        message.qos = 1;
+        message.retained = 1;
+        MQTTAsync_sendMessage(client_, statusTopic_.constData(), &message, nullptr);
+    }
     Pump();
     Tell();
 }
@@ -256,6 +289,8 @@ void PublishLink::ConnectFailed(int code, const QString& message)
 void PublishLink::Lost()
 {
     connected_ = false;
+    if (sparkplug_)
+        sparkplug_->Lost();
     ++generation_;
     inFlight_.clear();
     outbox_.Rewind();
@@ -279,13 +314,19 @@ void PublishLink::Acknowledged(std::uint64_t generation, std::uint64_t seq)
         if (item.seq == seq)
             item.done = true;
     }
-    while (!inFlight_.empty() && inFlight_.front().done) {
-        outbox_.Acknowledge(inFlight_.front().end, inFlight_.front().seq);
-        ++status_.published;
-        inFlight_.pop_front();
-    }
+    Settle();
     Pump();
     TellCounts();
+}
+
+void PublishLink::Settle()
+{
+    while (!inFlight_.empty() && inFlight_.front().done) {
+        outbox_.Acknowledge(inFlight_.front().end, inFlight_.front().seq);
+        if (inFlight_.front().sent)
+            ++status_.published;
+        inFlight_.pop_front();
+    }
 }
 
 void PublishLink::SendFailed(std::uint64_t generation)
@@ -302,15 +343,23 @@ void PublishLink::SendFailed(std::uint64_t generation)
 
 void PublishLink::Pump()
 {
-    while (connected_ && inFlight_.size() < Window) {
+    // Sparkplug B: held while the edge node is not born (no connection, or the primary host offline).
+    while (connected_ && inFlight_.size() < Window && (!sparkplug_ || sparkplug_->Live())) {
         const QList<OutboxItem> items = outbox_.Take(int(Window - inFlight_.size()));
         if (items.isEmpty())
             break;
         for (const OutboxItem& item : items) {
             const QByteArray topic = item.entry.topic.toUtf8();
+            std::optional<QByteArray> payload = item.entry.payload;
+            if (sparkplug_)
+                payload = sparkplug_->Outgoing(item.entry.topic, item.entry.payload, item.entry.seq);
+            if (!payload) {
+                inFlight_.push_back({item.entry.seq, item.end, true, false});
+                continue;
+            }
             MQTTAsync_message message = MQTTAsync_message_initializer;
-            message.payload = const_cast<char*>(item.entry.payload.constData());
-            message.payloadlen = int(item.entry.payload.size());
+            message.payload = const_cast<char*>(payload->constData());
+            message.payloadlen = int(payload->size());
             message.qos = config_.qos;
             message.retained = item.entry.retained ? 1 : 0;
             MQTTAsync_responseOptions options = MQTTAsync_responseOptions_initializer;
@@ -326,7 +375,39 @@ void PublishLink::Pump()
             }
             inFlight_.push_back({item.entry.seq, item.end, false});
         }
+        Settle();
     }
+}
+
+void PublishLink::SendNow(const QList<SparkplugMessage>& messages)
+{
+    for (const SparkplugMessage& m : messages) {
+        const QByteArray topic = m.topic.toUtf8();
+        MQTTAsync_message message = MQTTAsync_message_initializer;
+        message.payload = const_cast<char*>(m.payload.constData());
+        message.payloadlen = int(m.payload.size());
+        message.qos = config_.qos;
+        MQTTAsync_sendMessage(client_, topic.constData(), &message, nullptr);
+    }
+}
+
+void PublishLink::Heard(const QString& topic, const QByteArray& payload)
+{
+    if (!sparkplug_ || !connected_)
+        return;
+    const EdgeNode::Heard heard =
+        sparkplug_->Hear(topic, payload, QDateTime::currentMSecsSinceEpoch(), outbox_.NextSeq());
+    status_.problems += heard.problems;
+    if (!heard.births.isEmpty()) {
+        // What was in flight is sent again after the births, with the new session's seq.
+        ++generation_;
+        inFlight_.clear();
+        outbox_.Rewind();
+        SendNow(heard.births);
+        Pump();
+    }
+    if (!heard.problems.isEmpty())
+        Tell();
 }
 
 void PublishLink::Keep(const QString& topic, const QByteArray& payload, std::int64_t nowMs, bool retained)
@@ -352,12 +433,18 @@ void PublishLink::TellCounts()
 
 void PublishLink::Take(const ExchangeRecord& record)
 {
+    if (sparkplug_) {
+        for (const SparkplugMessage& m : sparkplug_->Take(record))
+            Keep(m.topic, m.payload, QDateTime::currentMSecsSinceEpoch());
+    }
     if (record.kind != ExchangeKind::MeasurementPoll)
         return;
     Station& station = stations_[record.station];
     station.counts.Count(record.verdict);
     if (record.verdict.kind == VerdictKind::Good && record.responseMicros)
         station.lastResponseMs = double(*record.responseMicros) / 1000.0;
+    if (sparkplug_)
+        return;
     if (const std::optional<QByteArray> payload = ReadingPayload(config_, outbox_.NextSeq(), record))
         Keep(ReadingTopic(config_, record.station), *payload, QDateTime::currentMSecsSinceEpoch());
 }
@@ -372,6 +459,12 @@ void PublishLink::TakeAlarms(std::uint8_t station, const QDateTime& time, const 
 void PublishLink::Summarise()
 {
     const QDateTime now = QDateTime::currentDateTime();
+    if (sparkplug_) {
+        sparkplug_->SetDropped(outbox_.Dropped());
+        const SparkplugMessage counts = sparkplug_->Summary(now.toMSecsSinceEpoch());
+        Keep(counts.topic, counts.payload, now.toMSecsSinceEpoch());
+        return;
+    }
     for (const auto& [address, station] : stations_) {
         LineSummary summary;
         summary.time = now;
@@ -422,9 +515,13 @@ void PublishLink::OnLost(void* context, char*)
     QMetaObject::invokeMethod(link, [link] { link->Lost(); }, Qt::QueuedConnection);
 }
 
-int PublishLink::OnMessage(void*, char* topic, int, MQTTAsync_message* message)
+int PublishLink::OnMessage(void* context, char* topic, int topicLength, MQTTAsync_message* message)
 {
-    // Nothing is subscribed; Paho wants the callback all the same.
+    // Only Sparkplug B subscribes: the host's NCMD and STATE.
+    auto* link = static_cast<PublishLink*>(context);
+    const QString name = topicLength > 0 ? QString::fromUtf8(topic, topicLength) : QString::fromUtf8(topic);
+    const QByteArray payload(static_cast<const char*>(message->payload), message->payloadlen);
+    QMetaObject::invokeMethod(link, [link, name, payload] { link->Heard(name, payload); }, Qt::QueuedConnection);
     MQTTAsync_freeMessage(&message);
     MQTTAsync_free(topic);
     return 1;

@@ -5,6 +5,7 @@
 #include "telemetry/MqttConfig.h"
 #include "telemetry/Outbox.h"
 #include "telemetry/PublishStatus.h"
+#include "telemetry/sparkplug/EdgeNode.h"
 
 #include <QObject>
 #include <QTimer>
@@ -14,6 +15,7 @@
 #include <atomic>
 #include <deque>
 #include <map>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -40,6 +42,7 @@ private:
         std::uint64_t seq = 0;
         OutboxPosition end;
         bool done = false;
+        bool sent = true; // false: passed over, never sent
     };
     struct Station {
         LineCounters counts;
@@ -59,6 +62,11 @@ private:
     void Acknowledged(std::uint64_t generation, std::uint64_t seq);
     void SendFailed(std::uint64_t generation);
     void Pump();
+    // Pops what the broker has, in order, from the front of what is in flight.
+    void Settle();
+    // Sparkplug B: the messages of the edge node's session, sent ahead of what the outbox holds.
+    void SendNow(const QList<SparkplugMessage>& messages);
+    void Heard(const QString& topic, const QByteArray& payload);
     void Keep(const QString& topic, const QByteArray& payload, std::int64_t nowMs, bool retained = false);
     void Summarise();
     void Tell();
@@ -82,6 +90,9 @@ private:
     QByteArray certFile_;
     QByteArray keyFile_;
     Outbox outbox_;
+    std::unique_ptr<EdgeNode> sparkplug_; // format=sparkplug only
+    QByteArray willTopic_;
+    QByteArray will_;
     MQTTAsync client_ = nullptr;
     QTimer* retry_;
     QTimer* summary_;

@@ -48,5 +48,6 @@ signals:
 private:
     QThread thread_;
     PublishLink* link_ = nullptr;
+    bool sparkplug_ = false;
     PublishStatus status_;
 };
