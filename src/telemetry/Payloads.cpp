@@ -1,8 +1,8 @@
 #include "telemetry/Payloads.h"
 
+#include "acquisition/DoData.h"
 #include "codec/ReadingText.h"
-#include "recording/CsvLine.h"
-#include "recording/PollSampleOf.h"
+#include "shared/IsoLocalTime.h"
 
 #include <QStringList>
 
@@ -92,37 +92,40 @@ QByteArray AlarmPayload(std::uint64_t seq, const QDateTime& time, std::uint8_t s
 
 std::optional<QByteArray> ReadingPayload(const MqttConfig& config, std::uint64_t seq, const ExchangeRecord& record)
 {
-    const std::optional<PollSample> sample = SampleOf(record);
-    if (!sample)
+    if (record.kind != ExchangeKind::MeasurementPoll)
         return std::nullopt;
+    const TileRegisters registers = TileRegistersOf(record.registers);
+    std::optional<double> responseMs;
+    if (record.responseMicros)
+        responseMs = static_cast<double>(*record.responseMicros) / 1000.0;
     const QString verdict = VerdictName(record.verdict);
     if (config.format == PayloadFormat::Influx) {
         QStringList fields;
         fields << QStringLiteral("seq=%1i").arg(seq);
-        for (std::size_t k = 0; k < sample->registers.size(); ++k) {
-            if (const auto& v = sample->registers[k])
+        for (std::size_t k = 0; k < registers.size(); ++k) {
+            if (const auto& v = registers[k])
                 fields << QStringLiteral("ch%1=%2,raw%1=%3i").arg(k + 1).arg(Number(ShownValue(*v))).arg(*v);
         }
         fields << QStringLiteral("verdict=\"%1\"").arg(verdict);
-        if (sample->responseMs)
-            fields << QStringLiteral("response_ms=%1").arg(Number(*sample->responseMs));
-        return (QStringLiteral("vx2810_reading") + Tags(config, sample->station) + QLatin1Char(' ') +
-                fields.join(QLatin1Char(',')) + QLatin1Char(' ') + Nanoseconds(sample->time))
+        if (responseMs)
+            fields << QStringLiteral("response_ms=%1").arg(Number(*responseMs));
+        return (QStringLiteral("vx2810_reading") + Tags(config, record.station) + QLatin1Char(' ') +
+                fields.join(QLatin1Char(',')) + QLatin1Char(' ') + Nanoseconds(record.ended))
             .toUtf8();
     }
     QStringList ch;
     QStringList raw;
-    for (const auto& v : sample->registers) {
+    for (const auto& v : registers) {
         ch << (v ? Number(ShownValue(*v)) : QStringLiteral("null"));
         raw << (v ? QString::number(*v) : QStringLiteral("null"));
     }
     QString json = QStringLiteral("{\"seq\":%1,\"time\":%2,\"station\":%3,\"ch\":[%4],\"raw\":[%5],\"verdict\":%6")
                        .arg(seq)
-                       .arg(JsonString(IsoLocalTime(sample->time)))
-                       .arg(sample->station)
+                       .arg(JsonString(IsoLocalTime(record.ended)))
+                       .arg(record.station)
                        .arg(ch.join(QLatin1Char(',')), raw.join(QLatin1Char(',')), JsonString(verdict));
-    if (sample->responseMs)
-        json += QStringLiteral(",\"response_ms\":%1").arg(Number(*sample->responseMs));
+    if (responseMs)
+        json += QStringLiteral(",\"response_ms\":%1").arg(Number(*responseMs));
     return (json + QLatin1Char('}')).toUtf8();
 }
 

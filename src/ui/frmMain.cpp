@@ -9,8 +9,6 @@
 #include "ui/ListChoice.h"
 #include "ui/WindowPlacement.h"
 #include "parameters/WriteCheckText.h"
-#include "recording/PollSampleOf.h"
-#include "telemetry/Publisher.h"
 #include "texts/AccessTexts.h"
 #include "texts/BusTexts.h"
 #include "texts/RecordingTexts.h"
@@ -48,17 +46,18 @@ frmMain::frmMain(PortSettings& port, MessageBoxes& boxes, QString appFolder, QWi
       acquisition_(MSComm1_, frameBoxes_, records_, acquisitionPage_, gate_, *c_.Timer2, delay_,
                    QLocale::system()),
       channels_(MSComm1_, frameBoxes_, records_, parameterGrid_, gateBoxes_, gate_, delay_, QLocale::system()),
-      batch_(channels_, gate_, *c_.Timer1, gateBoxes_), recording_(appFolder_, boxes_, gate_, this),
-      telemetry_(appFolder_, diagnostics_.Bar(), this),
-      bus_(appFolder_, MSComm1_, records_, recording_, [this] { return MSComm1_.DeviceName(); }, this), alarms_(appFolder_, diagnostics_.Bar(), boxes_, this)
+      batch_(channels_, gate_, *c_.Timer1, gateBoxes_), pipeline_(appFolder_, MSComm1_, records_, gate_),
+      recording_(pipeline_.Recording(), boxes_, gate_, this), telemetry_(pipeline_.Publish(), diagnostics_.Bar(), this),
+      bus_(pipeline_.Stations(), MSComm1_, recording_, [this] { return MSComm1_.DeviceName(); }, this),
+      alarms_(pipeline_.Alarms(), appFolder_, diagnostics_.Bar(), boxes_, this)
 {
     setObjectName(QStringLiteral("frmMain"));
     recording_.Attach(diagnostics_.Bar()->AddButton(RecordingTexts::RecordButton(), true),
                       diagnostics_.Bar()->AddButton(RecordingTexts::TrendButton()));
     bus_.Attach(diagnostics_.Bar()->AddButton(BusTexts::StationsButton()),
                 diagnostics_.Bar()->AddButton(BusTexts::LineTimingButton()));
-    acquisition_.SetAfterCyclicPoll([this](const PollSettings& settings) { bus_.Round(settings); });
-    recording_.SetAlarms(&alarms_.Spans());
+    acquisition_.SetAfterCyclicPoll([this](const PollSettings& settings) { pipeline_.AfterCyclicPoll(settings); });
+    recording_.SetAlarms(&pipeline_.Alarms().Spans());
     PlaceStatusBar();
     MSComm1_.SetRefusalExplainer(
         [this](std::int16_t number, QSerialPort::SerialPortError error, const QString& text) {
@@ -82,8 +81,7 @@ void frmMain::AttachHistory(HistoryWriter& history, const QString& operatorName)
 {
     history_ = &history;
     operator_ = operatorName;
-    alarms_.SetOperator(operatorName);
-    alarms_.SetJournal(std::make_unique<AlarmHistoryJournal>(history));
+    pipeline_.AttachHistory(history, operatorName);
     new HistoryControls(history, diagnostics_.Bar()->AddButton(HistoryTexts::HistoryButton()), windowBoxes_, gate_, this);
 }
 
@@ -122,36 +120,17 @@ void frmMain::Connect()
     scan->setObjectName(QStringLiteral("cmdScan"));
     scan->setAccessibleDescription(AccessTexts::ScanButtonDescription());
     connect(scan, &QPushButton::clicked, this, [this] { ShowScan(); });
-    connect(&MSComm1_, &QtSerialComponent::Vanished, this, [this] { PortVanished(); });
     connect(&MSComm1_, &QtSerialComponent::PortOpenChanged, this,
             [this] { diagnostics_.ShowDevice(MSComm1_.PortOpen() ? MSComm1_.DeviceName() : QString()); });
-    // The alarms first, so that the poll's line in the recording carries what it raised.
-    connect(&records_, &ExchangeRecords::Ended, this, [this](const ExchangeRecord& record) {
-        if (!record.bus)
-            alarms_.Take(record); // the alarms watch the station of the window
-        if (std::optional<PollSample> sample = SampleOf(record)) {
-            if (record.bus) {
-                recording_.StationPolled(*sample);
-            } else {
-                sample->alarms = alarms_.ActiveText();
-                recording_.Polled(*sample);
-            }
-        }
-    });
-    connect(&records_, &ExchangeRecords::Ended, telemetry_.Sink(), &Publisher::Take);
-    connect(&alarms_, &AlarmControls::Transitioned, telemetry_.Sink(),
-            [this](const QList<AlarmTransition>& transitions, std::uint8_t station, const QString& active) {
-                const QDateTime time = transitions.isEmpty() ? QDateTime::currentDateTime() : transitions.last().time;
-                telemetry_.Sink()->TakeAlarms(station, time, active);
-            });
     channels_.SetWriteCheckListener([this](const WriteCheck& check) {
         diagnostics_.Bar()->ShowWriteCheck(CheckText(check), CheckTip(check));
         if (history_)
             history_->Add(WriteEntryOf(check, operator_, QStringLiteral("COM%1").arg(MSComm1_.CommPort()),
                                        MSComm1_.DeviceName()));
     });
-    connect(&reconnect_, &ReconnectWatcher::Appeared, this, [this] { DeviceAppeared(); });
-    connect(&reconnect_, &ReconnectWatcher::Ended, diagnostics_.Bar(), &StatusBar::EndMessage);
+    connect(&pipeline_.Port(), &PortWatch::Gone, this, &frmMain::PortGone);
+    connect(&pipeline_.Port(), &PortWatch::Reopened, this, &frmMain::PortReopened);
+    connect(&pipeline_.Port(), &PortWatch::Ended, diagnostics_.Bar(), &StatusBar::EndMessage);
     // The entries' tooltips are brought up to date each time the list opens.
     c_.Combo1->view()->installEventFilter(this);
 }
@@ -168,7 +147,7 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event)
 void frmMain::Combo1_Click()
 {
     gate_.RunClick(QStringLiteral("Combo1"), [this] {
-        reconnect_.Stop();
+        pipeline_.Port().Stop();
         ReopenPort(MSComm1_, gateBoxes_, SelectedPortIndex());
         ShowPortDevice();
     });
@@ -177,7 +156,7 @@ void frmMain::Combo1_Click()
 void frmMain::cmdCom_Click()
 {
     gate_.RunClick(QStringLiteral("cmdCom"), [this] {
-        reconnect_.Stop();
+        pipeline_.Port().Stop();
         SavePortSettings(MSComm1_, port_, gateBoxes_, SelectedPortIndex(), SelectedBaudRate(), appFolder_);
         ShowPortDevice();
     });
@@ -224,36 +203,23 @@ void frmMain::PortMapAccepted(const QString& deviceBefore)
     // The port in use now has another device: switch to it as a selection of
     // the same entry would, without waiting for a restart.
     gate_.RunClick(QStringLiteral("PortMap"), [this] {
-        reconnect_.Stop();
+        pipeline_.Port().Stop();
         ReopenPort(MSComm1_, gateBoxes_, std::nullopt);
         ShowPortDevice();
     });
 }
 
 // The lamp turns red on the next exchange as for any closed port; meanwhile
-// the device's folder is watched for its return, and the bar says so until
-// the wait ends (the note first: the device may be back at the first look).
-void frmMain::PortVanished()
+// the bar says so until the pipeline's wait for the device ends.
+void frmMain::PortGone(std::int16_t port)
 {
-    diagnostics_.Bar()->ShowMessage(DevicesTexts::PortUnplugged(MSComm1_.CommPort()), 0);
-    reconnect_.Watch(MSComm1_.DeviceName());
+    diagnostics_.Bar()->ShowMessage(DevicesTexts::PortUnplugged(port), 0);
 }
 
-// Reopened with the number, speed and settings the component still holds.
-void frmMain::DeviceAppeared()
+void frmMain::PortReopened(std::int16_t port, const QString& device)
 {
-    gate_.RunClick(QStringLiteral("Reconnect"), [this] {
-        if (!reconnect_.Waiting() || MSComm1_.PortOpen())
-            return;
-        MSComm1_.SetPortOpen(true);
-        if (!MSComm1_.PortOpen())
-            return;
-        reconnect_.Stop();
-        OpenOnComm(MSComm1_);
-        ShowPortDevice();
-        diagnostics_.Bar()->ShowMessage(
-            DevicesTexts::PortReopened(MSComm1_.CommPort(), MSComm1_.DeviceName()), ReopenedMessageMs);
-    });
+    ShowPortDevice();
+    diagnostics_.Bar()->ShowMessage(DevicesTexts::PortReopened(port, device), ReopenedMessageMs);
 }
 
 void frmMain::ShowScan()
@@ -282,7 +248,7 @@ void frmMain::UseFind(const ScanFind& find)
     c_.Combo2->setCurrentIndex(entry);
     c_.txtStationID->setText(QString::number(find.station));
     gate_.RunClick(QStringLiteral("UseFind"), [this, station = int(find.station)] {
-        reconnect_.Stop();
+        pipeline_.Port().Stop();
         if (SavePortSettings(MSComm1_, port_, gateBoxes_, SelectedPortIndex(), SelectedBaudRate(), appFolder_) ==
             SaveOutcome::Saved)
             if (const std::optional<SettingsError> problem = SaveStation(appFolder_, station))

@@ -2,7 +2,6 @@
 
 #include "acquisition/Acquisition.h"
 #include "devices/DeviceDiscovery.h"
-#include "devices/ReconnectWatcher.h"
 #include "exchange/BoxesOutsideGate.h"
 #include "exchange/BoxesWhenFree.h"
 #include "exchange/ExchangeGate.h"
@@ -10,6 +9,7 @@
 #include "exchange/TickDelay.h"
 #include "parameters/ChannelParameters.h"
 #include "parameters/ParameterBatch.h"
+#include "pipeline/Pipeline.h"
 #include "transport/QtSerialComponent.h"
 #include "ui/MainWindowControls.h"
 #include "ui/alarms/AlarmControls.h"
@@ -65,8 +65,8 @@ private:
     // force at once: a port whose device changed is reopened on the new one.
     void ShowPortMap();
     void PortMapAccepted(const QString& deviceBefore);
-    void PortVanished();
-    void DeviceAppeared();
+    void PortGone(std::int16_t port);
+    void PortReopened(std::int16_t port, const QString& device);
     // Opens the window "查找仪表"; 使用 there puts the find's speed and
     // station into the port panel and saves them as 保存 does.
     void ShowScan();
@@ -93,8 +93,8 @@ private:
     Acquisition acquisition_;
     ChannelParameters channels_;
     ParameterBatch batch_;
+    Pipeline pipeline_; // what the folder's files ask of the polls; the controls below are its views
     DiscoveryFolders discovery_;
-    ReconnectWatcher reconnect_;
     RecordingControls recording_;
     HistoryWriter* history_ = nullptr; // none until attached
     QString operator_;

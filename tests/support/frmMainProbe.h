@@ -14,6 +14,7 @@ public:
     bool Cycling() const { return window_.acquisition_.Cycling(); }
     LineDiagnostics& Diagnostics() const { return window_.diagnostics_; }
     ExchangeRecords& Records() const { return window_.records_; }
+    Pipeline& Services() const { return window_.pipeline_; }
     RecordingControls& Recording() const { return window_.recording_; }
     BusControls& Bus() const { return window_.bus_; }
     AlarmControls& Alarms() const { return window_.alarms_; }

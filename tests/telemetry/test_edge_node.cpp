@@ -102,8 +102,8 @@ private slots:
     // The channels as the tiles read them; one not read is null with a bad quality, never a value.
     void DeviceMetrics()
     {
-        PollSample sample;
-        sample.time = Time;
+        DeviceReading sample;
+        sample.timeMs = Time.toMSecsSinceEpoch();
         sample.registers = {std::uint16_t(1234), std::uint16_t(5), std::nullopt, std::uint16_t(65534)};
         sample.verdict = QStringLiteral("short");
         const ChannelUnits units{4, 5, std::nullopt, 99};
@@ -147,8 +147,8 @@ private slots:
     {
         QFETCH(int, seq);
         QFETCH(bool, historical);
-        PollSample sample;
-        sample.time = Time;
+        DeviceReading sample;
+        sample.timeMs = Time.toMSecsSinceEpoch();
         sample.registers = {std::uint16_t(1), std::uint16_t(2), std::uint16_t(3), std::uint16_t(4)};
         const QByteArray plain = DeviceDataPayload(sample);
         const Payload sent = Decoded(Sequenced(plain, std::uint8_t(seq), historical));
@@ -259,7 +259,7 @@ private slots:
         EdgeNode node(Names, dir.filePath(QStringLiteral("bdseq")));
         node.NewConnection();
         node.Connected(0, 100);
-        const QByteArray data = DeviceDataPayload(PollSample{Time, 1, {}, {}, {}, {}});
+        const QByteArray data = DeviceDataPayload(DeviceReading{Time.toMSecsSinceEpoch(), {}, {}, {}});
         const QString dbirth = DeviceTopic(Names, DeviceMessage::Birth, 1);
         const QString ddeath = DeviceTopic(Names, DeviceMessage::Death, 1);
         const QString ddata = DeviceTopic(Names, DeviceMessage::Data, 1);

@@ -1,9 +1,7 @@
 #include "telemetry/sparkplug/EdgeNode.h"
 
 #include "bus/StationSchedule.h"
-#include "diagnostics/Verdict.h"
 #include "parameters/RegisterMap.h"
-#include "recording/PollSampleOf.h"
 #include "telemetry/sparkplug/HostMessages.h"
 #include "texts/SparkplugTexts.h"
 
@@ -157,10 +155,9 @@ QList<SparkplugMessage> EdgeNode::Take(const ExchangeRecord& record)
             return {};
         return {{DeviceTopic(names_, DeviceMessage::Birth, record.station), DeviceBirthPayload(device.last, device.units)}};
     }
-    std::optional<PollSample> sample = SampleOf(record);
+    const std::optional<DeviceReading> sample = DeviceReadingOf(record);
     if (!sample)
         return {};
-    sample->verdict = VerdictName(record.verdict); // a code, not the operator's words
     line_.Count(record.verdict);
     Device& device = devices_[record.station];
     // As the bus counts a station there: a whole reply from the station asked, good or not.
@@ -169,7 +166,7 @@ QList<SparkplugMessage> EdgeNode::Take(const ExchangeRecord& record)
     if (device.alive && device.misses >= StationSchedule::MissesToDead) {
         device.alive = false;
         return {{DeviceTopic(names_, DeviceMessage::Death, record.station),
-                 DeviceDeathPayload(sample->time.toMSecsSinceEpoch())}};
+                 DeviceDeathPayload(sample->timeMs)}};
     }
     device.last = *sample;
     if (!device.alive) {

@@ -2,7 +2,6 @@
 
 #include "diagnostics/LineCounters.h"
 #include "exchange/ExchangeRecord.h"
-#include "recording/PollSample.h"
 #include "telemetry/sparkplug/SparkplugPayloads.h"
 #include "telemetry/sparkplug/SparkplugTopics.h"
 
@@ -72,7 +71,7 @@ private:
     struct Device {
         bool alive = false;
         int misses = 0;
-        PollSample last;
+        DeviceReading last;
         ChannelUnits units;
     };
 

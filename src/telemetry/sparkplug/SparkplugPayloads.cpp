@@ -1,6 +1,7 @@
 #include "telemetry/sparkplug/SparkplugPayloads.h"
 
 #include "SparkplugPayload.pb.h"
+#include "diagnostics/Verdict.h"
 
 #include <string>
 
@@ -60,15 +61,15 @@ void AddNodeFigures(Payload& payload, const NodeFigures& f, std::uint64_t timeMs
 
 constexpr const char* ChannelNames[] = {"ch1", "ch2", "ch3", "ch4"};
 
-// The channels, the verdict and the response time of sample; units given only in a birth.
-Payload DevicePayload(const PollSample& sample, const ChannelUnits* units)
+// The channels, the verdict and the response time of reading; units given only in a birth.
+Payload DevicePayload(const DeviceReading& reading, const ChannelUnits* units)
 {
     Payload payload;
-    const auto timeMs = std::uint64_t(sample.time.toMSecsSinceEpoch());
+    const auto timeMs = std::uint64_t(reading.timeMs);
     payload.set_timestamp(timeMs);
-    for (std::size_t k = 0; k < sample.registers.size(); ++k) {
+    for (std::size_t k = 0; k < reading.registers.size(); ++k) {
         Metric* metric = Add(payload, ChannelNames[k], SparkplugType::Double, timeMs);
-        if (const auto& raw = sample.registers[k]) {
+        if (const auto& raw = reading.registers[k]) {
             // The tile's reading: raw / 100, correctly rounded as the text "12.34" is.
             metric->set_double_value(double(*raw) / 100.0);
         } else {
@@ -83,19 +84,32 @@ Payload DevicePayload(const PollSample& sample, const ChannelUnits* units)
         }
     }
     Metric* verdict = Add(payload, "verdict", SparkplugType::String, timeMs);
-    if (sample.verdict.isEmpty())
+    if (reading.verdict.isEmpty())
         verdict->set_is_null(true);
     else
-        verdict->set_string_value(Utf8(sample.verdict));
+        verdict->set_string_value(Utf8(reading.verdict));
     Metric* response = Add(payload, "response_ms", SparkplugType::Double, timeMs);
-    if (sample.responseMs)
-        response->set_double_value(*sample.responseMs);
+    if (reading.responseMs)
+        response->set_double_value(*reading.responseMs);
     else
         response->set_is_null(true);
     return payload;
 }
 
 } // namespace
+
+std::optional<DeviceReading> DeviceReadingOf(const ExchangeRecord& record)
+{
+    if (record.kind != ExchangeKind::MeasurementPoll)
+        return std::nullopt;
+    DeviceReading reading;
+    reading.timeMs = record.ended.toMSecsSinceEpoch();
+    reading.registers = TileRegistersOf(record.registers);
+    reading.verdict = VerdictName(record.verdict);
+    if (record.responseMicros)
+        reading.responseMs = double(*record.responseMicros) / 1000.0;
+    return reading;
+}
 
 std::optional<QString> EngineeringUnit(int code)
 {
@@ -139,14 +153,14 @@ QByteArray NodeDeathPayload(std::uint8_t bdSeq, std::int64_t nowMs)
     return Serialized(payload);
 }
 
-QByteArray DeviceBirthPayload(const PollSample& sample, const ChannelUnits& units)
+QByteArray DeviceBirthPayload(const DeviceReading& reading, const ChannelUnits& units)
 {
-    return Serialized(DevicePayload(sample, &units));
+    return Serialized(DevicePayload(reading, &units));
 }
 
-QByteArray DeviceDataPayload(const PollSample& sample)
+QByteArray DeviceDataPayload(const DeviceReading& reading)
 {
-    return Serialized(DevicePayload(sample, nullptr));
+    return Serialized(DevicePayload(reading, nullptr));
 }
 
 QByteArray DeviceDeathPayload(std::int64_t nowMs)

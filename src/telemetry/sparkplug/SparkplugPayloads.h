@@ -1,7 +1,8 @@
 #pragma once
 
 #include "diagnostics/LineCounters.h"
-#include "recording/PollSample.h"
+#include "acquisition/DoData.h"
+#include "exchange/ExchangeRecord.h"
 
 #include <QByteArray>
 #include <QString>
@@ -32,6 +33,16 @@ struct NodeFigures {
     std::uint64_t dropped = 0; // readings the outbox had to drop
 };
 
+// What a station's DBIRTH and DDATA tell of a measurement poll.
+struct DeviceReading {
+    std::int64_t timeMs = 0;    // when the reply was taken, since the epoch
+    TileRegisters registers;    // none where a register did not arrive
+    QString verdict;            // ok, no_reply, ... (a code, not the operator's words)
+    std::optional<double> responseMs;
+};
+// The reading of a measurement poll's record; none for other exchanges.
+std::optional<DeviceReading> DeviceReadingOf(const ExchangeRecord& record);
+
 // Each channel's unit code as the instrument's parameters hold it; none until read.
 using ChannelUnits = std::array<std::optional<int>, 4>;
 
@@ -42,10 +53,10 @@ std::optional<QString> EngineeringUnit(int code);
 QByteArray NodeBirthPayload(const NodeFigures& figures, std::int64_t nowMs);
 QByteArray NodeDataPayload(const NodeFigures& figures, std::int64_t nowMs);
 QByteArray NodeDeathPayload(std::uint8_t bdSeq, std::int64_t nowMs);
-// A metric per channel with its unit, the verdict and the response time, valued as sample left them.
-QByteArray DeviceBirthPayload(const PollSample& sample, const ChannelUnits& units);
+// A metric per channel with its unit, the verdict and the response time, valued as reading left them.
+QByteArray DeviceBirthPayload(const DeviceReading& reading, const ChannelUnits& units);
 // A reading not read is null with its quality, never a value.
-QByteArray DeviceDataPayload(const PollSample& sample);
+QByteArray DeviceDataPayload(const DeviceReading& reading);
 QByteArray DeviceDeathPayload(std::int64_t nowMs);
 
 // payload with seq; held from before the birth, its metrics are marked historical, so that a host

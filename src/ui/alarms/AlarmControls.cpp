@@ -1,10 +1,7 @@
 #include "ui/alarms/AlarmControls.h"
 
 #include "codec/ReadingText.h"
-#include "exchange/ExchangeRecord.h"
-#include "recording/RecordFiles.h"
-#include "shared/IsoLocalTime.h"
-#include "shared/MonotonicClock.h"
+#include "pipeline/AlarmWatch.h"
 #include "texts/AccessTexts.h"
 #include "texts/AlarmTexts.h"
 #include "ui/alarms/AlarmCaptions.h"
@@ -13,7 +10,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDir>
+#include <QTimer>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -24,7 +21,6 @@
 namespace {
 
 constexpr int MessageMs = 15000;
-constexpr int TickMs = 1000;
 
 QString StateCaption(AlarmState state)
 {
@@ -45,25 +41,22 @@ enum Column { ChannelColumn, KindColumn, LimitColumn, ValueColumn, SinceColumn, 
 
 } // namespace
 
-AlarmControls::AlarmControls(QString appFolder, StatusBar* bar, MessageBoxes& boxes, QWidget* window)
-    : appFolder_(std::move(appFolder)), bar_(bar), boxes_(boxes), owner_(window),
-      journal_(std::make_unique<AlarmCsvJournal>(
-          QDir(RecordsFolder(appFolder_)).filePath(QString::fromLatin1(AlarmsCsvFile))))
+AlarmControls::AlarmControls(AlarmWatch& alarms, QString appFolder, StatusBar* bar, MessageBoxes& boxes,
+                             QWidget* window)
+    : alarms_(alarms), appFolder_(std::move(appFolder)), bar_(bar), boxes_(boxes), owner_(window)
 {
-    const AlarmRulesResult rules = LoadAlarmRules(appFolder_);
-    evaluator_ = std::make_unique<AlarmEvaluator>(rules.rules);
-    spans_.SetRules(rules.rules);
     pane_ = bar_->AddButton(AlarmTexts::Pane(0));
     pane_->setObjectName(QStringLiteral("cmdAlarms"));
     connect(pane_, &QPushButton::clicked, this, &AlarmControls::ShowWindow);
-    tick_.setInterval(TickMs);
-    connect(&tick_, &QTimer::timeout, this, &AlarmControls::Tick);
+    connect(&alarms_, &AlarmWatch::Transitioned, this,
+            [this](const QList<AlarmTransition>& transitions) { Transitioned(transitions); });
+    connect(&alarms_, &AlarmWatch::JournalFailed, this,
+            [this](const QString& message) { bar_->ShowMessage(message, MessageMs); });
     ShowPane();
     // Told once start-up has opened the port, whose device would end the note at once; the
     // window keeps them.
-    problems_ = rules.problems;
-    if (!problems_.isEmpty())
-        QTimer::singleShot(0, this, [this] { bar_->ShowMessage(AlarmTexts::Problems(problems_), MessageMs); });
+    if (!alarms_.Problems().isEmpty())
+        QTimer::singleShot(0, this, [this] { bar_->ShowMessage(AlarmTexts::Problems(alarms_.Problems()), MessageMs); });
 }
 
 AlarmControls::~AlarmControls()
@@ -72,60 +65,35 @@ AlarmControls::~AlarmControls()
     delete settings_;
 }
 
-void AlarmControls::Take(const ExchangeRecord& record)
-{
-    const std::optional<AlarmReadings> readings = AlarmReadingsOf(record);
-    if (!readings)
-        return;
-    station_ = record.station;
-    if (!tick_.isActive())
-        tick_.start(); // staleness counts from the first poll
-    Apply(evaluator_->Take(*readings, record.endedMicros / 1000, record.ended));
-}
-
-void AlarmControls::Tick()
-{
-    Apply(evaluator_->Tick(MonotonicMicros() / 1000, QDateTime::currentDateTime()));
-}
-
 void AlarmControls::Acknowledge(int point)
 {
-    if (std::optional<AlarmTransition> t = evaluator_->Acknowledge(point, operator_, QDateTime::currentDateTime()))
-        Apply({*t});
+    alarms_.Acknowledge(point);
 }
 
 void AlarmControls::AcknowledgeAll()
 {
-    Apply(evaluator_->AcknowledgeAll(operator_, QDateTime::currentDateTime()));
+    alarms_.AcknowledgeAll();
 }
 
-void AlarmControls::Apply(const QList<AlarmTransition>& transitions)
+// New rules come with no transition: the pane and the window are told all the same.
+void AlarmControls::Transitioned(const QList<AlarmTransition>& transitions)
 {
-    if (transitions.isEmpty())
-        return;
     bool risen = false;
-    for (const AlarmTransition& t : transitions) {
+    for (const AlarmTransition& t : transitions)
         risen = risen || t.to == AlarmState::ActiveUnacknowledged;
-        const std::optional<QString> problem = journal_->Keep(t);
-        if (problem && *problem != journalProblem_)
-            bar_->ShowMessage(AlarmTexts::LogFailed(QString::fromLatin1(AlarmsCsvFile), *problem), MessageMs);
-        journalProblem_ = problem.value_or(QString());
-    }
-    spans_.Take(transitions);
     if (risen && soundOn_)
         QApplication::beep();
     ShowPane();
     if (window_)
         FillWindow();
-    emit Transitioned(transitions, station_, evaluator_->ActiveText());
 }
 
 void AlarmControls::ShowPane()
 {
     int unacknowledged = 0;
-    for (const AlarmPoint& point : evaluator_->Points())
+    for (const AlarmPoint& point : alarms_.Evaluator().Points())
         unacknowledged += point.state == AlarmState::ActiveUnacknowledged ? 1 : 0;
-    const int active = evaluator_->ActiveCount();
+    const int active = alarms_.Evaluator().ActiveCount();
     const QString text = AlarmTexts::Pane(active);
     if (pane_->text() != text) {
         pane_->setText(text);
@@ -195,8 +163,8 @@ void AlarmControls::ShowWindow()
         buttons->addStretch(1);
         buttons->addWidget(settings);
         auto* layout = new QVBoxLayout(window_);
-        if (!problems_.isEmpty()) {
-            auto* problems = new QLabel(problems_.join(u'\n'), window_);
+        if (!alarms_.Problems().isEmpty()) {
+            auto* problems = new QLabel(alarms_.Problems().join(u'\n'), window_);
             problems->setObjectName(QStringLiteral("lblAlarmProblems"));
             problems->setWordWrap(true);
             layout->addWidget(problems);
@@ -213,7 +181,7 @@ void AlarmControls::ShowWindow()
 
 void AlarmControls::FillWindow()
 {
-    const QList<AlarmPoint>& points = evaluator_->Points();
+    const QList<AlarmPoint>& points = alarms_.Evaluator().Points();
     const int selected = table_->currentRow() >= 0
                              ? table_->item(table_->currentRow(), ChannelColumn)->data(Qt::UserRole).toInt()
                              : -1;
@@ -242,23 +210,10 @@ void AlarmControls::FillWindow()
 void AlarmControls::ShowSettings()
 {
     if (!settings_)
-        settings_ = new AlarmSettingsWindow(appFolder_, evaluator_->Rules(), boxes_,
-                                            [this](const QList<AlarmRule>& rules) { UseRules(rules); }, owner_);
+        settings_ = new AlarmSettingsWindow(appFolder_, alarms_.Evaluator().Rules(), boxes_,
+                                            [this](const QList<AlarmRule>& rules) { alarms_.UseRules(rules); },
+                                            owner_);
     settings_->show();
     settings_->raise();
     settings_->activateWindow();
-}
-
-// New rules start from normal: the alarms of the old ones end with them, kept as they end.
-void AlarmControls::UseRules(const QList<AlarmRule>& rules)
-{
-    Apply(evaluator_->Retire(operator_, QDateTime::currentDateTime()));
-    evaluator_ = std::make_unique<AlarmEvaluator>(rules);
-    spans_.SetRules(rules);
-    problems_.clear();
-    tick_.stop();
-    ShowPane();
-    if (window_)
-        FillWindow();
-    emit Transitioned({}, station_, evaluator_->ActiveText());
 }

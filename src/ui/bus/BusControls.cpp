@@ -1,6 +1,5 @@
 #include "ui/bus/BusControls.h"
 
-#include "exchange/ExchangeRecords.h"
 #include "texts/BusTexts.h"
 #include "transport/SerialComponent.h"
 #include "ui/bus/LineTimingWindow.h"
@@ -9,14 +8,12 @@
 
 #include <QPushButton>
 
-BusControls::BusControls(const QString& appFolder, SerialComponent& port, ExchangeRecords& records,
-                         RecordingControls& recording, std::function<QString()> device, QWidget* window,
-                         QString sysRoot)
-    : appFolder_(appFolder), port_(port), recording_(recording), device_(std::move(device)), window_(window),
-      sysRoot_(std::move(sysRoot)), poll_(port, records)
+BusControls::BusControls(StationRound& round, SerialComponent& port, RecordingControls& recording,
+                         std::function<QString()> device, QWidget* window, QString sysRoot)
+    : round_(round), port_(port), recording_(recording), device_(std::move(device)), window_(window),
+      sysRoot_(std::move(sysRoot))
 {
-    connect(&records, &ExchangeRecords::Ended, this, &BusControls::Take);
-    LoadStations();
+    connect(&round_, &StationRound::Changed, this, &BusControls::Changed);
 }
 
 // The windows read the figures: they go first.
@@ -36,30 +33,10 @@ void BusControls::Attach(QPushButton* stations, QPushButton* timing)
     connect(timing, &QPushButton::clicked, this, &BusControls::OpenTiming);
 }
 
-void BusControls::LoadStations()
-{
-    StationList list = ReadStationList(appFolder_);
-    error_ = std::move(list.error);
-    poll_.SetStations(list.stations);
-    emit Changed();
-}
-
-void BusControls::Round(const PollSettings& main)
-{
-    main_ = main.PollStation;
-    poll_.Round(main);
-}
-
-void BusControls::Take(const ExchangeRecord& record)
-{
-    figures_.Take(record, ParseLineSettings(port_.Settings()).value_or(LineSettings{}));
-    emit Changed();
-}
-
 void BusControls::OpenStations()
 {
     // Read again: the operator may have just written the file.
-    LoadStations();
+    round_.LoadStations();
     if (!stations_) {
         stations_ = new StationsWindow(*this, recording_, window_);
         connect(this, &BusControls::Changed, stations_, &StationsWindow::FiguresChanged);

@@ -1,7 +1,6 @@
 #include "ui/recording/RecordingControls.h"
 
 #include "exchange/ExchangeGate.h"
-#include "recording/RecordFiles.h"
 #include "shared/MessageBoxes.h"
 #include "texts/RecordingTexts.h"
 #include "ui/trend/TrendWindow.h"
@@ -9,21 +8,20 @@
 #include <QDir>
 #include <QPushButton>
 
-RecordingControls::RecordingControls(const QString& appFolder, MessageBoxes& boxes, ExchangeGate& gate,
-                                     QWidget* window, SinkFactory sinks)
-    : boxes_(boxes), gate_(gate), window_(window), recordsFolder_(RecordsFolder(appFolder)),
-      recorder_(recordsFolder_, sinks), sinks_(std::move(sinks))
+RecordingControls::RecordingControls(ReadingsOutput& readings, MessageBoxes& boxes, ExchangeGate& gate, QWidget* window)
+    : readings_(readings), boxes_(boxes), gate_(gate), window_(window)
 {
-    connect(&recorder_, &Recorder::failed, this, &RecordingControls::Failed);
-    connect(&recorder_, &Recorder::fileStarted, this, &RecordingControls::ShowRecordState);
+    connect(&readings_, &ReadingsOutput::Failed, this, &RecordingControls::Failed);
+    connect(&readings_, &ReadingsOutput::FileStarted, this, &RecordingControls::ShowRecordState);
+    connect(&readings_, &ReadingsOutput::Added, this, &RecordingControls::Added);
 }
 
-// The trend window draws from the store, so it goes first.
+// The trend windows draw from the stores, so they go first.
 RecordingControls::~RecordingControls()
 {
     delete trend_;
-    for (const auto& [station, recording] : stations_)
-        delete recording->trend;
+    for (const auto& [station, trend] : stationTrends_)
+        delete trend;
 }
 
 void RecordingControls::Attach(QPushButton* record, QPushButton* trend)
@@ -39,75 +37,34 @@ void RecordingControls::Attach(QPushButton* record, QPushButton* trend)
     ShowRecordState();
 }
 
-void RecordingControls::Polled(const PollSample& sample)
+void RecordingControls::Added(std::uint8_t station, bool main)
 {
-    store_.Add(sample.time.toMSecsSinceEpoch(), sample.registers);
-    recorder_.Record(sample);
-    if (trend_)
-        trend_->PollAdded();
-}
-
-void RecordingControls::StationPolled(const PollSample& sample)
-{
-    StationRecording& recording = StationOf(sample.station);
-    recording.store.Add(sample.time.toMSecsSinceEpoch(), sample.registers);
-    recording.recorder->Record(sample);
-    if (recording.trend)
-        recording.trend->PollAdded();
+    if (main) {
+        if (trend_)
+            trend_->PollAdded();
+        return;
+    }
+    const auto found = stationTrends_.find(station);
+    if (found != stationTrends_.end() && found->second)
+        found->second->PollAdded();
 }
 
 void RecordingControls::OpenStationTrend(std::uint8_t station, const QString& title)
 {
-    StationRecording& recording = StationOf(station);
-    if (!recording.trend) {
-        recording.trend = new TrendWindow(recording.store, boxes_, gate_, window_);
-        recording.trend->SetRecordsFolder(recordsFolder_);
-        recording.trend->setWindowTitle(title);
+    QPointer<TrendWindow>& trend = stationTrends_[station];
+    if (!trend) {
+        trend = new TrendWindow(readings_.StoreOf(station), boxes_, gate_, window_);
+        trend->SetRecordsFolder(readings_.Folder());
+        trend->setWindowTitle(title);
     }
-    recording.trend->show();
-    recording.trend->raise();
-    recording.trend->activateWindow();
-}
-
-const TrendStore* RecordingControls::StationStore(std::uint8_t station) const
-{
-    const auto found = stations_.find(station);
-    return found == stations_.end() ? nullptr : &found->second->store;
-}
-
-Recorder* RecordingControls::StationRecords(std::uint8_t station)
-{
-    const auto found = stations_.find(station);
-    return found == stations_.end() ? nullptr : found->second->recorder.get();
-}
-
-// Made at the station's first poll, recording if the toggle is on.
-RecordingControls::StationRecording& RecordingControls::StationOf(std::uint8_t station)
-{
-    std::unique_ptr<StationRecording>& recording = stations_[station];
-    if (!recording) {
-        WriterLimits limits;
-        limits.station = station;
-        recording = std::make_unique<StationRecording>(new Recorder(recordsFolder_, sinks_, limits));
-        connect(recording->recorder.get(), &Recorder::failed, this, &RecordingControls::Failed);
-        if (recorder_.Recording())
-            recording->recorder->Start();
-    }
-    return *recording;
+    trend->show();
+    trend->raise();
+    trend->activateWindow();
 }
 
 void RecordingControls::SetRecording(bool on)
 {
-    if (on)
-        recorder_.Start();
-    else
-        recorder_.Stop();
-    for (const auto& [station, recording] : stations_) {
-        if (on)
-            recording->recorder->Start();
-        else
-            recording->recorder->Stop();
-    }
+    readings_.SetRecording(on);
     if (record_ && record_->isChecked() != on)
         record_->setChecked(on);
     ShowRecordState();
@@ -123,8 +80,8 @@ void RecordingControls::SetAlarms(const AlarmSpans* alarms)
 void RecordingControls::OpenTrend()
 {
     if (!trend_) {
-        trend_ = new TrendWindow(store_, boxes_, gate_, window_);
-        trend_->SetRecordsFolder(recordsFolder_);
+        trend_ = new TrendWindow(readings_.Store(), boxes_, gate_, window_);
+        trend_->SetRecordsFolder(readings_.Folder());
         if (alarms_)
             trend_->SetAlarms(alarms_);
     }
@@ -145,8 +102,9 @@ void RecordingControls::ShowRecordState()
 {
     if (!record_)
         return;
-    if (recorder_.Recording() && !recorder_.CurrentFile().isEmpty())
-        record_->setToolTip(RecordingTexts::RecordButtonTipFile().arg(QDir::toNativeSeparators(recorder_.CurrentFile())));
+    const Recorder& recorder = readings_.Records();
+    if (recorder.Recording() && !recorder.CurrentFile().isEmpty())
+        record_->setToolTip(RecordingTexts::RecordButtonTipFile().arg(QDir::toNativeSeparators(recorder.CurrentFile())));
     else
         record_->setToolTip(RecordingTexts::RecordButtonTip());
 }

@@ -1,8 +1,6 @@
 #pragma once
 
-#include "recording/PollSample.h"
-#include "recording/Recorder.h"
-#include "recording/TrendStore.h"
+#include "pipeline/ReadingsOutput.h"
 
 #include <QObject>
 #include <QPointer>
@@ -10,7 +8,6 @@
 
 #include <cstdint>
 #include <map>
-#include <memory>
 
 class AlarmSpans;
 class ExchangeGate;
@@ -19,62 +16,46 @@ class QPushButton;
 class QWidget;
 class TrendWindow;
 
-// What stands behind the status bar's toggle "记录" and button "趋势": the
-// recorder, the session's trend store and the trend window, fed one poll at
-// a time by the main window.
+// The status bar's toggle "记录" and button "趋势", and the trend windows,
+// over the pipeline's readings files and stores.
 class RecordingControls : public QObject {
     Q_OBJECT
 
 public:
-    // window: the main window, parent of the trend window and of the messages.
-    RecordingControls(const QString& appFolder, MessageBoxes& boxes, ExchangeGate& gate, QWidget* window,
-                      SinkFactory sinks = MakeFileSink);
+    // window: the main window, parent of the trend windows and of the messages.
+    RecordingControls(ReadingsOutput& readings, MessageBoxes& boxes, ExchangeGate& gate, QWidget* window);
     ~RecordingControls() override;
 
     // The two buttons on the status bar; record is made a toggle.
     void Attach(QPushButton* record, QPushButton* trend);
 
-    void Polled(const PollSample& sample);
-    // A poll of another station of the bus: a store, a trend and readings
-    // files of its own, recorded while the toggle is on.
-    void StationPolled(const PollSample& sample);
     // The trend of a station of the bus; title names it.
     void OpenStationTrend(std::uint8_t station, const QString& title);
-    const TrendStore* StationStore(std::uint8_t station) const;
-    Recorder* StationRecords(std::uint8_t station);
+    const TrendStore* StationStore(std::uint8_t station) const { return readings_.StationStore(station); }
+    Recorder* StationRecords(std::uint8_t station) { return readings_.StationRecords(station); }
     // The alarms the session's trend draws (their limits and active spans).
     void SetAlarms(const AlarmSpans* alarms);
 
     void SetRecording(bool on);
-    bool Recording() const { return recorder_.Recording(); }
+    bool Recording() const { return readings_.Recording(); }
     void OpenTrend();
 
-    const TrendStore& Store() const { return store_; }
-    Recorder& Records() { return recorder_; }
+    const TrendStore& Store() const { return readings_.Store(); }
+    Recorder& Records() { return readings_.Records(); }
     TrendWindow* Trend() const; // none before it is first opened
 
 private:
-    struct StationRecording {
-        explicit StationRecording(Recorder* records) : recorder(records) {}
-        TrendStore store;
-        std::unique_ptr<Recorder> recorder;
-        QPointer<TrendWindow> trend;
-    };
-
-    StationRecording& StationOf(std::uint8_t station);
+    void Added(std::uint8_t station, bool main);
     void Failed(const QString& message);
     void ShowRecordState();
 
+    ReadingsOutput& readings_;
     MessageBoxes& boxes_;
     ExchangeGate& gate_;
     QWidget* window_;
-    const QString recordsFolder_;
-    TrendStore store_;
-    Recorder recorder_;
     QPointer<QPushButton> record_;
     QPointer<QPushButton> trendButton_;
     QPointer<TrendWindow> trend_;
-    SinkFactory sinks_;
-    std::map<std::uint8_t, std::unique_ptr<StationRecording>> stations_;
+    std::map<std::uint8_t, QPointer<TrendWindow>> stationTrends_;
     const AlarmSpans* alarms_ = nullptr;
 };

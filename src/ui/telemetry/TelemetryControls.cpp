@@ -1,6 +1,5 @@
 #include "ui/telemetry/TelemetryControls.h"
 
-#include "telemetry/MqttConfig.h"
 #include "telemetry/Publisher.h"
 #include "texts/TelemetryTexts.h"
 #include "ui/status/StatusBar.h"
@@ -25,16 +24,15 @@ QString PaneText(const PublishStatus& s)
 
 } // namespace
 
-TelemetryControls::TelemetryControls(const QString& appFolder, StatusBar* bar, QWidget* window)
+TelemetryControls::TelemetryControls(const Publisher& publisher, StatusBar* bar, QWidget* window)
     : bar_(bar), owner_(window)
 {
-    publisher_ = std::make_unique<Publisher>(LoadMqttConfig(appFolder), appFolder);
     pane_ = bar_->AddButton(TelemetryTexts::PaneOff());
     pane_->setObjectName(QStringLiteral("cmdPublish"));
     pane_->setToolTip(TelemetryTexts::PaneTip());
     connect(pane_, &QPushButton::clicked, this, &TelemetryControls::ShowWindow);
-    connect(publisher_.get(), &Publisher::StatusChanged, this, &TelemetryControls::Show);
-    Show(publisher_->Status());
+    connect(&publisher, &Publisher::StatusChanged, this, &TelemetryControls::Show);
+    Show(publisher.Status());
 }
 
 TelemetryControls::~TelemetryControls()

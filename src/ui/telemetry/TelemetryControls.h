@@ -7,24 +7,20 @@
 #include <QString>
 #include <QStringList>
 
-#include <memory>
-
 class Publisher;
 class QLabel;
 class QPushButton;
 class QWidget;
 class StatusBar;
 
-// The publisher of the console's folder, its pane in the status bar and the
-// small window the pane opens.
+// The publisher's pane in the status bar and the small window the pane opens.
 class TelemetryControls : public QObject {
     Q_OBJECT
 
 public:
-    TelemetryControls(const QString& appFolder, StatusBar* bar, QWidget* window);
+    TelemetryControls(const Publisher& publisher, StatusBar* bar, QWidget* window);
     ~TelemetryControls() override;
 
-    Publisher* Sink() const { return publisher_.get(); }
     QPushButton* Pane() const { return pane_; }
 
 private:
@@ -32,7 +28,6 @@ private:
     void ShowWindow();
     void FillWindow();
 
-    std::unique_ptr<Publisher> publisher_;
     StatusBar* bar_;
     QWidget* owner_;
     QPushButton* pane_ = nullptr;

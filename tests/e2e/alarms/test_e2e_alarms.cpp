@@ -80,7 +80,7 @@ private slots:
         QVERIFY(rig.StartInstrument(FixedReadings));
         QVERIFY(WriteFile(rig.app.filePath("alarms.set"), "2,\"high\",40.00,0.50,0\r\n"));
         QVERIFY(rig.Load());
-        rig.probe().Alarms().SetOperator(QStringLiteral("tulpe"));
+        rig.probe().Services().Alarms().SetOperator(QStringLiteral("tulpe"));
         QCOMPARE(Pane(rig)->text(), AlarmTexts::Pane(0));
         QCOMPARE(Pane(rig)->accessibleDescription(), AccessTexts::AlarmPaneNone());
         rig.window->findChild<QPushButton*>(QStringLiteral("cmdRecord"))->click();
@@ -221,7 +221,7 @@ private slots:
         QTRY_VERIFY2(device->text().contains(AlarmTexts::BadLine(2, QString())) ||
                          device->toolTip().contains(AlarmTexts::BadLine(2, QString())),
                      qPrintable(device->text()));
-        QCOMPARE(rig.probe().Alarms().Evaluator().Rules().size(), 1);
+        QCOMPARE(rig.probe().Services().Alarms().Evaluator().Rules().size(), 1);
         rig.c().comDoOnce->click();
         QTRY_COMPARE_WITH_TIMEOUT(Pane(rig)->text(), AlarmTexts::Pane(1), 10000);
     }

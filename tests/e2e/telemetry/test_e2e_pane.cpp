@@ -1,5 +1,7 @@
 #include "Broker.h"
 
+#include "telemetry/MqttConfig.h"
+#include "telemetry/Publisher.h"
 #include "texts/TelemetryTexts.h"
 #include "ui/status/StatusBar.h"
 #include "ui/telemetry/TelemetryControls.h"
@@ -56,7 +58,8 @@ private slots:
         WriteIni(folder.path(), QStringLiteral("url=mqtt://127.0.0.1:%1\nbench=B1\nqos=7\n").arg(broker.Port()).toUtf8());
         QWidget window;
         StatusBar bar(&window);
-        TelemetryControls controls(folder.path(), &bar, &window);
+        Publisher publisher(LoadMqttConfig(folder.path()), folder.path());
+        TelemetryControls controls(publisher, &bar, &window);
         QPushButton* pane = controls.Pane();
         QTRY_COMPARE_WITH_TIMEOUT(pane->text(), QStringLiteral("未连接 已发布 0 待发 0"), Long);
         pane->click();
@@ -78,7 +81,8 @@ private slots:
         QTemporaryDir folder;
         QWidget window;
         StatusBar bar(&window);
-        TelemetryControls controls(folder.path(), &bar, &window);
+        Publisher publisher(LoadMqttConfig(folder.path()), folder.path());
+        TelemetryControls controls(publisher, &bar, &window);
         QCOMPARE(controls.Pane()->text(), TelemetryTexts::PaneOff());
         controls.Pane()->click();
         QTRY_VERIFY_WITH_TIMEOUT(WindowTexts().contains(TelemetryTexts::OffHint()), Long);
@@ -91,7 +95,8 @@ private slots:
         WriteIni(folder.path(), "url=http://x:1\n");
         QWidget window;
         StatusBar bar(&window);
-        TelemetryControls controls(folder.path(), &bar, &window);
+        Publisher publisher(LoadMqttConfig(folder.path()), folder.path());
+        TelemetryControls controls(publisher, &bar, &window);
         QCOMPARE(controls.Pane()->text(), TelemetryTexts::PaneOff());
         controls.Pane()->click();
         QTRY_VERIFY_WITH_TIMEOUT(WindowTexts().contains(TelemetryTexts::BadLine().arg(1).arg(TelemetryTexts::BadUrl())), Long);

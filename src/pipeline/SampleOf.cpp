@@ -1,4 +1,4 @@
-#include "recording/PollSampleOf.h"
+#include "pipeline/SampleOf.h"
 
 #include "diagnostics/Verdict.h"
 
