@@ -2,6 +2,7 @@
 
 #include "bus/StationExchange.h"
 #include "pipeline/AlarmWatch.h"
+#include "pipeline/FirstParameterRead.h"
 #include "pipeline/PortWatch.h"
 #include "pipeline/ReadingsOutput.h"
 #include "pipeline/StationRound.h"
@@ -66,5 +67,6 @@ private:
     AlarmWatch alarms_;
     ReadingsOutput readings_;
     Publisher publisher_;
+    FirstParameterRead units_; // Sparkplug B only
     PortWatch port_;
 };

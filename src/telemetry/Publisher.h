@@ -33,6 +33,8 @@ public:
     ~Publisher() override;
 
     bool IsOn() const { return link_ != nullptr; }
+    // format=sparkplug: the stations' parameters are wanted for their births.
+    bool IsSparkplug() const { return sparkplug_; }
     const PublishStatus& Status() const { return status_; }
 
 public slots:

@@ -69,6 +69,11 @@ qint64 Seq(const Message& m)
     return m.payload.value("seq").toInteger(-1);
 }
 
+QString EngUnit(const Message& m, const QString& metric)
+{
+    return Metric(m, metric).value("properties").toObject().value("engUnit").toObject().value("value").toString();
+}
+
 int Replies(const SimProcess& sim)
 {
     int replies = 0;
@@ -127,12 +132,18 @@ private slots:
         QVERIFY(!Metric(nbirth, "Properties/Software Version").value("value").toString().isEmpty());
         QCOMPARE(Metric(nbirth, "Line/Requests").value("type").toString(), QStringLiteral("UInt64"));
 
-        const Message dbirth = OfType(tahu.Messages(), "DBIRTH").value(0);
+        // Born on its first answer; born again with each channel's unit once its parameters are read.
+        QTRY_VERIFY_WITH_TIMEOUT(!OfType(tahu.Messages(), "DBIRTH").isEmpty() &&
+                                     !EngUnit(OfType(tahu.Messages(), "DBIRTH").last(), "ch4").isEmpty(),
+                                 Long);
+        const Message dbirth = OfType(tahu.Messages(), "DBIRTH").last();
         QVERIFY(dbirth.topic.startsWith(QStringLiteral("spBv1.0/Plant1/DBIRTH/B1/station")));
         for (const char* ch : {"ch1", "ch2", "ch3", "ch4"}) {
             QCOMPARE(Metric(dbirth, ch).value("type").toString(), QStringLiteral("Double"));
             QVERIFY(Metric(dbirth, ch).value("value").isDouble());
+            QCOMPARE(EngUnit(dbirth, ch), QStringLiteral("V")); // the instrument's unit code 4
         }
+        const qsizetype dbirths = OfType(tahu.Messages(), "DBIRTH").size();
         QCOMPARE(Metric(dbirth, "verdict").value("value").toString(), QStringLiteral("ok"));
         const Message ddata = OfType(tahu.Messages(), "DDATA").value(0);
         QCOMPARE(ddata.topic.section('/', 4), dbirth.topic.section('/', 4));
@@ -149,14 +160,15 @@ private slots:
         QCOMPARE(ch1.value("properties").toObject().value("Quality").toObject().value("value").toInt(-1), 0);
         QCOMPARE(Metric(silent, "verdict").value("value").toString(), QStringLiteral("no_reply"));
         sim.SetFaults(QString());
-        QTRY_VERIFY_WITH_TIMEOUT(OfType(tahu.Messages(), "DBIRTH").size() == 2, Long);
+        QTRY_VERIFY_WITH_TIMEOUT(OfType(tahu.Messages(), "DBIRTH").size() == dbirths + 1, Long);
+        QCOMPARE(EngUnit(OfType(tahu.Messages(), "DBIRTH").last(), "ch1"), QStringLiteral("V"));
 
         // The host asks for a rebirth: NBIRTH again at seq 0 with the same bdSeq, and the station's DBIRTH.
         const QByteArray rebirth = TahuWatcher::RebirthCommand();
         QVERIFY(!rebirth.isEmpty());
         QVERIFY(Publish(broker, QStringLiteral("spBv1.0/Plant1/NCMD/B1"), rebirth));
         QTRY_VERIFY_WITH_TIMEOUT(OfType(tahu.Messages(), "NBIRTH").size() == 2, Long);
-        QTRY_VERIFY_WITH_TIMEOUT(OfType(tahu.Messages(), "DBIRTH").size() == 3, Long);
+        QTRY_VERIFY_WITH_TIMEOUT(OfType(tahu.Messages(), "DBIRTH").size() == dbirths + 2, Long);
         const Message reborn = OfType(tahu.Messages(), "NBIRTH").last();
         QCOMPARE(Seq(reborn), 0);
         QCOMPARE(Metric(reborn, "bdSeq").value("value").toInteger(-1), bdSeq);
