@@ -3,7 +3,8 @@
 // (replies of the instruments that never reached the subscriber), duplicates,
 // the delay from the poll to the subscriber outside the restart, the agents'
 // CPU per reading and their peak memory; then how long agents take to end,
-// also with a broker that has stopped answering.
+// also with a broker that has stopped answering. First, what making a
+// reading's payload costs in each format, JSON, influx and Sparkplug B.
 // Usage: bench_publish [agents, default 100] [seconds, default 300] [interval ms, default 1000]
 //
 // 100 agents, 300 s, on a shared 15-core machine: CPU per reading 0.90 ms and
@@ -12,6 +13,7 @@
 
 #include "Broker.h"
 #include "CountArgument.h"
+#include "PayloadCost.h"
 #include "ResidentMemory.h"
 #include "SimProcess.h"
 
@@ -129,6 +131,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: bench_publish [agents] [seconds] [interval ms]\n");
         return 2;
     }
+    PrintPayloadCost();
 
     Broker broker;
     if (!broker.Start()) {
