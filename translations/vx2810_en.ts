@@ -2537,7 +2537,7 @@ With --append the record is added to LOGIN_SET (made if missing), else printed, 
     </message>
     <message>
         <source>format 只能是 json、influx 或 sparkplug，按 json 发布</source>
-        <translation>format can only be json, influx or sparkplug; publishing as json</translation>
+        <translation>format is json, influx or sparkplug; publishing json</translation>
     </message>
 </context>
 <context>
