@@ -25,16 +25,28 @@ void StartAgent(QProcess& agent, const QString& folder)
     QVERIFY(agent.waitForStarted(10000));
 }
 
-void Prepare(const QString& folder, const SimProcess& sim, const Broker& broker, const QString& extra = {})
-{
-    WritePortsSet(folder, 1, sim.DevicePath());
-    QFile file(QDir(folder).filePath("mqtt.ini"));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(QStringLiteral("url=mqtt://127.0.0.1:%1\nbench=B1\nformat=sparkplug\ngroup=Plant1\n%2")
-                   .arg(broker.Port())
-                   .arg(extra)
-                   .toUtf8());
-}
+// The instrument, a broker, Tahu reading everything under spBv1.0/, and a folder whose
+// mqtt.ini publishes the bench B1 in the group Plant1.
+struct Bench {
+    SimProcess sim;
+    Broker broker;
+    TahuWatcher tahu{broker};
+    QTemporaryDir folder;
+
+    void Start(const QString& extra = {})
+    {
+        QVERIFY(sim.Start({"--no-wire-delay"}));
+        QVERIFY(broker.Start());
+        QVERIFY(tahu.Start());
+        WritePortsSet(folder.path(), 1, sim.DevicePath());
+        QFile file(QDir(folder.path()).filePath("mqtt.ini"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("url=mqtt://127.0.0.1:%1\nbench=B1\nformat=sparkplug\ngroup=Plant1\n%2")
+                       .arg(broker.Port())
+                       .arg(extra)
+                       .toUtf8());
+    }
+};
 
 using Message = TahuWatcher::Message;
 
@@ -109,14 +121,11 @@ private slots:
     // the will after kill -9, each as Tahu's decoder reads it off a real Mosquitto.
     void EdgeNodeLife()
     {
-        SimProcess sim;
-        QVERIFY(sim.Start({"--no-wire-delay"}));
-        Broker broker;
-        QVERIFY(broker.Start());
-        TahuWatcher tahu(broker);
-        QVERIFY(tahu.Start());
-        QTemporaryDir folder;
-        Prepare(folder.path(), sim, broker);
+        Bench bench;
+        bench.Start();
+        if (QTest::currentTestFailed())
+            return;
+        auto& [sim, broker, tahu, folder] = bench;
         QProcess agent;
         StartAgent(agent, folder.path());
 
@@ -199,14 +208,11 @@ private slots:
     // readings are held, then sent in order, marked historical, after the new births.
     void PrimaryHostHoldsTheData()
     {
-        SimProcess sim;
-        QVERIFY(sim.Start({"--no-wire-delay"}));
-        Broker broker;
-        QVERIFY(broker.Start());
-        TahuWatcher tahu(broker);
-        QVERIFY(tahu.Start());
-        QTemporaryDir folder;
-        Prepare(folder.path(), sim, broker, QStringLiteral("primary_host=scada\n"));
+        Bench bench;
+        bench.Start(QStringLiteral("primary_host=scada\n"));
+        if (QTest::currentTestFailed())
+            return;
+        auto& [sim, broker, tahu, folder] = bench;
         const QString state = QStringLiteral("spBv1.0/STATE/scada");
         QVERIFY(Publish(broker, state, "{\"online\":false,\"timestamp\":1000}", true));
         QProcess agent;
