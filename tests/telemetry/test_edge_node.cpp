@@ -97,6 +97,9 @@ private slots:
         QVERIFY(IsDeviceStateTopic(DeviceTopic(Names, DeviceMessage::Death, 1)));
         QVERIFY(!IsDeviceStateTopic(DeviceTopic(Names, DeviceMessage::Data, 1)));
         QVERIFY(!IsDeviceStateTopic(NodeTopic(Names, NodeMessage::Birth)));
+        QVERIFY(IsSparkplugTopic(NodeTopic(Names, NodeMessage::Data)));
+        QVERIFY(!IsSparkplugTopic(QStringLiteral("vx2810/B7/1/alarm")));
+        QVERIFY(!IsSparkplugTopic(QStringLiteral("spBv1.0x/G/NDATA/B7")));
     }
 
     // The channels as the tiles read them; one not read is null with a bad quality, never a value.
@@ -274,6 +277,11 @@ private slots:
         QCOMPARE(now.seq(), std::uint64_t(3));
         QVERIFY(!now.metrics(0).is_historical());
         QVERIFY(node.Outgoing(dbirth, data, 101));
+        // An alarm's JSON beside them goes as it is and takes no seq.
+        const QByteArray alarm = "{\"seq\":7,\"active\":[]}";
+        QCOMPARE(node.Outgoing(QStringLiteral("vx2810/B7/1/alarm"), alarm, 102), std::optional<QByteArray>(alarm));
+        QCOMPARE(node.Outgoing(QStringLiteral("vx2810/B7/1/alarm"), alarm, 50), std::optional<QByteArray>(alarm));
+        QCOMPARE(Decoded(*node.Outgoing(ddata, data, 103)).seq(), std::uint64_t(5));
     }
 
     // With a primary host, nothing is born until its STATE says online; offline holds the data again.

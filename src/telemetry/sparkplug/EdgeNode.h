@@ -65,6 +65,7 @@ public:
 
     // The bytes an outbox entry is sent as, with the session's next seq; none for a
     // birth or death of an earlier session (the births of this one tell the present).
+    // An entry outside the Sparkplug B namespace goes as it is.
     std::optional<QByteArray> Outgoing(const QString& topic, const QByteArray& payload, std::uint64_t outboxSeq);
 
 private:

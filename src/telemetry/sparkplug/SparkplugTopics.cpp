@@ -47,6 +47,11 @@ QString HostStateTopic(const SparkplugNames& names)
     return QStringLiteral("%1/STATE/%2").arg(Namespace, names.primaryHost);
 }
 
+bool IsSparkplugTopic(const QString& topic)
+{
+    return topic.startsWith(Namespace + QLatin1Char('/'));
+}
+
 bool IsDeviceStateTopic(const QString& topic)
 {
     const QString type = topic.section(QLatin1Char('/'), 2, 2);
