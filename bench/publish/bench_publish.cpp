@@ -9,7 +9,9 @@
 //
 // 100 agents, 300 s, on a shared 15-core machine: CPU per reading 0.90 ms and
 // peak memory 15.6 MB before the agent's costs were cut (run beside the
-// newer one), 0.43 ms and 13.9 MB after.
+// newer one), 0.43 ms and 13.9 MB after. Making a reading's payload, on the
+// same machine: JSON 7.6 us and 157 bytes, influx 7.6 us and 178 bytes,
+// Sparkplug B 3.7 us and 166 bytes; the protobuf runtime adds 0.6 MB to an agent.
 
 #include "Broker.h"
 #include "CountArgument.h"
