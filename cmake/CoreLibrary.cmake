@@ -43,7 +43,9 @@ function(vx_core_library name)
   endforeach()
 endfunction()
 
-# After every core library is declared: the guard target, built first.
+# After every core library is declared: the guard target, built first. It
+# also holds every include under src/ to the order of the rooms in
+# docs/architecture.md (cmake/RoomOrder.cmake).
 function(vx_core_guard)
   get_property(folders GLOBAL PROPERTY VX_CORE_FOLDERS)
   get_property(skip GLOBAL PROPERTY VX_CORE_SKIP)
@@ -56,7 +58,9 @@ function(vx_core_guard)
     "set(VX_GUI_HEADERS \"${VX_GUI_HEADERS}\")\n")
   add_custom_target(vx_core_guard ALL
     COMMAND "${CMAKE_COMMAND}" -DVX_GUARD_CONFIG=${config} -P "${PROJECT_SOURCE_DIR}/cmake/CoreGuard.cmake"
-    COMMENT "Checking that no core file includes a widget or GUI header"
+    COMMAND "${CMAKE_COMMAND}" -DVX_ROOMS_DOC=${PROJECT_SOURCE_DIR}/docs/architecture.md
+            -DVX_SOURCE_ROOT=${PROJECT_SOURCE_DIR}/src -P "${PROJECT_SOURCE_DIR}/cmake/RoomOrder.cmake"
+    COMMENT "Checking that no core file includes a widget or GUI header, and that includes follow the rooms' order"
     VERBATIM)
   foreach(target IN LISTS targets)
     add_dependencies(${target} vx_core_guard)

@@ -1,9 +1,14 @@
 #include "AgentLog.h"
 
-#include "AgentOptions.h"
-
 #include "pipeline/Pipeline.h"
 #include "texts/DevicesTexts.h"
+
+#include <cstdio>
+
+void Say(const QString& text)
+{
+    std::fprintf(stderr, "%s\n", text.toUtf8().constData());
+}
 
 void LogPipeline(Pipeline& pipeline)
 {

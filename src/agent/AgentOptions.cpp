@@ -1,13 +1,8 @@
 #include "AgentOptions.h"
 
+#include "AgentLog.h"
+
 #include "texts/TelemetryTexts.h"
-
-#include <cstdio>
-
-void Say(const QString& text)
-{
-    std::fprintf(stderr, "%s\n", text.toUtf8().constData());
-}
 
 std::optional<AgentOptions> ParseAgentOptions(const QStringList& args)
 {

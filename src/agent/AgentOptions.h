@@ -15,6 +15,3 @@ struct AgentOptions {
 
 // The arguments after the program's name; none, said on standard error, when they are wrong.
 std::optional<AgentOptions> ParseAgentOptions(const QStringList& args);
-
-// One line on standard error.
-void Say(const QString& text);

@@ -31,6 +31,11 @@ bool AwaitEventLoop(std::int64_t maxMicros)
     return true;
 }
 
+bool StationAnswered(const Verdict& verdict)
+{
+    return IsComplete(verdict) && verdict.kind != VerdictKind::OtherStation;
+}
+
 StationOutcome RunStationExchange(const QByteArray& request, std::uint8_t registerCount, const StationTiming& timing,
                                   SerialComponent& port, const AwaitEvents& await, ExchangeRecords& records,
                                   const std::function<std::int64_t()>& now, ExchangeKind kind)

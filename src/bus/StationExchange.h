@@ -19,6 +19,9 @@ using AwaitEvents = std::function<bool(std::int64_t maxMicros)>;
 // (a byte from the port) or the time is up.
 bool AwaitEventLoop(std::int64_t maxMicros);
 
+// A reply came from the station asked, good or not: it is there.
+bool StationAnswered(const Verdict& verdict);
+
 struct StationTiming {
     std::int64_t replyWaitMicros = 0; // from the request written to the whole reply at the latest
     std::int64_t gapMicros = 0;       // the line's frame gap

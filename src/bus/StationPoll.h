@@ -15,7 +15,8 @@ class ExchangeRecords;
 class SerialComponent;
 
 // The reads of the other stations of stations.set in each cycle of the poll:
-// each station in turn, with the function, first register and count of the
+// every station that answers, then the others in turn until one is silent
+// (StationSchedule), with the function, first register and count of the
 // main window's poll, each exchange timed by the line. The main window's
 // station is left to its own poll. Runs inside the gate the cycle holds.
 class StationPoll {
@@ -32,12 +33,15 @@ public:
     bool Active() const { return stations_.size() > 1; }
 
     // One round over the stations due, after the main station's poll. False
-    // when quitting cut it short or the port is closed.
+    // when quitting cut it short, the port is closed or refused a request.
     bool Round(const PollSettings& main);
 
     const StationSchedule& Schedule() const { return schedule_; }
 
 private:
+    enum class Outcome { Answered, Missed, Stop };
+    Outcome Read(std::uint8_t station, const PollSettings& main, const StationTiming& timing);
+
     SerialComponent& port_;
     ExchangeRecords& records_;
     AwaitEvents await_;

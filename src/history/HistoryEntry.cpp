@@ -1,6 +1,6 @@
 #include "history/HistoryEntry.h"
 
-#include "recording/CsvLine.h"
+#include "shared/IsoLocalTime.h"
 #include "texts/HistoryTexts.h"
 
 WriteEntry WriteEntryOf(const WriteCheck& check, const QString& operatorName, const QString& port,

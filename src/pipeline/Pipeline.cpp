@@ -32,6 +32,14 @@ Pipeline::Pipeline(const QString& folder, QtSerialComponent& port, ExchangeRecor
                 const QDateTime time = transitions.isEmpty() ? QDateTime::currentDateTime() : transitions.last().time;
                 publisher_.TakeAlarms(station, time, active);
             });
+    connect(&port_, &PortWatch::Gone, this, [this] {
+        line_.portOpen = false;
+        TellLine();
+    });
+    connect(&port_, &PortWatch::Reopened, this, [this] {
+        line_.portOpen = true;
+        TellLine();
+    });
 }
 
 // The outputs go before the history they may still write to.
@@ -48,19 +56,48 @@ void Pipeline::AfterCyclicPoll(const PollSettings& main)
     stations_.Round(main);
     if (publisher_.IsSparkplug())
         units_.Run();
+    // Built anew: a station no longer listed, or a main station changed, goes.
+    std::map<std::uint8_t, StationState> stations;
+    const StationSchedule& schedule = stations_.Poll().Schedule();
+    for (const std::uint8_t station : stations_.Poll().Active() ? schedule.Stations() : QList<std::uint8_t>{}) {
+        if (station != main.PollStation)
+            stations[station] = schedule.Live(station)   ? StationState::Answering
+                                : schedule.Dead(station) ? StationState::Dead
+                                                         : StationState::Silent;
+    }
+    if (const auto found = line_.stations.find(main.PollStation); found != line_.stations.end())
+        stations.insert(*found);
+    line_.stations = std::move(stations);
+    TellLine();
+}
+
+void Pipeline::TellLine()
+{
+    if (told_ == line_)
+        return;
+    told_ = line_;
+    publisher_.TakeLine(line_, QDateTime::currentDateTime());
 }
 
 void Pipeline::Take(const ExchangeRecord& record)
 {
     if (!record.bus)
         alarms_.Take(record); // the alarms watch the main station
-    std::optional<PollSample> sample = SampleOf(record);
-    if (!sample)
+    if (record.kind != ExchangeKind::MeasurementPoll)
         return;
+    if (!record.bus) {
+        line_.stations[record.station] =
+            StationAnswered(record.verdict) ? StationState::Answering : StationState::Silent;
+        TellLine();
+    }
+    // A sample's verdict is told in words: made only for a file or a trend.
+    if (!readings_.Takes())
+        return;
+    PollSample sample = *SampleOf(record);
     if (record.bus) {
-        readings_.StationPolled(*sample);
+        readings_.StationPolled(sample);
     } else {
-        sample->alarms = alarms_.ActiveText();
-        readings_.Polled(*sample);
+        sample.alarms = alarms_.ActiveText();
+        readings_.Polled(sample);
     }
 }

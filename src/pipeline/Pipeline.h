@@ -7,12 +7,14 @@
 #include "pipeline/ReadingsOutput.h"
 #include "pipeline/StationRound.h"
 #include "recording/RecordSink.h"
+#include "telemetry/LineState.h"
 #include "telemetry/Publisher.h"
 
 #include <QObject>
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class ExchangeGate;
 class ExchangeRecords;
@@ -39,7 +41,8 @@ struct PipelineOptions {
 // the main station; the outputs (the readings files and stores, the
 // publisher, history) take what they need. The round over the other stations
 // of stations.set runs after each cyclic poll, and a port whose device went
-// away is reopened when it comes back.
+// away is reopened when it comes back; the state of the port and of every
+// station is published when it changes.
 class Pipeline : public QObject {
     Q_OBJECT
 
@@ -61,6 +64,7 @@ public:
 
 private:
     void Take(const ExchangeRecord& record);
+    void TellLine();
 
     std::unique_ptr<HistoryWriter> ownHistory_; // the folder's history.db, when the pipeline opened it
     StationRound stations_;
@@ -69,4 +73,6 @@ private:
     Publisher publisher_;
     FirstParameterRead units_; // Sparkplug B only
     PortWatch port_;
+    LineState line_;                // the port and each station polled, as they are now
+    std::optional<LineState> told_; // as last told to the publisher; none before the first poll
 };

@@ -29,6 +29,8 @@ public:
 
     void SetRecording(bool on);
     bool Recording() const { return recorder_.Recording(); }
+    // Whether a poll would be kept anywhere: a file is being written or trends are drawn.
+    bool Takes() const { return keepTrends_ || recorder_.Recording(); }
 
     const QString& Folder() const { return folder_; }
     const TrendStore& Store() const { return store_; }

@@ -77,6 +77,32 @@ QString AlarmTopic(const MqttConfig& config, std::uint8_t station)
     return QStringLiteral("%1/%2/alarm").arg(config.prefix).arg(station);
 }
 
+QString PortTopic(const MqttConfig& config)
+{
+    return config.prefix + QStringLiteral("/port");
+}
+
+QString StationStateName(StationState state)
+{
+    // Words of the payload, in the order of StationState.
+    static const QStringList names = {QStringLiteral("answering"), QStringLiteral("silent"), QStringLiteral("dead")};
+    return names.value(static_cast<qsizetype>(state));
+}
+
+QByteArray PortPayload(std::uint64_t seq, const QDateTime& time, const LineState& state)
+{
+    static const QString open = QStringLiteral("open");
+    static const QString gone = QStringLiteral("gone");
+    QStringList stations;
+    for (const auto& [address, station] : state.stations)
+        stations << QStringLiteral("\"%1\":\"%2\"").arg(address).arg(StationStateName(station));
+    return QStringLiteral("{\"seq\":%1,\"time\":%2,\"port\":\"%3\",\"stations\":{%4}}")
+        .arg(seq)
+        .arg(JsonString(IsoLocalTime(time)), state.portOpen ? open : gone,
+             stations.join(u','))
+        .toUtf8();
+}
+
 QByteArray AlarmPayload(std::uint64_t seq, const QDateTime& time, std::uint8_t station, const QString& active)
 {
     QStringList names;

@@ -2,6 +2,7 @@
 
 #include "diagnostics/Verdict.h"
 #include "exchange/ExchangeRecord.h"
+#include "telemetry/LineState.h"
 #include "telemetry/MqttConfig.h"
 
 #include <QByteArray>
@@ -32,11 +33,14 @@ QString StatusTopic(const MqttConfig& config);
 QString ReadingTopic(const MqttConfig& config, std::uint8_t station);
 QString LineTopic(const MqttConfig& config, std::uint8_t station);
 QString AlarmTopic(const MqttConfig& config, std::uint8_t station);
+QString PortTopic(const MqttConfig& config);
 
-// A measurement poll's reading, built from the record the recorder's line
-// comes from; none for other exchanges.
+// A measurement poll's reading, built from its record; none for other exchanges.
 std::optional<QByteArray> ReadingPayload(const MqttConfig& config, std::uint64_t seq, const ExchangeRecord& record);
 QByteArray LinePayload(const MqttConfig& config, std::uint64_t seq, const LineSummary& summary);
 // The alarms active at a station after a transition, as JSON whatever the
 // format (a retained state, not a series): active is "ch2:high;ch4:stale" or empty.
 QByteArray AlarmPayload(std::uint64_t seq, const QDateTime& time, std::uint8_t station, const QString& active);
+// The port and its stations, as JSON whatever the format (a retained state):
+// {"seq":1,"time":"…","port":"gone","stations":{"2":"answering","5":"dead"}}.
+QByteArray PortPayload(std::uint64_t seq, const QDateTime& time, const LineState& state);

@@ -456,6 +456,11 @@ void PublishLink::TakeAlarms(std::uint8_t station, const QDateTime& time, const 
          time.toMSecsSinceEpoch(), true);
 }
 
+void PublishLink::TakeLine(const LineState& state, const QDateTime& time)
+{
+    Keep(PortTopic(config_), PortPayload(outbox_.NextSeq(), time, state), time.toMSecsSinceEpoch(), true);
+}
+
 void PublishLink::Summarise()
 {
     const QDateTime now = QDateTime::currentDateTime();

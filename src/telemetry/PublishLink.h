@@ -2,6 +2,7 @@
 
 #include "diagnostics/LineCounters.h"
 #include "exchange/ExchangeRecord.h"
+#include "telemetry/LineState.h"
 #include "telemetry/MqttConfig.h"
 #include "telemetry/Outbox.h"
 #include "telemetry/PublishStatus.h"
@@ -33,6 +34,7 @@ public:
     void Stop();
     void Take(const ExchangeRecord& record);
     void TakeAlarms(std::uint8_t station, const QDateTime& time, const QString& active);
+    void TakeLine(const LineState& state, const QDateTime& time);
 
 signals:
     void StatusChanged(const PublishStatus& status);

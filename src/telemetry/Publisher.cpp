@@ -7,6 +7,7 @@ Publisher::Publisher(const MqttConfigResult& config, const QString& folder, Timi
 {
     qRegisterMetaType<ExchangeRecord>();
     qRegisterMetaType<PublishStatus>();
+    qRegisterMetaType<LineState>();
     // With a broker the link tells mqtt.ini's problems along with the outbox's.
     if (!config.config) {
         status_.problems = config.problems;
@@ -22,6 +23,7 @@ Publisher::Publisher(const MqttConfigResult& config, const QString& folder, Timi
     connect(&thread_, &QThread::finished, link_, &QObject::deleteLater);
     connect(this, &Publisher::SendRecord, link_, &PublishLink::Take, Qt::QueuedConnection);
     connect(this, &Publisher::SendAlarms, link_, &PublishLink::TakeAlarms, Qt::QueuedConnection);
+    connect(this, &Publisher::SendLine, link_, &PublishLink::TakeLine, Qt::QueuedConnection);
     connect(link_, &PublishLink::StatusChanged, this, [this](const PublishStatus& status) {
         status_ = status;
         emit StatusChanged(status_);
@@ -50,6 +52,12 @@ void Publisher::TakeAlarms(std::uint8_t station, const QDateTime& time, const QS
 {
     if (link_)
         emit SendAlarms(station, time, active);
+}
+
+void Publisher::TakeLine(const LineState& state, const QDateTime& time)
+{
+    if (link_)
+        emit SendLine(state, time);
 }
 
 void Publisher::Take(const ExchangeRecord& record)

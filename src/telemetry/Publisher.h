@@ -1,6 +1,7 @@
 #pragma once
 
 #include "exchange/ExchangeRecord.h"
+#include "telemetry/LineState.h"
 #include "telemetry/MqttConfig.h"
 #include "telemetry/PublishStatus.h"
 
@@ -41,11 +42,14 @@ public slots:
     void Take(const ExchangeRecord& record);
     // The alarms active at station after a transition ("ch2:high;ch4:stale", empty when none).
     void TakeAlarms(std::uint8_t station, const QDateTime& time, const QString& active);
+    // The port and its stations after a change, kept retained on the port topic.
+    void TakeLine(const LineState& state, const QDateTime& time);
 
 signals:
     void StatusChanged(const PublishStatus& status);
     void SendRecord(const ExchangeRecord& record);
     void SendAlarms(std::uint8_t station, const QDateTime& time, const QString& active);
+    void SendLine(const LineState& state, const QDateTime& time);
 
 private:
     QThread thread_;

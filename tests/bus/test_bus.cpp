@@ -24,6 +24,7 @@ private slots:
 
     void deadAfterThreeMissesRetriedEveryTenSeconds();
     void answerBringsADeadStationBack();
+    void probesTakeTurns();
     void newListKeepsTheStateOfKeptStations();
 
     void floor_data();
@@ -144,42 +145,67 @@ void TestBus::deadAfterThreeMissesRetriedEveryTenSeconds()
 {
     StationSchedule schedule({2, 5, 9});
     std::int64_t now = 1'000'000;
-    for (int miss = 1; miss <= StationSchedule::MissesToDead; ++miss) {
-        QCOMPARE(schedule.Due(now), (QList<std::uint8_t>{2, 5, 9}));
-        QVERIFY(!schedule.Dead(5));
-        schedule.Answered(2);
-        schedule.Missed(5, now);
-        schedule.Answered(9);
+    // Never heard yet: all three are probed in turn; 2 and 9 answer and are live from then on.
+    QCOMPARE(schedule.Live(), (QList<std::uint8_t>{}));
+    QCOMPARE(schedule.Probes(now), (QList<std::uint8_t>{2, 5, 9}));
+    schedule.Answered(2);
+    schedule.Missed(5, now);
+    schedule.Answered(9);
+    for (int miss = 2; miss <= StationSchedule::MissesToDead; ++miss) {
         now += 30'000;
+        QCOMPARE(schedule.Live(), (QList<std::uint8_t>{2, 9}));
+        QCOMPARE(schedule.Probes(now), (QList<std::uint8_t>{5}));
+        QVERIFY(!schedule.Dead(5));
+        schedule.Missed(5, now);
     }
     QVERIFY(schedule.Dead(5));
-    const std::int64_t lastTry = now - 30'000;
-    QCOMPARE(schedule.Due(now), (QList<std::uint8_t>{2, 9}));
-    QCOMPARE(schedule.Due(lastTry + StationSchedule::DeadRetryMicros - 1), (QList<std::uint8_t>{2, 9}));
-    QCOMPARE(schedule.Due(lastTry + StationSchedule::DeadRetryMicros), (QList<std::uint8_t>{2, 5, 9}));
+    const std::int64_t lastTry = now;
+    QCOMPARE(schedule.Live(), (QList<std::uint8_t>{2, 9}));
+    QCOMPARE(schedule.Probes(now), (QList<std::uint8_t>{}));
+    QCOMPARE(schedule.Probes(lastTry + StationSchedule::DeadRetryMicros - 1), (QList<std::uint8_t>{}));
+    QCOMPARE(schedule.Probes(lastTry + StationSchedule::DeadRetryMicros), (QList<std::uint8_t>{5}));
 
     // A retry that fails waits ten seconds from itself.
     const std::int64_t retry = lastTry + StationSchedule::DeadRetryMicros;
     schedule.Missed(5, retry);
     QVERIFY(schedule.Dead(5));
-    QCOMPARE(schedule.Due(retry + 1), (QList<std::uint8_t>{2, 9}));
-    QCOMPARE(schedule.Due(retry + StationSchedule::DeadRetryMicros), (QList<std::uint8_t>{2, 5, 9}));
+    QCOMPARE(schedule.Probes(retry + 1), (QList<std::uint8_t>{}));
+    QCOMPARE(schedule.Probes(retry + StationSchedule::DeadRetryMicros), (QList<std::uint8_t>{5}));
 }
 
 void TestBus::answerBringsADeadStationBack()
 {
     StationSchedule schedule({2, 5});
+    schedule.Answered(2);
     for (int miss = 0; miss < 5; ++miss)
         schedule.Missed(5, 0);
     QVERIFY(schedule.Dead(5));
     schedule.Answered(5);
     QVERIFY(!schedule.Dead(5));
     QCOMPARE(schedule.MissesInARow(5), 0);
-    QCOMPARE(schedule.Due(1), (QList<std::uint8_t>{2, 5}));
-    // Two misses after an answer are not yet three in a row.
+    QCOMPARE(schedule.Live(), (QList<std::uint8_t>{2, 5}));
+    // Two misses after an answer are not yet three in a row: still read in every round.
     schedule.Missed(5, 2);
     schedule.Missed(5, 3);
-    QCOMPARE(schedule.Due(4), (QList<std::uint8_t>{2, 5}));
+    QCOMPARE(schedule.Live(), (QList<std::uint8_t>{2, 5}));
+    QCOMPARE(schedule.Probes(4), (QList<std::uint8_t>{}));
+}
+
+void TestBus::probesTakeTurns()
+{
+    StationSchedule schedule({1, 2, 3, 4, 5});
+    // Each round's probes start after the last station probed; a live one is left out.
+    QCOMPARE(schedule.Probes(0), (QList<std::uint8_t>{1, 2, 3, 4, 5}));
+    schedule.Missed(1, 0);
+    QCOMPARE(schedule.Probes(0), (QList<std::uint8_t>{2, 3, 4, 5, 1}));
+    schedule.Answered(2);
+    QCOMPARE(schedule.Probes(0), (QList<std::uint8_t>{3, 4, 5, 1}));
+    schedule.Answered(3);
+    schedule.Missed(4, 0);
+    QCOMPARE(schedule.Probes(0), (QList<std::uint8_t>{5, 1, 4}));
+    // Reading a live station moves nothing.
+    schedule.Missed(3, 0);
+    QCOMPARE(schedule.Probes(0), (QList<std::uint8_t>{5, 1, 4}));
 }
 
 void TestBus::newListKeepsTheStateOfKeptStations()
@@ -192,7 +218,7 @@ void TestBus::newListKeepsTheStateOfKeptStations()
     schedule.SetStations({5, 7});
     QVERIFY(schedule.Dead(5));
     QVERIFY(!schedule.Dead(2));
-    QCOMPARE(schedule.Due(1), (QList<std::uint8_t>{7}));
+    QCOMPARE(schedule.Probes(1), (QList<std::uint8_t>{7}));
     schedule.Missed(2, 1); // no longer listed: nothing to mark
     QCOMPARE(schedule.MissesInARow(2), 0);
 }

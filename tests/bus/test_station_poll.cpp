@@ -118,6 +118,8 @@ private slots:
     void roundReadsTheOthersWithTheMainRequest();
     void exchangeEndsAtTheLastByte();
     void silentStationGoesDeadAndTheOthersGoOn();
+    void silenceCostsOneReplyWaitARound_data();
+    void silenceCostsOneReplyWaitARound();
     void replyThatNeverEndsIsFlushedAsLate_data();
     void replyThatNeverEndsIsFlushedAsLate();
     void quittingTellsNothing();
@@ -183,14 +185,18 @@ void TestStationPoll::silentStationGoesDeadAndTheOthersGoOn()
     StationPoll poll(bus.port, records, bus.Await(), bus.Clock());
     poll.SetStations(Entries({2, 5, 7, 9}));
     bus.silent = {7};
+    const std::int64_t replyWait = ReplyWaitOf(*ParseLineSettings(bus.port.settings), 8, ReadReplyLength(4));
 
-    for (int round = 1; round <= StationSchedule::MissesToDead; ++round) {
+    // The first round's probes end at the silence; 9 gets its turn in the next.
+    QVERIFY(poll.Round(Main));
+    QCOMPARE(bus.asked, (QList<std::uint8_t>{5, 7}));
+    for (int round = 2; round <= StationSchedule::MissesToDead; ++round) {
         bus.asked.clear();
         const std::int64_t start = bus.now;
         QVERIFY(poll.Round(Main));
-        QCOMPARE(bus.asked, (QList<std::uint8_t>{5, 7, 9}));
+        QCOMPARE(bus.asked, (QList<std::uint8_t>{5, 9, 7}));
         // The silent station costs its whole reply wait.
-        QVERIFY(bus.now - start >= ReplyWaitOf(*ParseLineSettings(bus.port.settings), 8, ReadReplyLength(4)));
+        QVERIFY(bus.now - start >= replyWait);
     }
     QVERIFY(poll.Schedule().Dead(7));
     const std::int64_t deadSince = bus.now;
@@ -218,6 +224,49 @@ void TestStationPoll::silentStationGoesDeadAndTheOthersGoOn()
     bus.asked.clear();
     QVERIFY(poll.Round(Main));
     QCOMPARE(bus.asked, (QList<std::uint8_t>{5, 7, 9}));
+}
+
+void TestStationPoll::silenceCostsOneReplyWaitARound_data()
+{
+    QTest::addColumn<int>("silentCount");
+    for (const int count : {1, 10, 40, 246})
+        QTest::newRow(qPrintable(QStringLiteral("%1 silent").arg(count))) << count;
+}
+
+// However many stations are gone, a round spends at most one reply wait on
+// them beyond reading the live ones, from the first round on; and each gets
+// its turn.
+void TestStationPoll::silenceCostsOneReplyWaitARound()
+{
+    QFETCH(int, silentCount);
+    FakeBus bus;
+    ExchangeRecords records;
+    StationPoll poll(bus.port, records, bus.Await(), bus.Clock());
+    QList<int> addresses{1, 2, 3};
+    for (int k = 0; k < silentCount; ++k) {
+        addresses.append(4 + k);
+        bus.silent.insert(static_cast<std::uint8_t>(4 + k));
+    }
+    poll.SetStations(Entries(addresses));
+    const std::int64_t replyWait = ReplyWaitOf(*ParseLineSettings(bus.port.settings), 8, ReadReplyLength(4));
+    const std::int64_t gap = FrameGapMicros(9600, 10);
+    const std::int64_t live = 2 * (gap + bus.answerAfter); // stations 1 and 3
+    std::set<std::uint8_t> probed;
+    std::int64_t longest = 0;
+    for (int round = 0; round < 3 * silentCount + 3; ++round) {
+        bus.asked.clear();
+        const std::int64_t start = bus.now;
+        QVERIFY(poll.Round(Main));
+        longest = std::max(longest, bus.now - start);
+        for (const std::uint8_t station : bus.asked)
+            probed.insert(station);
+        bus.now += 1'000; // the main station's own poll
+    }
+    QVERIFY2(longest <= live + gap + replyWait + bus.step,
+             qPrintable(QStringLiteral("%1 µs, bound %2").arg(longest).arg(live + gap + replyWait + bus.step)));
+    QCOMPARE(int(probed.size()), 2 + silentCount);
+    QVERIFY(poll.Schedule().Live(1));
+    QVERIFY(poll.Schedule().Live(3));
 }
 
 void TestStationPoll::replyThatNeverEndsIsFlushedAsLate_data()

@@ -40,6 +40,27 @@ private slots:
         QCOMPARE(ReadingTopic(c, 3), QStringLiteral("vx2810/B7/3/reading"));
         QCOMPARE(LineTopic(c, 247), QStringLiteral("vx2810/B7/247/line"));
         QCOMPARE(AlarmTopic(c, 2), QStringLiteral("vx2810/B7/2/alarm"));
+        QCOMPARE(PortTopic(c), QStringLiteral("vx2810/B7/port"));
+    }
+
+    void Port_data()
+    {
+        QTest::addColumn<LineState>("state");
+        QTest::addColumn<QByteArray>("payload");
+        const QByteArray head = "{\"seq\":4,\"time\":\"2027-01-02T09:30:05.120+08:00\",\"port\":";
+        QTest::newRow("before any poll") << LineState{} << head + "\"open\",\"stations\":{}}";
+        QTest::newRow("one station") << LineState{true, {{2, StationState::Answering}}}
+                                     << head + "\"open\",\"stations\":{\"2\":\"answering\"}}";
+        QTest::newRow("gone, in address order")
+            << LineState{false, {{247, StationState::Dead}, {2, StationState::Answering}, {5, StationState::Silent}}}
+            << head + "\"gone\",\"stations\":{\"2\":\"answering\",\"5\":\"silent\",\"247\":\"dead\"}}";
+    }
+    void Port()
+    {
+        QFETCH(LineState, state);
+        QFETCH(QByteArray, payload);
+        const QDateTime time(QDate(2027, 1, 2), QTime(9, 30, 5, 120), Qt::OffsetFromUTC, 8 * 3600);
+        QCOMPARE(PortPayload(4, time, state), payload);
     }
 
     void Alarm_data()

@@ -1,13 +1,11 @@
 #pragma once
 
 #include "alarms/AlarmEvaluator.h"
-#include "alarms/AlarmRules.h"
 
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QStringList>
 
 class AlarmWatch;
 class MessageBoxes;

@@ -1,3 +1,4 @@
+#include "StagedReplug.h"
 #include "WindowRig.h"
 
 #include "devices/PathProbe.h"
@@ -303,14 +304,9 @@ private slots:
     {
         WindowRig rig;
         QVERIFY(rig.StartInstrument({"--baud", "19200"}, "9,19200\r\n"));
-        const QDir dev(rig.app.filePath("dev"));
-        const QString serial = dev.filePath("serial");
-        const QString byId = serial + "/by-id";
-        const QString link = byId + "/usb-Halvorix_VX2810_A1-if00-port0";
-        QVERIFY(QDir().mkpath(byId));
-        QString node = dev.filePath("ttyUSB0");
-        QVERIFY(QFile::link(rig.sim.SlavePath(), node));
-        QVERIFY(QFile::link("../../ttyUSB0", link));
+        StagedReplug adapter(rig.app.path());
+        QVERIFY(adapter.Plug(rig.sim.SlavePath(), 0));
+        const QString link = adapter.Link();
         WritePortsSet(rig.app.path(), 9, link);
         QVERIFY(rig.Load());
         rig.c().txtTimerSet[0]->setText("200");
@@ -319,37 +315,15 @@ private slots:
         auto* pane = rig.window->findChild<ElidedLabel*>("lblDevice");
         QVERIFY(pane);
 
-        // udev's pace between the steps of one plug or unplug.
-        const int pauses[] = {100, 300, 200, 150, 250};
-        std::size_t step = 0;
-        const auto udevStep = [&] { QTest::qWait(pauses[step++ % std::size(pauses)]); };
         // The adapter comes back as another ttyUSB number, or now and then the same one.
         const int numbers[] = {1, 0, 0, 2, 1};
         std::unique_ptr<SimProcess> current;
         for (const int number : numbers) {
             (current ? *current : rig.sim).Kill();
-            QVERIFY(QFile::remove(node));
-            udevStep();
-            QVERIFY(QFile::remove(link));
-            udevStep();
-            QVERIFY(QDir().rmdir(byId));
-            udevStep();
-            QVERIFY(QDir().rmdir(serial));
-            udevStep();
-
+            QVERIFY(adapter.Unplug());
             auto back = std::make_unique<SimProcess>();
             QVERIFY(back->Start({"--baud", "19200"}));
-            node = dev.filePath(QStringLiteral("ttyUSB%1").arg(number));
-            QVERIFY(QFile::link(back->SlavePath(), node));
-            udevStep();
-            QVERIFY(QDir().mkdir(serial));
-            udevStep();
-            QVERIFY(QDir().mkdir(byId));
-            udevStep();
-            // Made under a name of its own and renamed into place, as udev does.
-            const QString made = byId + "/.#usb-Halvorix_VX2810_A1-if00-port0";
-            QVERIFY(QFile::link(QStringLiteral("../../ttyUSB%1").arg(number), made));
-            QVERIFY(QFile::rename(made, link));
+            QVERIFY(adapter.Plug(back->SlavePath(), number));
             QElapsedTimer clock;
             clock.start();
             QTRY_VERIFY_WITH_TIMEOUT(Requests(*back) >= 1, 10000);
