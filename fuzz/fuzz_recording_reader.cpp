@@ -103,7 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         sample.time = QDateTime::fromMSecsSinceEpoch(p.ms, Qt::OffsetFromUTC, 0);
         for (std::size_t k = 0; k < p.values.size(); ++k) {
             if (p.values[k] != TrendStore::NoValue)
-                sample.registers[k] = p.values[k];
+                sample.registers[k] = sample.raw[k] = p.values[k];
         }
         again += CsvLine(sample);
     }

@@ -2472,14 +2472,6 @@ With --append the record is added to LOGIN_SET (made if missing), else printed, 
         <translation>the client certificate or key cannot be used</translation>
     </message>
     <message>
-        <source>待发文件 %1 从第 %2 字节起已损坏，其后的读数无法发送</source>
-        <translation>the queue file %1 is damaged from byte %2; the readings after it cannot be sent</translation>
-    </message>
-    <message>
-        <source>待发文件夹 %1 无法写入，此时的读数无法保留待发</source>
-        <translation>the queue folder %1 cannot be written; readings now cannot be kept to send</translation>
-    </message>
-    <message>
         <source>待发读数超过 7 天或 1 GiB，已丢弃最早的 %1 条</source>
         <translation>queued readings passed 7 days or 1 GiB; the oldest %1 were dropped</translation>
     </message>
@@ -2538,6 +2530,34 @@ With --append the record is added to LOGIN_SET (made if missing), else printed, 
     <message>
         <source>format 只能是 json、influx 或 sparkplug，按 json 发布</source>
         <translation>format is json, influx or sparkplug; publishing json</translation>
+    </message>
+    <message>
+        <source>sync 只能是 every、never 或 1 到 60000 的毫秒数，按每 %1 毫秒同步一次</source>
+        <translation>sync must be every, never or a number of milliseconds from 1 to 60000; syncing every %1 ms</translation>
+    </message>
+    <message>
+        <source>待发文件 %1 从第 %2 字节起已损坏，跳过 %3 字节，其后完好的读数照常发送</source>
+        <translation>Outbox file %1 is damaged from byte %2: %3 bytes skipped, the intact readings after them are sent as usual</translation>
+    </message>
+    <message>
+        <source>待发文件夹 %1 无法写入（%2）：读数暂存内存（最多 %3 条）照常发送，断线或重启会丢失</source>
+        <translation>Outbox folder %1 cannot be written (%2): readings are held in memory (up to %3) and still sent; a lost connection or a restart loses them</translation>
+    </message>
+    <message>
+        <source>待发文件夹 %1 又可写入，读数重新存盘待发</source>
+        <translation>Outbox folder %1 can be written again: readings are kept on disk once more</translation>
+    </message>
+    <message>
+        <source>待发文件夹 %1 被删除，已重新建立；其中 %2 条未发读数丢失</source>
+        <translation>Outbox folder %1 was removed and has been made again; %2 unsent readings in it were lost</translation>
+    </message>
+    <message>
+        <source>%1 已被占用，读数改写入 %2</source>
+        <translation>%1 is in the way: readings are written to %2 instead</translation>
+    </message>
+    <message>
+        <source>待发状态 %1 缺失或损坏，已按待发文件重建：编号从 %2 起，纪元 %3</source>
+        <translation>Outbox state %1 was missing or damaged and has been rebuilt from the outbox files: numbering goes on at %2 in epoch %3</translation>
     </message>
 </context>
 <context>

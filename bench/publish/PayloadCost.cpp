@@ -56,7 +56,7 @@ void PrintPayloadCost()
     MqttConfig influx = json;
     influx.format = PayloadFormat::Influx;
     const auto text = [](const MqttConfig& config) {
-        return [&config](int i) { return ReadingPayload(config, std::uint64_t(i), Reading(i))->size(); };
+        return [&config](int i) { return ReadingPayload(config, {1, std::uint64_t(i)}, Reading(i))->size(); };
     };
     const Cost j = Measure(text(json));
     const Cost x = Measure(text(influx));

@@ -3,8 +3,10 @@
 // (replies of the instruments that never reached the subscriber), duplicates,
 // the delay from the poll to the subscriber outside the restart, the agents'
 // CPU per reading and their peak memory; then how long agents take to end,
-// also with a broker that has stopped answering. First, what making a
-// reading's payload costs in each format, JSON, influx and Sparkplug B.
+// also with a broker that has stopped answering.
+// First, what each sync= policy of the outbox costs a reading on the disk of
+// the current folder, and what making a reading's payload costs in each
+// format, JSON, influx and Sparkplug B.
 // Usage: bench_publish [agents, default 100] [seconds, default 300] [interval ms, default 1000]
 //
 // 100 agents, 300 s, on a shared 15-core machine: CPU per reading 0.90 ms and
@@ -18,6 +20,7 @@
 #include "PayloadCost.h"
 #include "ResidentMemory.h"
 #include "SimProcess.h"
+#include "SyncCost.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -133,6 +136,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: bench_publish [agents] [seconds] [interval ms]\n");
         return 2;
     }
+    PrintSyncCosts(QDir::currentPath());
     PrintPayloadCost();
 
     Broker broker;

@@ -51,6 +51,7 @@ std::int64_t WriteRecording(const QString& path, qint64 bytes)
             for (std::size_t k = 0; k < sample.registers.size(); ++k)
                 sample.registers[k] = static_cast<std::uint16_t>(
                     1234.0 * double(k + 1) + 300.0 * std::sin(double(lines) / 600.0 + double(k)));
+            sample.raw = sample.registers;
         }
         const QByteArray line = CsvLine(sample);
         block += line;

@@ -32,7 +32,7 @@ int PollOnce(Acquisition& acquisition, ExchangeRecords& records, bool json)
     bool told = false;
     QObject::connect(&records, &ExchangeRecords::Ended, &records, [&](const ExchangeRecord& record) {
         told = true;
-        const std::optional<QByteArray> reading = ReadingPayload(MqttConfig{}, record.sequence, record);
+        const std::optional<QByteArray> reading = ReadingPayload(MqttConfig{}, {0, record.sequence}, record);
         if (!reading)
             return;
         if (json)

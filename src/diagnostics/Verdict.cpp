@@ -2,8 +2,6 @@
 
 #include "texts/DiagnosticsTexts.h"
 
-#include <QStringList>
-
 QString ExceptionName(std::uint8_t code)
 {
     using namespace DiagnosticsTexts;
@@ -56,16 +54,4 @@ QString DescribeVerdict(const Verdict& verdict)
         break;
     }
     return ExtraBytes(verdict.received, verdict.expected);
-}
-
-QString VerdictName(const Verdict& verdict)
-{
-    // Words of the payload, in the order of VerdictKind.
-    static const QStringList names = {QStringLiteral("ok"),          QStringLiteral("no_reply"),
-                                      QStringLiteral("short"),       QStringLiteral("bad_crc"),
-                                      QStringLiteral("other_station"), QStringLiteral("other_function"),
-                                      QStringLiteral("exception"),   QStringLiteral("extra_bytes"),
-                                      QStringLiteral("late")};
-    const auto index = static_cast<qsizetype>(verdict.kind);
-    return names.value(index);
 }

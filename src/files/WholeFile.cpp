@@ -132,7 +132,7 @@ std::optional<FileFault> WholeFile::Commit()
             fault_ = Run(FileStep::Close, [&] { return CloseFile(std::exchange(fd_, -1)); });
         if (!fault_)
             fault_ = Run(FileStep::Rename, [&] {
-                return ::rename(temporary_.constData(), target_.constData()) == 0 ? 0 : errno;
+                return RenameFile(temporary_, target_);
             });
         if (fault_) {
             Abandon();
@@ -155,8 +155,8 @@ std::optional<FileFault> WholeFile::CommitInPlace()
             code = 0;
         if (code == 0)
             code = WriteAll(fd_, pending_);
-        if (code == 0 && ::ftruncate(fd_, size) != 0)
-            code = errno;
+        if (code == 0)
+            code = TruncateFile(fd_, size);
         return code;
     });
     if (!fault)

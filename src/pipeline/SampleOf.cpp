@@ -1,6 +1,7 @@
 #include "pipeline/SampleOf.h"
 
 #include "diagnostics/Verdict.h"
+#include "diagnostics/VerdictTable.h"
 
 std::optional<PollSample> SampleOf(const ExchangeRecord& record)
 {
@@ -9,7 +10,11 @@ std::optional<PollSample> SampleOf(const ExchangeRecord& record)
     PollSample sample;
     sample.time = record.ended;
     sample.station = record.station;
-    sample.registers = TileRegistersOf(record.registers);
+    const VerdictRow& row = RowOf(record.verdict.kind);
+    if (row.frameChecked)
+        sample.raw = TileRegistersOf(record.registers);
+    if (row.valuesRead)
+        sample.registers = sample.raw;
     sample.verdict = DescribeVerdict(record.verdict);
     if (record.responseMicros)
         sample.responseMs = static_cast<double>(*record.responseMicros) / 1000.0;

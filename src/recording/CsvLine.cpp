@@ -17,7 +17,7 @@ QByteArray CsvLine(const PollSample& sample)
     cells << IsoLocalTime(sample.time);
     for (const auto& v : sample.registers)
         cells << (v ? ReadingTextWithDot(*v) : QString());
-    for (const auto& v : sample.registers)
+    for (const auto& v : sample.raw)
         cells << (v ? QString::number(*v) : QString());
     cells << QString::number(sample.station) << CsvField(sample.verdict)
           << (sample.responseMs ? QString::number(*sample.responseMs, 'f', 1) : QString()) << CsvField(sample.alarms);

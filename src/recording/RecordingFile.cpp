@@ -309,6 +309,9 @@ std::optional<QString> RecordingParser::DataLine(const char* data, std::size_t s
         const auto value = Digits(raw.data, raw.size, 5);
         if (!value || *value > NoValueRegister)
             return bad(5 + k);
+        // What a frame that was not a good reply carried: kept, not a reading.
+        if (shown.size == 0)
+            continue;
         const auto hundredths = HundredthsOf(shown);
         if (!hundredths)
             return bad(1 + k);

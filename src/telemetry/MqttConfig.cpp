@@ -15,7 +15,8 @@ namespace {
 const QStringList Keys = {QStringLiteral("url"),      QStringLiteral("bench"),         QStringLiteral("prefix"),
                           QStringLiteral("qos"),      QStringLiteral("format"),        QStringLiteral("username"),
                           QStringLiteral("password_file"), QStringLiteral("ca_file"), QStringLiteral("cert_file"),
-                          QStringLiteral("key_file"), QStringLiteral("group"), QStringLiteral("primary_host")};
+                          QStringLiteral("key_file"), QStringLiteral("sync"), QStringLiteral("group"),
+                          QStringLiteral("primary_host")};
 
 // A topic level the broker takes as it is: no wildcard, separator or space.
 bool IsPlainName(const QString& name)
@@ -138,6 +139,11 @@ MqttConfigResult ParseMqttConfig(const QByteArray& text, const QString& folder, 
                 problem(key == QStringLiteral("group") ? SparkplugTexts::BadGroup() : SparkplugTexts::BadPrimaryHost());
             else
                 (key == QStringLiteral("group") ? config.group : config.primaryHost) = value;
+        } else if (key == QStringLiteral("sync")) {
+            if (const std::optional<OutboxSync> sync = ParseOutboxSync(value))
+                config.sync = *sync;
+            else
+                problem(TelemetryTexts::BadSync().arg(OutboxSync{}.everyMs));
         } else if (key == QStringLiteral("username")) {
             config.username = value;
         } else if (key == QStringLiteral("password_file")) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "telemetry/OutboxSync.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -21,6 +23,7 @@ struct MqttConfig {
     PayloadFormat format = PayloadFormat::Json;
     QString group;       // Sparkplug B: the group the bench's edge node is in
     QString primaryHost; // Sparkplug B: the host whose STATE is waited for; empty: none
+    OutboxSync sync;
     QString username;
     QByteArray password;
     QString caFile;

@@ -64,49 +64,88 @@ QByteArray EncodeOutboxFrame(const OutboxEntry& entry)
     return frame + body;
 }
 
+namespace {
+
+enum class Found { Frame, Incomplete, Bad };
+
+// The bytes a search for the next good frame may check: bytes made to look
+// like heads of long frames cannot make the reading hang.
+constexpr qint64 SearchBudget = qint64(64) << 20;
+
+// The frame at at, if one starts there whole and checked; checked grows by
+// the bytes whose check value was worked out.
+Found FrameAt(const QByteArray& bytes, qint64 at, OutboxFrame& frame, qint64& checked)
+{
+    const qint64 left = bytes.size() - at;
+    const char* p = bytes.constData() + at;
+    if (left < 4)
+        return std::memcmp(p, Magic, std::size_t(left)) == 0 ? Found::Incomplete : Found::Bad;
+    if (std::memcmp(p, Magic, 4) != 0)
+        return Found::Bad;
+    if (left < OutboxFrameHead)
+        return Found::Incomplete;
+    const std::uint32_t length = Get<std::uint32_t>(p + 4);
+    if (length < BodyFixed || length > OutboxMaxBody)
+        return Found::Bad;
+    if (left < OutboxFrameHead + qint64(length))
+        return Found::Incomplete;
+    const char* body = p + OutboxFrameHead;
+    const std::uint16_t topicLength = Get<std::uint16_t>(body + 17);
+    if (BodyFixed + topicLength > qint64(length))
+        return Found::Bad;
+    checked += length;
+    if (Crc32(QByteArrayView(body, length)) != Get<std::uint32_t>(p + 8))
+        return Found::Bad;
+    const QByteArray topic(body + BodyFixed, topicLength);
+    const QString topicText = QString::fromUtf8(topic);
+    // Only what EncodeOutboxFrame writes: a retained flag of 0 or 1, a topic in UTF-8.
+    if (static_cast<std::uint8_t>(body[16]) > 1 || topicText.toUtf8() != topic)
+        return Found::Bad;
+    frame.entry.seq = Get<std::uint64_t>(body);
+    frame.entry.createdMs = Get<std::int64_t>(body + 8);
+    frame.entry.retained = body[16] != 0;
+    frame.entry.topic = topicText;
+    frame.entry.payload = QByteArray(body + BodyFixed + topicLength, length - BodyFixed - topicLength);
+    frame.end = at + OutboxFrameHead + length;
+    return Found::Frame;
+}
+
+} // namespace
+
 OutboxRead DecodeOutboxFrames(const QByteArray& bytes, qint64 from, int maxFrames, bool atEnd)
 {
     OutboxRead read;
     read.end = from;
     qint64 at = from;
     while (read.frames.size() < maxFrames && at < bytes.size()) {
-        const qint64 left = bytes.size() - at;
-        const char* p = bytes.constData() + at;
-        if (left < OutboxFrameHead) {
-            if (atEnd)
-                read.damagedAt = at;
-            break;
-        }
-        const std::uint32_t length = Get<std::uint32_t>(p + 4);
-        if (std::memcmp(p, Magic, 4) != 0 || length < BodyFixed || length > OutboxMaxBody) {
-            read.damagedAt = at;
-            break;
-        }
-        if (left < OutboxFrameHead + qint64(length)) {
-            if (atEnd)
-                read.damagedAt = at;
-            break;
-        }
-        const char* body = p + OutboxFrameHead;
-        const std::uint16_t topicLength = Get<std::uint16_t>(body + 17);
-        const bool topicFits = BodyFixed + topicLength <= qint64(length);
-        const QByteArray topic = topicFits ? QByteArray(body + BodyFixed, topicLength) : QByteArray();
-        const QString topicText = QString::fromUtf8(topic);
-        // Only what EncodeOutboxFrame writes: a retained flag of 0 or 1, a topic in UTF-8.
-        if (Crc32(QByteArrayView(body, length)) != Get<std::uint32_t>(p + 8) || !topicFits ||
-            static_cast<std::uint8_t>(body[16]) > 1 || topicText.toUtf8() != topic) {
-            read.damagedAt = at;
-            break;
-        }
         OutboxFrame frame;
-        frame.entry.seq = Get<std::uint64_t>(body);
-        frame.entry.createdMs = Get<std::int64_t>(body + 8);
-        frame.entry.retained = body[16] != 0;
-        frame.entry.topic = topicText;
-        frame.entry.payload = QByteArray(body + BodyFixed + topicLength, length - BodyFixed - topicLength);
-        at += OutboxFrameHead + length;
-        frame.end = at;
-        read.frames << frame;
+        qint64 checked = 0;
+        const Found found = FrameAt(bytes, at, frame, checked);
+        if (found == Found::Frame) {
+            at = frame.end;
+            read.end = at;
+            read.frames << frame;
+            continue;
+        }
+        if (found == Found::Incomplete && !atEnd)
+            break;
+        // Passed over up to the next frame that starts whole and checked, or
+        // one that may yet be whole once more bytes are read.
+        qint64 next = at + 1;
+        for (checked = 0; next < bytes.size(); ++next) {
+            if (checked > SearchBudget) {
+                next = bytes.size();
+                break;
+            }
+            if (bytes[next] != Magic[0])
+                continue;
+            OutboxFrame candidate;
+            const Found there = FrameAt(bytes, next, candidate, checked);
+            if (there == Found::Frame || (there == Found::Incomplete && !atEnd))
+                break;
+        }
+        read.damage << OutboxDamage{at, next - at};
+        at = next;
         read.end = at;
     }
     return read;

@@ -2,6 +2,7 @@
 
 #include "acquisition/DoData.h"
 #include "codec/ReadingText.h"
+#include "diagnostics/VerdictTable.h"
 #include "shared/IsoLocalTime.h"
 
 #include <QStringList>
@@ -55,6 +56,17 @@ QString Nanoseconds(const QDateTime& time)
     return QString::number(time.toMSecsSinceEpoch()) + QStringLiteral("000000");
 }
 
+// Every payload opens with its numbering, so that a consumer finds it in one place.
+QString JsonNumber(MessageNumber number)
+{
+    return QStringLiteral("{\"epoch\":%1,\"seq\":%2").arg(number.epoch).arg(number.seq);
+}
+
+QString InfluxNumber(MessageNumber number)
+{
+    return QStringLiteral("epoch=%1i,seq=%2i").arg(number.epoch).arg(number.seq);
+}
+
 } // namespace
 
 QString StatusTopic(const MqttConfig& config)
@@ -89,48 +101,51 @@ QString StationStateName(StationState state)
     return names.value(static_cast<qsizetype>(state));
 }
 
-QByteArray PortPayload(std::uint64_t seq, const QDateTime& time, const LineState& state)
+QByteArray PortPayload(MessageNumber number, const QDateTime& time, const LineState& state)
 {
     static const QString open = QStringLiteral("open");
     static const QString gone = QStringLiteral("gone");
     QStringList stations;
     for (const auto& [address, station] : state.stations)
         stations << QStringLiteral("\"%1\":\"%2\"").arg(address).arg(StationStateName(station));
-    return QStringLiteral("{\"seq\":%1,\"time\":%2,\"port\":\"%3\",\"stations\":{%4}}")
-        .arg(seq)
-        .arg(JsonString(IsoLocalTime(time)), state.portOpen ? open : gone,
-             stations.join(u','))
+    return (JsonNumber(number) + QStringLiteral(",\"time\":%1,\"port\":\"%2\",\"stations\":{%3}}"))
+        .arg(JsonString(IsoLocalTime(time)), state.portOpen ? open : gone, stations.join(u','))
         .toUtf8();
 }
 
-QByteArray AlarmPayload(std::uint64_t seq, const QDateTime& time, std::uint8_t station, const QString& active)
+QByteArray AlarmPayload(MessageNumber number, const QDateTime& time, std::uint8_t station, const QString& active)
 {
     QStringList names;
     for (const QString& name : active.split(u';', Qt::SkipEmptyParts))
         names << JsonString(name);
-    return QStringLiteral("{\"seq\":%1,\"time\":%2,\"station\":%3,\"active\":[%4]}")
-        .arg(seq)
+    return (JsonNumber(number) + QStringLiteral(",\"time\":%1,\"station\":%2,\"active\":[%3]}"))
         .arg(JsonString(IsoLocalTime(time)))
         .arg(station)
         .arg(names.join(u','))
         .toUtf8();
 }
 
-std::optional<QByteArray> ReadingPayload(const MqttConfig& config, std::uint64_t seq, const ExchangeRecord& record)
+std::optional<QByteArray> ReadingPayload(const MqttConfig& config, MessageNumber number, const ExchangeRecord& record)
 {
     if (record.kind != ExchangeKind::MeasurementPoll)
         return std::nullopt;
-    const TileRegisters registers = TileRegistersOf(record.registers);
+    // One table says what a verdict lets through: channels only from a good
+    // reply, registers only from a frame that came whole and checked.
+    const VerdictRow& row = RowOf(record.verdict.kind);
+    const TileRegisters raw = row.frameChecked ? TileRegistersOf(record.registers) : TileRegisters{};
+    const TileRegisters registers = row.valuesRead ? raw : TileRegisters{};
     std::optional<double> responseMs;
     if (record.responseMicros)
         responseMs = static_cast<double>(*record.responseMicros) / 1000.0;
-    const QString verdict = VerdictName(record.verdict);
+    const QString verdict = VerdictCode(record.verdict);
     if (config.format == PayloadFormat::Influx) {
         QStringList fields;
-        fields << QStringLiteral("seq=%1i").arg(seq);
-        for (std::size_t k = 0; k < registers.size(); ++k) {
+        fields << InfluxNumber(number);
+        for (std::size_t k = 0; k < raw.size(); ++k) {
             if (const auto& v = registers[k])
-                fields << QStringLiteral("ch%1=%2,raw%1=%3i").arg(k + 1).arg(Number(ShownValue(*v))).arg(*v);
+                fields << QStringLiteral("ch%1=%2").arg(k + 1).arg(Number(ShownValue(*v)));
+            if (const auto& v = raw[k])
+                fields << QStringLiteral("raw%1=%2i").arg(k + 1).arg(*v);
         }
         fields << QStringLiteral("verdict=\"%1\"").arg(verdict);
         if (responseMs)
@@ -140,28 +155,26 @@ std::optional<QByteArray> ReadingPayload(const MqttConfig& config, std::uint64_t
             .toUtf8();
     }
     QStringList ch;
-    QStringList raw;
-    for (const auto& v : registers) {
+    QStringList rawCells;
+    for (const auto& v : registers)
         ch << (v ? Number(ShownValue(*v)) : QStringLiteral("null"));
-        raw << (v ? QString::number(*v) : QStringLiteral("null"));
-    }
-    QString json = QStringLiteral("{\"seq\":%1,\"time\":%2,\"station\":%3,\"ch\":[%4],\"raw\":[%5],\"verdict\":%6")
-                       .arg(seq)
+    for (const auto& v : raw)
+        rawCells << (v ? QString::number(*v) : QStringLiteral("null"));
+    QString json = JsonNumber(number) + QStringLiteral(",\"time\":%1,\"station\":%2,\"ch\":[%3],\"raw\":[%4],\"verdict\":%5")
                        .arg(JsonString(IsoLocalTime(record.ended)))
                        .arg(record.station)
-                       .arg(ch.join(QLatin1Char(',')), raw.join(QLatin1Char(',')), JsonString(verdict));
+                       .arg(ch.join(QLatin1Char(',')), rawCells.join(QLatin1Char(',')), JsonString(verdict));
     if (responseMs)
         json += QStringLiteral(",\"response_ms\":%1").arg(Number(*responseMs));
     return (json + QLatin1Char('}')).toUtf8();
 }
 
-QByteArray LinePayload(const MqttConfig& config, std::uint64_t seq, const LineSummary& s)
+QByteArray LinePayload(const MqttConfig& config, MessageNumber number, const LineSummary& s)
 {
     if (config.format == PayloadFormat::Influx) {
-        QString line = QStringLiteral("vx2810_line") + Tags(config, s.station) +
-                       QStringLiteral(" seq=%1i,requests=%2i,good=%3i,no_reply=%4i,check_errors=%5i,exceptions=%6i,"
-                                      "incomplete=%7i,late=%8i,other=%9i")
-                           .arg(seq)
+        QString line = QStringLiteral("vx2810_line") + Tags(config, s.station) + QLatin1Char(' ') + InfluxNumber(number) +
+                       QStringLiteral(",requests=%1i,good=%2i,no_reply=%3i,check_errors=%4i,exceptions=%5i,"
+                                      "incomplete=%6i,late=%7i,other=%8i")
                            .arg(s.requests)
                            .arg(s.good)
                            .arg(s.noReply)
@@ -175,9 +188,9 @@ QByteArray LinePayload(const MqttConfig& config, std::uint64_t seq, const LineSu
             line += QStringLiteral(",last_response_ms=%1").arg(Number(*s.lastResponseMs));
         return (line + QLatin1Char(' ') + Nanoseconds(s.time)).toUtf8();
     }
-    QString json = QStringLiteral("{\"seq\":%1,\"time\":%2,\"station\":%3,\"requests\":%4,\"good\":%5,\"no_reply\":%6,"
-                                  "\"check_errors\":%7,\"exceptions\":%8,\"incomplete\":%9")
-                       .arg(seq)
+    QString json = JsonNumber(number) +
+                   QStringLiteral(",\"time\":%1,\"station\":%2,\"requests\":%3,\"good\":%4,\"no_reply\":%5,"
+                                  "\"check_errors\":%6,\"exceptions\":%7,\"incomplete\":%8")
                        .arg(JsonString(IsoLocalTime(s.time)))
                        .arg(s.station)
                        .arg(s.requests)

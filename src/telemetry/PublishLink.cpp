@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr std::size_t Window = 32;
 // The state is written with a sync: every 10 s bounds what a kill sends twice
 // (never what it loses) at a fifth of the cost of writing it every 2 s.
 constexpr int HousekeepingMs = 10000;
@@ -28,6 +27,7 @@ constexpr int TrimEvery = 6; // housekeeping rounds: a minute
 constexpr int ClosingMs = 800;
 const QByteArray Online = QByteArrayLiteral("online");
 const QByteArray Offline = QByteArrayLiteral("offline");
+const QByteArray Degraded = QByteArrayLiteral("degraded");
 
 bool NameResolves(const QString& host)
 {
@@ -46,7 +46,8 @@ bool NameResolves(const QString& host)
 PublishLink::PublishLink(MqttConfig config, QString folder, int summaryMs, int firstRetryMs, int lastRetryMs,
                          int countsMs)
     : config_(std::move(config)),
-      outbox_(QDir(folder).filePath(QStringLiteral("outbox"))),
+      outbox_(QDir(folder).filePath(QStringLiteral("outbox")), Outbox::Limits{}, config_.sync),
+      window_(outbox_, *this),
       firstRetryMs_(firstRetryMs),
       lastRetryMs_(lastRetryMs),
       retryMs_(firstRetryMs)
@@ -56,6 +57,10 @@ PublishLink::PublishLink(MqttConfig config, QString folder, int summaryMs, int f
     summary_ = new QTimer(this);
     housekeeping_ = new QTimer(this);
     countsTell_ = new QTimer(this);
+    groupCommit_ = new QTimer(this);
+    // Started by the first frame not synced: an idle outbox wakes nobody.
+    groupCommit_->setSingleShot(true);
+    groupCommit_->setInterval(config_.sync.everyMs);
     url_ = QStringLiteral("%1://%2:%3").arg(config_.tls ? QStringLiteral("ssl") : QStringLiteral("tcp"), config_.host).arg(config_.port).toUtf8();
     clientId_ = QStringLiteral("vx2810-%1-%2").arg(config_.bench).arg(getpid()).toUtf8();
     statusTopic_ = StatusTopic(config_).toUtf8();
@@ -94,6 +99,11 @@ void PublishLink::Start(const QStringList& configProblems)
             outbox_.Trim(QDateTime::currentMSecsSinceEpoch());
         outbox_.SaveState();
     });
+    connect(groupCommit_, &QTimer::timeout, this, [this] {
+        outbox_.Flush();
+        status_.problems += outbox_.TakeProblems();
+        SayStatus();
+    });
     summary_->start();
     housekeeping_->start();
 
@@ -123,6 +133,7 @@ void PublishLink::Stop()
     summary_->stop();
     housekeeping_->stop();
     countsTell_->stop();
+    groupCommit_->stop();
     if (client_) {
         // Until after destroy, which ends Paho's callbacks: one that comes late
         // still finds its promise.
@@ -168,6 +179,7 @@ void PublishLink::Stop()
         client_ = nullptr;
     }
     connected_ = false;
+    window_.Close();
     outbox_.SaveState();
 }
 
@@ -178,7 +190,7 @@ void PublishLink::Connect()
     MQTTAsync_connectOptions options = MQTTAsync_connectOptions_initializer;
     options.keepAliveInterval = 10;
     options.cleansession = 1;
-    options.maxInflight = int(Window) * 2;
+    options.maxInflight = int(SendWindow::Size) * 2;
     options.connectTimeout = 5;
     options.automaticReconnect = 0;
     options.context = this;
@@ -233,9 +245,7 @@ void PublishLink::Connected()
     connected_ = true;
     retryMs_ = firstRetryMs_;
     status_.lastError.clear();
-    ++generation_;
-    inFlight_.clear();
-    outbox_.Rewind();
+    saidDurable_ = !outbox_.Durable();
     if (sparkplug_) {
         // Subscribed before the births: a host's command or state that follows them is heard.
         const QStringList subscriptions = sparkplug_->Subscriptions();
@@ -248,16 +258,29 @@ void PublishLink::Connected()
         const std::vector<int> qos(names.size(), 1);
         MQTTAsync_subscribeMany(client_, int(names.size()), names.data(), qos.data(), nullptr);
         SendNow(sparkplug_->Connected(QDateTime::currentMSecsSinceEpoch(), outbox_.NextSeq()));
+        // Held in the outbox until the edge node is born (a primary host may still be offline).
+        if (sparkplug_->Live())
+            window_.Open();
     } else {
-        MQTTAsync_message message = MQTTAsync_message_initializer;
-        message.payload = const_cast<char*>(Online.constData());
-        message.payloadlen = int(Online.size());
-        message.qos = 1;
-        message.retained = 1;
-        MQTTAsync_sendMessage(client_, statusTopic_.constData(), &message, nullptr);
+        SayStatus();
+        window_.Open();
     }
-    Pump();
     Tell();
+}
+
+void PublishLink::SayStatus()
+{
+    // Sparkplug B's will is its NDEATH: a retained status would outlive a crash.
+    if (sparkplug_ || !connected_ || saidDurable_ == outbox_.Durable())
+        return;
+    saidDurable_ = outbox_.Durable();
+    const QByteArray& said = saidDurable_ ? Online : Degraded;
+    MQTTAsync_message message = MQTTAsync_message_initializer;
+    message.payload = const_cast<char*>(said.constData());
+    message.payloadlen = int(said.size());
+    message.qos = 1;
+    message.retained = 1;
+    MQTTAsync_sendMessage(client_, statusTopic_.constData(), &message, nullptr);
 }
 
 void PublishLink::ConnectFailed(int code, const QString& message)
@@ -291,9 +314,7 @@ void PublishLink::Lost()
     connected_ = false;
     if (sparkplug_)
         sparkplug_->Lost();
-    ++generation_;
-    inFlight_.clear();
-    outbox_.Rewind();
+    window_.Close();
     status_.lastError = TelemetryTexts::ErrorLost();
     retryMs_ = firstRetryMs_;
     RetryLater();
@@ -306,77 +327,39 @@ void PublishLink::RetryLater()
     retryMs_ = std::min(retryMs_ * 2, lastRetryMs_);
 }
 
-void PublishLink::Acknowledged(std::uint64_t generation, std::uint64_t seq)
+void PublishLink::Acknowledged(std::uint64_t token)
 {
-    if (generation != generation_)
-        return;
-    for (InFlight& item : inFlight_) {
-        if (item.seq == seq)
-            item.done = true;
-    }
-    Settle();
-    Pump();
+    window_.Delivered(token);
+    status_.published = window_.Published();
     TellCounts();
 }
 
-void PublishLink::Settle()
+bool PublishLink::Send(const OutboxEntry& entry, std::uint64_t token)
 {
-    while (!inFlight_.empty() && inFlight_.front().done) {
-        outbox_.Acknowledge(inFlight_.front().end, inFlight_.front().seq);
-        if (inFlight_.front().sent)
-            ++status_.published;
-        inFlight_.pop_front();
+    if (!client_)
+        return false;
+    std::optional<QByteArray> payload = entry.payload;
+    if (sparkplug_)
+        payload = sparkplug_->Outgoing(entry.topic, entry.payload, entry.seq);
+    if (!payload) {
+        // Passed over: done with as if the broker had it, in its turn.
+        QMetaObject::invokeMethod(this, [this, token] { Acknowledged(token); }, Qt::QueuedConnection);
+        return true;
     }
-}
-
-void PublishLink::SendFailed(std::uint64_t generation)
-{
-    if (generation != generation_)
-        return;
-    // Sent again, in order, from the first one not acknowledged.
-    ++generation_;
-    inFlight_.clear();
-    outbox_.Rewind();
-    if (connected_)
-        Pump();
-}
-
-void PublishLink::Pump()
-{
-    // Sparkplug B: held while the edge node is not born (no connection, or the primary host offline).
-    while (connected_ && inFlight_.size() < Window && (!sparkplug_ || sparkplug_->Live())) {
-        const QList<OutboxItem> items = outbox_.Take(int(Window - inFlight_.size()));
-        if (items.isEmpty())
-            break;
-        for (const OutboxItem& item : items) {
-            const QByteArray topic = item.entry.topic.toUtf8();
-            std::optional<QByteArray> payload = item.entry.payload;
-            if (sparkplug_)
-                payload = sparkplug_->Outgoing(item.entry.topic, item.entry.payload, item.entry.seq);
-            if (!payload) {
-                inFlight_.push_back({item.entry.seq, item.end, true, false});
-                continue;
-            }
-            MQTTAsync_message message = MQTTAsync_message_initializer;
-            message.payload = const_cast<char*>(payload->constData());
-            message.payloadlen = int(payload->size());
-            message.qos = config_.qos;
-            message.retained = item.entry.retained ? 1 : 0;
-            MQTTAsync_responseOptions options = MQTTAsync_responseOptions_initializer;
-            options.context = new SendContext{this, generation_, item.entry.seq};
-            options.onSuccess = &PublishLink::OnSent;
-            options.onFailure = &PublishLink::OnSendFailed;
-            if (MQTTAsync_sendMessage(client_, topic.constData(), &message, &options) != MQTTASYNC_SUCCESS) {
-                delete static_cast<SendContext*>(options.context);
-                ++generation_;
-                inFlight_.clear();
-                outbox_.Rewind();
-                return;
-            }
-            inFlight_.push_back({item.entry.seq, item.end, false});
-        }
-        Settle();
-    }
+    const QByteArray topic = entry.topic.toUtf8();
+    MQTTAsync_message message = MQTTAsync_message_initializer;
+    message.payload = const_cast<char*>(payload->constData());
+    message.payloadlen = int(payload->size());
+    message.qos = config_.qos;
+    message.retained = entry.retained ? 1 : 0;
+    MQTTAsync_responseOptions options = MQTTAsync_responseOptions_initializer;
+    options.context = new SendContext{this, token};
+    options.onSuccess = &PublishLink::OnSent;
+    options.onFailure = &PublishLink::OnSendFailed;
+    if (MQTTAsync_sendMessage(client_, topic.constData(), &message, &options) == MQTTASYNC_SUCCESS)
+        return true;
+    delete static_cast<SendContext*>(options.context);
+    return false;
 }
 
 void PublishLink::SendNow(const QList<SparkplugMessage>& messages)
@@ -395,16 +378,17 @@ void PublishLink::Heard(const QString& topic, const QByteArray& payload)
 {
     if (!sparkplug_ || !connected_)
         return;
+    const bool wasLive = sparkplug_->Live();
     const EdgeNode::Heard heard =
         sparkplug_->Hear(topic, payload, QDateTime::currentMSecsSinceEpoch(), outbox_.NextSeq());
     status_.problems += heard.problems;
     if (!heard.births.isEmpty()) {
         // What was in flight is sent again after the births, with the new session's seq.
-        ++generation_;
-        inFlight_.clear();
-        outbox_.Rewind();
+        window_.Close();
         SendNow(heard.births);
-        Pump();
+        window_.Open();
+    } else if (wasLive && !sparkplug_->Live()) {
+        window_.Close(); // the primary host went offline: held from now on
     }
     if (!heard.problems.isEmpty())
         Tell();
@@ -418,8 +402,11 @@ void PublishLink::Keep(const QString& topic, const QByteArray& payload, std::int
     entry.topic = topic;
     entry.payload = payload;
     outbox_.Append(entry);
+    if (outbox_.Unsynced() && !groupCommit_->isActive())
+        groupCommit_->start();
     status_.problems += outbox_.TakeProblems();
-    Pump();
+    SayStatus();
+    window_.Pump();
     TellCounts();
 }
 
@@ -445,20 +432,20 @@ void PublishLink::Take(const ExchangeRecord& record)
         station.lastResponseMs = double(*record.responseMicros) / 1000.0;
     if (sparkplug_)
         return;
-    if (const std::optional<QByteArray> payload = ReadingPayload(config_, outbox_.NextSeq(), record))
+    if (const std::optional<QByteArray> payload = ReadingPayload(config_, {outbox_.Epoch(), outbox_.NextSeq()}, record))
         Keep(ReadingTopic(config_, record.station), *payload, QDateTime::currentMSecsSinceEpoch());
 }
 
 // Retained, so that a subscriber coming later learns what is active now.
 void PublishLink::TakeAlarms(std::uint8_t station, const QDateTime& time, const QString& active)
 {
-    Keep(AlarmTopic(config_, station), AlarmPayload(outbox_.NextSeq(), time, station, active),
+    Keep(AlarmTopic(config_, station), AlarmPayload({outbox_.Epoch(), outbox_.NextSeq()}, time, station, active),
          time.toMSecsSinceEpoch(), true);
 }
 
 void PublishLink::TakeLine(const LineState& state, const QDateTime& time)
 {
-    Keep(PortTopic(config_), PortPayload(outbox_.NextSeq(), time, state), time.toMSecsSinceEpoch(), true);
+    Keep(PortTopic(config_), PortPayload({outbox_.Epoch(), outbox_.NextSeq()}, time, state), time.toMSecsSinceEpoch(), true);
 }
 
 void PublishLink::Summarise()
@@ -484,7 +471,7 @@ void PublishLink::Summarise()
         summary.other = station.counts.other;
         summary.lastResponseMs = station.lastResponseMs;
         summary.dropped = outbox_.Dropped();
-        Keep(LineTopic(config_, address), LinePayload(config_, outbox_.NextSeq(), summary), now.toMSecsSinceEpoch());
+        Keep(LineTopic(config_, address), LinePayload(config_, {outbox_.Epoch(), outbox_.NextSeq()}, summary), now.toMSecsSinceEpoch());
     }
 }
 
@@ -496,6 +483,7 @@ void PublishLink::Tell()
     status_.pending = outbox_.Pending();
     status_.dropped = outbox_.Dropped();
     status_.outboxBytes = outbox_.Bytes();
+    status_.durable = outbox_.Durable();
     emit StatusChanged(status_);
     status_.problems.clear();
 }
@@ -536,15 +524,14 @@ void PublishLink::OnSent(void* context, MQTTAsync_successData*)
 {
     const SendContext sent = *static_cast<SendContext*>(context);
     delete static_cast<SendContext*>(context);
-    QMetaObject::invokeMethod(
-        sent.link, [sent] { sent.link->Acknowledged(sent.generation, sent.seq); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(sent.link, [sent] { sent.link->Acknowledged(sent.token); }, Qt::QueuedConnection);
 }
 
 void PublishLink::OnSendFailed(void* context, MQTTAsync_failureData*)
 {
     const SendContext sent = *static_cast<SendContext*>(context);
     delete static_cast<SendContext*>(context);
-    QMetaObject::invokeMethod(sent.link, [sent] { sent.link->SendFailed(sent.generation); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(sent.link, [sent] { sent.link->window_.Refused(sent.token); }, Qt::QueuedConnection);
 }
 
 int PublishLink::OnSslError(const char*, size_t, void* context)

@@ -6,6 +6,7 @@
 #include "telemetry/MqttConfig.h"
 #include "telemetry/Outbox.h"
 #include "telemetry/PublishStatus.h"
+#include "telemetry/SendWindow.h"
 #include "telemetry/sparkplug/EdgeNode.h"
 
 #include <QObject>
@@ -23,7 +24,7 @@
 // The publisher's side on its own thread: the outbox, the Paho client and
 // what is in flight. Paho's callbacks come on Paho's threads and are handed
 // to this thread; nothing here is touched from anywhere else.
-class PublishLink : public QObject {
+class PublishLink : public QObject, private MqttSender {
     Q_OBJECT
 
 public:
@@ -40,20 +41,13 @@ signals:
     void StatusChanged(const PublishStatus& status);
 
 private:
-    struct InFlight {
-        std::uint64_t seq = 0;
-        OutboxPosition end;
-        bool done = false;
-        bool sent = true; // false: passed over, never sent
-    };
     struct Station {
         LineCounters counts;
         std::optional<double> lastResponseMs;
     };
     struct SendContext {
         PublishLink* link;
-        std::uint64_t generation;
-        std::uint64_t seq;
+        std::uint64_t token;
     };
 
     void Connect();
@@ -61,11 +55,10 @@ private:
     void ConnectFailed(int code, const QString& message);
     void Lost();
     void RetryLater();
-    void Acknowledged(std::uint64_t generation, std::uint64_t seq);
-    void SendFailed(std::uint64_t generation);
-    void Pump();
-    // Pops what the broker has, in order, from the front of what is in flight.
-    void Settle();
+    bool Send(const OutboxEntry& entry, std::uint64_t token) override;
+    void Acknowledged(std::uint64_t token);
+    // online, or degraded while the outbox keeps messages in memory only.
+    void SayStatus();
     // Sparkplug B: the messages of the edge node's session, sent ahead of what the outbox holds.
     void SendNow(const QList<SparkplugMessage>& messages);
     void Heard(const QString& topic, const QByteArray& payload);
@@ -92,6 +85,7 @@ private:
     QByteArray certFile_;
     QByteArray keyFile_;
     Outbox outbox_;
+    SendWindow window_;
     std::unique_ptr<EdgeNode> sparkplug_; // format=sparkplug only
     QByteArray willTopic_;
     QByteArray will_;
@@ -100,13 +94,13 @@ private:
     QTimer* summary_;
     QTimer* housekeeping_;
     QTimer* countsTell_;
+    QTimer* groupCommit_;
     int firstRetryMs_;
     int lastRetryMs_;
     int retryMs_;
     bool connected_ = false;
     bool connecting_ = false;
-    std::uint64_t generation_ = 1;
-    std::deque<InFlight> inFlight_;
+    bool saidDurable_ = true;
     std::map<std::uint8_t, Station> stations_;
     std::atomic<bool> sslFailed_{false};
     PublishStatus status_;

@@ -16,6 +16,7 @@ struct PublishStatus {
     std::uint64_t pending = 0;   // in the outbox, not yet acknowledged
     std::uint64_t dropped = 0;   // dropped by the outbox's bounds, since it was made
     qint64 outboxBytes = 0;
+    bool durable = true;   // false while the outbox keeps messages in memory only
     QString lastError;     // plain words; empty while all is well
     QStringList problems; // mqtt.ini's and the outbox's, each told once
 };

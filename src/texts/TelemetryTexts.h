@@ -49,6 +49,12 @@ inline QString BadFormat()
 {
     return QCoreApplication::translate("TelemetryTexts", "format 只能是 json、influx 或 sparkplug，按 json 发布");
 }
+// %1 the default group commit's milliseconds.
+inline QString BadSync()
+{
+    return QCoreApplication::translate("TelemetryTexts",
+                                       "sync 只能是 every、never 或 1 到 60000 的毫秒数，按每 %1 毫秒同步一次");
+}
 inline QString BadBench()
 {
     return QCoreApplication::translate("TelemetryTexts", "台位名称不能为空，也不能含空格、/、+、#");
@@ -139,11 +145,33 @@ inline QString ErrorClientFiles()
 inline QString OutboxDamaged()
 {
     return QCoreApplication::translate("TelemetryTexts",
-                                       "待发文件 %1 从第 %2 字节起已损坏，其后的读数无法发送");
+                                       "待发文件 %1 从第 %2 字节起已损坏，跳过 %3 字节，其后完好的读数照常发送");
 }
-inline QString OutboxUnwritable()
+// %1 the folder, %2 the system's reason, %3 how many readings memory holds.
+inline QString OutboxVolatile()
 {
-    return QCoreApplication::translate("TelemetryTexts", "待发文件夹 %1 无法写入，此时的读数无法保留待发");
+    return QCoreApplication::translate(
+        "TelemetryTexts", "待发文件夹 %1 无法写入（%2）：读数暂存内存（最多 %3 条）照常发送，断线或重启会丢失");
+}
+inline QString OutboxWritesAgain()
+{
+    return QCoreApplication::translate("TelemetryTexts", "待发文件夹 %1 又可写入，读数重新存盘待发");
+}
+// %1 the folder, %2 the readings not yet sent that were in it.
+inline QString OutboxFolderRemoved()
+{
+    return QCoreApplication::translate("TelemetryTexts", "待发文件夹 %1 被删除，已重新建立；其中 %2 条未发读数丢失");
+}
+// %1 what is in the way, %2 the segment written instead.
+inline QString OutboxNameInTheWay()
+{
+    return QCoreApplication::translate("TelemetryTexts", "%1 已被占用，读数改写入 %2");
+}
+// %1 the state file, %2 the next seq, %3 the new epoch.
+inline QString OutboxStateRebuilt()
+{
+    return QCoreApplication::translate("TelemetryTexts",
+                                       "待发状态 %1 缺失或损坏，已按待发文件重建：编号从 %2 起，纪元 %3");
 }
 inline QString OutboxDropped()
 {

@@ -95,7 +95,7 @@ Outcome SaveReadings(const QString& folder)
         PollSample sample;
         sample.time = QDateTime::currentDateTime();
         sample.station = 2;
-        sample.registers = {1234, 2345, 3456, 4567};
+        sample.registers = sample.raw = {1234, 2345, 3456, 4567};
         writer.Enqueue(sample);
     } // the writer finishes what it was given before it goes
     const std::lock_guard lock(mutex);

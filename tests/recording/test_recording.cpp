@@ -27,7 +27,7 @@ PollSample Sample(const QDateTime& time, TileRegisters registers = {1234, 2345, 
     PollSample s;
     s.time = time;
     s.station = 2;
-    s.registers = registers;
+    s.registers = s.raw = registers;
     s.verdict = QStringLiteral("good");
     s.responseMs = 38.25;
     return s;

@@ -73,6 +73,7 @@ private slots:
         QTest::newRow("torn last line") << Header + First + Second + Line("2026-12-31T10:15:02.000+08:00").left(40) << QList<Run>{two} << RecordingTexts::TornLastLine().arg(4);
         QTest::newRow("NUL bytes after a crash") << Header + First + Second + QByteArray(64, '\0') << QList<Run>{two} << RecordingTexts::TornLastLine().arg(4);
         QTest::newRow("no reply: a gap") << Header + First + Line("2026-12-31T10:15:01.000+08:00", ",,,,,,,,2,无应答,") + Line("2026-12-31T10:15:02.000+08:00") << QList<Run>{{{0, 1234}, {1000, -1}, {2000, 1234}}} << "";
+        QTest::newRow("a frame that was not a good reply: its registers kept, a gap") << Header + First + Line("2026-12-31T10:15:01.000+08:00", ",,,,56841,13570,3,4,2,other_station,20.0") + Line("2026-12-31T10:15:02.000+08:00") << QList<Run>{{{0, 1234}, {1000, -1}, {2000, 1234}}} << "";
         QTest::newRow("65535 shows as 0") << Header + Line("2026-12-31T10:15:00.000+08:00", "00.00,00.00,00.00,00.00,65535,0,0,0,2,正常,1.0") << QList<Run>{{{0, 0}}} << "";
         QTest::newRow("registers that did not arrive") << Header + Line("2026-12-31T10:15:00.000+08:00", "12.34,,,,1234,,,,2,不完整,3.5") << QList<Run>{{{0, 1234}}} << "";
         QTest::newRow("quoted verdict with a comma") << Header + Line("2026-12-31T10:15:00.000+08:00", "12.34,00.05,00.00,655.34,1234,5,65535,65534,2,\"异常, 码 2 \"\"x\"\"\",38.2") << QList<Run>{{{0, 1234}}} << "";

@@ -66,6 +66,27 @@ private slots:
         QVERIFY(!r.config->tls);
     }
 
+    void SyncPolicy_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("everyMs");
+        QTest::newRow("not given: the group commit") << QByteArray() << int(OutboxSync::Kind::Group) << OutboxSync{}.everyMs;
+        QTest::newRow("every") << QByteArray("sync=every\n") << int(OutboxSync::Kind::Every) << 0;
+        QTest::newRow("never") << QByteArray("sync=never\n") << int(OutboxSync::Kind::Never) << 0;
+        QTest::newRow("1 ms") << QByteArray("sync=1\n") << int(OutboxSync::Kind::Group) << 1;
+        QTest::newRow("a minute") << QByteArray("sync=60000\n") << int(OutboxSync::Kind::Group) << 60000;
+    }
+    void SyncPolicy()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(int, kind);
+        QFETCH(int, everyMs);
+        const MqttConfigResult r = ParseMqttConfig("url=mqtt://127.0.0.1:1883\n" + line, folder_.path(), QStringLiteral("pc"));
+        QVERIFY2(r.problems.isEmpty(), qPrintable(r.problems.join('\n')));
+        QCOMPARE(r.config->sync, (OutboxSync{OutboxSync::Kind(kind), everyMs}));
+    }
+
     void BadLineIsNamedOnceAndTheRestHolds_data()
     {
         QTest::addColumn<QByteArray>("line");
@@ -79,6 +100,15 @@ private slots:
         QTest::newRow("huge line") << longLine.toLatin1() << TelemetryTexts::LineTooLong().arg(MaxConfigLine);
         QTest::newRow("qos 2") << QByteArray("qos=2") << TelemetryTexts::BadQos();
         QTest::newRow("format csv") << QByteArray("format=csv") << TelemetryTexts::BadFormat();
+        const QString badSync = TelemetryTexts::BadSync().arg(OutboxSync{}.everyMs);
+        QTest::newRow("sync always") << QByteArray("sync=always") << badSync;
+        QTest::newRow("sync 0 ms") << QByteArray("sync=0") << badSync;
+        QTest::newRow("sync past a minute") << QByteArray("sync=60001") << badSync;
+        QTest::newRow("sync negative") << QByteArray("sync=-5") << badSync;
+        QTest::newRow("sync with a sign") << QByteArray("sync=+200") << badSync;
+        QTest::newRow("sync with a unit") << QByteArray("sync=200ms") << badSync;
+        QTest::newRow("sync in full-width digits") << QString::fromUtf8("sync=２００").toUtf8() << badSync;
+        QTest::newRow("sync beyond an int") << QByteArray("sync=99999999999999999999") << badSync;
         QTest::newRow("bench with slash") << QByteArray("bench=a/b") << TelemetryTexts::BadBench();
         QTest::newRow("bench with wildcard") << QByteArray("bench=a+") << TelemetryTexts::BadBench();
         QTest::newRow("prefix with slash at end") << QByteArray("prefix=plant/") << TelemetryTexts::BadPrefix();

@@ -63,10 +63,10 @@ QString WriteRecording(const QTemporaryDir& dir)
         sample.station = 2;
         const auto v = static_cast<std::uint16_t>(1000 + i);
         if (i < 20 || i >= 30)
-            sample.registers = {v, v, v, v};
+            sample.registers = sample.raw = {v, v, v, v};
         file.write(CsvLine(sample));
     }
-    file.write(CsvLine(PollSample{start.addSecs(60), 2, {}, {}, {}, {}}).left(20));
+    file.write(CsvLine(PollSample{start.addSecs(60), 2, {}, {}, {}, {}, {}}).left(20));
     return path;
 }
 

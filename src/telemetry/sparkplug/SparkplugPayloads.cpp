@@ -1,7 +1,7 @@
 #include "telemetry/sparkplug/SparkplugPayloads.h"
 
 #include "SparkplugPayload.pb.h"
-#include "diagnostics/Verdict.h"
+#include "diagnostics/VerdictTable.h"
 
 #include <string>
 
@@ -104,8 +104,10 @@ std::optional<DeviceReading> DeviceReadingOf(const ExchangeRecord& record)
         return std::nullopt;
     DeviceReading reading;
     reading.timeMs = record.ended.toMSecsSinceEpoch();
-    reading.registers = TileRegistersOf(record.registers);
-    reading.verdict = VerdictName(record.verdict);
+    // As every payload: the channels only where the verdict says they are what the station measured.
+    if (RowOf(record.verdict.kind).valuesRead)
+        reading.registers = TileRegistersOf(record.registers);
+    reading.verdict = VerdictCode(record.verdict);
     if (record.responseMicros)
         reading.responseMs = double(*record.responseMicros) / 1000.0;
     return reading;

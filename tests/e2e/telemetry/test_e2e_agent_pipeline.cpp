@@ -78,13 +78,14 @@ QList<QJsonObject> On(Subscriber& subscriber, const QString& topic)
     return objects;
 }
 
-// The last port state told: {"port":…,"stations":{…}} without seq and time.
+// The last port state told: {"port":…,"stations":{…}} without its numbering and time.
 QJsonObject LastPort(Subscriber& subscriber)
 {
     const QList<QJsonObject> states = On(subscriber, "vx2810/B1/port");
     if (states.isEmpty())
         return {};
     QJsonObject state = states.last();
+    state.remove("epoch");
     state.remove("seq");
     state.remove("time");
     return state;

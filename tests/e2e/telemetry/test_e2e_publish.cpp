@@ -1,4 +1,5 @@
 #include "Broker.h"
+#include "TmpfsMount.h"
 
 #include "exchange/ExchangeRecords.h"
 #include "telemetry/Outbox.h"
@@ -20,11 +21,15 @@
 #include <memory>
 
 #include <csignal>
+#include <sys/mount.h>
+#include <unistd.h>
 
 namespace {
 
 constexpr int Long = 30000;
 const Publisher::Timing Quick{1000, 200, 1000};
+// No line summaries: the outbox holds the readings alone.
+const Publisher::Timing ReadingsOnly{600000, 200, 1000};
 
 MqttConfigResult Config(int port, const QString& bench = QStringLiteral("B1"))
 {
@@ -229,9 +234,7 @@ private slots:
         QVERIFY(subscriber.Start());
         QTemporaryDir folder;
         ExchangeRecords records;
-        // No line summaries: the outbox holds the readings alone.
-        const Publisher::Timing readingsOnly{600000, 200, 1000};
-        auto publisher = std::make_unique<Publisher>(Config(broker.Port()), folder.path(), readingsOnly);
+        auto publisher = std::make_unique<Publisher>(Config(broker.Port()), folder.path(), ReadingsOnly);
         QTRY_VERIFY_WITH_TIMEOUT(publisher->Status().connected, Long);
         Poll(records, *publisher);
         QTRY_COMPARE_WITH_TIMEOUT(publisher->Status().published, 1u, Long);
@@ -246,9 +249,122 @@ private slots:
             QCOMPARE(outbox.Pending(), 3u);
         }
         QCOMPARE(::kill(pid_t(broker.Pid()), SIGCONT), 0);
-        Publisher again(Config(broker.Port()), folder.path(), readingsOnly);
+        Publisher again(Config(broker.Port()), folder.path(), ReadingsOnly);
         QTRY_COMPARE_WITH_TIMEOUT(again.Status().pending, 0u, Long);
         QTRY_COMPARE_WITH_TIMEOUT(Arrivals(Seqs(subscriber, true)).distinct, 4, Long);
+    }
+
+    // The broker stopped with a full window in flight, then killed (what it
+    // had not written is gone with it) and started again: every reading
+    // arrives, none skipped, all in the epoch they were made in.
+    void KilledBrokerWithMessagesInFlightLeavesNoGap()
+    {
+        Broker broker;
+        QVERIFY(broker.Start());
+        Subscriber subscriber(broker, QStringLiteral("vx2810/#"));
+        QVERIFY(subscriber.Start());
+        QTemporaryDir folder;
+        ExchangeRecords records;
+        Publisher publisher(Config(broker.Port()), folder.path(), ReadingsOnly);
+        QTRY_VERIFY_WITH_TIMEOUT(publisher.Status().connected, Long);
+        Poll(records, publisher);
+        QTRY_COMPARE_WITH_TIMEOUT(Seqs(subscriber, true), QList<qint64>{1}, Long);
+        // The subscriber's lasting session onto the broker's disk, so that it outlives the kill.
+        const QString db = QDir(broker.Folder()).filePath(QStringLiteral("data/mosquitto.db"));
+        QFile::remove(db);
+        QCOMPARE(::kill(pid_t(broker.Pid()), SIGUSR1), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(db), Long);
+
+        QCOMPARE(::kill(pid_t(broker.Pid()), SIGSTOP), 0);
+        constexpr qint64 Total = 41;
+        for (qint64 i = 1; i < Total; ++i)
+            Poll(records, publisher);
+        QTRY_COMPARE_WITH_TIMEOUT(publisher.Status().pending, std::uint64_t(Total - 1), Long);
+        QCOMPARE(::kill(pid_t(broker.Pid()), SIGKILL), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!broker.Running(), Long);
+        QTRY_VERIFY_WITH_TIMEOUT(!publisher.Status().connected, Long);
+        QVERIFY(broker.Start());
+        QTRY_COMPARE_WITH_TIMEOUT(Arrivals(Seqs(subscriber, true)).distinct, Total, Long * 2);
+        QTRY_COMPARE_WITH_TIMEOUT(publisher.Status().pending, 0u, Long);
+        QVERIFY(Arrivals(Seqs(subscriber, true)).inOrder);
+        QSet<qint64> epochs;
+        for (const QByteArray& payload : Payloads(subscriber, QStringLiteral("vx2810/B1/1/reading")))
+            epochs.insert(QJsonDocument::fromJson(payload).object().value("epoch").toInteger());
+        QCOMPARE(epochs.size(), 1);
+        QVERIFY(*epochs.begin() > 0);
+    }
+
+    // A read-only outbox while the broker is connected: no reading was
+    // published. Now they go from memory, and the lost durability is said
+    // once to the operator and on the status topic.
+    void ReadOnlyOutboxStillPublishesAndSaysSo()
+    {
+        if (::geteuid() != 0)
+            QSKIP("a read-only tmpfs needs root");
+        Broker broker;
+        QVERIFY(broker.Start());
+        Subscriber subscriber(broker, QStringLiteral("vx2810/#"));
+        QVERIFY(subscriber.Start());
+        QTemporaryDir folder;
+        const QString outbox = QDir(folder.path()).filePath(QStringLiteral("outbox"));
+        Mount mount(outbox, MS_RDONLY, "size=64k");
+        QVERIFY2(mount.Mounted(), qPrintable(mount.Why()));
+        ExchangeRecords records;
+        QStringList problems;
+        auto publisher = std::make_unique<Publisher>(Config(broker.Port()), folder.path(), Quick);
+        connect(publisher.get(), &Publisher::StatusChanged, this,
+                [&problems](const PublishStatus& status) { problems += status.problems; });
+        QTRY_VERIFY_WITH_TIMEOUT(publisher->Status().connected, Long);
+        for (int i = 0; i < 5; ++i)
+            Poll(records, *publisher);
+        QTRY_COMPARE_WITH_TIMEOUT(Seqs(subscriber, true), (QList<qint64>{1, 2, 3, 4, 5}), Long);
+        QTRY_COMPARE_WITH_TIMEOUT(publisher->Status().pending, 0u, Long);
+        QVERIFY(!publisher->Status().durable);
+        QCOMPARE(problems.size(), 1);
+        QVERIFY(problems[0].startsWith(TelemetryTexts::OutboxVolatile().section(u'（', 0, 0).arg(outbox)));
+        QCOMPARE(Payloads(subscriber, "vx2810/B1/status"), QList<QByteArray>{"degraded"});
+        publisher.reset();
+        QTRY_COMPARE_WITH_TIMEOUT(Payloads(subscriber, "vx2810/B1/status"), (QList<QByteArray>{"degraded", "offline"}), Long);
+    }
+
+    // The outbox folder removed while publishing: nothing was said, after the
+    // next broker outage nothing was published, and the next run counted from
+    // 1 again. Now it is made again and named, and publishing and numbering go on.
+    void RemovedOutboxFolderIsMadeAgainAndPublishingGoesOn()
+    {
+        Broker broker;
+        QVERIFY(broker.Start());
+        Subscriber subscriber(broker, QStringLiteral("vx2810/#"));
+        QVERIFY(subscriber.Start());
+        QTemporaryDir folder;
+        const QString outbox = QDir(folder.path()).filePath(QStringLiteral("outbox"));
+        ExchangeRecords records;
+        QStringList problems;
+        {
+            Publisher publisher(Config(broker.Port()), folder.path(), ReadingsOnly);
+            connect(&publisher, &Publisher::StatusChanged, this,
+                    [&problems](const PublishStatus& status) { problems += status.problems; });
+            QTRY_VERIFY_WITH_TIMEOUT(publisher.Status().connected, Long);
+            for (int i = 0; i < 3; ++i)
+                Poll(records, publisher);
+            QTRY_COMPARE_WITH_TIMEOUT(Seqs(subscriber, true), (QList<qint64>{1, 2, 3}), Long);
+            QVERIFY(QDir(outbox).removeRecursively());
+            Poll(records, publisher);
+            QTRY_COMPARE_WITH_TIMEOUT(problems, QStringList{TelemetryTexts::OutboxFolderRemoved().arg(outbox).arg(0)}, Long);
+            broker.Stop();
+            QTRY_VERIFY_WITH_TIMEOUT(!publisher.Status().connected, Long);
+            for (int i = 0; i < 2; ++i)
+                Poll(records, publisher);
+            QVERIFY(broker.Start());
+            QTRY_COMPARE_WITH_TIMEOUT(Arrivals(Seqs(subscriber, true)).distinct, 6, Long);
+            QTRY_COMPARE_WITH_TIMEOUT(publisher.Status().pending, 0u, Long);
+        }
+        Publisher again(Config(broker.Port()), folder.path(), ReadingsOnly);
+        QTRY_VERIFY_WITH_TIMEOUT(again.Status().connected, Long);
+        Poll(records, again);
+        QTRY_COMPARE_WITH_TIMEOUT(Arrivals(Seqs(subscriber, true)).distinct, 7, Long);
+        QVERIFY(Arrivals(Seqs(subscriber, true)).inOrder);
+        QCOMPARE(problems.size(), 1);
     }
 
     void OutboxOutlivesThePublisher()

@@ -1,0 +1,32 @@
+// mqtt.ini. Input: the file's bytes. Parsing never fails hard: a config that
+// comes out names a host and a port in range, a bench and prefix without
+// wildcards, a qos of 0 or 1 and a sync policy within its bounds; each
+// problem names a line of the file or the file as a whole.
+
+#include "Check.h"
+
+#include "telemetry/MqttConfig.h"
+
+#include <QTemporaryDir>
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    // An empty folder: file names in the input name nothing that exists.
+    static QTemporaryDir folder;
+    const QByteArray text(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    const MqttConfigResult r = ParseMqttConfig(text, folder.path(), QStringLiteral("bench"));
+    VX_CHECK(r.problems.size() <= text.count('\n') + 2);
+    if (!r.config)
+        return 0;
+    const MqttConfig& c = *r.config;
+    VX_CHECK(!c.host.isEmpty() && c.port > 0 && c.port < 65536);
+    VX_CHECK(c.qos == 0 || c.qos == 1);
+    VX_CHECK(!c.bench.isEmpty() && !c.bench.contains(u'+') && !c.bench.contains(u'#') && !c.bench.contains(u'/'));
+    VX_CHECK(!c.prefix.isEmpty() && !c.prefix.contains(u'+') && !c.prefix.contains(u'#'));
+    if (c.sync.kind == OutboxSync::Kind::Group)
+        VX_CHECK(c.sync.everyMs >= 1 && c.sync.everyMs <= MaxSyncMs);
+    return 0;
+}
