@@ -62,6 +62,11 @@ def reading_line(second: str) -> bytes:
             + "正常".encode() + b",38.2\n")
 
 
+def mbap(transaction: int, pdu: bytes) -> bytes:
+    """A Modbus TCP message: transaction, protocol 0, length, then unit, function and data."""
+    return struct.pack(">HHH", transaction, 0, len(pdu)) + pdu
+
+
 # fuzz_exchange: flags, stale length, request length or register count, reply length.
 NO_REFUSAL = 6 << 3
 VANISH = 7 << 3
@@ -218,6 +223,12 @@ seeds = {
         "other_pid": bytes([5]) + b"4321\nscreen\n",
         "binary_lock": bytes([4]) + b"\xd2\x04\x00\x00cat\n",
         "bad_comm": bytes([5]) + b"1234\nbad\x01name\n",
+    },
+    "fuzz_mbap_reader": {
+        "reply": b"\x00\x01\x00" + mbap(1, poll4[:-2]),
+        "two_and_stale": b"\x00\x02\x05" + mbap(1, poll4[:-2]) + mbap(2, exception[:-2]),
+        "bad_protocol": b"\x00\x01\x03" + b"\x00\x01\x00\x05\x00\x06" + poll4[:6],
+        "bad_count": b"\x00\x01\x00" + mbap(1, bytes.fromhex("02 03 08 00 01")),
     },
     "fuzz_alarm_rules": {
         "examples": b'2,"high",40.00,0.50,2\r\n1,"low",-5.00,0.20,0\r\n0,"stale",5\r\n',

@@ -132,10 +132,6 @@
         <translation>Opens the window &quot;Scan&quot;: finds the instruments on the line at the chosen baud rates and stations</translation>
     </message>
     <message>
-        <source>报警 %1 条</source>
-        <translation>%1 alarms</translation>
-    </message>
-    <message>
         <source>无报警</source>
         <translation>No alarm</translation>
     </message>
@@ -230,6 +226,17 @@
     <message>
         <source>关闭报警设置</source>
         <translation>Close alarm settings</translation>
+    </message>
+    <message numerus="yes">
+        <source>报警 %n 条</source>
+        <translation>
+            <numerusform>%n alarm</numerusform>
+            <numerusform>%n alarms</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1（可输入）</source>
+        <translation>%1 (typed entry)</translation>
     </message>
 </context>
 <context>
@@ -331,10 +338,6 @@
         <translation>No reading</translation>
     </message>
     <message>
-        <source>%1 秒</source>
-        <translation>%1 s</translation>
-    </message>
-    <message>
         <source>无</source>
         <translation>None</translation>
     </message>
@@ -418,6 +421,37 @@
         <source>；</source>
         <translation>; </translation>
     </message>
+    <message>
+        <source>限值 / 无读数秒数</source>
+        <translation>Limit / stale seconds</translation>
+    </message>
+    <message numerus="yes">
+        <source>无读数 %n 秒</source>
+        <translation>
+            <numerusform>no reading for %n s</numerusform>
+            <numerusform>no reading for %n s</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>与%1的规则通道、类型和限值相同，每次报警会报两遍</source>
+        <translation>the same channel, kind and limit as %1: every alarm would be told twice</translation>
+    </message>
+    <message>
+        <source>低限 %1 高于%3的同一通道高限 %2，其间的读数会同时触发两者</source>
+        <translation>the low limit %1 is above the high limit %2 of %3 on the same channel: a reading between them would raise both</translation>
+    </message>
+    <message>
+        <source>第 %1 行</source>
+        <translation>line %1</translation>
+    </message>
+    <message>
+        <source>第 %1 条</source>
+        <translation>rule %1</translation>
+    </message>
+    <message>
+        <source>“查找仪表”占用线路，其间没有采集：无读数报警暂停计时，查找结束后接着计时。</source>
+        <translation>The scan holds the line, so nothing is polled: the stale rules wait, and count on once the scan ends.</translation>
+    </message>
 </context>
 <context>
     <name>BoxTexts</name>
@@ -495,14 +529,6 @@
     <message>
         <source>正在查找：%1 波特，站号 %2</source>
         <translation>Scanning: %1 baud, station %2</translation>
-    </message>
-    <message>
-        <source>查找结束：找到 %1 台设备</source>
-        <translation>Scan ended: %1 devices found</translation>
-    </message>
-    <message>
-        <source>查找已停止：找到 %1 台设备</source>
-        <translation>Scan stopped: %1 devices found</translation>
     </message>
     <message>
         <source>请至少选择一个波特率</source>
@@ -755,6 +781,40 @@ ACTION==&quot;add&quot;, SUBSYSTEM==&quot;usb-serial&quot;, DRIVER==&quot;ftdi_s
         <comment>线路时序：一次请求的长度</comment>
         <translation>Request</translation>
     </message>
+    <message numerus="yes">
+        <source>查找结束：找到 %n 台设备</source>
+        <translation>
+            <numerusform>Scan ended: %n device found</numerusform>
+            <numerusform>Scan ended: %n devices found</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>查找已停止：找到 %n 台设备</source>
+        <translation>
+            <numerusform>Scan stopped: %n device found</numerusform>
+            <numerusform>Scan stopped: %n devices found</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>端口面板不提供此波特率：在此找到的仪表，“使用”无法采用</source>
+        <translation>The port panel does not offer this baud rate: Use cannot take an instrument found at it</translation>
+    </message>
+    <message>
+        <source>回声</source>
+        <translation>Echo</translation>
+    </message>
+    <message>
+        <source>没有：回复之前没有收到请求本身</source>
+        <translation>None: the request itself did not come back before the reply</translation>
+    </message>
+    <message>
+        <source>远端</source>
+        <translation>Far end</translation>
+    </message>
+    <message>
+        <source>没有发现问题</source>
+        <translation>No problem seen</translation>
+    </message>
 </context>
 <context>
     <name>DevicesTexts</name>
@@ -933,6 +993,34 @@ ACTION==&quot;add&quot;, SUBSYSTEM==&quot;usb-serial&quot;, DRIVER==&quot;ftdi_s
     <message>
         <source>程序 %1（进程号 %2）</source>
         <translation>the program %1 (process %2)</translation>
+    </message>
+    <message>
+        <source>网络线路：</source>
+        <translation>Network line:</translation>
+    </message>
+    <message>
+        <source>tcp://主机:端口、rfc2217://主机:端口 或 mbtcp://主机:端口</source>
+        <translation>tcp://host:port, rfc2217://host:port or mbtcp://host:port</translation>
+    </message>
+    <message>
+        <source>映射到网络线路</source>
+        <translation>Map to network line</translation>
+    </message>
+    <message>
+        <source>串口服务器（RTU 直通 TCP）</source>
+        <translation>Serial server (RTU passed through TCP)</translation>
+    </message>
+    <message>
+        <source>串口服务器（RFC 2217，远端设置通信参数）</source>
+        <translation>Serial server (RFC 2217, line settings set on the far port)</translation>
+    </message>
+    <message>
+        <source>Modbus TCP 网关（站号作单元号）</source>
+        <translation>Modbus TCP gateway (station as unit id)</translation>
+    </message>
+    <message>
+        <source>网络</source>
+        <translation>Network</translation>
     </message>
 </context>
 <context>
@@ -1188,6 +1276,10 @@ ACTION==&quot;add&quot;, SUBSYSTEM==&quot;usb-serial&quot;, DRIVER==&quot;ftdi_s
     <message>
         <source>异常应答 02：非法数据地址</source>
         <translation>Exception 02: Illegal data address</translation>
+    </message>
+    <message>
+        <source>%1（线路回送请求，已滤除）</source>
+        <translation>%1 (the line echoes each request; echo dropped)</translation>
     </message>
 </context>
 <context>
@@ -2500,10 +2592,6 @@ With --append the record is added to LOGIN_SET (made if missing), else printed, 
         <translation>Queue file</translation>
     </message>
     <message>
-        <source>%1 条，%2 KiB</source>
-        <translation>%1 readings, %2 KiB</translation>
-    </message>
-    <message>
         <source>已丢弃</source>
         <translation>Dropped</translation>
     </message>
@@ -2526,6 +2614,13 @@ With --append the record is added to LOGIN_SET (made if missing), else printed, 
     <message>
         <source>；</source>
         <translation>; </translation>
+    </message>
+    <message numerus="yes">
+        <source>待发 %n 条；文件占 %1 KiB（含已发出的读数）</source>
+        <translation>
+            <numerusform>%n reading waiting; the files hold %1 KiB, sent readings included</numerusform>
+            <numerusform>%n readings waiting; the files hold %1 KiB, sent readings included</numerusform>
+        </translation>
     </message>
     <message>
         <source>format 只能是 json、influx 或 sparkplug，按 json 发布</source>
@@ -2613,6 +2708,66 @@ With --append the record is added to LOGIN_SET (made if missing), else printed, 
     <message>
         <source>无效的接收阈值 %1</source>
         <translation>invalid receive threshold %1</translation>
+    </message>
+    <message>
+        <source>“%1”不是线路地址：可用 tcp://、rfc2217:// 或 mbtcp://</source>
+        <translation>&quot;%1&quot; is not a line address: use tcp://, rfc2217:// or mbtcp://</translation>
+    </message>
+    <message>
+        <source>线路地址“%1”没有主机</source>
+        <translation>The line address &quot;%1&quot; names no host</translation>
+    </message>
+    <message>
+        <source>线路地址“%1”没有 1 到 65535 的端口号</source>
+        <translation>The line address &quot;%1&quot; has no port number 1 to 65535</translation>
+    </message>
+    <message>
+        <source>%1 拒绝连接：那里没有串口服务器或网关在等待</source>
+        <translation>%1 refused the connection: no serial server or gateway is waiting there</translation>
+    </message>
+    <message>
+        <source>找不到主机 %1</source>
+        <translation>Host %1 not found</translation>
+    </message>
+    <message>
+        <source>%1 在 %2 秒内没有接受连接</source>
+        <translation>%1 did not take the connection within %2 s</translation>
+    </message>
+    <message>
+        <source>无法连接 %1：%2</source>
+        <translation>Cannot connect to %1: %2</translation>
+    </message>
+    <message>
+        <source>与 %1 的连接已中断</source>
+        <translation>The connection to %1 was lost</translation>
+    </message>
+    <message>
+        <source>串口服务器没有接受通信参数 %1</source>
+        <translation>The serial server did not take the line settings %1</translation>
+    </message>
+    <message>
+        <source>网关回复的协议号是 %1，不是 0</source>
+        <translation>The gateway replied with protocol id %1, not 0</translation>
+    </message>
+    <message>
+        <source>网关回复的长度 %1 不可能</source>
+        <translation>The gateway replied with an impossible length %1</translation>
+    </message>
+    <message>
+        <source>网关回复的是另一次请求（事务号 %1，应为 %2），已丢弃</source>
+        <translation>The gateway replied to another request (transaction %1, awaited %2); dropped</translation>
+    </message>
+    <message>
+        <source>网关回复的字节数与其长度不符</source>
+        <translation>The byte count of the gateway&apos;s reply contradicts its length</translation>
+    </message>
+    <message>
+        <source>请求的校验值不对，没有发往网关</source>
+        <translation>The request&apos;s check value is wrong; not sent to the gateway</translation>
+    </message>
+    <message>
+        <source>线路回送请求（半双工回声），已自动滤除</source>
+        <translation>The line echoes each request (half-duplex echo); dropped automatically</translation>
     </message>
 </context>
 </TS>

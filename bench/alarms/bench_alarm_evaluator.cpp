@@ -4,6 +4,7 @@
 // with the active text the recording takes after each poll.
 // Usage: bench_alarm_evaluator [polls, default 1000000]
 
+#include "CpuTime.h"
 #include "alarms/AlarmEvaluator.h"
 
 #include <QDateTime>
@@ -11,18 +12,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
-
-namespace {
-
-double CpuNanoseconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e9 + double(t.tv_nsec);
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -40,7 +29,7 @@ int main(int argc, char** argv)
     const QDateTime start = QDateTime::currentDateTime();
     long transitions = 0;
     qsizetype textBytes = 0;
-    const double cpuBefore = CpuNanoseconds();
+    const double cpuBefore = ProcessCpuMilliseconds();
     const auto wallBefore = std::chrono::steady_clock::now();
     for (long i = 0; i < polls; ++i) {
         const std::int64_t ms = i * 200;
@@ -57,7 +46,7 @@ int main(int argc, char** argv)
     }
     const double wallNs =
         double(std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - wallBefore).count());
-    const double cpuNs = CpuNanoseconds() - cpuBefore;
+    const double cpuNs = (ProcessCpuMilliseconds() - cpuBefore) * 1e6;
     std::printf("bench_alarm_evaluator: %zu rules, %ld polls, %ld transitions (%lld bytes of active text)\n",
                 std::size_t(rules.size()), polls, transitions, textBytes);
     std::printf("per poll, evaluation and active text: %.0f ns CPU, %.0f ns wall\n", cpuNs / double(polls),

@@ -9,13 +9,19 @@ against vx2810-sim, and prints one `name: value` line per figure:
   cpu_per_poll_ms              cycling at the interval, repaint included, CPU of all threads
   rss_after_polling_mb         resident set after the cycling run
   period_p99_abs_dev_ms        p99 of abs(gap - interval) between requests at the instrument
-followed by the period histogram and a few figures that explain them.
+followed by the period histogram and a few figures that explain them, and the
+figures to beat: a well-known Qt 6 Modbus master side by side spends 3.4-4.4 ms
+of CPU a poll and holds 43.8 MB; the goals are at most 0.5 of its CPU and at
+most 50 MB with the plant features loaded but unused (publishing off, no
+alarms file). `--with publish` (a Mosquitto of the bench's own and mqtt.ini)
+and `--with alarms` (an alarms.set) turn a feature on, to say what it costs.
 
 It is a benchmark, not a test: it judges nothing and fails only when the run
 itself cannot be made (a missing program, a window that never appears, a
 click that starts no polling).
 
-Usage: bench_display.py [--build DIR] [--seconds 60] [--idle 20] [--starts 5] [--interval 1000]
+Usage: bench_display.py [--build DIR] [--console PROGRAM] [--with FEATURE] [--seconds 60] [--idle 20]
+                        [--starts 5] [--interval 1000]
 """
 
 import argparse
@@ -23,6 +29,7 @@ import os
 import select
 import shutil
 import signal
+import socket
 import statistics
 import subprocess
 import sys
@@ -33,6 +40,11 @@ from Xlib import X, XK, display as xdisplay
 from Xlib.ext import xtest
 
 PASSWORD = "benchpass"
+# The peer side by side (Xvfb, xcb, 16 registers at 1000 ms, three interleaved runs).
+PEER_CPU_PER_POLL_MS = (3.4, 4.4)
+PEER_RSS_MB = 43.8
+GOAL_SHARE_OF_PEER_CPU = 0.5
+GOAL_RSS_MB = 50
 ACCOUNT = "bench"
 COM = 9
 
@@ -215,8 +227,29 @@ def write(path, content):
         f.write(content)
 
 
-def prepare_folder(folder, build, device):
-    shutil.copy2(os.path.join(build, "src/app/vx2810-console"), folder)
+def free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+def start_broker(work):
+    """A Mosquitto of the bench's own on a free port; its process and port."""
+    port = free_port()
+    conf = os.path.join(work, "mosquitto.conf")
+    write(conf, f"listener {port} 127.0.0.1\nallow_anonymous true\npersistence false\n".encode())
+    broker = subprocess.Popen(["mosquitto", "-c", conf], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    for _ in range(100):
+        with socket.socket() as s:
+            if s.connect_ex(("127.0.0.1", port)) == 0:
+                return broker, port
+        time.sleep(0.05)
+    broker.terminate()
+    fail("Mosquitto did not start")
+
+
+def prepare_folder(folder, build, device, console=None):
+    shutil.copy2(console or os.path.join(build, "src/app/vx2810-console"), os.path.join(folder, "vx2810-console"))
     record = subprocess.run([os.path.join(build, "src/login/vx2810-passwd"), ACCOUNT],
                             input=(PASSWORD + "\n").encode(), capture_output=True, check=True).stdout
     write(os.path.join(folder, "login.set"), record)
@@ -287,6 +320,9 @@ def main():
     here = os.path.dirname(os.path.abspath(__file__))
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--build", default=os.path.join(here, "..", "..", "build"))
+    parser.add_argument("--console", help="another vx2810-console to measure, e.g. one built before a change")
+    parser.add_argument("--with", dest="features", action="append", default=[], choices=("publish", "alarms"),
+                        help="a plant feature on: publish (a Mosquitto and mqtt.ini) or alarms (an alarms.set)")
     parser.add_argument("--seconds", type=int, default=60)
     parser.add_argument("--idle", type=int, default=20)
     parser.add_argument("--starts", type=int, default=5)
@@ -330,13 +366,21 @@ def main():
     sim = subprocess.Popen([os.path.join(build, "sim/vx2810-sim"), "--link", link, "--log", sim_log],
                            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
     console = None
+    broker = None
     try:
         if "listening" not in sim.stdout.readline():
             fail("vx2810-sim did not start")
-        prepare_folder(folder, build, link)
+        prepare_folder(folder, build, link, args.console)
+        if "publish" in args.features:
+            broker, port = start_broker(work)
+            write(os.path.join(folder, "mqtt.ini"), f"url=mqtt://127.0.0.1:{port}\nbench=display\n".encode())
+        if "alarms" in args.features:
+            write(os.path.join(folder, "alarms.set"), b'1,"high",40.00,0.50,2\r\n0,"stale",5\r\n')
         env = console_environment(server.name, runtime)
         env.update(item.split("=", 1) for item in args.env)
-        print(f"bench_display: Xvfb {server.name}, xcb, {args.seconds} s cycling at {args.interval} ms")
+        features = ", ".join(args.features) or "none (publishing off, no alarms file)"
+        print(f"bench_display: Xvfb {server.name}, xcb, {args.seconds} s cycling at {args.interval} ms; "
+              f"features on: {features}")
 
         # Start-up: process start to the login dialog being mapped.
         starts = []
@@ -418,8 +462,12 @@ def main():
         polls = len(requests)
         gaps = [(b - a) / 1e3 for a, b in zip(requests, requests[1:])]
         deviations = [g - args.interval for g in gaps]
-        print(f"cpu_per_poll_ms: {cpu_between(cpu0, cpu1) / 1e6 / polls:.3f}")
-        print(f"rss_after_polling_mb: {rss / 1024:.1f}")
+        cpu_per_poll = cpu_between(cpu0, cpu1) / 1e6 / polls
+        print(f"cpu_per_poll_ms: {cpu_per_poll:.3f} (goal <= {GOAL_SHARE_OF_PEER_CPU * PEER_CPU_PER_POLL_MS[0]:.2f}, "
+              f"{GOAL_SHARE_OF_PEER_CPU} of the peer's {PEER_CPU_PER_POLL_MS[0]}-{PEER_CPU_PER_POLL_MS[1]}; "
+              f"{cpu_per_poll / PEER_CPU_PER_POLL_MS[1]:.2f}-{cpu_per_poll / PEER_CPU_PER_POLL_MS[0]:.2f} of it)")
+        print(f"rss_after_polling_mb: {rss / 1024:.1f} (goal <= {GOAL_RSS_MB} with the features unused; "
+              f"the peer {PEER_RSS_MB})")
         print(f"period_p99_abs_dev_ms: {percentile([abs(d) for d in deviations], 99):.2f}")
         print(f"polls: {polls}")
         print(f"first_request_after_click_ms: {requests[0] / 1e3 - clicked * 1e3:.1f}")
@@ -441,6 +489,9 @@ def main():
     finally:
         if console is not None:
             end(console)
+        if broker is not None:
+            broker.terminate()
+            broker.wait()
         sim.terminate()
         sim.wait()
         server.stop()

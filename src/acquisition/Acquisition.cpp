@@ -6,9 +6,13 @@
 #include "codec/Frames.h"
 #include "exchange/Exchange.h"
 #include "exchange/ExchangeGate.h"
+#include "shared/MonotonicClock.h"
 
 #include <QCoreApplication>
 #include <QTimer>
+
+#include <algorithm>
+#include <chrono>
 
 namespace {
 
@@ -45,8 +49,12 @@ void Acquisition::ReadModule(std::uint8_t Station, std::uint8_t FunctionCode, st
         ShowData(reply, static_cast<std::uint8_t>(*count.value), locale_, view_);
         return DecodedRegisters(reply, static_cast<std::uint8_t>(*count.value));
     };
-    RunExchange(ProfileFor(ExchangeKind::MeasurementPoll), request, ReadReplyLength(RegisterCount), MSComm1_,
-                exchangeView_, delay_, records_, steps);
+    if (paced_)
+        RunExchange(LinePacedPollProfile(), request, ReadReplyLength(RegisterCount), MSComm1_, exchangeView_,
+                    delay_, records_, steps, paced_);
+    else
+        RunExchange(ProfileFor(ExchangeKind::MeasurementPoll), request, ReadReplyLength(RegisterCount), MSComm1_,
+                    exchangeView_, delay_, records_, steps);
 }
 
 void Acquisition::comDoOnce_Click()
@@ -68,7 +76,12 @@ void Acquisition::cmdOneM_Click()
     }
     Unmark(AcquisitionBox::TimerSet);
     Timer2_.setInterval(*interval.value);
-    if (*interval.value == 0)
+    if (paced_) {
+        Timer2_.setSingleShot(true);
+        intervalMicros_ = std::int64_t{*interval.value} * 1000;
+        dueMicros_ = MonotonicMicros() + intervalMicros_;
+        Timer2_.start();
+    } else if (*interval.value == 0)
         Timer2_.stop();
     else
         Timer2_.start();
@@ -84,6 +97,9 @@ void Acquisition::cmdStopOnce_Click()
 
 void Acquisition::Timer2_Timer()
 {
+    // A tick before its moment (called directly) counts from itself.
+    if (paced_)
+        dueMicros_ = std::min(dueMicros_, MonotonicMicros());
     gate_.RunTick([this] {
         const std::optional<PollSettings> settings = TakePollSettingsFromBoxes();
         if (!settings)
@@ -97,6 +113,27 @@ void Acquisition::Timer2_Timer()
         if (afterCyclicPoll_)
             afterCyclicPoll_(*settings);
     });
+    if (paced_ && cycling_)
+        ScheduleNextPacedPoll();
+}
+
+// Due one interval after the last was due; one that fell a whole interval
+// or more behind starts the count again from now, so that a stall is never
+// made up for by a burst of polls.
+void Acquisition::ScheduleNextPacedPoll()
+{
+    const std::int64_t now = MonotonicMicros();
+    dueMicros_ += intervalMicros_;
+    if (dueMicros_ + intervalMicros_ <= now)
+        dueMicros_ = now;
+    const std::int64_t left = dueMicros_ - now;
+    Timer2_.start(std::chrono::milliseconds(left > 0 ? (left + 999) / 1000 : 0));
+}
+
+void Acquisition::SetLinePaced(AwaitEvents await)
+{
+    paced_ = std::move(await);
+    Timer2_.setTimerType(Qt::PreciseTimer);
 }
 
 std::optional<PollSettings> Acquisition::TakePollSettingsFromBoxes()

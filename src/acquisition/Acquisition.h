@@ -48,6 +48,13 @@ public:
     // poll's settings: the bus's reads of the other stations.
     void SetAfterCyclicPoll(std::function<void(const PollSettings&)> after) { afterCyclicPoll_ = std::move(after); }
 
+    // The agent's pace: each poll goes on at its reply's last byte (waiting
+    // through await), and the interval is kept from one poll's due moment to
+    // the next, a poll that overran it followed at once by the next rather
+    // than by a later tick; at 0 the polls follow one another as fast as the
+    // line allows. The window keeps its fixed waits and dropped ticks.
+    void SetLinePaced(AwaitEvents await);
+
     // Timer2's on state. Interval 0 is on without ticking: QTimer would fire
     // continuously at 0, so it is left stopped while this reads true.
     bool Cycling() const { return cycling_; }
@@ -56,6 +63,7 @@ private:
     std::optional<PollSettings> TakePollSettingsFromBoxes();
     void Poll(const PollSettings& settings);
     void AdvanceCounter();
+    void ScheduleNextPacedPoll();
     void Mark(AcquisitionBox box, const QString& reason);
     void Unmark(AcquisitionBox box);
 
@@ -70,5 +78,8 @@ private:
     QMetaObject::Connection tick_;
     bool cycling_ = false;
     std::function<void(const PollSettings&)> afterCyclicPoll_;
+    AwaitEvents paced_;              // set: at the line's pace
+    std::int64_t intervalMicros_ = 0; // paced: the interval kept
+    std::int64_t dueMicros_ = 0;      // paced: when the running or next poll was due
     std::map<AcquisitionBox, QString> marked_; // reason shown on each box: the view hears only of changes
 };

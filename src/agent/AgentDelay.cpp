@@ -29,3 +29,17 @@ bool AgentDelay::Wait(std::int32_t milliseconds)
     deadline_.stop();
     return false;
 }
+
+bool AgentDelay::Await(std::int64_t maxMicros)
+{
+    if (quit_.Requested())
+        return false;
+    if (maxMicros > 0) {
+        deadline_.start(int((maxMicros + 999) / 1000));
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        deadline_.stop();
+    } else {
+        QCoreApplication::processEvents();
+    }
+    return !quit_.Requested();
+}

@@ -19,6 +19,8 @@ public:
     AgentDelay& operator=(const AgentDelay&) = delete;
 
     bool Wait(std::int32_t milliseconds);
+    // AwaitEvents: one sleep until an event (a byte from the port) or maxMicros.
+    bool Await(std::int64_t maxMicros);
 
 private:
     const QuitOnSignals& quit_;

@@ -23,7 +23,7 @@ std::optional<AgentOptions> ParseAgentOptions(const QStringList& args)
             }
             bool ok = false;
             o.intervalMs = value.toInt(&ok);
-            if (!ok || o.intervalMs < 10 || o.intervalMs > 3600000) {
+            if (!ok || o.intervalMs < 0 || o.intervalMs > 3600000) {
                 Say(TelemetryTexts::AgentBadArgument().arg(a, value));
                 return std::nullopt;
             }

@@ -92,12 +92,15 @@ int main(int argc, char** argv)
     const Delay delay = [&waits](std::int32_t ms) { return waits.Wait(ms); };
     QTimer timer;
     Acquisition acquisition(serial, boxes, records, boxes, gate, timer, delay, QLocale::c());
+    const AwaitEvents await = [&waits](std::int64_t maxMicros) { return waits.Await(maxMicros); };
+    acquisition.SetLinePaced(await);
     if (options->once)
         return PollOnce(acquisition, records, options->json);
 
     PipelineOptions run;
     run.keepTrends = false; // nobody draws them
     run.folderHistory = true;
+    run.await = await; // the other stations as the main one
     // Nobody here reads the counts: told once a minute, they wake the poll's
     // thread for nothing less often. Connection and problems are told at once.
     run.publishTiming.countsMs = 60000;

@@ -6,6 +6,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 AlarmEvaluator::AlarmEvaluator(const QList<AlarmRule>& rules) : rules_(rules)
 {
     for (int r = 0; r < rules_.size(); ++r) {
@@ -50,13 +52,30 @@ QList<AlarmTransition> AlarmEvaluator::Take(const AlarmReadings& readings, std::
 QList<AlarmTransition> AlarmEvaluator::Tick(std::int64_t ms, const QDateTime& time)
 {
     QList<AlarmTransition> out;
-    if (!polled_)
+    if (!polled_ || heldSince_)
         return out;
     for (int p = 0; p < points_.size(); ++p) {
         if (points_[p].kind == AlarmKind::Stale)
             JudgeStale(p, ms, time, out);
     }
     return out;
+}
+
+void AlarmEvaluator::HoldStaleness(std::int64_t ms)
+{
+    if (!heldSince_)
+        heldSince_ = ms;
+}
+
+void AlarmEvaluator::ReleaseStaleness(std::int64_t ms)
+{
+    if (!heldSince_)
+        return;
+    const std::int64_t held = std::max<std::int64_t>(ms - *heldSince_, 0);
+    heldSince_.reset();
+    for (std::optional<std::int64_t>& last : lastGood_)
+        if (last)
+            *last += held;
 }
 
 void AlarmEvaluator::Judge(int p, std::optional<int> reading, std::int64_t ms, const QDateTime& time,

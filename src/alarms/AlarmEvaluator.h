@@ -68,6 +68,11 @@ public:
     QList<AlarmTransition> Take(const AlarmReadings& readings, std::int64_t ms, const QDateTime& time);
     // Time passing without a poll: only staleness can change.
     QList<AlarmTransition> Tick(std::int64_t ms, const QDateTime& time);
+    // Another user of the line (a scan) holds it from ms: no poll can come, so
+    // staleness waits; released, it counts on without the time held.
+    void HoldStaleness(std::int64_t ms);
+    void ReleaseStaleness(std::int64_t ms);
+    bool StalenessHeld() const { return heldSince_.has_value(); }
 
     // The operator acknowledges one alarm, or every one that waits for it.
     std::optional<AlarmTransition> Acknowledge(int point, const QString& operatorName, const QDateTime& time);
@@ -98,6 +103,7 @@ private:
     QList<Pending> pending_;
     std::array<std::optional<std::int64_t>, 4> lastGood_{}; // per channel; from the first poll on
     bool polled_ = false;
+    std::optional<std::int64_t> heldSince_;
 };
 
 // The readings of a measurement poll as the alarms take them, from the tile

@@ -120,6 +120,28 @@ std::optional<QString> RuleProblem(const AlarmRule& rule)
     return std::nullopt;
 }
 
+std::optional<QString> ClashProblem(const QList<AlarmRule>& earlier, const AlarmRule& rule,
+                                    const std::function<QString(qsizetype)>& where)
+{
+    for (qsizetype i = 0; i < earlier.size(); ++i) {
+        const AlarmRule& other = earlier[i];
+        if (other.channel != rule.channel)
+            continue;
+        if (other.kind == rule.kind && other.limit == rule.limit)
+            return AlarmTexts::SameAs(where(i));
+        const AlarmRule* low = rule.kind == AlarmKind::Low    ? &rule
+                               : other.kind == AlarmKind::Low ? &other
+                                                              : nullptr;
+        const AlarmRule* high = rule.kind == AlarmKind::High    ? &rule
+                                : other.kind == AlarmKind::High ? &other
+                                                                : nullptr;
+        if (low && high && low->limit > high->limit)
+            return AlarmTexts::LowAboveHigh(HundredthsText(low->limit), HundredthsText(high->limit),
+                                            where(i));
+    }
+    return std::nullopt;
+}
+
 QString HundredthsText(int hundredths)
 {
     const int magnitude = hundredths < 0 ? -hundredths : hundredths;
@@ -153,6 +175,7 @@ std::optional<int> HundredthsOf(const QString& text, int bound)
 AlarmRulesResult ParseAlarmRules(const QByteArray& bytes)
 {
     AlarmRulesResult result;
+    QList<int> lineOf; // of each rule taken
     bool full = false;
     for (const RecordLine& line : SplitRecordLines(bytes)) {
         if (line.bytes.trimmed().isEmpty())
@@ -174,7 +197,14 @@ AlarmRulesResult ParseAlarmRules(const QByteArray& bytes)
             result.problems << AlarmTexts::BadLine(line.number, read.problem);
             continue;
         }
+        const std::optional<QString> clash = ClashProblem(
+            result.rules, *read.rule, [&lineOf](qsizetype i) { return AlarmTexts::LineRef(lineOf[i]); });
+        if (clash) {
+            result.problems << AlarmTexts::BadLine(line.number, *clash);
+            continue;
+        }
         result.rules << *read.rule;
+        lineOf << line.number;
         full = result.rules.size() == AlarmBounds::Rules;
     }
     return result;

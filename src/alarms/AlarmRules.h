@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 enum class AlarmKind : std::uint8_t { High, Low, Stale };
@@ -43,6 +44,13 @@ QList<AlarmRule> DefaultAlarmRules();
 
 // Why a rule is out of bounds, or nothing.
 std::optional<QString> RuleProblem(const AlarmRule& rule);
+
+// Why a rule cannot stand beside the earlier ones, or nothing: it alarms at the
+// same level of the same channel as one of them (each transition would be told
+// twice), or its low limit lies above a high limit of its channel (a reading
+// between them raises both). where(i) names earlier[i] for the operator.
+std::optional<QString> ClashProblem(const QList<AlarmRule>& earlier, const AlarmRule& rule,
+                                    const std::function<QString(qsizetype)>& where);
 
 // Hundredths as the file writes them: -5.00, 40.50.
 QString HundredthsText(int hundredths);

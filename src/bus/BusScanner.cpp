@@ -1,5 +1,6 @@
 #include "bus/BusScanner.h"
 
+#include "bus/NetworkWait.h"
 #include "codec/LineTiming.h"
 #include "codec/ReplyRegisters.h"
 #include "codec/ReplyVerdict.h"
@@ -85,6 +86,7 @@ ScanResult BusScanner::Run(const ScanPlan& plan)
     }
     running_ = true;
     stopRequested_ = false;
+    emit LineHeld(true);
     const QString settingsBefore = port_.Settings();
     std::int32_t speed = 0;
     const int total = plan.ProbeCount();
@@ -103,7 +105,7 @@ ScanResult BusScanner::Run(const ScanPlan& plan)
             }
         }
         const auto station = static_cast<std::uint8_t>(plan.StationOfProbe(probe));
-        const std::int64_t wait = ProbeWaitMicros(plan, speed);
+        const std::int64_t wait = WithNetwork(ProbeWaitMicros(plan, speed), port_.NetworkDelayMicros());
         const std::int64_t gap = FrameGapMicros(speed, plan.characterBits);
         const QByteArray measurementProbe = MeasurementProbe(station);
         QByteArray measurement;
@@ -132,5 +134,6 @@ ScanResult BusScanner::Run(const ScanPlan& plan)
     if (port_.Settings() != settingsBefore)
         port_.SetSettings(settingsBefore);
     running_ = false;
+    emit LineHeld(false);
     return result;
 }

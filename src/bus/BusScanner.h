@@ -57,6 +57,8 @@ signals:
     // After each station: probes done of all, and the longest the rest can take.
     void Progress(int done, int total, std::int64_t leftMicros);
     void Found(const ScanFind& find);
+    // The scan took the line (true) or gave it back (false): no poll comes between.
+    void LineHeld(bool held);
 
 private:
     // The reply taken for request, empty when none began in time; false when

@@ -5,32 +5,6 @@
 #include "codec/ReplyVerdict.h"
 #include "exchange/ExchangeRecords.h"
 
-#include <QCoreApplication>
-#include <QEventLoop>
-#include <QTimer>
-
-#include <chrono>
-
-bool AwaitEventLoop(std::int64_t maxMicros)
-{
-    // exec() refuses with -1 once the application is quitting; a loop told to
-    // quit before it starts only takes the events already waiting.
-    QEventLoop probe;
-    QTimer::singleShot(0, &probe, &QEventLoop::quit);
-    if (probe.exec() == -1)
-        return false;
-    if (maxMicros <= 0)
-        return true;
-    QEventLoop loop;
-    // Its timeout is an event of its own: it wakes the pass below.
-    QTimer deadline;
-    deadline.setSingleShot(true);
-    deadline.setTimerType(Qt::PreciseTimer);
-    deadline.start(std::chrono::milliseconds((maxMicros + 999) / 1000));
-    loop.processEvents(QEventLoop::WaitForMoreEvents);
-    return true;
-}
-
 bool StationAnswered(const Verdict& verdict)
 {
     return IsComplete(verdict) && verdict.kind != VerdictKind::OtherStation;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "exchange/ExchangeRecord.h"
+#include "exchange/TickDelay.h"
 #include "transport/SerialComponent.h"
 
 #include <QByteArray>
@@ -10,14 +11,6 @@
 #include <optional>
 
 class ExchangeRecords;
-
-// Lets the event loop run until something has happened or maxMicros have
-// passed. False once the application is quitting.
-using AwaitEvents = std::function<bool(std::int64_t maxMicros)>;
-
-// The console's: one pass of the event loop, sleeping until an event comes
-// (a byte from the port) or the time is up.
-bool AwaitEventLoop(std::int64_t maxMicros);
 
 // A reply came from the station asked, good or not: it is there.
 bool StationAnswered(const Verdict& verdict);

@@ -1,6 +1,7 @@
 #include "bus/StationPoll.h"
 
 #include "bus/LineFloor.h"
+#include "bus/NetworkWait.h"
 #include "codec/Frames.h"
 #include "codec/ReplyVerdict.h"
 #include "shared/MonotonicClock.h"
@@ -27,7 +28,8 @@ bool StationPoll::Round(const PollSettings& main)
     const LineSettings line = ParseLineSettings(port_.Settings()).value_or(LineSettings{});
     const int replyLength = ReadReplyLength(main.PollCount);
     const PollFloor floor = FloorOf(line, 8, replyLength, 0);
-    const StationTiming timing{ReplyWaitOf(line, 8, replyLength), floor.gapMicros};
+    const StationTiming timing{WithNetwork(ReplyWaitOf(line, 8, replyLength), port_.NetworkDelayMicros()),
+                               floor.gapMicros};
     // The main poll just ended: its reply is the last the line carried.
     lastByte_ = port_.Moments().lastByte;
     for (const std::uint8_t station : schedule_.Live()) {

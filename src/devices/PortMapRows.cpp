@@ -1,6 +1,7 @@
 #include "devices/PortMapRows.h"
 
 #include "texts/DevicesTexts.h"
+#include "transport/LineAddress.h"
 
 #include <QCoreApplication>
 
@@ -34,6 +35,34 @@ PortMapRow RowOf(const SerialDevice& device, const PortMap& map)
     return row;
 }
 
+QString KindOf(const QString& address)
+{
+    const ParsedLineAddress parsed = ParseLineAddress(address);
+    if (!parsed.address)
+        return parsed.error;
+    switch (parsed.address->kind) {
+    case LineAddress::Kind::RawTcp:
+        return DevicesTexts::SerialServerRaw();
+    case LineAddress::Kind::Rfc2217:
+        return DevicesTexts::SerialServerTelnet();
+    case LineAddress::Kind::ModbusTcp:
+        return DevicesTexts::ModbusTcpGateway();
+    case LineAddress::Kind::Serial:
+        break;
+    }
+    return {};
+}
+
+// A line on the network: what stands there, not a device of this machine.
+PortMapRow NetworkRowOf(const QString& address, const PortMap& map)
+{
+    PortMapRow row;
+    row.path = address;
+    row.mapped = map.NumbersFor(address);
+    row.cells = {address, KindOf(address), {}, {}, {}, DevicesTexts::OnTheNetwork(), MappedText(row.mapped)};
+    return row;
+}
+
 } // namespace
 
 QList<PortMapRow> BuildPortMapRows(const QList<SerialDevice>& devices, const PortMap& map,
@@ -49,6 +78,11 @@ QList<PortMapRow> BuildPortMapRows(const QList<SerialDevice>& devices, const Por
         const QString path = map.DeviceFor(number);
         if (path.isEmpty() || shown.contains(number))
             continue;
+        if (LooksLikeNetworkAddress(path)) {
+            rows.append(NetworkRowOf(path, map));
+            shown += rows.back().mapped;
+            continue;
+        }
         SerialDevice device;
         device.path = path;
         device.device = path;

@@ -8,8 +8,9 @@
 #include <QString>
 #include <QStringList>
 
-// One line of the port map window: a device found, or a mapped path that
-// leads nowhere now, so that its mapping can still be removed.
+// One line of the port map window: a device found, a line on the network a
+// COM name is mapped to, or a mapped path that leads nowhere now, so that
+// its mapping can still be removed.
 struct PortMapRow {
     QString path;
     QStringList cells; // device, description, manufacturer, serial number, VID:PID, may open, mapped to

@@ -1,6 +1,10 @@
 #include "devices/ReconnectWatcher.h"
 
+#include "transport/LineAddress.h"
+
 #include <QFileInfo>
+
+#include <algorithm>
 
 namespace {
 
@@ -27,12 +31,19 @@ ReconnectWatcher::ReconnectWatcher(QObject* parent) : QObject(parent)
     retry_.setInterval(RetryMs);
     connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, &ReconnectWatcher::Changed);
     connect(&retry_, &QTimer::timeout, this, &ReconnectWatcher::Look);
+    backOff_.setSingleShot(true);
+    connect(&backOff_, &QTimer::timeout, this, &ReconnectWatcher::TryPeer);
     sweep_.setInterval(SweepMs);
     connect(&sweep_, &QTimer::timeout, this, &ReconnectWatcher::Sweep);
 }
 
 void ReconnectWatcher::Watch(const QString& path)
 {
+    if (LooksLikeNetworkAddress(path)) {
+        path_ = path;
+        backOff_.start(RetryMs);
+        return;
+    }
     path_ = QFileInfo(path).absoluteFilePath();
     retriesLeft_ = Retries;
     presentAtSweep_ = QFileInfo::exists(path_);
@@ -47,6 +58,7 @@ void ReconnectWatcher::Stop()
     path_.clear();
     retry_.stop();
     sweep_.stop();
+    backOff_.stop();
     if (!watcher_.directories().isEmpty())
         watcher_.removePaths(watcher_.directories());
     if (waited)
@@ -84,6 +96,15 @@ void ReconnectWatcher::Changed(const QString& folder)
         return;
     retriesLeft_ = Retries;
     Look();
+}
+
+void ReconnectWatcher::TryPeer()
+{
+    const int next = std::min(backOff_.interval() * 2, BackOffMaxMs);
+    emit Appeared(path_);
+    // The owner stops the watcher once the port is open again.
+    if (Waiting())
+        backOff_.start(next);
 }
 
 void ReconnectWatcher::Look()

@@ -19,6 +19,8 @@
 // SweepMs re-arms and looks once more where a folder or the path came
 // without a change being told. A path that was there at the last sweep is
 // not offered again, so a device that cannot be opened is not retried on.
+// A network line has no path to watch: its peer is offered again and again,
+// the pause doubling from RetryMs to BackOffMaxMs, until the owner stops.
 class ReconnectWatcher : public QObject {
     Q_OBJECT
 
@@ -27,6 +29,7 @@ public:
     static constexpr int Retries = 8;
     static constexpr int FoldersAbove = 2;
     static constexpr int SweepMs = 2000;
+    static constexpr int BackOffMaxMs = 8000;
 
     explicit ReconnectWatcher(QObject* parent = nullptr);
 
@@ -47,10 +50,12 @@ private:
     void Rearm();
     void Look();
     void Sweep();
+    void TryPeer();
 
     QFileSystemWatcher watcher_;
     QTimer retry_;
     QTimer sweep_;
+    QTimer backOff_;
     QString path_;
     int retriesLeft_ = 0;
     bool presentAtSweep_ = false;

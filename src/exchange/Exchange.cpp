@@ -15,7 +15,18 @@ const ExchangeProfile MeasurementPollProfile{ExchangeKind::MeasurementPoll,
                                              /*firstWait*/ 100,
                                              /*connectedLampBetween*/ true,
                                              /*secondWait*/ 100,
-                                             /*showsReply*/ true};
+                                             /*showsReply*/ true,
+                                             /*untilLastByte*/ false};
+
+const ExchangeProfile LinePacedPoll{ExchangeKind::MeasurementPoll,
+                                    /*lampOnClosedPort*/ true,
+                                    /*passOverFailures*/ true,
+                                    /*setsRThreshold*/ true,
+                                    /*firstWait*/ 0,
+                                    /*connectedLampBetween*/ true,
+                                    /*secondWait*/ 0,
+                                    /*showsReply*/ true,
+                                    /*untilLastByte*/ true};
 
 const ExchangeProfile ParameterReadProfile{ExchangeKind::ParameterRead,
                                            /*lampOnClosedPort*/ false,
@@ -24,7 +35,8 @@ const ExchangeProfile ParameterReadProfile{ExchangeKind::ParameterRead,
                                            /*firstWait*/ 200,
                                            /*connectedLampBetween*/ false,
                                            /*secondWait*/ 0,
-                                           /*showsReply*/ true};
+                                           /*showsReply*/ true,
+                                           /*untilLastByte*/ false};
 
 // The read after a write, to see what the instrument keeps: an exchange of
 // its own that leaves the boxes and the lamp as the write left them.
@@ -35,7 +47,8 @@ const ExchangeProfile ParameterReadBackProfile{ExchangeKind::ParameterReadBack,
                                                /*firstWait*/ 200,
                                                /*connectedLampBetween*/ false,
                                                /*secondWait*/ 0,
-                                               /*showsReply*/ false};
+                                               /*showsReply*/ false,
+                                               /*untilLastByte*/ false};
 
 // The write has no guard: the first refused step ends it.
 const ExchangeProfile ParameterWriteProfile{ExchangeKind::ParameterWrite,
@@ -45,7 +58,8 @@ const ExchangeProfile ParameterWriteProfile{ExchangeKind::ParameterWrite,
                                             /*firstWait*/ 200,
                                             /*connectedLampBetween*/ false,
                                             /*secondWait*/ 0,
-                                            /*showsReply*/ false};
+                                            /*showsReply*/ false,
+                                            /*untilLastByte*/ false};
 
 // Records refused steps and tells whether the exchange goes on after one.
 class Refusals {
@@ -67,10 +81,67 @@ private:
     ExchangeOutcome& outcome_;
 };
 
+LineSettings SettingsOf(const SerialComponent& port)
+{
+    return ParseLineSettings(port.Settings()).value_or(LineSettings{});
+}
+
 std::int64_t FrameGapOf(const SerialComponent& port)
 {
-    const std::optional<LineSettings> settings = ParseLineSettings(port.Settings());
-    return FrameGapMicros(settings ? settings->baudRate : LineSettings{}.baudRate);
+    return FrameGapMicros(SettingsOf(port).baudRate);
+}
+
+// From the request written to its longest reply whole, as the line's timing says.
+std::int64_t ReplyWaitOf(const SerialComponent& port, qsizetype requestLength, int replyLength)
+{
+    const LineSettings s = SettingsOf(port);
+    const int bits = CharacterBits(static_cast<int>(s.dataBits), s.parity != QSerialPort::NoParity,
+                                   s.stopBits == QSerialPort::OneStop ? 1 : 2);
+    return ReplyWaitMicros(s.baudRate, bits, static_cast<int>(requestLength), replyLength);
+}
+
+void Take(SerialComponent& port, QByteArray& into)
+{
+    const CommValue<QByteArray> input = port.Input();
+    if (input.ok())
+        into += input.value;
+}
+
+// At the line's pace: takes the reply as it comes, until it is whole, the
+// port has closed or waitMicros are over. False when quitting cut it short.
+bool AwaitReply(const QByteArray& request, std::int64_t waitMicros, SerialComponent& port,
+                const AwaitEvents& await, QByteArray& reply)
+{
+    const std::int64_t deadline = MonotonicMicros() + waitMicros;
+    for (;;) {
+        Take(port, reply);
+        if (IsComplete(JudgeReply(request, reply)) || !port.PortOpen())
+            return true;
+        const std::int64_t left = deadline - MonotonicMicros();
+        if (left <= 0)
+            return true;
+        if (!await(left))
+            return false;
+    }
+}
+
+// At the line's pace, after a wait that brought no whole reply: listens on
+// while bytes keep coming closer together than the frame gap (at most
+// boundMicros), then takes what came. False when quitting cut it short.
+bool AwaitQuietLine(SerialComponent& port, std::int64_t boundMicros, const AwaitEvents& await, QByteArray& late)
+{
+    const std::int64_t gap = FrameGapOf(port);
+    const std::int64_t until = MonotonicMicros() + boundMicros;
+    for (;;) {
+        const std::optional<std::int64_t> last = port.Moments().lastByte;
+        const std::int64_t at = MonotonicMicros();
+        if (!last || at - *last >= gap || at >= until)
+            break;
+        if (!await(gap - (at - *last)))
+            return false;
+    }
+    Take(port, late);
+    return true;
 }
 
 // After a wait that brought no whole reply: listens as long again, and on
@@ -99,6 +170,11 @@ bool ListenForLateReply(const ExchangeProfile& profile, SerialComponent& port, c
 
 } // namespace
 
+const ExchangeProfile& LinePacedPollProfile()
+{
+    return LinePacedPoll;
+}
+
 const ExchangeProfile& ProfileFor(ExchangeKind kind)
 {
     switch (kind) {
@@ -118,7 +194,7 @@ const ExchangeProfile& ProfileFor(ExchangeKind kind)
 
 ExchangeOutcome RunExchange(const ExchangeProfile& profile, const QByteArray& request, int replyLength,
                             SerialComponent& port, ExchangeView& view, const Delay& delay,
-                            ExchangeRecords& records, const ExchangeSteps& added)
+                            ExchangeRecords& records, const ExchangeSteps& added, const AwaitEvents& await)
 {
     ExchangeOutcome outcome;
     Refusals steps(profile, outcome);
@@ -147,6 +223,7 @@ ExchangeOutcome RunExchange(const ExchangeProfile& profile, const QByteArray& re
     outcome.sent = output.ok();
     if (!steps.Continue("Output", output.error))
         return outcome;
+    const std::int64_t replyWait = profile.untilLastByte ? ReplyWaitOf(port, request.size(), replyLength) : 0;
     QList<std::uint16_t> registers;
     bool replyTaken = false;
     // Whichever way it ends from here, the request went out: its record is
@@ -155,7 +232,8 @@ ExchangeOutcome RunExchange(const ExchangeProfile& profile, const QByteArray& re
         QByteArray late;
         if (outcome.sent && replyTaken && !outcome.cut && port.PortOpen()
             && !IsComplete(JudgeReply(request, outcome.reply)))
-            outcome.cut = !ListenForLateReply(profile, port, delay, late);
+            outcome.cut = profile.untilLastByte ? !AwaitQuietLine(port, replyWait, await, late)
+                                                : !ListenForLateReply(profile, port, delay, late);
         if (outcome.sent && !outcome.cut) {
             const LineMoments m = port.Moments();
             outcome.record = records.Publish(
@@ -170,7 +248,11 @@ ExchangeOutcome RunExchange(const ExchangeProfile& profile, const QByteArray& re
         if (delay && !delay(ms))
             outcome.cut = true;
     };
-    wait(profile.firstWait);
+    // At the line's pace the reply is taken during the wait, as it comes.
+    if (profile.untilLastByte && !AwaitReply(request, replyWait, port, await, outcome.reply))
+        outcome.cut = true;
+    if (!profile.untilLastByte)
+        wait(profile.firstWait);
     if (profile.connectedLampBetween)
         view.BringToFront(Lamp::Connected);
     if (profile.secondWait > 0)
@@ -178,14 +260,20 @@ ExchangeOutcome RunExchange(const ExchangeProfile& profile, const QByteArray& re
     if (added.afterWait)
         added.afterWait();
 
-    if (!steps.Continue("InBufferCount", port.InBufferCount().error))
-        return done();
-    const CommValue<QByteArray> input = port.Input();
-    if (!steps.Continue("Input", input.error))
-        return done();
-    if (input.ok())
-        outcome.reply = input.value;
-    replyTaken = input.ok();
+    // At the line's pace a whole reply has been taken already: asking the
+    // port again would only cost it a look at the line.
+    if (profile.untilLastByte && IsComplete(JudgeReply(request, outcome.reply))) {
+        replyTaken = true;
+    } else {
+        if (!steps.Continue("InBufferCount", port.InBufferCount().error))
+            return done();
+        const CommValue<QByteArray> input = port.Input();
+        if (!steps.Continue("Input", input.error))
+            return done();
+        if (input.ok())
+            outcome.reply += input.value;
+        replyTaken = input.ok() || !outcome.reply.isEmpty();
+    }
 
     if (added.interpret)
         registers = added.interpret(outcome.reply);

@@ -25,9 +25,16 @@ struct ExchangeProfile {
     bool connectedLampBetween; // imgConnected to the front after the first wait
     std::int32_t secondWait;   // ms, 0: no second wait
     bool showsReply;           // txtState <- ShowHex(reply); otherwise only returned
+    // Instead of the fixed waits, the wait ends at the reply's last byte, or
+    // when the line's timing says no whole reply is coming.
+    bool untilLastByte;
 };
 
+// The window's profiles, with their fixed waits.
 const ExchangeProfile& ProfileFor(ExchangeKind kind);
+
+// The measurement poll at the line's pace: the agent's.
+const ExchangeProfile& LinePacedPollProfile();
 
 struct ExchangeOutcome {
     bool portOpen = false; // the port was open at the start
@@ -58,6 +65,9 @@ struct ExchangeSteps {
 // as the wait, and until the line has been quiet for the frame gap; what
 // comes is flushed, so that it is never the answer to the next request.
 // Every exchange whose request went out ends in one record told to records.
+// The fixed waits go through delay; a profile that goes on at the last byte
+// waits through await, from one arrival to the next.
 ExchangeOutcome RunExchange(const ExchangeProfile& profile, const QByteArray& request, int replyLength,
                             SerialComponent& port, ExchangeView& view, const Delay& delay,
-                            ExchangeRecords& records, const ExchangeSteps& steps = {});
+                            ExchangeRecords& records, const ExchangeSteps& steps = {},
+                            const AwaitEvents& await = AwaitEventLoop);

@@ -48,8 +48,11 @@ struct ExchangeRecord {
     std::optional<std::int64_t> responseMicros;
     std::optional<std::int64_t> firstByteMicros; // the same to the first reply byte
     ExchangeTiming timing;
-    QDateTime ended;             // local time with its offset from UTC
-    std::int64_t endedMicros = 0; // the same moment on the monotonic clock
+    // The moment of the reply's last byte (without a timed reply, the end of
+    // the wait): local time with its offset from UTC, and the same moment on
+    // the monotonic clock.
+    QDateTime ended;
+    std::int64_t endedMicros = 0;
 };
 
 Q_DECLARE_METATYPE(ExchangeRecord)

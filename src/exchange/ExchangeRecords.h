@@ -18,10 +18,14 @@ public:
     using WallClock = std::function<QDateTime()>;
 
     // Tests set fixed clocks; by default the monotonic clock and local time.
+    // The two are read together once: every stamp after is a moment of the
+    // monotonic clock shown in local time from there, so that a clock set
+    // meanwhile never reorders readings.
     explicit ExchangeRecords(MonotonicClock monotonic = {}, WallClock wall = {}, QObject* parent = nullptr);
 
-    // Gives record its sequence number and the moment it ended, tells it and
-    // returns it as told.
+    // Gives record its sequence number and its moment, tells it and returns
+    // it as told. The moment is that of the reply's last byte, or of now for
+    // an exchange without a timed reply (its wait has just ended).
     ExchangeRecord Publish(ExchangeRecord record);
 
     // The number the next exchange gets.
@@ -31,7 +35,17 @@ signals:
     void Ended(const ExchangeRecord& record);
 
 private:
+    // A moment of the monotonic clock in local time, with the offset it had then.
+    QDateTime WallAt(std::int64_t micros);
+
     MonotonicClock monotonic_;
-    WallClock wall_;
+    std::int64_t originMicros_; // monotonic_ when originWall_ was read
+    QDateTime originWall_;
+    qint64 originMs_; // originWall_ since the epoch
+    // Local time's offset from UTC over one quarter of an hour of UTC: every
+    // zone's offsets, and so its changes, fall on a quarter of an hour, and
+    // finding the offset costs a look into the zone files each time.
+    std::int64_t offsetQuarter_ = -1;
+    int offsetSeconds_ = 0;
     std::uint64_t next_ = 1;
 };

@@ -40,8 +40,11 @@ bool SleepHandlingEvents(std::int64_t milliseconds)
 bool TickDelay(std::int32_t Milliseconds, const TickCounter& ticks)
 {
     const std::uint32_t start = ticks.GetTickCount();
-    for (;;) {
+    // A wait of some length takes the pending events in its loop's first
+    // pass: a pass of its own before would wake the thread once more.
+    if (Milliseconds <= 0)
         QCoreApplication::processEvents();
+    for (;;) {
         // Unsigned difference: a wrap of the counter during the wait changes nothing.
         const std::uint32_t elapsed = ticks.GetTickCount() - start;
         const std::int64_t remaining = std::int64_t{Milliseconds} - std::int64_t{elapsed};
@@ -52,4 +55,24 @@ bool TickDelay(std::int32_t Milliseconds, const TickCounter& ticks)
         if (!SleepHandlingEvents(remaining))
             return false;
     }
+}
+
+bool AwaitEventLoop(std::int64_t maxMicros)
+{
+    // exec() refuses with -1 once the application is quitting; a loop told to
+    // quit before it starts only takes the events already waiting.
+    QEventLoop probe;
+    QTimer::singleShot(0, &probe, &QEventLoop::quit);
+    if (probe.exec() == -1)
+        return false;
+    if (maxMicros <= 0)
+        return true;
+    QEventLoop loop;
+    // Its timeout is an event of its own: it wakes the pass below.
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    deadline.setTimerType(Qt::PreciseTimer);
+    deadline.start(std::chrono::milliseconds((maxMicros + 999) / 1000));
+    loop.processEvents(QEventLoop::WaitForMoreEvents);
+    return true;
 }

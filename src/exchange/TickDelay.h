@@ -30,3 +30,12 @@ bool TickDelay(std::int32_t Milliseconds, const TickCounter& ticks);
 // How the exchanges wait; tests substitute a scripted one. False: the wait
 // was cut short because the application is quitting.
 using Delay = std::function<bool(std::int32_t milliseconds)>;
+
+// Lets the event loop run until something has happened (a byte from the
+// port) or maxMicros have passed; how an exchange timed by the line waits.
+// False once the application is quitting.
+using AwaitEvents = std::function<bool(std::int64_t maxMicros)>;
+
+// The console's: one pass of the event loop, sleeping until an event comes
+// or the time is up.
+bool AwaitEventLoop(std::int64_t maxMicros);

@@ -71,10 +71,25 @@ void AlarmWatch::Apply(const QList<AlarmTransition>& transitions)
     emit Transitioned(transitions, station_, evaluator_->ActiveText());
 }
 
+void AlarmWatch::HoldStaleness(bool held)
+{
+    if (held == evaluator_->StalenessHeld())
+        return;
+    const std::int64_t ms = MonotonicMicros() / 1000;
+    if (held)
+        evaluator_->HoldStaleness(ms);
+    else
+        evaluator_->ReleaseStaleness(ms);
+    emit StalenessHeldChanged(held);
+}
+
 void AlarmWatch::UseRules(const QList<AlarmRule>& rules)
 {
     Apply(evaluator_->Retire(operator_, QDateTime::currentDateTime()));
+    const bool held = evaluator_->StalenessHeld();
     evaluator_ = std::make_unique<AlarmEvaluator>(rules);
+    if (held)
+        evaluator_->HoldStaleness(MonotonicMicros() / 1000);
     spans_.SetRules(rules);
     problems_.clear();
     tick_.stop();

@@ -44,11 +44,16 @@ public:
     void AcknowledgeAll();
     // New rules start from normal: the alarms of the old ones end with them, kept as they end.
     void UseRules(const QList<AlarmRule>& rules);
+    // While another user of the line (a scan) holds it, staleness waits.
+    void HoldStaleness(bool held);
+    bool StalenessHeld() const { return evaluator_->StalenessHeld(); }
 
 signals:
     // After every change of state (none with new rules), with the station
     // of the last poll and the active alarms as ActiveText gives them.
     void Transitioned(const QList<AlarmTransition>& transitions, std::uint8_t station, const QString& active);
+    // Staleness began or ended waiting for the line.
+    void StalenessHeldChanged(bool held);
     // A transition could not be kept: told once a failure, in words.
     void JournalFailed(const QString& message);
 

@@ -1,6 +1,5 @@
 #include "pipeline/SampleOf.h"
 
-#include "diagnostics/Verdict.h"
 #include "diagnostics/VerdictTable.h"
 
 std::optional<PollSample> SampleOf(const ExchangeRecord& record)
@@ -15,7 +14,7 @@ std::optional<PollSample> SampleOf(const ExchangeRecord& record)
         sample.raw = TileRegistersOf(record.registers);
     if (row.valuesRead)
         sample.registers = sample.raw;
-    sample.verdict = DescribeVerdict(record.verdict);
+    sample.verdict = VerdictCode(record.verdict); // a code: the file reads the same in every language
     if (record.responseMicros)
         sample.responseMs = static_cast<double>(*record.responseMicros) / 1000.0;
     return sample;

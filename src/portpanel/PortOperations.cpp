@@ -78,7 +78,8 @@ bool ReopenPort(SerialComponent& MSComm1, MessageBoxes& boxes, std::optional<int
 
 SaveOutcome SavePortSettings(SerialComponent& MSComm1, PortSettings& portSettings, MessageBoxes& boxes,
                              std::optional<int> selectedPortIndex,
-                             std::optional<std::int32_t> selectedBaudRate, const QString& appFolder)
+                             std::optional<std::int32_t> selectedBaudRate, const QString& appFolder,
+                             const AlongsideSave& alongside)
 {
     const auto apply = [&] {
         portSettings.PortNumber = MSComm1.CommPort();
@@ -91,6 +92,10 @@ SaveOutcome SavePortSettings(SerialComponent& MSComm1, PortSettings& portSetting
     if (const auto problem = SaveCommSet(appFolder, {portSettings.PortNumber, portSettings.BaudRate})) {
         boxes.Show(PortTexts::NotSaved(problem->Message()), QStringLiteral("System Information"),
                    MessageIcon::Warning);
+        return SaveOutcome::WriteFailed;
+    }
+    if (const std::optional<QString> problem = alongside ? alongside() : std::nullopt) {
+        boxes.Show(*problem, QStringLiteral("System Information"), MessageIcon::Warning);
         return SaveOutcome::WriteFailed;
     }
     boxes.Show(QStringLiteral("Save successfully"), QStringLiteral("System Prompted"), MessageIcon::None);

@@ -32,10 +32,15 @@ bool ReopenPort(SerialComponent& MSComm1, MessageBoxes& boxes, std::optional<int
 
 enum class SaveOutcome { Saved, PortInUse, WriteFailed };
 
+// A file saved together with comm.set; returns the warning when it failed.
+using AlongsideSave = std::function<std::optional<QString>()>;
+
 // The save action of the port panel: ReopenPort with PortNumber read back from
 // the component, BaudRate from the selected speed (9600 when none) and the new
-// line settings inserted, then comm.set written atomically and "Save
-// successfully" shown. A failed write is reported with a warning naming the file.
+// line settings inserted, then comm.set written atomically, then alongside (if
+// given), and "Save successfully" shown only once both are on the disk. A failed
+// write is reported with a warning naming the file.
 SaveOutcome SavePortSettings(SerialComponent& MSComm1, PortSettings& port, MessageBoxes& boxes,
                              std::optional<int> selectedPortIndex,
-                             std::optional<std::int32_t> selectedBaudRate, const QString& appFolder);
+                             std::optional<std::int32_t> selectedBaudRate, const QString& appFolder,
+                             const AlongsideSave& alongside = {});

@@ -12,7 +12,7 @@ QByteArray CsvHeader();
 
 // One poll as a line of a readings file, UTF-8, with its line end: the time,
 // the four readings as the tiles show them but always with a dot, the raw
-// register values, the station, the verdict, the response time and the active
+// register values, the station, the verdict's code, the response time and the active
 // alarms. A register
 // that did not arrive leaves its two cells empty.
 QByteArray CsvLine(const PollSample& sample);

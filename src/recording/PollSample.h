@@ -14,7 +14,7 @@ struct PollSample {
     std::uint8_t station = 0;
     TileRegisters registers; // the channels read; none where a register did not arrive or the reply was not good
     TileRegisters raw;       // what the frame carried, where it came whole and checked
-    QString verdict;                  // empty while no verdict is known
+    QString verdict;                  // its code (ok, no_reply, ...); empty while none is known
     std::optional<double> responseMs; // none without a reply or while unknown
     QString alarms;                   // the alarms active after this poll: "ch2:high;ch4:stale", empty when none
 };

@@ -33,6 +33,11 @@ inline QString BaudList()
 {
     return QCoreApplication::translate("AccessTexts", "波特率");
 }
+// The line edit of an editable list, %1 the list's name: a value may be typed there.
+inline QString TypedEntry(const QString& list)
+{
+    return QCoreApplication::translate("AccessTexts", "%1（可输入）").arg(list);
+}
 inline QString SavePort()
 {
     return QCoreApplication::translate("AccessTexts", "保存串口设置");
@@ -144,7 +149,7 @@ inline QString ScanButtonDescription()
 // %1 the alarms active now.
 inline QString AlarmPane(int active)
 {
-    return QCoreApplication::translate("AccessTexts", "报警 %1 条").arg(active);
+    return QCoreApplication::translate("AccessTexts", "报警 %n 条", nullptr, active);
 }
 inline QString AlarmPaneNone()
 {

@@ -57,7 +57,11 @@ inline QString ColumnState()
     return QCoreApplication::translate("AlarmTexts", "状态");
 }
 
-// Columns of the settings table.
+// Columns of the settings table: the limit's column holds a stale rule's seconds.
+inline QString ColumnLimitOrSeconds()
+{
+    return QCoreApplication::translate("AlarmTexts", "限值 / 无读数秒数");
+}
 inline QString ColumnDeadband()
 {
     return QCoreApplication::translate("AlarmTexts", "死区");
@@ -117,9 +121,16 @@ inline QString KindStale()
 {
     return QCoreApplication::translate("AlarmTexts", "无读数");
 }
+// A stale rule's time in the column of the limits: it says what it counts.
 inline QString StaleLimit(int seconds)
 {
-    return QCoreApplication::translate("AlarmTexts", "%1 秒").arg(seconds);
+    return QCoreApplication::translate("AlarmTexts", "无读数 %n 秒", nullptr, seconds);
+}
+// The window "报警" while a scan holds the line.
+inline QString StalenessHeld()
+{
+    return QCoreApplication::translate(
+        "AlarmTexts", "“查找仪表”占用线路，其间没有采集：无读数报警暂停计时，查找结束后接着计时。");
 }
 inline QString NoValue()
 {
@@ -183,6 +194,27 @@ inline QString BadStaleSeconds(int high)
 inline QString TooManyRules(int most)
 {
     return QCoreApplication::translate("AlarmTexts", "规则超过 %1 条，其后各行不予采用").arg(most);
+}
+// A rule that clashes with an earlier one, %1 (LineRef in alarms.set, RuleRef in the window).
+inline QString SameAs(const QString& earlier)
+{
+    return QCoreApplication::translate("AlarmTexts", "与%1的规则通道、类型和限值相同，每次报警会报两遍")
+        .arg(earlier);
+}
+// %1 the low limit, %2 the high limit, %3 the rule of the high limit.
+inline QString LowAboveHigh(const QString& low, const QString& high, const QString& earlier)
+{
+    return QCoreApplication::translate("AlarmTexts",
+                                       "低限 %1 高于%3的同一通道高限 %2，其间的读数会同时触发两者")
+        .arg(low, high, earlier);
+}
+inline QString LineRef(int line)
+{
+    return QCoreApplication::translate("AlarmTexts", "第 %1 行").arg(line);
+}
+inline QString RuleRef(int row)
+{
+    return QCoreApplication::translate("AlarmTexts", "第 %1 条").arg(row);
 }
 inline QString NotText()
 {

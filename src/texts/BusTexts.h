@@ -83,11 +83,11 @@ inline QString Scanning(std::int32_t baud, int station)
 }
 inline QString ScanEnded(int found)
 {
-    return QCoreApplication::translate("BusTexts", "查找结束：找到 %1 台设备").arg(found);
+    return QCoreApplication::translate("BusTexts", "查找结束：找到 %n 台设备", nullptr, found);
 }
 inline QString ScanStopped(int found)
 {
-    return QCoreApplication::translate("BusTexts", "查找已停止：找到 %1 台设备").arg(found);
+    return QCoreApplication::translate("BusTexts", "查找已停止：找到 %n 台设备", nullptr, found);
 }
 inline QString NoSpeedChosen()
 {
@@ -112,6 +112,11 @@ inline QString PortClosed()
 inline QString MessageTitle()
 {
     return QCoreApplication::translate("BusTexts", "查找仪表");
+}
+// A scan speed the port panel does not offer: found there, a station cannot be used.
+inline QString SpeedNotInPanelTip()
+{
+    return QCoreApplication::translate("BusTexts", "端口面板不提供此波特率：在此找到的仪表，“使用”无法采用");
 }
 inline QString StationNotSaved(const QString& reason)
 {
@@ -336,6 +341,25 @@ inline QString LatencySlow(int ms, double exchanges, const QString& file)
 inline QString LatencyUnreadable(const QString& file, const QString& why)
 {
     return QCoreApplication::translate("BusTexts", "%1 无法读取：%2").arg(file, why);
+}
+
+// The line timing window's row on a half-duplex adapter's echo.
+inline QString EchoCaption()
+{
+    return QCoreApplication::translate("BusTexts", "回声");
+}
+inline QString NoEcho()
+{
+    return QCoreApplication::translate("BusTexts", "没有：回复之前没有收到请求本身");
+}
+// The line timing window's row on what the far end of a network line did wrong last.
+inline QString FarEndCaption()
+{
+    return QCoreApplication::translate("BusTexts", "远端");
+}
+inline QString FarEndFine()
+{
+    return QCoreApplication::translate("BusTexts", "没有发现问题");
 }
 
 } // namespace BusTexts

@@ -221,4 +221,35 @@ inline QString PortReopened(int number, const QString& device)
     return QCoreApplication::translate("DevicesTexts", "COM%1（%2）已重新连接并打开").arg(number).arg(device);
 }
 
+// Network lines in the port map window.
+inline QString NetworkLineLabel()
+{
+    return QCoreApplication::translate("DevicesTexts", "网络线路：");
+}
+inline QString NetworkLinePlaceholder()
+{
+    return QCoreApplication::translate("DevicesTexts",
+                                       "tcp://主机:端口、rfc2217://主机:端口 或 mbtcp://主机:端口");
+}
+inline QString AssignNetworkButton()
+{
+    return QCoreApplication::translate("DevicesTexts", "映射到网络线路");
+}
+inline QString SerialServerRaw()
+{
+    return QCoreApplication::translate("DevicesTexts", "串口服务器（RTU 直通 TCP）");
+}
+inline QString SerialServerTelnet()
+{
+    return QCoreApplication::translate("DevicesTexts", "串口服务器（RFC 2217，远端设置通信参数）");
+}
+inline QString ModbusTcpGateway()
+{
+    return QCoreApplication::translate("DevicesTexts", "Modbus TCP 网关（站号作单元号）");
+}
+inline QString OnTheNetwork()
+{
+    return QCoreApplication::translate("DevicesTexts", "网络");
+}
+
 } // namespace DevicesTexts

@@ -293,4 +293,10 @@ inline QString ColumnMaxResponse()
     return QCoreApplication::translate("DiagnosticsTexts", "最长响应 (ms)");
 }
 
+// The status bar's device pane on a line that echoes each request.
+inline QString DeviceEchoing(const QString& device)
+{
+    return QCoreApplication::translate("DiagnosticsTexts", "%1（线路回送请求，已滤除）").arg(device);
+}
+
 } // namespace DiagnosticsTexts

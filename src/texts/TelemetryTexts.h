@@ -3,6 +3,9 @@
 #include <QCoreApplication>
 #include <QString>
 
+#include <climits>
+#include <cstdint>
+
 // Texts of publishing the readings to a broker: mqtt.ini's problems, the
 // status-bar pane and its window, and the agent's messages.
 namespace TelemetryTexts {
@@ -207,9 +210,14 @@ inline QString OutboxSize()
 {
     return QCoreApplication::translate("TelemetryTexts", "待发文件");
 }
-inline QString OutboxSizeValue()
+// The files keep what the broker has acknowledged until a whole file is: their
+// size is not what waits.
+inline QString OutboxSizeValue(std::uint64_t waiting, qint64 kib)
 {
-    return QCoreApplication::translate("TelemetryTexts", "%1 条，%2 KiB");
+    const int count = waiting > std::uint64_t(INT_MAX) ? INT_MAX : int(waiting);
+    return QCoreApplication::translate("TelemetryTexts", "待发 %n 条；文件占 %1 KiB（含已发出的读数）",
+                                       nullptr, count)
+        .arg(kib);
 }
 inline QString Dropped()
 {

@@ -1,15 +1,16 @@
 #include "transport/QtSerialComponent.h"
 
+#include "codec/LineTiming.h"
 #include "shared/MonotonicClock.h"
 #include "texts/TransportTexts.h"
+#include "transport/LineAddress.h"
+#include "transport/LineBackends.h"
 #include "transport/PortNames.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
-
-// Bounds one look at the system buffer; each round moves one chunk.
-constexpr int MaxReadRounds = 64;
 
 CommStatus NotOpen()
 {
@@ -21,34 +22,80 @@ CommStatus NotOpen()
 QtSerialComponent::QtSerialComponent(QString appFolder, QObject* parent)
     : QObject(parent), appFolder_(std::move(appFolder))
 {
-    connect(&serial_, &QSerialPort::errorOccurred, this, &QtSerialComponent::OnError);
-    connect(&serial_, &QSerialPort::readyRead, this, &QtSerialComponent::StampArrival);
 }
 
-// The port hands over what the system read as soon as the event loop sees
-// it, also during an exchange's wait: this is when the bytes arrived.
-void QtSerialComponent::StampArrival()
+QtSerialComponent::~QtSerialComponent() = default;
+
+// The line hands over what arrived as soon as the event loop sees it, also
+// during an exchange's wait: this is when the bytes arrived. A dropped echo
+// was never the reply's, so its moments go with it.
+void QtSerialComponent::Arrived(const QByteArray& bytes, std::int64_t at)
 {
-    const std::int64_t now = MonotonicMicros();
+    if (bytes.isEmpty())
+        return;
     if (!moments_.firstByte)
-        moments_.firstByte = now;
-    moments_.lastByte = now;
+        moments_.firstByte = at;
+    moments_.lastByte = at;
+    const bool echoing = echo_.Echoing();
+    const EchoFilter::Released released = echo_.Feed(bytes, at);
+    if (echo_.Echoing() != echoing)
+        emit EchoingChanged();
+    if (released.echoDropped) {
+        moments_.firstByte = released.firstAt;
+        if (released.bytes.isEmpty())
+            moments_.lastByte.reset();
+    }
+    Absorb(released);
+}
+
+void QtSerialComponent::Absorb(const EchoFilter::Released& released)
+{
+    if (released.bytes.isEmpty())
+        return;
+    inbox_ += released.bytes;
+    if (!roundTripSampled_ && moments_.written && released.firstAt) {
+        const std::int64_t sample = *released.firstAt - *moments_.written;
+        roundTrip_ = roundTrip_ == 0 ? sample : (7 * roundTrip_ + sample) / 8;
+        roundTripSampled_ = true;
+    }
+}
+
+void QtSerialComponent::TakeWhatArrived()
+{
+    if (!PortOpen())
+        return;
+    line_->Pull();
+    if (!PortOpen())
+        return;
+    const std::int64_t now = MonotonicMicros();
+    Arrived(line_->Take(), now);
+    Absorb(echo_.Settle(now));
 }
 
 LineMoments QtSerialComponent::Moments() const
 {
     LineMoments moments = moments_;
-    moments.drained = drain_.Drained();
+    if (line_)
+        moments.drained = line_->Drained();
     return moments;
 }
 
-void QtSerialComponent::OnError(QSerialPort::SerialPortError error)
+QString QtSerialComponent::LineNote() const
 {
-    if (error != QSerialPort::ReadError && error != QSerialPort::ResourceError)
-        return;
-    // A device that went away raises these in a tight loop while the port
-    // still counts as open. Closing from inside the port's own notification
-    // is unsafe, so mark it gone now and close on the next turn of the loop.
+    return line_ ? line_->Note() : QString();
+}
+
+std::int64_t QtSerialComponent::NetworkDelayMicros() const
+{
+    if (!network_ || !line_)
+        return 0;
+    return std::max(roundTrip_, line_->NetworkDelayMicros());
+}
+
+void QtSerialComponent::Lost()
+{
+    // Closing from inside the line's own notification is unsafe, so mark it
+    // gone now and close on the next turn of the loop.
     vanished_ = true;
     if (!closeQueued_) {
         closeQueued_ = true;
@@ -59,16 +106,19 @@ void QtSerialComponent::OnError(QSerialPort::SerialPortError error)
 void QtSerialComponent::CloseVanished()
 {
     closeQueued_ = false;
-    if (!vanished_ || !serial_.isOpen())
+    if (!vanished_ || !line_)
         return;
-    serial_.close();
+    const bool wasOpen = line_->IsOpen() || network_;
+    line_->Close();
+    if (!wasOpen)
+        return;
     emit PortOpenChanged();
     emit Vanished();
 }
 
 bool QtSerialComponent::PortOpen() const
 {
-    return serial_.isOpen() && !vanished_;
+    return LineOpen() && !vanished_;
 }
 
 CommStatus QtSerialComponent::SetCommPort(std::int16_t number)
@@ -81,21 +131,15 @@ CommStatus QtSerialComponent::SetCommPort(std::int16_t number)
     return CommStatus::Accepted();
 }
 
-bool QtSerialComponent::Apply(const LineSettings& settings)
-{
-    return serial_.setBaudRate(settings.baudRate) && serial_.setParity(settings.parity) &&
-           serial_.setDataBits(settings.dataBits) && serial_.setStopBits(settings.stopBits);
-}
-
 CommStatus QtSerialComponent::SetSettings(const QString& settings)
 {
     const std::optional<LineSettings> parsed = ParseLineSettings(settings);
     if (!parsed)
         return CommStatus::Refused(TransportTexts::InvalidSettings(settings));
-    if (PortOpen() && !Apply(*parsed)) {
-        const QString why = serial_.errorString();
-        Apply(lineSettings_);
-        return CommStatus::Refused(TransportTexts::SettingsNotAccepted(settings, why));
+    if (PortOpen()) {
+        const CommStatus applied = line_->Apply(*parsed);
+        if (!applied.ok())
+            return CommStatus::Refused(TransportTexts::SettingsNotAccepted(settings, applied.error));
     }
     lineSettings_ = *parsed;
     settingsText_ = settings;
@@ -113,9 +157,9 @@ CommStatus QtSerialComponent::SetPortOpen(bool open)
 
 CommStatus QtSerialComponent::Close()
 {
-    if (serial_.isOpen())
-        serial_.close();
-    if (serial_.isOpen())
+    if (line_)
+        line_->Close();
+    if (LineOpen())
         return CommStatus::Refused(TransportTexts::NotClosed());
     return CommStatus::Accepted();
 }
@@ -124,8 +168,8 @@ CommStatus QtSerialComponent::Open()
 {
     if (PortOpen())
         return CommStatus::Refused(TransportTexts::AlreadyOpen());
-    if (serial_.isOpen())
-        serial_.close();
+    if (line_)
+        line_->Close();
     refusal_.clear();
     const auto explain = [this](QSerialPort::SerialPortError error, const QString& text) {
         if (explainer_)
@@ -137,13 +181,27 @@ CommStatus QtSerialComponent::Open()
         explain(QSerialPort::DeviceNotFoundError, {});
         return CommStatus::Refused(TransportTexts::NoDevice(portNumber_) + note);
     }
+    const ParsedLineAddress address = ParseLineAddress(target.device);
+    if (!address.address) {
+        refusal_ = address.error;
+        return CommStatus::Refused(address.error + note);
+    }
     device_ = target.device;
-    serial_.setPortName(device_);
-    Apply(lineSettings_);
+    network_ = address.address->Network();
+    LineBackend::Events events{[this] {
+                                   if (PortOpen())
+                                       Arrived(line_->Take(), MonotonicMicros());
+                               },
+                               [this] { Lost(); }};
+    line_ = MakeLineBackend(*address.address, std::move(events), explain);
     vanished_ = false;
-    if (!serial_.open(QIODevice::ReadWrite)) {
-        explain(serial_.error(), serial_.errorString());
-        return CommStatus::Refused(TransportTexts::CannotOpen(target.device, serial_.errorString()) + note);
+    inbox_.clear();
+    echo_.Reset();
+    const CommStatus opened = line_->Open(lineSettings_);
+    if (!opened.ok()) {
+        if (network_)
+            refusal_ = opened.error;
+        return CommStatus::Refused(opened.error + note);
     }
     return CommStatus::Accepted();
 }
@@ -164,16 +222,6 @@ CommStatus QtSerialComponent::SetInputLen(int length)
     return CommStatus::Accepted();
 }
 
-void QtSerialComponent::TakeWhatArrived()
-{
-    // Bytes the system holds reach the port's buffer only when their
-    // notification is handled; a zero wait moves them over without one.
-    for (int round = 0; round < MaxReadRounds && PortOpen(); ++round) {
-        if (!serial_.waitForReadyRead(0))
-            break;
-    }
-}
-
 CommStatus QtSerialComponent::SetInBufferCount(int count)
 {
     if (count != 0)
@@ -183,20 +231,26 @@ CommStatus QtSerialComponent::SetInBufferCount(int count)
     // What is thrown away is kept for the diagnostics: a late reply of the
     // exchange before.
     TakeWhatArrived();
+    QByteArray discarded = std::exchange(inbox_, {}) + echo_.Reset();
     moments_ = LineMoments{};
     moments_.discardedAt = MonotonicMicros();
-    moments_.discarded = serial_.readAll();
-    if (!serial_.clear(QSerialPort::Input))
-        return CommStatus::Refused(serial_.errorString());
-    return CommStatus::Accepted();
+    moments_.discarded = std::move(discarded);
+    return line_->DiscardInput();
+}
+
+// A network line whose peer ended the connection in the middle of a reply
+// still hands over what came before: the exchange judges it short.
+bool QtSerialComponent::HoldsLastBytes() const
+{
+    return network_ && vanished_ && !inbox_.isEmpty();
 }
 
 CommValue<int> QtSerialComponent::InBufferCount()
 {
     TakeWhatArrived();
-    if (!PortOpen())
+    if (!PortOpen() && !HoldsLastBytes())
         return {0, NotOpen().error};
-    return {static_cast<int>(serial_.bytesAvailable()), {}};
+    return {static_cast<int>(inbox_.size()), {}};
 }
 
 CommStatus QtSerialComponent::SetOutBufferCount(int count)
@@ -205,9 +259,7 @@ CommStatus QtSerialComponent::SetOutBufferCount(int count)
         return CommStatus::Refused(TransportTexts::OnlyZero());
     if (!PortOpen())
         return CommStatus::Accepted();
-    if (!serial_.clear(QSerialPort::Output))
-        return CommStatus::Refused(serial_.errorString());
-    return CommStatus::Accepted();
+    return line_->DiscardOutput();
 }
 
 CommStatus QtSerialComponent::SetSThreshold(int threshold)
@@ -230,19 +282,25 @@ CommStatus QtSerialComponent::SetOutput(const QByteArray& bytes)
 {
     if (!PortOpen())
         return NotOpen();
-    if (serial_.write(bytes) != bytes.size())
-        return CommStatus::Refused(serial_.errorString());
-    // Hand the bytes to the system now rather than on the next event.
-    serial_.flush();
+    echo_.Sent(bytes, FrameGapMicros(lineSettings_.baudRate));
+    const CommStatus written = line_->Write(bytes);
+    if (!written.ok())
+        return written;
     moments_.written = MonotonicMicros();
-    drain_.Watch(serial_.handle());
+    line_->WatchDrain();
+    roundTripSampled_ = !network_;
     return CommStatus::Accepted();
 }
 
 CommValue<QByteArray> QtSerialComponent::Input()
 {
     TakeWhatArrived();
-    if (!PortOpen())
+    if (!PortOpen() && !HoldsLastBytes())
         return {{}, NotOpen().error};
-    return {inputLen_ > 0 ? serial_.read(inputLen_) : serial_.readAll(), {}};
+    if (inputLen_ > 0) {
+        QByteArray part = inbox_.left(inputLen_);
+        inbox_.remove(0, part.size());
+        return {part, {}};
+    }
+    return {std::exchange(inbox_, {}), {}};
 }

@@ -61,4 +61,13 @@ public:
     // The line's moments since the last discard of waiting input; a port that
     // cannot tell leaves them empty.
     virtual LineMoments Moments() const { return {}; }
+
+    // The adapter hears its own transmission: the echo of each request is
+    // dropped before the reply.
+    virtual bool Echoing() const { return false; }
+    // What the far end of a network line did wrong last; empty if nothing.
+    virtual QString LineNote() const { return {}; }
+    // Time the network adds to an exchange, from its measured round trips;
+    // 0 on a local line, whose waits come from its speed alone.
+    virtual std::int64_t NetworkDelayMicros() const { return 0; }
 };

@@ -44,6 +44,10 @@ void MakeAccessible(MainWindowControls& c)
     Name(c.txtTimerSet[0], c.Label8[4]->text());
     Name(c.Combo1, PortList());
     Name(c.Combo2, BaudList());
+    // The boxes take a typed entry: their line edits are controls of their own.
+    for (QComboBox* list : {c.Combo1, c.Combo2})
+        if (QLineEdit* entry = list->lineEdit())
+            Name(entry, TypedEntry(list->accessibleName()));
     // Where a list's name is its entry (AT-SPI), its label names it.
     c.Label3->setBuddy(c.Combo1);
     c.Label5[2]->setBuddy(c.Combo2);
@@ -57,6 +61,7 @@ void MakeAccessible(MainWindowControls& c)
         image->setAccessibleDescription(state);
     }
     Name(c.lblCounter, PollCounter());
+    c.lblCounter->setAccessibleDescription(c.lblCounter->text());
     for (std::size_t k = 0; k < c.txtValue1.size(); ++k)
         Name(c.txtValue1[k], Reading(static_cast<int>(k) + 1));
 

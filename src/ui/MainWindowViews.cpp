@@ -66,6 +66,8 @@ QString AcquisitionPageView::CounterText() const
 void AcquisitionPageView::SetCounterText(const QString& text)
 {
     c_.lblCounter->setText(text);
+    // Its name is its caption: the count reaches a screen reader as the description.
+    c_.lblCounter->setAccessibleDescription(text);
 }
 
 void AcquisitionPageView::SetReading(int k, const QString& text)

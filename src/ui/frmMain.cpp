@@ -120,8 +120,11 @@ void frmMain::Connect()
     scan->setObjectName(QStringLiteral("cmdScan"));
     scan->setAccessibleDescription(AccessTexts::ScanButtonDescription());
     connect(scan, &QPushButton::clicked, this, [this] { ShowScan(); });
-    connect(&MSComm1_, &QtSerialComponent::PortOpenChanged, this,
-            [this] { diagnostics_.ShowDevice(MSComm1_.PortOpen() ? MSComm1_.DeviceName() : QString()); });
+    const auto showDevice = [this] {
+        diagnostics_.ShowDevice(MSComm1_.PortOpen() ? MSComm1_.DeviceName() : QString(), MSComm1_.Echoing());
+    };
+    connect(&MSComm1_, &QtSerialComponent::PortOpenChanged, this, showDevice);
+    connect(&MSComm1_, &QtSerialComponent::EchoingChanged, this, showDevice);
     channels_.SetWriteCheckListener([this](const WriteCheck& check) {
         diagnostics_.Bar()->ShowWriteCheck(CheckText(check), CheckTip(check));
         if (history_)
@@ -226,7 +229,11 @@ void frmMain::ShowScan()
 {
     if (!scanWindow_) {
         auto* scanner = new BusScanner(MSComm1_, records_, delay_, {}, this);
-        scanWindow_ = new ScanWindow(*scanner, gate_, windowBoxes_, this);
+        connect(scanner, &BusScanner::LineHeld, &pipeline_.Alarms(), &AlarmWatch::HoldStaleness);
+        QList<std::int32_t> panelSpeeds;
+        for (int index = 0; index < c_.Combo2->count(); ++index)
+            panelSpeeds.append(c_.Combo2->itemText(index).toInt());
+        scanWindow_ = new ScanWindow(*scanner, gate_, windowBoxes_, panelSpeeds, this);
         connect(scanWindow_, &ScanWindow::Use, this, &frmMain::UseFind);
     }
     scanWindow_->show();
@@ -249,11 +256,13 @@ void frmMain::UseFind(const ScanFind& find)
     c_.txtStationID->setText(QString::number(find.station));
     gate_.RunClick(QStringLiteral("UseFind"), [this, station = int(find.station)] {
         pipeline_.Port().Stop();
-        if (SavePortSettings(MSComm1_, port_, gateBoxes_, SelectedPortIndex(), SelectedBaudRate(), appFolder_) ==
-            SaveOutcome::Saved)
-            if (const std::optional<SettingsError> problem = SaveStation(appFolder_, station))
-                gateBoxes_.Show(BusTexts::StationNotSaved(problem->Message()), BusTexts::MessageTitle(),
-                                MessageIcon::Warning);
+        SavePortSettings(MSComm1_, port_, gateBoxes_, SelectedPortIndex(), SelectedBaudRate(), appFolder_,
+                         [this, station]() -> std::optional<QString> {
+                             if (const std::optional<SettingsError> problem =
+                                     SaveStation(appFolder_, station))
+                                 return BusTexts::StationNotSaved(problem->Message());
+                             return std::nullopt;
+                         });
         ShowPortDevice();
     });
 }

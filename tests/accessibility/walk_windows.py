@@ -4,8 +4,11 @@
 
 PROGRAM opens every window (show_windows) in LANG. Fails when a control has
 no name, when two controls of one window share a name, when a button, box or
-list cannot take the keyboard's focus, or when a picture has no description. Runs inside a private D-Bus session, with an X server of its own.
+list cannot take the keyboard's focus, when a picture has no description, or
+when the text a label shows (a value such as the poll count) reaches the
+reader neither as a name nor as a description. Runs inside a private D-Bus session, with an X server of its own.
 """
+import json
 import os
 import subprocess
 import sys
@@ -50,12 +53,38 @@ def controls(node, found):
         return
     if role in CONTROLS:
         found.append(node)
+    if role == pyatspi.ROLE_COMBO_BOX:
+        # The line edit of an editable list is a control of its own.
+        for i in range(node.childCount):
+            child = node.getChildAtIndex(i)
+            if child is not None and child.getRole() in (pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY):
+                found.append(child)
     if role in LEAVES:
         return
     for i in range(node.childCount):
         child = node.getChildAtIndex(i)
         if child is not None:
             controls(child, found)
+
+
+def plain(text):
+    """Text as a reader hears it: a mnemonic's & is not said, blanks run together."""
+    return " ".join(text.replace("&&", "\0").replace("&", "").replace("\0", "&").split())
+
+
+def spoken(node):
+    """The name and description of every label in node's subtree, as plain text."""
+    said = []
+    stack = [node]
+    while stack:
+        current = stack.pop()
+        try:
+            if current.getRole() in (pyatspi.ROLE_LABEL, pyatspi.ROLE_STATIC):
+                said.append((plain(current.name or ""), plain(current.description or "")))
+            stack.extend(current.getChildAtIndex(i) for i in range(current.childCount))
+        except Exception:
+            continue
+    return said
 
 
 def application(pid, deadline):
@@ -88,9 +117,12 @@ def walk(program, lang, display):
     child = subprocess.Popen([program, "--lang", lang], stdin=subprocess.PIPE, stdout=subprocess.PIPE, env=env,
                              text=True)
     titles = []
+    labels = []  # (window title, the text a label shows)
     for line in child.stdout:
         if line.startswith("window "):
             titles.append(line[len("window "):].strip())
+        if line.startswith("label "):
+            labels.append(tuple(json.loads(line[len("label "):])))
         if line.strip() == "ready":
             break
     else:
@@ -129,7 +161,16 @@ def walk(program, lang, display):
             for name, roles in names.items():
                 if len(roles) > 1:
                     faults.append(f"{window.name}: {len(roles)} controls are named {name!r} ({', '.join(roles)})")
-        print(f"{len(windows)} windows, {checked} controls walked in {lang}")
+        heard = {}
+        for window in windows:
+            if window is not None:
+                heard[window.name] = spoken(window)
+        for title, text, name in labels:
+            # The label's node: named by its accessible name, or by its text without one.
+            nodes = [said for said in heard.get(title, ()) if said[0] == plain(name or text)]
+            if not any(plain(text) in said[0] or plain(text) in said[1] for said in nodes):
+                faults.append(f"{title}: the label showing {text!r} is heard as {plain(name)!r} only")
+        print(f"{len(windows)} windows, {checked} controls and {len(labels)} labels walked in {lang}")
         if checked == 0:
             faults.append("no control was found")
     finally:

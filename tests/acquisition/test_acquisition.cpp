@@ -355,6 +355,57 @@ private slots:
         QVERIFY(log.indexOf(QStringLiteral("Input?")) < log.lastIndexOf(QRegularExpression("Output=.*")));
         QCOMPARE(rig.Readings(), (QStringList{"01.00", "02.00", "03.00", "04.00"}));
     }
+
+    // At the line's pace no fixed wait is taken, and the interval runs from
+    // one poll's due moment to the next: a poll quicker than the interval
+    // leaves the rest to wait; one that overran it, or an interval of 0, is
+    // followed at once rather than a tick later.
+    void linePacedKeepsTheInterval_data()
+    {
+        QTest::addColumn<QString>("interval");
+        QTest::addColumn<int>("pollMs"); // how long the reply takes to come
+        QTest::addColumn<int>("leastLeftMs");
+        QTest::addColumn<int>("mostLeftMs");
+        QTest::newRow("quick poll, 1000 ms") << "1000" << 0 << 900 << 1000;
+        QTest::newRow("poll over the interval") << "20" << 40 << 0 << 0;
+        QTest::newRow("interval 0") << "0" << 0 << 0 << 0;
+    }
+    void linePacedKeepsTheInterval()
+    {
+        QFETCH(QString, interval);
+        QFETCH(int, pollMs);
+        QFETCH(int, leastLeftMs);
+        QFETCH(int, mostLeftMs);
+        Rig rig;
+        rig.port.onOutput = {};
+        // The reply comes in the first pass of the event loop, pollMs after the request.
+        rig.acquisition.SetLinePaced([&rig, pollMs](std::int64_t) {
+            QTest::qSleep(pollMs);
+            rig.port.Arrive(SixteenRegisters);
+            return true;
+        });
+        rig.page.timerSet = interval;
+        rig.acquisition.cmdOneM_Click();
+        QVERIFY(rig.Timer2.isActive());
+        rig.acquisition.Timer2_Timer();
+        QCOMPARE(rig.port.written.size(), 1);
+        QVERIFY(rig.waits.isEmpty());
+        QCOMPARE(rig.Readings().value(0), QStringLiteral("01.00"));
+        QVERIFY(rig.Timer2.isActive());
+        QVERIFY2(rig.Timer2.remainingTime() >= leastLeftMs && rig.Timer2.remainingTime() <= mostLeftMs,
+                 qPrintable(QString::number(rig.Timer2.remainingTime())));
+
+        // Cycling on the timer's own ticks, until stopped.
+        rig.acquisition.SetLinePaced([&rig](std::int64_t) {
+            rig.port.Arrive(SixteenRegisters);
+            return true;
+        });
+        rig.page.timerSet = QStringLiteral("0");
+        rig.acquisition.cmdOneM_Click();
+        QTRY_VERIFY_WITH_TIMEOUT(rig.port.written.size() >= 5, 10000);
+        rig.acquisition.cmdStopOnce_Click();
+        QVERIFY(!rig.Timer2.isActive());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestAcquisition)

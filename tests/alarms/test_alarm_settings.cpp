@@ -91,6 +91,14 @@ void TestAlarmSettings::BadEntries_data()
     QTest::newRow("stale after 0 s") << QStringList{"0", "2", "0", "", ""} << AlarmTexts::BadStaleSeconds(86400);
     QTest::newRow("stale seconds fractional") << QStringList{"0", "2", "2.5", "", ""}
                                               << AlarmTexts::BadStaleSeconds(86400);
+    // Rows that clash with a rule above them (row 1: channel 2 high at 40.00, row 2: stale after 5 s).
+    QTest::newRow("the same high limit again")
+        << QStringList{"2", "0", "40", "1", "3"} << AlarmTexts::SameAs(AlarmTexts::RuleRef(1));
+    QTest::newRow("the same stale rule again")
+        << QStringList{"0", "2", "5", "", ""} << AlarmTexts::SameAs(AlarmTexts::RuleRef(2));
+    QTest::newRow("a low limit above the high one")
+        << QStringList{"2", "1", "40.5", "0", "0"}
+        << AlarmTexts::LowAboveHigh(QStringLiteral("40.50"), QStringLiteral("40.00"), AlarmTexts::RuleRef(1));
 }
 
 void TestAlarmSettings::BadEntries()

@@ -24,7 +24,8 @@ std::optional<int> ReadingOf(const QString& cell)
 }
 
 // Runs steps "<ms> r v1 v2 v3 v4" (a reading of each channel, "-" for one that
-// cannot be read), "<ms> t" (time passes) or "<ms> a" (every alarm acknowledged)
+// cannot be read), "<ms> t" (time passes), "<ms> h" / "<ms> f" (a scan holds the
+// line / frees it) or "<ms> a" (every alarm acknowledged)
 // and gives each transition as "<ms> ch<n>:<kind> <new state>".
 QStringList Run(AlarmEvaluator& evaluator, const QStringList& steps)
 {
@@ -41,6 +42,10 @@ QStringList Run(AlarmEvaluator& evaluator, const QStringList& steps)
             out = evaluator.Take(readings, ms, time);
         } else if (parts[1] == u't') {
             out = evaluator.Tick(ms, time);
+        } else if (parts[1] == u'h') {
+            evaluator.HoldStaleness(ms);
+        } else if (parts[1] == u'f') {
+            evaluator.ReleaseStaleness(ms);
         } else {
             out = evaluator.AcknowledgeAll(QStringLiteral("op"), time);
         }
@@ -154,6 +159,29 @@ void TestAlarms::Transitions_data()
                        "2500 ch3:stale active-acknowledged", "2500 ch4:stale active-acknowledged",
                        "3000 ch1:stale normal", "3000 ch2:stale normal", "3000 ch3:stale normal",
                        "3000 ch4:stale normal"};
+    QTest::newRow("stale: a held line waits, and the time it was held does not count")
+        << stale << QStringList{"0 r 1.00 1.00 1.00 -",
+                                "1000 h",
+                                "5000 t",
+                                "240000 t",
+                                "241000 f",
+                                "244999 t",
+                                "245000 t"}
+        << QStringList{"245000 ch1:stale active-unacknowledged", "245000 ch2:stale active-unacknowledged",
+                       "245000 ch3:stale active-unacknowledged", "245000 ch4:stale active-unacknowledged"};
+    QTest::newRow("stale: a poll after the line is freed clears the count as ever")
+        << stale << QStringList{"0 r 1.00 1.00 1.00 1.00",  "1000 h",  "1000 h",  "60000 f",
+                                "62000 r 1.00 1.00 1.00 -", "63999 t", "64000 t", "68000 f"}
+        << QStringList{"64000 ch4:stale active-unacknowledged"};
+    QTest::newRow("stale: an alarm already up stays up while the line is held")
+        << stale << QStringList{"0 r 1.00 1.00 1.00 -",
+                                "4000 r 1.00 1.00 1.00 -",
+                                "5000 t",
+                                "6000 h",
+                                "60000 t",
+                                "61000 f",
+                                "62000 r 1.00 1.00 1.00 1.00"}
+        << QStringList{"5000 ch4:stale active-unacknowledged", "62000 ch4:stale cleared-unacknowledged"};
     QTest::newRow("rules on one channel are judged apart")
         << QByteArray("1,\"high\",40.00,0.00,0\r\n1,\"high\",50.00,0.00,0\r\n1,\"low\",10.00,0.00,0\r\n")
         << QStringList{"0 r 45.00 - - -", "1000 r 55.00 - - -", "2000 r 5.00 - - -"}
@@ -275,8 +303,10 @@ void TestAlarms::RulesFile_data()
     QTest::newRow("an empty file holds no rule") << QByteArray() << QByteArray() << QStringList{};
 
     const QByteArray good = "1,\"high\",40.00,0.50,0\r\n";
+    const QByteArray other = "2,\"high\",40.00,0.50,0\r\n";
     const auto bad = [&](const char* name, const QByteArray& line, const QString& why) {
-        QTest::newRow(name) << good + line + "\r\n" + good << good + good << QStringList{QStringLiteral("2: ") + why};
+        QTest::newRow(name) << good + line + "\r\n" + other << good + other
+                            << QStringList{QStringLiteral("2: ") + why};
     };
     bad("kind without quotes", "1,high,40.00,0.50,0", QStringLiteral("类型"));
     bad("unknown kind", "1,\"above\",40.00,0.50,0", QStringLiteral("类型"));
@@ -308,13 +338,35 @@ void TestAlarms::RulesFile_data()
     bad("a NUL byte", QByteArray("1,\"high\",40\0.00,0.50,0", 23), QStringLiteral("不是文本"));
     bad("a line of 300 bytes", "1,\"high\",40.00,0.50," + QByteArray(280, '0'), QStringLiteral("应为"));
     bad("digits far beyond an int", "1,\"high\",40.00,0.50,99999999999999999999", QStringLiteral("延时"));
+    // Rules that clash with the first line: named, the rest holds.
+    bad("the same rule again", "1,\"high\",40.00,0.50,0",
+        QStringLiteral("与第 1 行的规则通道、类型和限值相同"));
+    bad("the same level with another deadband and delay", "1,\"high\",40.00,1.00,5",
+        QStringLiteral("与第 1 行"));
+    bad("a low limit above the channel's high limit", "1,\"low\",40.01,0.00,0",
+        QStringLiteral("低限 40.01 高于第 1 行的同一通道高限 40.00"));
+    QTest::newRow("a low limit at the high limit and a higher high one hold")
+        << good + "1,\"low\",40.00,0.00,0\r\n1,\"high\",45.00,0.00,0\r\n1,\"low\",-5.00,0.00,0\r\n"
+        << good + "1,\"low\",40.00,0.00,0\r\n1,\"high\",45.00,0.00,0\r\n1,\"low\",-5.00,0.00,0\r\n"
+        << QStringList{};
+    QTest::newRow("a high limit below an earlier low one names the low one's line")
+        << QByteArray("3,\"low\",20.00,0.00,0\r\n\r\n3,\"high\",10.00,0.00,0\r\n")
+        << QByteArray("3,\"low\",20.00,0.00,0\r\n")
+        << QStringList{QStringLiteral("3: 低限 20.00 高于第 1 行的同一通道高限 10.00")};
+    QTest::newRow("the same stale rule twice")
+        << QByteArray("0,\"stale\",5\r\n0,\"stale\",5\r\n0,\"stale\",9\r\n")
+        << QByteArray("0,\"stale\",5\r\n0,\"stale\",9\r\n") << QStringList{QStringLiteral("2: 与第 1 行")};
 
+    // Rules that differ, each a limit of its own.
+    const auto nth = [](int i) {
+        return QByteArray("1,\"high\",") + QByteArray::number(10 + i) + ".00,0.50,0\r\n";
+    };
     QByteArray many;
     for (int i = 0; i < AlarmBounds::Rules + 2; ++i)
-        many += good;
+        many += nth(i);
     QByteArray kept;
     for (int i = 0; i < AlarmBounds::Rules; ++i)
-        kept += good;
+        kept += nth(i);
     QTest::newRow("too many rules: named once, the first ones hold")
         << many << kept << QStringList{QStringLiteral("%1: 规则超过").arg(AlarmBounds::Rules + 1)};
     QTest::newRow("two bad lines, each named once")

@@ -334,12 +334,14 @@ void TestStationPoll::figuresPerStation()
 {
     FakeBus bus;
     bus.silent = {9};
+    // The figures take the records as if they ended 50 ms apart.
     std::int64_t monotonic = 0;
-    ExchangeRecords records([&monotonic] { return monotonic; });
+    ExchangeRecords records;
     BusFigures figures;
     const LineSettings line = *ParseLineSettings(bus.port.settings);
-    connect(&records, &ExchangeRecords::Ended, this, [&](const ExchangeRecord& record) {
+    connect(&records, &ExchangeRecords::Ended, this, [&](ExchangeRecord record) {
         monotonic += 50'000;
+        record.endedMicros = monotonic;
         figures.Take(record, line);
     });
     StationPoll poll(bus.port, records, bus.Await(), bus.Clock());

@@ -4,9 +4,13 @@
 #include "codec/HexText.h"
 #include "exchange/Exchange.h"
 #include "exchange/ExchangeRecords.h"
+#include "codec/LineTiming.h"
 #include "shared/MonotonicClock.h"
 
 #include <QtTest>
+
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -102,6 +106,10 @@ private slots:
     void cutShortByQuittingTellsNothing_data();
     void cutShortByQuittingTellsNothing();
     void recordOfEachKind();
+    void linePacedPollGoesOnAtTheLastByte_data();
+    void linePacedPollGoesOnAtTheLastByte();
+    void linePacedPollWithoutReplyEndsAtTheReplyWait();
+    void stampedAtTheLastByte();
 };
 
 void TestExchange::stepsInOrder_data()
@@ -514,6 +522,105 @@ void TestExchange::toldOfEveryRequestThatWentOut()
         return;
     QCOMPARE(rig.told[0].request, request);
     QCOMPARE(rig.told[0].reply, reply);
+}
+
+// At the line's pace the poll takes the reply as it comes, in as many parts
+// as it arrives, and ends at its last byte; nothing waits a fixed time. A
+// reply that never comes whole ends the wait when the line's reply wait is
+// over, and is then listened for until the line is quiet.
+void TestExchange::linePacedPollGoesOnAtTheLastByte_data()
+{
+    QTest::addColumn<QList<QByteArray>>("parts"); // one arrives per pass of the event loop
+    QTest::addColumn<int>("awaits");              // passes of the event loop the exchange took
+    QTest::addColumn<int>("verdict");
+    const QByteArray whole = pollReply;
+    QTest::newRow("whole at once") << QList<QByteArray>{whole} << 1 << int(VerdictKind::Good);
+    QTest::newRow("in three parts") << QList<QByteArray>{whole.left(3), whole.mid(3, 20), whole.mid(23)} << 3
+                                    << int(VerdictKind::Good);
+    QTest::newRow("exception") << QList<QByteArray>{QByteArray::fromHex("02830230F1")} << 1
+                               << int(VerdictKind::Exception);
+}
+
+void TestExchange::linePacedPollGoesOnAtTheLastByte()
+{
+    QFETCH(QList<QByteArray>, parts);
+    QFETCH(int, awaits);
+    QFETCH(int, verdict);
+    Rig rig;
+    int passes = 0;
+    const AwaitEvents await = [&](std::int64_t maxMicros) {
+        [&] { QVERIFY(maxMicros > 0); }();
+        if (passes < parts.size())
+            rig.port.Arrive(parts[passes]);
+        ++passes;
+        return true;
+    };
+    ExchangeSteps steps;
+    steps.afterWait = [&] { rig.port.log.append(QStringLiteral("AfterWait")); };
+    const ExchangeOutcome outcome =
+        RunExchange(LinePacedPollProfile(), poll, 37, rig.port, rig.view, rig.delay, rig.records, steps, await);
+    QCOMPARE(passes, awaits);
+    const QString log = rig.port.log.join(QLatin1Char('|'));
+    QVERIFY(!log.contains(QStringLiteral("Wait=")));
+    QVERIFY(!log.contains(QStringLiteral("InBufferCount?"))); // the whole reply is not asked for again
+    QCOMPARE(rig.view.lamp, Lamp::Connected);
+    QVERIFY(outcome.record);
+    QCOMPARE(int(outcome.record->verdict.kind), verdict);
+    QCOMPARE(outcome.reply, parts.join());
+    QCOMPARE(rig.view.state, ShowHex(parts.join()));
+}
+
+void TestExchange::linePacedPollWithoutReplyEndsAtTheReplyWait()
+{
+    Rig rig;
+    int passes = 0;
+    // Each pass sleeps as long as it may: nothing comes.
+    const AwaitEvents await = [&](std::int64_t maxMicros) {
+        ++passes;
+        std::this_thread::sleep_for(std::chrono::microseconds(maxMicros));
+        return true;
+    };
+    const std::int64_t start = MonotonicMicros();
+    const ExchangeOutcome outcome =
+        RunExchange(LinePacedPollProfile(), poll, 37, rig.port, rig.view, rig.delay, rig.records, {}, await);
+    QVERIFY(MonotonicMicros() - start >= ReplyWaitMicros(9600, 10, 8, 37));
+    QVERIFY(passes >= 1);
+    QVERIFY(outcome.record);
+    QCOMPARE(int(outcome.record->verdict.kind), int(VerdictKind::NoReply));
+    QCOMPARE(rig.told.size(), 1);
+}
+
+void TestExchange::stampedAtTheLastByte()
+{
+    // A fixed clock for the records: the stamp can only come from the reply.
+    ExchangeRecords records([] { return std::int64_t{5'000'000}; },
+                            [] { return QDateTime(QDate(2027, 1, 5), QTime(3, 0), Qt::UTC); });
+    FakeSerialComponent port;
+    port.open = true;
+    port.settings = QStringLiteral("9600,N,8,1");
+    RecordingExchangeView view;
+    port.onOutput = [&](const QByteArray&) {
+        port.moments.drained = 5'000'000;
+        port.moments.firstByte = 5'040'000;
+        port.moments.lastByte = 5'047'000;
+        port.Arrive(pollReply);
+    };
+    const Delay delay = [](std::int32_t) { return true; };
+    const ExchangeOutcome answered =
+        RunExchange(ProfileFor(ExchangeKind::MeasurementPoll), poll, 37, port, view, delay, records);
+    QVERIFY(answered.record);
+    QCOMPARE(answered.record->endedMicros, 5'047'000);
+    QCOMPARE(answered.record->ended, QDateTime(QDate(2027, 1, 5), QTime(3, 0, 0, 47), Qt::UTC));
+    QCOMPARE(*answered.record->responseMicros, 47'000);
+
+    // No reply: the end of the wait, which is now on the records' clock.
+    port.onOutput = {};
+    port.moments = {};
+    const ExchangeOutcome silent =
+        RunExchange(ProfileFor(ExchangeKind::MeasurementPoll), poll, 37, port, view, delay, records);
+    QVERIFY(silent.record);
+    QCOMPARE(silent.record->endedMicros, 5'000'000);
+    QCOMPARE(silent.record->ended, QDateTime(QDate(2027, 1, 5), QTime(3, 0), Qt::UTC));
 }
 
 QTEST_GUILESS_MAIN(TestExchange)

@@ -1,5 +1,7 @@
 #include "ConsoleWindows.h"
 
+#include "TestFiles.h"
+
 #include "ui/status/ElidedLabel.h"
 
 #include <QAbstractButton>
@@ -7,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -14,6 +17,7 @@
 #include <QStyle>
 #include <QStyleOption>
 #include <QTabBar>
+#include <QTableView>
 #include <QtTest>
 
 #include <algorithm>
@@ -126,6 +130,52 @@ std::optional<QString> ListCut(const QComboBox* list)
     return QStringLiteral("%1 needs %2, has %3").arg(list->currentText()).arg(needed).arg(room.width());
 }
 
+// A table's header and cells: each text fits its column, or wraps within the
+// room its row gives it. Columns scrolled out of sight are measured as well:
+// what counts is that scrolling shows a text whole.
+std::optional<QString> TableCut(const QTableView* table)
+{
+    const QAbstractItemModel* model = table->model();
+    if (!model)
+        return std::nullopt;
+    const QHeaderView* header = table->horizontalHeader();
+    const int headerMargin = table->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    const int cellMargin = table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1;
+    for (int column = 0; column < model->columnCount(); ++column) {
+        if (table->isColumnHidden(column))
+            continue;
+        const int width = table->columnWidth(column);
+        if (!header->isHidden()) {
+            const QString caption = model->headerData(column, Qt::Horizontal).toString();
+            const int needed = header->fontMetrics().horizontalAdvance(caption) + 2 * headerMargin;
+            if (needed > width)
+                return QStringLiteral("header %1 needs %2, has %3").arg(caption).arg(needed).arg(width);
+        }
+        for (int row = 0; row < model->rowCount(); ++row) {
+            if (table->isRowHidden(row))
+                continue;
+            const QString text = model->index(row, column).data().toString();
+            if (text.isEmpty())
+                continue;
+            const QFontMetrics metrics = table->fontMetrics();
+            const int room = width - 2 * cellMargin;
+            if (metrics.horizontalAdvance(text) <= room)
+                continue;
+            const QRect wrapped = metrics.boundingRect(QRect(0, 0, room, 100000), Qt::TextWordWrap, text);
+            if (table->wordWrap() && wrapped.width() <= room && wrapped.height() <= table->rowHeight(row))
+                continue;
+            return QStringLiteral("cell %1,%2 %3 needs %4, has %5 x %6")
+                .arg(row)
+                .arg(column)
+                .arg(text)
+                .arg(metrics.horizontalAdvance(text))
+                .arg(room)
+                .arg(table->rowHeight(row));
+        }
+    }
+    return std::nullopt;
+}
+
 // A control a layout pushed past the edge of what holds it (a row of
 // fixed-size buttons wider than its bar) is cut however well its caption fits
 // it. Controls placed by hand, as the main window's, are where they are put.
@@ -174,7 +224,9 @@ const QList<ConsoleWindows::Entry>& ConsoleWindows::Catalogue()
 
 bool ConsoleWindows::Start()
 {
-    if (!rig.StartInstrument() || !rig.Load())
+    // Two stations, so that 多站监视 has rows: the instrument at 2, and 9 that never answers.
+    if (!rig.StartInstrument() ||
+        !WriteFile(rig.app.filePath("stations.set"), "2,\"Bench A\"\r\n9,\"Bench B\"\r\n") || !rig.Load())
         return false;
     history_ = std::make_unique<HistoryWriter>(rig.app.filePath(QStringLiteral("history.db")));
     rig.window->AttachHistory(*history_, QStringLiteral("op"));
@@ -246,7 +298,8 @@ QStringList CutTexts(QWidget* window)
     QList<QWidget*> widgets = window->findChildren<QWidget*>();
     widgets.prepend(window);
     for (QWidget* w : widgets) {
-        if (!w->isVisibleTo(window) && w != window)
+        // A window the window owns is a window of its own, checked on its own.
+        if ((!w->isVisibleTo(window) || w->window() != window) && w != window)
             continue;
         std::optional<QString> problem;
         if (auto* label = qobject_cast<QLabel*>(w))
@@ -259,6 +312,8 @@ QStringList CutTexts(QWidget* window)
             problem = TabsCut(tabs);
         else if (auto* list = qobject_cast<QComboBox*>(w))
             problem = ListCut(list);
+        else if (auto* table = qobject_cast<QTableView*>(w))
+            problem = TableCut(table);
         if (!problem && w != window)
             problem = OutsideParent(w);
         if (problem)

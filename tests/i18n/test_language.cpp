@@ -1,6 +1,13 @@
 #include "TestFiles.h"
 #include "appfolder/Language.h"
+#include "exchange/ExchangeRecord.h"
+#include "pipeline/SampleOf.h"
+#include "recording/CsvLine.h"
+#include "texts/AccessTexts.h"
+#include "texts/AlarmTexts.h"
+#include "texts/BusTexts.h"
 #include "texts/FolderTexts.h"
+#include "texts/TelemetryTexts.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -118,6 +125,79 @@ private slots:
         QFETCH(QString, shown);
         QVERIFY(InstallLanguage(language));
         QCOMPARE(QCoreApplication::translate(context.constData(), source.constData()), shown);
+    }
+
+    // English texts that count something agree with their count, and say
+    // what they count.
+    void englishCounts_data()
+    {
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("expected");
+        QVERIFY(InstallLanguage(Language::English));
+        QTest::newRow("one alarm") << AccessTexts::AlarmPane(1) << QStringLiteral("1 alarm");
+        QTest::newRow("two alarms") << AccessTexts::AlarmPane(2) << QStringLiteral("2 alarms");
+        QTest::newRow("one device found")
+            << BusTexts::ScanEnded(1) << QStringLiteral("Scan ended: 1 device found");
+        QTest::newRow("no device found")
+            << BusTexts::ScanStopped(0) << QStringLiteral("Scan stopped: 0 devices found");
+        QTest::newRow("a stale rule's seconds")
+            << AlarmTexts::StaleLimit(5) << QStringLiteral("no reading for 5 s");
+        QTest::newRow("nothing waiting in files that hold sent readings")
+            << TelemetryTexts::OutboxSizeValue(0, 62)
+            << QStringLiteral("0 readings waiting; the files hold 62 KiB, sent readings included");
+        QTest::newRow("one reading waiting")
+            << TelemetryTexts::OutboxSizeValue(1, 1)
+            << QStringLiteral("1 reading waiting; the files hold 1 KiB, sent readings included");
+    }
+    void englishCounts()
+    {
+        QFETCH(QString, shown);
+        QFETCH(QString, expected);
+        QCOMPARE(shown, expected);
+    }
+
+    // The same in Chinese, where no translator is loaded: the count is put in.
+    void chineseCounts()
+    {
+        QVERIFY(InstallLanguage(Language::Chinese));
+        QCOMPARE(AccessTexts::AlarmPane(1), QStringLiteral("报警 1 条"));
+        QCOMPARE(AlarmTexts::StaleLimit(5), QStringLiteral("无读数 5 秒"));
+        QCOMPARE(TelemetryTexts::OutboxSizeValue(0, 62),
+                 QStringLiteral("待发 0 条；文件占 62 KiB（含已发出的读数）"));
+    }
+
+    // A readings line holds the verdict's code: recorded in one language, it
+    // reads the same in the other.
+    void readingsLineIsTheSameInEveryLanguage_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("good") << int(VerdictKind::Good) << "ok";
+        QTest::newRow("no reply") << int(VerdictKind::NoReply) << "no_reply";
+        QTest::newRow("short") << int(VerdictKind::Short) << "short";
+        QTest::newRow("exception") << int(VerdictKind::Exception) << "exception";
+        QTest::newRow("late") << int(VerdictKind::Late) << "late";
+    }
+    void readingsLineIsTheSameInEveryLanguage()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, code);
+        ExchangeRecord record;
+        record.kind = ExchangeKind::MeasurementPoll;
+        record.station = 2;
+        record.ended =
+            QDateTime::fromString(QStringLiteral("2027-01-05T10:15:00.000+08:00"), Qt::ISODateWithMs);
+        record.verdict.kind = VerdictKind(kind);
+        record.verdict.received = 5;
+        record.verdict.expected = 37;
+        if (record.verdict.kind == VerdictKind::Good)
+            record.registers = QList<std::uint16_t>(16, 1234);
+        QVERIFY(InstallLanguage(Language::English));
+        const QByteArray english = CsvLine(*SampleOf(record));
+        QVERIFY(InstallLanguage(Language::Chinese));
+        const QByteArray chinese = CsvLine(*SampleOf(record));
+        QCOMPARE(english, chinese);
+        QCOMPARE(QString::fromUtf8(chinese).split(u',').value(10), code);
     }
 
     // A second choice replaces the first rather than stacking on it.

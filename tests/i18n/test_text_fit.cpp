@@ -2,6 +2,7 @@
 #include "appfolder/Language.h"
 #include "ui/Fonts.h"
 #include "ui/MainWindowControls.h"
+#include "widgets/ColumnsToContents.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -10,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QtTest>
 
 #include <cstddef>
@@ -24,6 +26,48 @@ class TestTextFit : public QObject {
 private slots:
     void initTestCase() { RegisterFontSubstitutes(); }
     void cleanup() { InstallLanguage(Language::Chinese); }
+
+    // A table's caption or cell wider than its column is found, at once or
+    // scrolled out of sight; one that fits or wraps within its row is not.
+    void findsTableCuts_data()
+    {
+        QTest::addColumn<QString>("header");
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<int>("rowHeight");
+        QTest::addColumn<bool>("sized");
+        QTest::addColumn<bool>("cut");
+        const QString frame = QString(QStringLiteral(" 02")).repeated(37);
+        QTest::newRow("both fit") << "Dir"
+                                  << "Sent" << 20 << false << false;
+        QTest::newRow("header cut") << "Measured turnaround (ms)"
+                                    << "1" << 20 << false << true;
+        QTest::newRow("cell cut") << "Bytes" << frame << 20 << false << true;
+        QTest::newRow("cell wraps within a tall row") << "Bytes" << frame << 400 << false << false;
+        QTest::newRow("sized to its contents") << "Measured turnaround (ms)" << frame << 20 << true << false;
+    }
+    void findsTableCuts()
+    {
+        QFETCH(QString, header);
+        QFETCH(QString, cell);
+        QFETCH(int, rowHeight);
+        QFETCH(bool, sized);
+        QFETCH(bool, cut);
+        QWidget window;
+        window.resize(300, 300);
+        auto* table = new QTableWidget(1, 2, &window);
+        table->setObjectName(QStringLiteral("table"));
+        table->setHorizontalHeaderLabels({QStringLiteral("Time"), header});
+        table->setItem(0, 1, new QTableWidgetItem(cell));
+        table->setColumnWidth(1, 100);
+        table->setRowHeight(0, rowHeight);
+        if (sized)
+            SizeColumnsToContents(table);
+        table->setGeometry(4, 4, 280, 280);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QStringList found = CutTexts(&window);
+        QVERIFY2(found.isEmpty() != cut, qPrintable(found.join(u'\n')));
+    }
 
     // The check itself: a caption wider than its control, or needing more lines
     // than its box holds, is found; one that fits is not.
@@ -191,6 +235,11 @@ private slots:
         QVERIFY(InstallLanguage(language));
         ConsoleWindows windows;
         QVERIFY(windows.Start());
+        // Rows in the tables: a poll (a 37-byte reply in the traffic log, a
+        // station's state and counts) and a channel's write (a row of the history).
+        windows.rig.c().comDoOnce->click();
+        QTRY_COMPARE_WITH_TIMEOUT(windows.rig.c().lblCounter->text(), QStringLiteral("1"), 10000);
+        windows.rig.c().CmdWrite[0]->click();
         const QStringList failed = windows.OpenAll();
         QVERIFY2(failed.isEmpty(), qPrintable(failed.join(u", ")));
         QStringList cut;

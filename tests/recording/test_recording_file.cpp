@@ -80,6 +80,9 @@ private slots:
         QTest::newRow("clock set back: a new run") << Header + First + Second + Line("2026-12-31T10:14:30.000+08:00") << QList<Run>{two, {{-30000, 1234}}} << "";
         QTest::newRow("clock jumps ahead") << Header + First + Line("2027-01-01T10:15:00.000+08:00") << QList<Run>{{{0, 1234}, {86'400'000, 1234}}} << "";
         QTest::newRow("with the alarms column") << CsvHeader() + Line("2026-12-31T10:15:00.000+08:00", "12.34,00.05,00.00,655.34,1234,5,65535,65534,2,正常,38.2,ch1:high;ch4:stale") + Line("2026-12-31T10:15:01.000+08:00", "12.34,00.05,00.00,655.34,1234,5,65535,65534,2,正常,38.2,") << QList<Run>{two} << "";
+        // The verdict as a code (written now), and in the words of older files, in either language.
+        QTest::newRow("verdict codes") << Header + Line("2026-12-31T10:15:00.000+08:00", "12.34,00.05,00.00,655.34,1234,5,65535,65534,2,ok,38.2") + Line("2026-12-31T10:15:01.000+08:00", ",,,,,,,,2,no_reply,") << QList<Run>{{{0, 1234}, {1000, -1}}} << "";
+        QTest::newRow("verdict in older English words") << Header + Line("2026-12-31T10:15:00.000+08:00", "12.34,00.05,00.00,655.34,1234,5,65535,65534,2,Good,38.2") + Line("2026-12-31T10:15:01.000+08:00", ",,,,,,,,2,No reply,") << QList<Run>{{{0, 1234}, {1000, -1}}} << "";
         QTest::newRow("another offset") << Header + Line("2026-12-31T02:15:00.000+00:00") << QList<Run>{{{0, 1234}}} << "";
         // clang-format on
     }

@@ -5,12 +5,14 @@
 
 #include "settings/SettingsFiles.h"
 #include "texts/DevicesTexts.h"
+#include "texts/TransportTexts.h"
 #include "ui/portmap/PortMapDialog.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -104,6 +106,44 @@ private slots:
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(ReadBytes(QDir(app_).filePath(PortsSetFile)),
                  QByteArray("\"COM7\",\"" + linkB_.toLocal8Bit() + "\"\r\n"));
+        QVERIFY(boxes.shown.isEmpty());
+    }
+
+    // A COM name mapped to a serial server and to a gateway: listed beside
+    // the devices, written as typed; an address that cannot be is refused.
+    void mapsComNamesToNetworkLines()
+    {
+        RecordingMessageBoxes boxes;
+        PortMapDialog dialog(app_, folders_, NoPorts, boxes);
+        auto* com = dialog.findChild<QComboBox*>(QStringLiteral("cboComName"));
+        auto* line = dialog.findChild<QLineEdit*>(QStringLiteral("txtNetworkLine"));
+        auto* problem = dialog.findChild<QLabel*>(QStringLiteral("lblPortsSetProblem"));
+        QVERIFY(com && line && problem);
+        const auto map = [&](const char* name, const QString& address) {
+            com->setCurrentIndex(com->findText(QString::fromLatin1(name)));
+            line->setText(address);
+            Button(dialog, "cmdAssignNetwork")->click();
+        };
+        map("COM3", "udp://10.0.0.5:4001");
+        QVERIFY(problem->isVisibleTo(&dialog));
+        QCOMPARE(problem->text(), TransportTexts::UnknownScheme("udp://10.0.0.5:4001"));
+        map("COM3", "tcp://10.0.0.5:");
+        QCOMPARE(problem->text(), TransportTexts::NoNetworkPort("tcp://10.0.0.5:"));
+        map("COM3", " rfc2217://10.0.0.5:4001 ");
+        QVERIFY(!problem->isVisibleTo(&dialog));
+        map("COM4", "mbtcp://gateway.plant:502");
+        const int server = RowOf(dialog, "rfc2217://10.0.0.5:4001");
+        const int gateway = RowOf(dialog, "mbtcp://gateway.plant:502");
+        QVERIFY(server >= 0 && gateway >= 0);
+        QCOMPARE(Table(dialog)->item(server, 1)->text(), DevicesTexts::SerialServerTelnet());
+        QCOMPARE(Table(dialog)->item(server, 5)->text(), DevicesTexts::OnTheNetwork());
+        QCOMPARE(Table(dialog)->item(server, 6)->text(), QString("COM3"));
+        QCOMPARE(Table(dialog)->item(gateway, 1)->text(), DevicesTexts::ModbusTcpGateway());
+        QCOMPARE(Table(dialog)->item(gateway, 6)->text(), QString("COM4"));
+        QVERIFY(RowOf(dialog, "udp://") < 0);
+        Button(dialog, "cmdOK")->click();
+        QCOMPARE(ReadBytes(QDir(app_).filePath(PortsSetFile)),
+                 QByteArray("\"COM3\",\"rfc2217://10.0.0.5:4001\"\r\n\"COM4\",\"mbtcp://gateway.plant:502\"\r\n"));
         QVERIFY(boxes.shown.isEmpty());
     }
 

@@ -173,17 +173,23 @@ private slots:
     }
 
     // A note of any length keeps every button on the bar: shown whole where
-    // it fits, else shortened with its whole text in the tooltip.
+    // it fits, else shortened at its end, so that its head (the channel of a
+    // read-back) stays, with its whole text in the tooltip.
     void aLongNoteLeavesTheButtonsTheirRoom_data()
     {
-        QTest::addColumn<int>("length");
-        QTest::newRow("short") << 8;
-        QTest::newRow("longer than the room left") << 400;
+        QTest::addColumn<QString>("note");
+        QTest::addColumn<bool>("whole");
+        QTest::newRow("short") << QString(8, u'读') << true;
+        QTest::newRow("longer than the room left") << QString(400, u'读') << false;
+        QTest::newRow("a mismatch of every register")
+            << QStringLiteral("不一致：通道3 ") + QStringList(40, QStringLiteral("校正系数")).join(u'、')
+            << false;
     }
 
     void aLongNoteLeavesTheButtonsTheirRoom()
     {
-        QFETCH(int, length);
+        QFETCH(QString, note);
+        QFETCH(bool, whole);
         StatusBar bar;
         QList<QPushButton*> buttons = {bar.ResetButton(), bar.LogButton()};
         for (const char* caption :
@@ -196,7 +202,6 @@ private slots:
         QList<QRect> without;
         for (QPushButton* button : buttons)
             without << button->geometry();
-        const QString note = QString(length, u'读');
         bar.ShowWriteCheck(note, QStringLiteral("通道1"));
         bar.layout()->activate();
         auto* pane = bar.findChild<ElidedLabel*>(QStringLiteral("lblWriteCheck"));
@@ -207,7 +212,9 @@ private slots:
         for (qsizetype i = 0; i < buttons.size(); ++i)
             QCOMPARE(buttons[i]->geometry(), without[i]);
         QVERIFY(buttons.last()->geometry().right() <= 840);
-        QCOMPARE(pane->text() == note, length == 8);
+        QCOMPARE(pane->text() == note, whole);
+        const QString shown = pane->text();
+        QVERIFY2(shown.startsWith(note.left(qMax<qsizetype>(shown.size() - 1, 0))), qPrintable(shown));
     }
 
     void rowsComeInBatchesAndKeepTheLast()
@@ -635,6 +642,37 @@ private slots:
             QCOMPARE(widget->font().pointSize(), 11);
             QVERIFY(!widget->font().bold());
         }
+    }
+
+    // Every frame shows whole: a poll's reply at once, a longer one once it
+    // comes, and the column never narrows again for shorter ones.
+    void framesShowWhole_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::newRow("a poll's reply") << 37;
+        QTest::newRow("the longest frame of the line") << 256;
+    }
+    void framesShowWhole()
+    {
+        QFETCH(int, length);
+        LineMonitor monitor;
+        RecordingMessageBoxes boxes;
+        ExchangeGate gate;
+        TrafficLogWindow window(monitor, boxes, gate);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        monitor.Record(Exchange(QByteArray(length, '\xDB')));
+        window.Refresh();
+        QTableView* table = window.Table();
+        const int row = window.Model().rowCount() - 1;
+        const QString bytes = window.Model().RowTexts(row).value(TrafficModel::Bytes);
+        QCOMPARE(bytes.size(), 3 * length);
+        const int width = table->columnWidth(TrafficModel::Bytes);
+        QVERIFY2(table->fontMetrics().horizontalAdvance(bytes) + 6 <= width,
+                 qPrintable(QString::number(width)));
+        monitor.Record(Exchange(pollReply));
+        window.Refresh();
+        QCOMPARE(table->columnWidth(TrafficModel::Bytes), width);
     }
 
     // The window opens wide enough for every column of both tables: a response

@@ -50,6 +50,10 @@ AlarmControls::AlarmControls(AlarmWatch& alarms, QString appFolder, StatusBar* b
     connect(pane_, &QPushButton::clicked, this, &AlarmControls::ShowWindow);
     connect(&alarms_, &AlarmWatch::Transitioned, this,
             [this](const QList<AlarmTransition>& transitions) { Transitioned(transitions); });
+    connect(&alarms_, &AlarmWatch::StalenessHeldChanged, this, [this](bool held) {
+        if (held_)
+            held_->setVisible(held);
+    });
     connect(&alarms_, &AlarmWatch::JournalFailed, this,
             [this](const QString& message) { bar_->ShowMessage(message, MessageMs); });
     ShowPane();
@@ -169,6 +173,11 @@ void AlarmControls::ShowWindow()
             problems->setWordWrap(true);
             layout->addWidget(problems);
         }
+        held_ = new QLabel(AlarmTexts::StalenessHeld(), window_);
+        held_->setObjectName(QStringLiteral("lblStalenessHeld"));
+        held_->setWordWrap(true);
+        held_->setVisible(alarms_.StalenessHeld());
+        layout->addWidget(held_);
         layout->addWidget(table_);
         layout->addLayout(buttons);
         window_->resize(640, 300);

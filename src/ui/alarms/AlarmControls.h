@@ -10,6 +10,7 @@
 class AlarmWatch;
 class MessageBoxes;
 class QCheckBox;
+class QLabel;
 class QPushButton;
 class QTableWidget;
 class QWidget;
@@ -46,6 +47,7 @@ private:
     QPointer<QWidget> window_;
     QPointer<QWidget> settings_;
     QTableWidget* table_ = nullptr;
+    QPointer<QLabel> held_; // why staleness waits, while it does
     QCheckBox* sound_ = nullptr;
     bool soundOn_ = false; // off until the operator asks for it
 };

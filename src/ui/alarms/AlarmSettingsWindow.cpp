@@ -4,6 +4,7 @@
 #include "texts/AccessTexts.h"
 #include "texts/AlarmTexts.h"
 #include "ui/alarms/AlarmCaptions.h"
+#include "widgets/ColumnsToContents.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -72,9 +73,10 @@ AlarmSettingsWindow::AlarmSettingsWindow(QString appFolder, const QList<AlarmRul
     setWindowTitle(AlarmTexts::SettingsTitle());
     table_->setObjectName(QStringLiteral("tblAlarmRules"));
     table_->setAccessibleName(AccessTexts::AlarmRules());
-    table_->setHorizontalHeaderLabels({AlarmTexts::ColumnChannel(), AlarmTexts::ColumnKind(), AlarmTexts::ColumnLimit(),
-                                       AlarmTexts::ColumnDeadband(), AlarmTexts::ColumnDelay()});
-    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    table_->setHorizontalHeaderLabels({AlarmTexts::ColumnChannel(), AlarmTexts::ColumnKind(),
+                                       AlarmTexts::ColumnLimitOrSeconds(), AlarmTexts::ColumnDeadband(),
+                                       AlarmTexts::ColumnDelay()});
+    SizeColumnsToContents(table_);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     for (const AlarmRule& rule : rules)
         AddRow(rule);
@@ -143,9 +145,14 @@ void AlarmSettingsWindow::Save()
     QList<AlarmRule> rules;
     for (int row = 0; row < table_->rowCount(); ++row) {
         const RowRule read = ReadRow(table_, row);
-        if (read.problem) {
+        const std::optional<QString> problem =
+            read.problem
+                ? read.problem
+                : ClashProblem(rules, read.rule, [](qsizetype i) { return AlarmTexts::RuleRef(int(i) + 1); });
+        if (problem) {
             table_->selectRow(row);
-            boxes_.Show(AlarmTexts::RowProblem(row + 1, *read.problem), AlarmTexts::SettingsTitle(), MessageIcon::Warning);
+            boxes_.Show(AlarmTexts::RowProblem(row + 1, *problem), AlarmTexts::SettingsTitle(),
+                        MessageIcon::Warning);
             return;
         }
         rules << read.rule;

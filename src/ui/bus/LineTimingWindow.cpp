@@ -5,8 +5,10 @@
 #include "codec/Frames.h"
 #include "texts/AccessTexts.h"
 #include "texts/BusTexts.h"
+#include "texts/TransportTexts.h"
 #include "transport/SerialComponent.h"
 #include "ui/bus/BusView.h"
+#include "widgets/ColumnsToContents.h"
 
 #include <QFormLayout>
 #include <QHeaderView>
@@ -53,12 +55,14 @@ LineTimingWindow::LineTimingWindow(const BusView& bus, SerialComponent& port, st
     for (const QString& caption :
          {BusTexts::FormatCaption(), BusTexts::RequestCaption(), BusTexts::ReplyCaption(),
           BusTexts::GapCaption(), BusTexts::FloorCaption(), BusTexts::HighestCaption(),
-          BusTexts::AchievedCaption(), BusTexts::AdapterCaption()})
+          BusTexts::AchievedCaption(), BusTexts::AdapterCaption(), BusTexts::EchoCaption(),
+          BusTexts::FarEndCaption()})
         form->addRow(caption, AddFigure(caption));
     table_->setObjectName(QStringLiteral("tblTurnaround"));
     table_->setAccessibleName(AccessTexts::TurnaroundTable());
     table_->setColumnCount(static_cast<int>(BusTexts::TimingColumns().size()));
     table_->setHorizontalHeaderLabels(BusTexts::TimingColumns());
+    SizeColumnsToContents(table_);
     table_->verticalHeader()->hide();
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     layout->addWidget(table_);
@@ -152,6 +156,10 @@ void LineTimingWindow::Show()
                                         : BusTexts::PollsPerSecond(wire.PollsPerSecond()));
     const std::optional<double> achieved = bus_.Figures().PollsPerSecond();
     set(BusTexts::AchievedCaption(), achieved ? BusTexts::PollsPerSecond(*achieved) : BusTexts::NoRateYet());
+
+    set(BusTexts::EchoCaption(), port_.Echoing() ? TransportTexts::LineEchoes() : BusTexts::NoEcho());
+    const QString farEnd = port_.LineNote();
+    set(BusTexts::FarEndCaption(), farEnd.isEmpty() ? BusTexts::FarEndFine() : farEnd);
 
     const QString device = device_ ? device_() : QString();
     if (!port_.PortOpen() || device.isEmpty()) {

@@ -26,8 +26,10 @@ QString ModelText(FoundModel model)
 
 } // namespace
 
-ScanWindow::ScanWindow(BusScanner& scanner, ExchangeGate& gate, MessageBoxes& boxes, QWidget* parent)
-    : QWidget(parent, Qt::Window), scanner_(scanner), gate_(gate), boxes_(boxes), plan_(DefaultScanPlan())
+ScanWindow::ScanWindow(BusScanner& scanner, ExchangeGate& gate, MessageBoxes& boxes,
+                       QList<std::int32_t> panelSpeeds, QWidget* parent)
+    : QWidget(parent, Qt::Window), scanner_(scanner), gate_(gate), boxes_(boxes),
+      panelSpeeds_(std::move(panelSpeeds)), plan_(DefaultScanPlan())
 {
     setObjectName(QStringLiteral("ScanWindow"));
     setWindowTitle(BusTexts::ScanTitle());
@@ -45,7 +47,9 @@ void ScanWindow::Build()
     for (const std::int32_t speed : ScanSpeeds) {
         auto* box = new QCheckBox(QString::number(speed), this);
         box->setObjectName(QStringLiteral("chkSpeed%1").arg(speed));
-        box->setChecked(true);
+        box->setChecked(panelSpeeds_.contains(speed));
+        if (!box->isChecked())
+            box->setToolTip(BusTexts::SpeedNotInPanelTip());
         speeds_.append(box);
         speedRow->addWidget(box);
     }
@@ -119,8 +123,10 @@ void ScanWindow::Build()
     layout->addLayout(useRow);
 
     // A screen reader hears what each box and button is for, not a bare number or 开始.
-    for (int i = 0; i < speeds_.size(); ++i)
+    for (int i = 0; i < speeds_.size(); ++i) {
         speeds_[i]->setAccessibleName(AccessTexts::ScanSpeed(ScanSpeeds[i]));
+        speeds_[i]->setAccessibleDescription(speeds_[i]->toolTip());
+    }
     first_->setAccessibleName(AccessTexts::ScanFirstStation());
     last_->setAccessibleName(AccessTexts::ScanLastStation());
     turnaround_->setAccessibleName(AccessTexts::ScanTurnaround());

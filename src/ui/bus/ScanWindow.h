@@ -24,7 +24,10 @@ class ScanWindow : public QWidget {
     Q_OBJECT
 
 public:
-    ScanWindow(BusScanner& scanner, ExchangeGate& gate, MessageBoxes& boxes, QWidget* parent = nullptr);
+    // panelSpeeds: what the port panel offers, and so what 使用 can take; only
+    // those are ticked at first, the others say that 使用 cannot take them.
+    ScanWindow(BusScanner& scanner, ExchangeGate& gate, MessageBoxes& boxes, QList<std::int32_t> panelSpeeds,
+               QWidget* parent = nullptr);
 
     // The plan the boxes give.
     ScanPlan Plan() const;
@@ -60,6 +63,7 @@ private:
     BusScanner& scanner_;
     ExchangeGate& gate_;
     MessageBoxes& boxes_;
+    QList<std::int32_t> panelSpeeds_;
     ScanPlan plan_;
     QList<ScanFind> finds_;
     QList<QCheckBox*> speeds_;

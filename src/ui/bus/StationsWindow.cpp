@@ -6,6 +6,7 @@
 #include "texts/BusTexts.h"
 #include "ui/bus/BusView.h"
 #include "ui/recording/RecordingControls.h"
+#include "widgets/ColumnsToContents.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -50,6 +51,7 @@ StationsWindow::StationsWindow(const BusView& bus, RecordingControls& recording,
     table_->setAccessibleName(AccessTexts::StationsTable());
     table_->setColumnCount(static_cast<int>(BusTexts::StationColumns().size()));
     table_->setHorizontalHeaderLabels(BusTexts::StationColumns());
+    SizeColumnsToContents(table_);
     table_->verticalHeader()->hide();
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -8,6 +8,7 @@
 #include "texts/AccessTexts.h"
 #include "texts/HistoryTexts.h"
 #include "ui/history/ReportPdf.h"
+#include "widgets/ColumnsToContents.h"
 #include "widgets/SaveFileDialog.h"
 
 #include <QCheckBox>
@@ -234,6 +235,7 @@ HistoryWindow::HistoryWindow(HistoryWriter& writer, MessageBoxes& boxes, Exchang
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setWordWrap(false);
+    SizeColumnsToContents(table_);
     table_->verticalHeader()->hide();
     table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 4);

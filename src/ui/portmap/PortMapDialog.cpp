@@ -4,12 +4,15 @@
 #include "shared/MessageBoxes.h"
 #include "texts/AccessTexts.h"
 #include "texts/DevicesTexts.h"
+#include "texts/TransportTexts.h"
+#include "transport/LineAddress.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -57,6 +60,14 @@ PortMapDialog::PortMapDialog(QString appFolder, DiscoveryFolders folders, PortSo
     auto* refresh = new QPushButton(DevicesTexts::RefreshButton(), this);
     refresh->setObjectName(QStringLiteral("cmdRefresh"));
 
+    network_ = new QLineEdit(this);
+    network_->setObjectName(QStringLiteral("txtNetworkLine"));
+    network_->setPlaceholderText(DevicesTexts::NetworkLinePlaceholder());
+    auto* networkLabel = new QLabel(DevicesTexts::NetworkLineLabel(), this);
+    networkLabel->setBuddy(network_);
+    assignNetwork_ = new QPushButton(DevicesTexts::AssignNetworkButton(), this);
+    assignNetwork_->setObjectName(QStringLiteral("cmdAssignNetwork"));
+
     auto* buttons = new QDialogButtonBox(this);
     ok_ = buttons->addButton(DevicesTexts::OkButton(), QDialogButtonBox::AcceptRole);
     ok_->setObjectName(QStringLiteral("cmdOK"));
@@ -70,15 +81,21 @@ PortMapDialog::PortMapDialog(QString appFolder, DiscoveryFolders folders, PortSo
     actions->addWidget(remove_);
     actions->addStretch();
     actions->addWidget(refresh);
+    auto* networkRow = new QHBoxLayout;
+    networkRow->addWidget(networkLabel);
+    networkRow->addWidget(network_, 1);
+    networkRow->addWidget(assignNetwork_);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(problem_);
     layout->addWidget(table_);
     layout->addLayout(actions);
+    layout->addLayout(networkRow);
     layout->addWidget(buttons);
     resize(860, 320);
 
     connect(assign_, &QPushButton::clicked, this, [this] { Assign(); });
     connect(remove_, &QPushButton::clicked, this, [this] { RemoveMapping(); });
+    connect(assignNetwork_, &QPushButton::clicked, this, [this] { AssignNetwork(); });
     connect(refresh, &QPushButton::clicked, this, [this] { Refresh(); });
     connect(buttons, &QDialogButtonBox::accepted, this, &PortMapDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &PortMapDialog::reject);
@@ -99,6 +116,7 @@ PortMapDialog::PortMapDialog(QString appFolder, DiscoveryFolders folders, PortSo
         problem_->show();
     }
     ok_->setEnabled(mapReadable_);
+    assignNetwork_->setEnabled(mapReadable_);
     Refresh();
 }
 
@@ -160,6 +178,24 @@ void PortMapDialog::Assign()
     const QString path = rows_[*row].path;
     if (map_.Assign(comName_->currentData().toInt(), path))
         Refresh();
+}
+
+void PortMapDialog::AssignNetwork()
+{
+    if (!mapReadable_)
+        return;
+    const QString address = network_->text().trimmed();
+    const ParsedLineAddress parsed = ParseLineAddress(address);
+    if (!parsed.address || !parsed.address->Network()) {
+        problem_->setText(parsed.address ? TransportTexts::UnknownScheme(address) : parsed.error);
+        problem_->show();
+        return;
+    }
+    problem_->hide();
+    if (map_.Assign(comName_->currentData().toInt(), address)) {
+        Refresh();
+        SelectPath(address);
+    }
 }
 
 void PortMapDialog::RemoveMapping()

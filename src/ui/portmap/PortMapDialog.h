@@ -13,6 +13,7 @@
 class MessageBoxes;
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QTableWidget;
 
@@ -37,6 +38,8 @@ public:
     void Refresh();
     void Assign();
     void RemoveMapping();
+    // Maps the chosen COM name to the network line typed in.
+    void AssignNetwork();
     void accept() override;
 
 private:
@@ -55,5 +58,7 @@ private:
     QComboBox* comName_ = nullptr;
     QPushButton* assign_ = nullptr;
     QPushButton* remove_ = nullptr;
+    QLineEdit* network_ = nullptr;
+    QPushButton* assignNetwork_ = nullptr;
     QPushButton* ok_ = nullptr;
 };

@@ -2,7 +2,7 @@
 
 #include <QFontMetrics>
 
-ElidedLabel::ElidedLabel(QWidget* parent) : QLabel(parent)
+ElidedLabel::ElidedLabel(Qt::TextElideMode mode, QWidget* parent) : QLabel(parent), mode_(mode)
 {
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 }
@@ -30,5 +30,5 @@ void ElidedLabel::resizeEvent(QResizeEvent* event)
 
 void ElidedLabel::Elide()
 {
-    setText(fontMetrics().elidedText(full_, Qt::ElideMiddle, contentsRect().width() - 2));
+    setText(fontMetrics().elidedText(full_, mode_, contentsRect().width() - 2));
 }

@@ -17,7 +17,7 @@ LineDiagnostics::LineDiagnostics(QWidget* window, ExchangeRecords& records, QPla
     connect(&records, &ExchangeRecords::Ended, this, &LineDiagnostics::Exchanged);
     connect(bar_->ResetButton(), &QPushButton::clicked, this, &LineDiagnostics::ResetCounters);
     connect(bar_->LogButton(), &QPushButton::clicked, this, &LineDiagnostics::OpenLog);
-    ShowDevice(QString());
+    ShowDevice(QString(), false);
 }
 
 void LineDiagnostics::Exchanged(const ExchangeRecord& record)
@@ -45,9 +45,9 @@ void LineDiagnostics::ResetCounters()
     ShowCounters();
 }
 
-void LineDiagnostics::ShowDevice(const QString& device)
+void LineDiagnostics::ShowDevice(const QString& device, bool echoing)
 {
-    bar_->ShowDevice(device);
+    bar_->ShowDevice(echoing && !device.isEmpty() ? DiagnosticsTexts::DeviceEchoing(device) : device);
 }
 
 void LineDiagnostics::OpenLog()

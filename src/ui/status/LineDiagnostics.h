@@ -28,8 +28,9 @@ public:
     // nullptr until the operator first opens it.
     TrafficLogWindow* Log() const { return log_; }
 
-    // The device behind the open port; empty: the port is closed.
-    void ShowDevice(const QString& device);
+    // The device behind the open port; empty: the port is closed. An
+    // echoing line says so beside it.
+    void ShowDevice(const QString& device, bool echoing);
 
 private:
     void Exchanged(const ExchangeRecord& record);

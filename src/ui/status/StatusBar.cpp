@@ -49,7 +49,7 @@ StatusBar::StatusBar(QWidget* parent) : QFrame(parent)
     lblResponse_ = NewCountPane(QStringLiteral("lblResponse"), NoResponseYet());
     lblWriteCheck_ = AddNotePane(QStringLiteral("lblWriteCheck"));
     // The device takes what room is left, so the buttons keep theirs.
-    lblDevice_ = new ElidedLabel(this);
+    lblDevice_ = new ElidedLabel(Qt::ElideMiddle, this);
     NewPane(lblDevice_, QStringLiteral("lblDevice"), QString());
     layout_->setStretchFactor(lblDevice_, 1);
     message_.setSingleShot(true);
@@ -74,7 +74,8 @@ QLabel* StatusBar::NewPane(QLabel* pane, const QString& name, const QString& tex
 
 ElidedLabel* StatusBar::AddNotePane(const QString& name)
 {
-    auto* pane = new ElidedLabel(this);
+    // A note's head names its channel or its cause: the end gives way.
+    auto* pane = new ElidedLabel(Qt::ElideRight, this);
     NewPane(pane, name, QString(), notes_);
     pane->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     pane->setMinimumWidth(1);

@@ -92,6 +92,6 @@ void TelemetryControls::FillWindow()
     if (!status_.lastError.isEmpty())
         errors.prepend(status_.lastError);
     error_->setText(errors.isEmpty() ? TelemetryTexts::NoError() : errors.join(QLatin1Char('\n')));
-    outbox_->setText(TelemetryTexts::OutboxSizeValue().arg(status_.pending).arg((status_.outboxBytes + 1023) / 1024));
+    outbox_->setText(TelemetryTexts::OutboxSizeValue(status_.pending, (status_.outboxBytes + 1023) / 1024));
     dropped_->setText(QString::number(status_.dropped));
 }

@@ -89,6 +89,17 @@ int TitleWidth(const QTableView* table, int column)
     return table->horizontalHeader()->fontMetrics().horizontalAdvance(title) + 16;
 }
 
+// Room for a frame of so many bytes, " 02 03 ..." as the column shows it: its
+// digits are not all as wide, so each byte gets the room of the widest.
+int BytesWidth(const QTableView* table, qsizetype bytes)
+{
+    const QFontMetrics metrics = table->fontMetrics();
+    int digit = 0;
+    for (const QChar c : QStringLiteral("0123456789ABCDEF"))
+        digit = std::max(digit, metrics.horizontalAdvance(c));
+    return (metrics.horizontalAdvance(u' ') + 2 * digit) * int(bytes) + 12;
+}
+
 int ColumnsWidth(const QTableView* table)
 {
     int width = 0;
@@ -160,7 +171,7 @@ void TrafficLogWindow::Build()
                            metrics.horizontalAdvance(QStringLiteral("00:00:00.000")) + 12);
     table_->setColumnWidth(TrafficModel::Dir, metrics.horizontalAdvance(ColumnDirection()) + 12);
     table_->setColumnWidth(TrafficModel::Length, metrics.horizontalAdvance(ColumnLength()) + 12);
-    table_->setColumnWidth(TrafficModel::Bytes, metrics.horizontalAdvance(QStringLiteral(" 00")) * 16 + 12);
+    table_->setColumnWidth(TrafficModel::Bytes, BytesWidth(table_, longestFrame_));
     table_->setColumnWidth(TrafficModel::VerdictColumn,
                            metrics.horizontalAdvance(
                                QCoreApplication::translate("DiagnosticsTexts", "异常应答 02：非法数据地址")) +
@@ -211,13 +222,28 @@ void TrafficLogWindow::Refresh()
 {
     const QScrollBar* bar = table_->verticalScrollBar();
     const bool atEnd = bar->value() == bar->maximum();
-    if (model_.Refresh() > 0) {
+    if (const int added = model_.Refresh(); added > 0) {
+        FitLongestFrame(model_.rowCount() - added);
         ShowRowCount();
         if (atEnd)
             table_->scrollToBottom();
     }
     if (stationTable_->isVisible() || stations_.rowCount() != static_cast<int>(monitor_.Stations().size()))
         stations_.Show(monitor_.Stations());
+}
+
+// A frame shows whole: the column grows to the longest frame come so far,
+// and scrolls once it is wider than the window. It never shrinks, so that the
+// columns stay put while rows come and go.
+void TrafficLogWindow::FitLongestFrame(int fromRow)
+{
+    qsizetype longest = longestFrame_;
+    for (int row = std::max(fromRow, 0); row < model_.rowCount(); ++row)
+        longest = std::max(longest, model_.Frame(row).bytes.size());
+    if (longest == longestFrame_)
+        return;
+    longestFrame_ = longest;
+    table_->setColumnWidth(TrafficModel::Bytes, BytesWidth(table_, longestFrame_));
 }
 
 void TrafficLogWindow::Clear()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "codec/Frames.h"
 #include "ui/traffic/StationModel.h"
 #include "ui/traffic/TrafficModel.h"
 
@@ -56,6 +57,7 @@ private:
     void AskAndSave();
     void ShowRowCount();
     void ShowFaultsOnly(bool faultsOnly);
+    void FitLongestFrame(int fromRow);
 
     LineMonitor& monitor_;
     MessageBoxes& boxes_;
@@ -73,4 +75,6 @@ private:
     QPushButton* cmdSave_ = nullptr;
     QPushButton* cmdStations_ = nullptr;
     QLabel* lblRows_ = nullptr;
+    // Bytes the frames column shows whole: at first a poll's reply of 16 registers.
+    qsizetype longestFrame_ = ReadReplyLength(16);
 };

@@ -2,20 +2,25 @@
 // vx2810-sim, alarms.set and the files it writes in a temporary folder.
 #include "TestFiles.h"
 #include "WindowRig.h"
+#include "bus/ScanPlan.h"
 #include "history/HistoryDatabase.h"
 #include "history/HistoryWriter.h"
+#include "pipeline/AlarmWatch.h"
 #include "recording/RecordFiles.h"
-#include "texts/HistoryTexts.h"
 #include "texts/AccessTexts.h"
 #include "texts/AlarmTexts.h"
+#include "texts/HistoryTexts.h"
 #include "ui/alarms/AlarmControls.h"
+#include "ui/bus/ScanWindow.h"
 
 #include <QCheckBox>
-#include <QFileInfo>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -138,6 +143,51 @@ private slots:
             raised += cells[12].isEmpty() ? 0 : 1;
         }
         QVERIFY(raised > 0);
+    }
+
+    // A scan holds the line longer than the default stale rule's 5 s: no poll
+    // comes meanwhile, yet no channel goes stale; the window "报警" says why.
+    void aScanHoldsStalenessBack()
+    {
+        WindowRig rig;
+        QVERIFY(rig.Start(FixedReadings));
+        StartCycling(rig);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.c().lblCounter->text().toInt() >= 2, 10000);
+        Pane(rig)->click();
+        auto* held = rig.probe().Alarms().Window()->findChild<QLabel*>(QStringLiteral("lblStalenessHeld"));
+        QVERIFY(held);
+        QVERIFY(!held->isVisibleTo(rig.probe().Alarms().Window()));
+
+        rig.window->findChild<QPushButton*>(QStringLiteral("cmdScan"))->click();
+        auto* scan = rig.window->findChild<ScanWindow*>();
+        QVERIFY(scan);
+        for (QCheckBox* box : scan->SpeedBoxes())
+            box->setChecked(box->text() == QStringLiteral("9600"));
+        scan->FirstStationBox()->setValue(10); // none answers: each probe waits its whole time
+        scan->LastStationBox()->setValue(40);
+        scan->TurnaroundBox()->setValue(300);
+        QVERIFY(RemainingMicros(scan->Plan(), 0) > 8'000'000);
+        // The scan runs inside the event loop: what shows while it runs is seen as it begins.
+        bool seenHeld = false;
+        connect(&rig.probe().Services().Alarms(), &AlarmWatch::StalenessHeldChanged, this, [&](bool on) {
+            seenHeld = seenHeld || (on && held->isVisibleTo(rig.probe().Alarms().Window()));
+        });
+        QElapsedTimer took;
+        took.start();
+        scan->StartButton()->click();
+        QTRY_VERIFY_WITH_TIMEOUT(scan->StartButton()->isEnabled(), 120000);
+        QVERIFY2(took.elapsed() > 5000, "the scan was shorter than the stale rule");
+        QVERIFY(!held->isVisibleTo(rig.probe().Alarms().Window()));
+
+        // Polls again, and nothing was raised, kept or published.
+        const int counter = rig.c().lblCounter->text().toInt();
+        QTRY_VERIFY_WITH_TIMEOUT(rig.c().lblCounter->text().toInt() >= counter + 2, 10000);
+        QCOMPARE(Pane(rig)->text(), AlarmTexts::Pane(0));
+        QCOMPARE(AlarmTable(rig)->rowCount(), 0);
+        for (const AlarmPoint& point : rig.probe().Services().Alarms().Evaluator().Points())
+            QCOMPARE(point.state, AlarmState::Normal);
+        QVERIFY(!QFileInfo::exists(QDir(RecordsFolder(rig.app.path())).filePath("alarms.csv")));
+        QVERIFY(seenHeld);
     }
 
     // Without alarms.set every channel goes stale once the instrument falls

@@ -127,19 +127,33 @@ private slots:
         QCOMPARE(told.size(), 4); // 1, 2 twice, 3
     }
 
+    // 使用 says "Save successfully" only once comm.set and ModSet.set both
+    // hold the find; ModSet.set broken, it says why and never that.
     void useFillsThePortPanel_data()
     {
         QTest::addColumn<int>("speed");
         QTest::addColumn<bool>("used");
-        QTest::newRow("a speed of the panel") << 19200 << true;
-        QTest::newRow("a speed the panel does not offer") << 4800 << false;
+        QTest::addColumn<bool>("modSetBroken");
+        QTest::newRow("a speed of the panel") << 19200 << true << false;
+        QTest::newRow("a speed the panel does not offer") << 4800 << false << false;
+        QTest::newRow("ModSet.set unreadable") << 19200 << true << true;
     }
     void useFillsThePortPanel()
     {
         QFETCH(int, speed);
         QFETCH(bool, used);
+        QFETCH(bool, modSetBroken);
         WindowRig rig;
         QVERIFY(rig.Start(mixedLine));
+        QStringList filesAtEachBox;
+        rig.boxes.onShow = [&] {
+            filesAtEachBox << QString::fromLatin1(FileText(rig, "comm.set") + FileText(rig, "ModSet.set"));
+        };
+        if (modSetBroken) {
+            QFile modSet(rig.app.filePath("ModSet.set"));
+            QVERIFY(modSet.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            QVERIFY(modSet.write("x\r\n") == 3);
+        }
         ScanWindow* scan = OpenScan(rig);
         QVERIFY(scan);
         Choose(*scan, speed, 8, 9, false);
@@ -158,8 +172,17 @@ private slots:
             QCOMPARE(FileText(rig, "ModSet.set"), QByteArray("1,2,16,0\r\n"));
             return;
         }
+        if (modSetBroken) {
+            QTRY_COMPARE_WITH_TIMEOUT(rig.boxes.shown.size(), 1, 10000);
+            QVERIFY2(rig.boxes.shown[0].prompt.startsWith(BusTexts::StationNotSaved(QString()).trimmed()),
+                     qPrintable(rig.boxes.shown[0].prompt));
+            QCOMPARE(rig.boxes.shown[0].icon, MessageIcon::Warning);
+            QCOMPARE(FileText(rig, "ModSet.set"), QByteArray("x\r\n"));
+            return;
+        }
         QTRY_COMPARE_WITH_TIMEOUT(rig.boxes.shown.size(), 1, 10000);
         QCOMPARE(rig.boxes.shown[0].prompt, QStringLiteral("Save successfully"));
+        QCOMPARE(filesAtEachBox, QStringList{QStringLiteral("9,19200\r\n1,9,16,0\r\n")});
         QCOMPARE(rig.c().Combo2->currentText(), QString::number(speed));
         QCOMPARE(rig.c().txtStationID->text(), QStringLiteral("9"));
         QCOMPARE(FileText(rig, "comm.set"), QByteArray("9,19200\r\n"));
@@ -182,6 +205,27 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(rig.boxes.shown.size(), 1, 10000);
         QCOMPARE(rig.boxes.shown[0].prompt, BusTexts::PortClosed());
         QVERIFY(scan->StartButton()->isEnabled());
+    }
+
+    // At first only the speeds 使用 can take are ticked; the others stay to be
+    // chosen and say why 使用 cannot take what they find.
+    void firstTicksThePanelsSpeeds()
+    {
+        WindowRig rig;
+        QVERIFY(rig.Start(mixedLine));
+        ScanWindow* scan = OpenScan(rig);
+        QVERIFY(scan);
+        QList<std::int32_t> panel;
+        for (int index = 0; index < rig.c().Combo2->count(); ++index)
+            panel << rig.c().Combo2->itemText(index).toInt();
+        QCOMPARE(scan->Plan().speeds, panel);
+        for (QCheckBox* box : scan->SpeedBoxes()) {
+            const bool offered = panel.contains(box->text().toInt());
+            QCOMPARE(box->isChecked(), offered);
+            QVERIFY(box->isEnabled());
+            QCOMPARE(box->toolTip(), offered ? QString() : BusTexts::SpeedNotInPanelTip());
+            QCOMPARE(box->accessibleDescription(), box->toolTip());
+        }
     }
 
     void planWithoutSpeedIsRefused()

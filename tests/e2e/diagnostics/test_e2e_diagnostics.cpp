@@ -2,6 +2,7 @@
 #include "WindowRig.h"
 
 #include "diagnostics/Verdict.h"
+#include "diagnostics/VerdictTable.h"
 #include "exchange/ExchangeRecords.h"
 #include "ui/TextBoxes.h"
 #include "ui/status/StatusBar.h"
@@ -300,7 +301,7 @@ private slots:
             };
             QTRY_COMPARE_WITH_TIMEOUT(recorded().size(), polls + 1, 10000);
             const QStringList cells = recorded().last().split(QLatin1Char(','));
-            QCOMPARE(cells.value(10), verdict);
+            QCOMPARE(cells.value(10), VerdictCode(record.verdict)); // the file keeps the code
             QCOMPARE(cells.value(11).isEmpty(), !record.responseMicros);
             QCOMPARE(rig.probe().Recording().Store().Size(), std::size_t(polls));
         }

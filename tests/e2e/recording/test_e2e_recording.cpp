@@ -1,7 +1,6 @@
 #include "TmpfsMount.h"
 #include "WindowRig.h"
 #include "recording/TrendStore.h"
-#include "texts/DiagnosticsTexts.h"
 #include "texts/FilesTexts.h"
 #include "texts/RecordingTexts.h"
 #include "ui/trend/TrendWindow.h"
@@ -159,7 +158,7 @@ private slots:
             QCOMPARE(row.mid(1, 4), (QStringList{"12.34", "00.05", "00.00", "655.34"}));
             QCOMPARE(row.mid(5, 4), (QStringList{"1234", "5", "65535", "65534"}));
             QCOMPARE(row[9], QStringLiteral("2"));
-            QCOMPARE(row[10], DiagnosticsTexts::Good());
+            QCOMPARE(row[10], QStringLiteral("ok")); // a code, whatever the language
             bool isNumber = false;
             const double response = row[11].toDouble(&isNumber);
             QVERIFY2(isNumber && response > 0.0 && response < 200.0 && row[11].contains(QRegularExpression("^\\d+\\.\\d$")),
@@ -195,7 +194,7 @@ private slots:
         QVERIFY(!row[0].isEmpty());
         QCOMPARE(row.mid(1, 8), QStringList(8, QString()));
         QCOMPARE(row[9], QStringLiteral("2"));
-        QCOMPARE(row[10], DiagnosticsTexts::NoReply());
+        QCOMPARE(row[10], QStringLiteral("no_reply"));
         QCOMPARE(row[11], QString()); // no reply, no response time
         QVERIFY(rig.boxes.shown.isEmpty());
     }

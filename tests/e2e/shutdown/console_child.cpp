@@ -8,6 +8,7 @@
 //                                 "ended <us> <cpu ms>" when main() returns;
 //                                 "told <verdict>" for every exchange record
 
+#include "CpuTime.h"
 #include "RecordingMessageBoxes.h"
 #include "diagnostics/Verdict.h"
 #include "frmMainProbe.h"
@@ -30,10 +31,8 @@ void PrintMoment(const char* what)
 {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
-    timespec cpu{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
     std::printf("%s %lld %.3f\n", what, static_cast<long long>(now.tv_sec) * 1000000 + now.tv_nsec / 1000,
-                static_cast<double>(cpu.tv_sec) * 1e3 + static_cast<double>(cpu.tv_nsec) / 1e6);
+                ProcessCpuMilliseconds());
     std::fflush(stdout);
 }
 

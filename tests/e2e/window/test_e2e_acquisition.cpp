@@ -192,8 +192,11 @@ private slots:
         rig.c().txtTimerSet[0]->setText("300");
         rig.c().cmdOneM->click();
         QTRY_VERIFY_WITH_TIMEOUT(rig.c().lblCounter->text().toInt() >= 3, 20000);
+        // A screen reader hears the count too, not only its caption.
+        QCOMPARE(rig.c().lblCounter->accessibleDescription(), rig.c().lblCounter->text());
         rig.c().cmdStopOnce->click();
         QCOMPARE(rig.c().lblCounter->text(), QStringLiteral("0"));
+        QCOMPARE(rig.c().lblCounter->accessibleDescription(), QStringLiteral("0"));
         QVERIFY(!rig.c().Timer2->isActive());
     }
 
