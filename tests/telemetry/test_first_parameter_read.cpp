@@ -10,14 +10,6 @@
 
 namespace {
 
-QByteArray WithCheck(QByteArray frame)
-{
-    const std::uint16_t crc = Crc16Value(frame, static_cast<std::int16_t>(frame.size() - 1));
-    frame.append(static_cast<char>(crc & 0xFF));
-    frame.append(static_cast<char>(crc >> 8));
-    return frame;
-}
-
 // Stations that answer a read at once: seven registers, the unit code 5 last;
 // a station in refusing answers with an exception.
 struct Line {
@@ -41,7 +33,8 @@ struct Line {
                 for (int v : {10000, 0, 0, 0, 0, 1000, 5})
                     AppendWord(reply, std::uint16_t(v));
             }
-            port.received += WithCheck(reply);
+            const std::uint16_t crc = Crc16Of(reply, reply.size());
+            port.received += reply + char(crc & 0xFF) + char(crc >> 8);
         };
         QObject::connect(&records, &ExchangeRecords::Ended, [this](const ExchangeRecord& r) { told.append(r); });
     }
