@@ -186,7 +186,7 @@ SparkplugMessage EdgeNode::Summary(std::int64_t nowMs)
 std::optional<QByteArray> EdgeNode::Outgoing(const QString& topic, const QByteArray& payload, std::uint64_t outboxSeq)
 {
     if (!IsSparkplugTopic(topic))
-        return payload; // an alarm's or the port's JSON: no seq of the session
+        return payload; // an alarm, the port's state, the history's head: no seq of the session
     const bool earlier = outboxSeq < sessionStart_;
     if (earlier && IsDeviceStateTopic(topic))
         return std::nullopt;

@@ -22,7 +22,7 @@ QString DeviceTopic(const SparkplugNames& names, DeviceMessage type, std::uint8_
 // spBv1.0/STATE/<primary host id>, retained by the host itself.
 QString HostStateTopic(const SparkplugNames& names);
 
-// A topic of the Sparkplug B namespace (the alarms and the port keep their JSON topics beside it).
+// A topic of the Sparkplug B namespace (the alarms, the port and the history's head keep their topics beside it).
 bool IsSparkplugTopic(const QString& topic);
 // A DBIRTH or DDEATH: the state of its session, never sent again in a later one.
 bool IsDeviceStateTopic(const QString& topic);
