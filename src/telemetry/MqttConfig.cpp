@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+#include <QStringDecoder>
 #include <QSysInfo>
 
 namespace {
@@ -33,18 +34,37 @@ bool IsPrefix(const QString& prefix)
            !prefix.contains(QStringLiteral("//")) && !prefix.contains(bad);
 }
 
-bool ParseUrl(const QString& url, MqttConfig& config)
+// A broker url names no path, user or query: those would be ignored unseen.
+std::optional<MqttBroker> ParseBroker(const QString& url)
 {
     static const QRegularExpression form(QStringLiteral("^(mqtts?)://([A-Za-z0-9._-]+|\\[[0-9A-Fa-f:.]+\\]):([0-9]{1,5})$"));
     const QRegularExpressionMatch m = form.match(url);
     if (!m.hasMatch())
-        return false;
+        return std::nullopt;
     const int port = m.captured(3).toInt();
     if (port < 1 || port > 65535)
-        return false;
-    config.tls = m.captured(1) == QStringLiteral("mqtts");
-    config.host = m.captured(2);
-    config.port = port;
+        return std::nullopt;
+    return MqttBroker{m.captured(1) == QStringLiteral("mqtts"), m.captured(2), port};
+}
+
+// Every broker of a comma-separated list, or none when one of them is bad.
+bool ParseUrls(const QString& urls, MqttConfig& config)
+{
+    QList<MqttBroker> brokers;
+    for (const QString& url : urls.split(QLatin1Char(','))) {
+        const std::optional<MqttBroker> broker = ParseBroker(url.trimmed());
+        if (!broker)
+            return false;
+        for (const MqttBroker& other : brokers) {
+            if (other.Url() == broker->Url())
+                return false;
+        }
+        brokers << *broker;
+    }
+    config.tls = brokers.first().tls;
+    config.host = brokers.first().host;
+    config.port = brokers.first().port;
+    config.others = brokers.mid(1);
     return true;
 }
 
@@ -55,10 +75,28 @@ QString InFolder(const QString& folder, const QString& name)
 
 } // namespace
 
-QString MqttConfig::Url() const
+QString MqttBroker::Url() const
 {
     const QString scheme = tls ? QStringLiteral("mqtts") : QStringLiteral("mqtt");
     return QStringLiteral("%1://%2:%3").arg(scheme, host).arg(port);
+}
+
+QString MqttConfig::Url() const
+{
+    return MqttBroker{tls, host, port}.Url();
+}
+
+QList<MqttBroker> MqttConfig::Brokers() const
+{
+    return QList<MqttBroker>{MqttBroker{tls, host, port}} + others;
+}
+
+QString MqttConfig::Urls() const
+{
+    QStringList urls;
+    for (const MqttBroker& broker : Brokers())
+        urls << broker.Url();
+    return urls.join(QLatin1Char(','));
 }
 
 MqttConfigResult ParseMqttConfig(const QByteArray& text, const QString& folder, const QString& defaultBench)
@@ -66,6 +104,7 @@ MqttConfigResult ParseMqttConfig(const QByteArray& text, const QString& folder, 
     MqttConfigResult result;
     if (text.contains('\0')) {
         result.problems << TelemetryTexts::NotText();
+        result.stoppers = result.problems;
         return result;
     }
     MqttConfig config;
@@ -77,11 +116,21 @@ MqttConfigResult ParseMqttConfig(const QByteArray& text, const QString& folder, 
     for (int i = 0; i < lines.size(); ++i) {
         const int number = i + 1;
         auto problem = [&](const QString& what) { result.problems << TelemetryTexts::BadLine().arg(number).arg(what); };
+        auto stopper = [&](const QString& what) {
+            problem(what);
+            result.stoppers << result.problems.last();
+        };
         if (lines[i].size() > MaxConfigLine) {
             problem(TelemetryTexts::LineTooLong().arg(MaxConfigLine));
             continue;
         }
-        const QString line = QString::fromUtf8(lines[i]).trimmed();
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString line = QString(utf8(lines[i])).trimmed();
+        // Taken as it is, a stray byte would become U+FFFD in a topic or a name.
+        if (utf8.hasError()) {
+            stopper(TelemetryTexts::NotUtf8());
+            continue;
+        }
         if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
             continue;
         const qsizetype eq = line.indexOf(QLatin1Char('='));
@@ -101,16 +150,19 @@ MqttConfigResult ParseMqttConfig(const QByteArray& text, const QString& folder, 
         }
         seen.insert(key, number);
         if (value.isEmpty()) {
-            problem(TelemetryTexts::EmptyValue().arg(key));
-            if (key == QStringLiteral("url"))
+            if (key == QStringLiteral("url")) {
                 urlGiven = true;
+                stopper(TelemetryTexts::EmptyValue().arg(key));
+            } else {
+                problem(TelemetryTexts::EmptyValue().arg(key));
+            }
             continue;
         }
         if (key == QStringLiteral("url")) {
             urlGiven = true;
-            urlGood = ParseUrl(value, config);
+            urlGood = ParseUrls(value, config);
             if (!urlGood)
-                problem(TelemetryTexts::BadUrl());
+                stopper(TelemetryTexts::BadUrl());
         } else if (key == QStringLiteral("bench")) {
             if (IsPlainName(value))
                 config.bench = value;
@@ -151,25 +203,25 @@ MqttConfigResult ParseMqttConfig(const QByteArray& text, const QString& folder, 
             const QString path = InFolder(folder, value);
             // As ssh does for a key: a password others may read is not used.
             if (const std::optional<QString> open = OpenToOthers(path)) {
-                problem(*open);
+                stopper(*open);
                 continue;
             }
             QFile file(path);
             if (!file.open(QIODevice::ReadOnly)) {
-                problem(TelemetryTexts::FileUnreadable().arg(path));
+                stopper(TelemetryTexts::FileUnreadable().arg(path));
                 continue;
             }
             QByteArray password = file.read(MaxConfigLine);
             while (password.endsWith('\n') || password.endsWith('\r'))
                 password.chop(1);
             if (password.isEmpty())
-                problem(TelemetryTexts::PasswordEmpty().arg(path));
+                stopper(TelemetryTexts::PasswordEmpty().arg(path));
             else
                 config.password = password;
         } else {
             const QString path = InFolder(folder, value);
             if (!QFileInfo(path).isReadable()) {
-                problem(TelemetryTexts::FileUnreadable().arg(path));
+                stopper(TelemetryTexts::FileUnreadable().arg(path));
                 continue;
             }
             if (key == QStringLiteral("ca_file"))
@@ -180,15 +232,19 @@ MqttConfigResult ParseMqttConfig(const QByteArray& text, const QString& folder, 
                 config.keyFile = path;
         }
     }
-    if (!urlGiven)
+    if (!urlGiven) {
         result.problems << TelemetryTexts::NoUrl();
+        result.stoppers << TelemetryTexts::NoUrl();
+    }
     if (config.format != PayloadFormat::Sparkplug) {
         for (const QString& key : {QStringLiteral("group"), QStringLiteral("primary_host")}) {
             if (seen.contains(key))
                 result.problems << TelemetryTexts::BadLine().arg(seen.value(key)).arg(SparkplugTexts::SparkplugOnly().arg(key));
         }
     } else if (config.group.isEmpty()) {
+        // Not a setting that can work as written: a service stops on it.
         result.problems << SparkplugTexts::NoGroup();
+        result.stoppers << SparkplugTexts::NoGroup();
         return result;
     }
     if (!urlGood)
@@ -206,7 +262,7 @@ MqttConfigResult LoadMqttConfig(const QString& folder)
     if (!file.exists())
         return {};
     if (!file.open(QIODevice::ReadOnly))
-        return {std::nullopt, {TelemetryTexts::IniUnreadable()}};
+        return {std::nullopt, {TelemetryTexts::IniUnreadable()}, {TelemetryTexts::IniUnreadable()}};
     // One line too long is named; a file far beyond any real one is not read on.
     const QByteArray text = file.read(1 << 20);
     return ParseMqttConfig(text, folder, QSysInfo::machineHostName().section(QLatin1Char('.'), 0, 0));
