@@ -215,6 +215,8 @@ private slots:
         const MqttConfigResult r = ParseMqttConfig(text, folder_.path(), QStringLiteral("host"));
         QCOMPARE(r.problems, problems);
         QCOMPARE(r.config.has_value(), on);
+        // Without a group the settings cannot work as written: a service stops on it.
+        QCOMPARE(r.stoppers.contains(SparkplugTexts::NoGroup()), !on);
         if (on) {
             QCOMPARE(r.config->format, PayloadFormat::Sparkplug);
             QCOMPARE(r.config->group, group);
