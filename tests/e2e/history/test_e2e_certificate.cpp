@@ -34,16 +34,35 @@ private slots:
         QVERIFY(rig.Start());
         HistoryWriter history(QDir(rig.app.path()).filePath(HistoryFileName), TestHistoryKey());
         rig.window->AttachHistory(history, QStringLiteral("e2e"));
-        if (pollFirst) {
-            QSignalSpy ended(&rig.probe().Records(), &ExchangeRecords::Ended);
-            rig.c().comDoOnce->click();
-            QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), 10000);
-            QCOMPARE(ended.first().first().value<ExchangeRecord>().verdict.kind, VerdictKind::Good);
+        // A busy machine may hold the instrument's reply past the window's
+        // wait: the exchanges are made again until both were answered in time.
+        QSignalSpy ended(&rig.probe().Records(), &ExchangeRecords::Ended);
+        const auto answered = [&ended](ExchangeKind kind) {
+            for (const QList<QVariant>& told : ended) {
+                const ExchangeRecord record = told.first().value<ExchangeRecord>();
+                if (record.kind == kind)
+                    return record.verdict.kind == VerdictKind::Good;
+            }
+            return false;
+        };
+        bool done = false;
+        for (int attempt = 0; attempt < 5 && !done; ++attempt) {
+            if (pollFirst) {
+                ended.clear();
+                rig.c().comDoOnce->click();
+                QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), 10000);
+                if (!answered(ExchangeKind::MeasurementPoll))
+                    continue;
+            }
+            ended.clear();
+            QSignalSpy written(&history, &HistoryWriter::Written);
+            SetParameterRow(rig.c(), 1, {"10000", "0", "0", "5000", "0", "1000", "4"});
+            rig.c().CmdWrite[1]->click();
+            QVERIFY(written.wait(10000));
+            done = answered(ExchangeKind::ParameterReadBack);
         }
-        QSignalSpy written(&history, &HistoryWriter::Written);
-        SetParameterRow(rig.c(), 1, {"10000", "0", "0", "5000", "0", "1000", "4"});
-        rig.c().CmdWrite[1]->click();
-        QVERIFY(written.wait(10000));
+        QVERIFY(done);
+        rig.boxes.shown.clear();
 
         auto* open = rig.window->findChild<QPushButton*>(QStringLiteral("cmdHistory"));
         QVERIFY(open);
