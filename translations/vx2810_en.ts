@@ -2053,6 +2053,26 @@ Check its permissions, or give another folder with --folder.</translation>
         <source>%1：%2中链头记下的那一行的链值与链头不符（行被改动，链值被重算）</source>
         <translation>%1: in the %2, the row the head names no longer has the head&apos;s chain value (the row was changed and its chain value made again)</translation>
     </message>
+    <message>
+        <source>型号</source>
+        <translation>Model</translation>
+    </message>
+    <message>
+        <source>应答为 VX2810-4</source>
+        <translation>answered as VX2810-4</translation>
+    </message>
+    <message>
+        <source>应答不是本型号</source>
+        <translation>did not answer as this model</translation>
+    </message>
+    <message>
+        <source>未知</source>
+        <translation>not known</translation>
+    </message>
+    <message>
+        <source>型号判断</source>
+        <translation>what answered</translation>
+    </message>
 </context>
 <context>
     <name>Login</name>
