@@ -2,6 +2,10 @@
 
 #include "texts/TransportTexts.h"
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <utility>
 
 namespace {
@@ -61,7 +65,19 @@ void SerialBackend::Close()
 
 CommStatus SerialBackend::Write(const QByteArray& frame)
 {
-    if (serial_.write(frame) != frame.size())
+    // A request fits the system's buffer: written straight to the device it
+    // needs neither the port's buffer nor a wake of its write notification.
+    qsizetype written = 0;
+    if (serial_.bytesToWrite() == 0) {
+        const ssize_t n = ::write(serial_.handle(), frame.constData(), std::size_t(frame.size()));
+        if (n < 0 && errno != EAGAIN && errno != EINTR)
+            return CommStatus::Refused(qt_error_string(errno));
+        written = std::max<qsizetype>(n, 0);
+    }
+    if (written == frame.size())
+        return CommStatus::Accepted();
+    const QByteArray rest = frame.mid(written);
+    if (serial_.write(rest) != rest.size())
         return CommStatus::Refused(serial_.errorString());
     // Hand the bytes to the system now rather than on the next event.
     serial_.flush();
