@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <utility>
 
 namespace {
@@ -67,13 +66,11 @@ CommStatus SerialBackend::Write(const QByteArray& frame)
 {
     // A request fits the system's buffer: written straight to the device it
     // needs neither the port's buffer nor a wake of its write notification.
+    // What the device did not take, or refused, goes the port's way, which
+    // also tells of a device gone.
     qsizetype written = 0;
-    if (serial_.bytesToWrite() == 0) {
-        const ssize_t n = ::write(serial_.handle(), frame.constData(), std::size_t(frame.size()));
-        if (n < 0 && errno != EAGAIN && errno != EINTR)
-            return CommStatus::Refused(qt_error_string(errno));
-        written = std::max<qsizetype>(n, 0);
-    }
+    if (serial_.bytesToWrite() == 0)
+        written = std::max<qsizetype>(::write(serial_.handle(), frame.constData(), std::size_t(frame.size())), 0);
     if (written == frame.size())
         return CommStatus::Accepted();
     const QByteArray rest = frame.mid(written);
