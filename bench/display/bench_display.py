@@ -419,6 +419,10 @@ def main():
             fail("the main window never appeared after the login")
         print(f"login_to_main_mapped_ms: {(mapped - entered) * 1e3:.1f}")
         time.sleep(2 if not args.wrap else 10)
+        # Without a secret service the parameter history cannot have its key,
+        # and a box says so in front of the buttons the run clicks: it goes.
+        screen.key("Escape")
+        screen.d.sync()
         device = os.path.realpath(link)
         holds_port = any(os.path.realpath(os.path.join(f"/proc/{console.pid}/fd", fd)) == device
                          for fd in os.listdir(f"/proc/{console.pid}/fd"))
