@@ -1312,13 +1312,13 @@ ACTION==&quot;add&quot;, SUBSYSTEM==&quot;usb-serial&quot;, DRIVER==&quot;ftdi_s
         <source>系统错误：%1</source>
         <translation>system error: %1</translation>
     </message>
+    <message>
+        <source>%1 存有密钥或密码，但其他用户也能读写它，因此不予使用。请执行以下命令，只让文件的所有者访问它：%2</source>
+        <translation>%1 holds a secret but other users may read or write it, so it is not used. Make it its owner&apos;s only with: %2</translation>
+    </message>
 </context>
 <context>
     <name>FolderTexts</name>
-    <message>
-        <source>用法：vx2810-console [--folder 文件夹] [--lang en|zh] [--verify-history 文件]</source>
-        <translation>Usage: vx2810-console [--folder FOLDER] [--lang en|zh] [--verify-history FILE]</translation>
-    </message>
     <message>
         <source>命令行参数 --folder 后面缺少文件夹。</source>
         <translation>The option --folder needs a folder.</translation>
@@ -1379,6 +1379,10 @@ Check its permissions, or give another folder with --folder.</translation>
         <source>无法写入默认设置文件 %1：%2</source>
         <translation>The default settings file %1 cannot be written: %2</translation>
     </message>
+    <message>
+        <source>用法：vx2810-console [--folder 文件夹] [--lang en|zh] [--verify-history 文件 [--key 密钥文件] [--head 链头文件]]</source>
+        <translation>Usage: vx2810-console [--folder FOLDER] [--lang en|zh] [--verify-history FILE [--key KEYFILE] [--head HEADFILE]]</translation>
+    </message>
 </context>
 <context>
     <name>HistoryTexts</name>
@@ -1425,10 +1429,6 @@ Check its permissions, or give another folder with --folder.</translation>
     <message>
         <source>文件来自更新版本的程序（结构版本 %1，本程序只认识到 %2）</source>
         <translation>the file comes from a newer program (layout %1, this one knows up to %2)</translation>
-    </message>
-    <message>
-        <source>数据库错误：%1</source>
-        <translation>database error: %1</translation>
     </message>
     <message>
         <source>文件不存在</source>
@@ -1615,10 +1615,6 @@ Check its permissions, or give another folder with --folder.</translation>
         <translation>Reviewed by:</translation>
     </message>
     <message>
-        <source>%1：哈希链完好，共 %2 行（写入 %3 行，登录 %4 行）</source>
-        <translation>%1: hash chain intact, %2 rows (%3 writes, %4 logins)</translation>
-    </message>
-    <message>
         <source>%1：哈希链在%2第 %3 行断开（该行或其前一行被改动、插入或删除）</source>
         <translation>%1: hash chain broken in %2 at row %3 (that row or the one before was changed, inserted or deleted)</translation>
     </message>
@@ -1659,8 +1655,308 @@ Check its permissions, or give another folder with --folder.</translation>
         <translation>alarms</translation>
     </message>
     <message>
-        <source>%1：哈希链完好，共 %2 行（写入 %3 行，登录 %4 行，报警 %5 行）</source>
-        <translation>%1: hash chain intact, %2 rows (%3 writes, %4 logins, %5 alarms)</translation>
+        <source>数据库错误（代码 %1）</source>
+        <translation>database error (code %1)</translation>
+    </message>
+    <message>
+        <source>校准证书</source>
+        <translation>Calibration certificate</translation>
+    </message>
+    <message>
+        <source>证书编号（报告记录）</source>
+        <translation>Certificate number (report row)</translation>
+    </message>
+    <message>
+        <source>软件及版本</source>
+        <translation>Software and version</translation>
+    </message>
+    <message>
+        <source>出具人</source>
+        <translation>Issued by</translation>
+    </message>
+    <message>
+        <source>仪表</source>
+        <translation>Instrument</translation>
+    </message>
+    <message>
+        <source>站号 %1，端口 %2，适配器 %3</source>
+        <translation>station %1, port %2, adapter %3</translation>
+    </message>
+    <message>
+        <source>允许范围</source>
+        <translation>Allowed range</translation>
+    </message>
+    <message>
+        <source>%1 至 %2</source>
+        <translation>%1 – %2</translation>
+    </message>
+    <message>
+        <source>不限</source>
+        <translation>any</translation>
+    </message>
+    <message>
+        <source>结论</source>
+        <translation>Result</translation>
+    </message>
+    <message>
+        <source>合格</source>
+        <translation>pass</translation>
+    </message>
+    <message>
+        <source>不合格</source>
+        <translation>fail</translation>
+    </message>
+    <message>
+        <source>%1（系数 %2）</source>
+        <translation>%1 (factor %2)</translation>
+    </message>
+    <message>
+        <source>%1（%2）</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>温度</source>
+        <translation>temperature</translation>
+    </message>
+    <message>
+        <source>湿度</source>
+        <translation>humidity</translation>
+    </message>
+    <message>
+        <source>参数历史的链头</source>
+        <translation>Head of the parameter history</translation>
+    </message>
+    <message>
+        <source>以下几行可存为文件，用 vx2810-console --verify-history history.db --head 文件 核对参数历史：</source>
+        <translation>Saved as a file, the lines below check the parameter history with vx2810-console --verify-history history.db --head FILE:</translation>
+    </message>
+    <message>
+        <source>参考标准</source>
+        <translation>Reference standard</translation>
+    </message>
+    <message>
+        <source>请填写参考标准的名称或编号（一行，最多 200 个字符，前后不留空格）。</source>
+        <translation>Enter the reference standard&apos;s name or number (one line, at most 200 characters, no blanks around it).</translation>
+    </message>
+    <message>
+        <source>请填写参考标准的校准有效期。</source>
+        <translation>Enter the date the reference standard&apos;s calibration is due.</translation>
+    </message>
+    <message>
+        <source>参考标准的校准已于 %1 到期，不能用来出具证书。</source>
+        <translation>The reference standard&apos;s calibration was due on %1: it cannot stand on a certificate.</translation>
+    </message>
+    <message>
+        <source>证书未生成：参数历史无法记下这份证书（%1）。</source>
+        <translation>No certificate made: the parameter history cannot record it (%1).</translation>
+    </message>
+    <message>
+        <source>操作员签字：</source>
+        <translation>Operator:</translation>
+    </message>
+    <message>
+        <source>日期：</source>
+        <translation>Date:</translation>
+    </message>
+    <message>
+        <source>第 %1 页，共 %2 页</source>
+        <translation>Page %1 of %2</translation>
+    </message>
+    <message>
+        <source>%1：哈希链完好，共 %2 行</source>
+        <translation>%1: hash chain intact, %2 rows</translation>
+    </message>
+    <message>
+        <source>  %1：%2 行，最后一行 %3，链值 %4</source>
+        <translation>  %1: %2 rows, last row %3, chain value %4</translation>
+    </message>
+    <message>
+        <source>迁移记录</source>
+        <translation>migrations</translation>
+    </message>
+    <message>
+        <source>报告记录</source>
+        <translation>reports</translation>
+    </message>
+    <message>
+        <source>参考标准的校准有效期至</source>
+        <translation>Reference standard calibration due</translation>
+    </message>
+    <message>
+        <source>报告所依据的记录</source>
+        <translation>Rows reported</translation>
+    </message>
+    <message>
+        <source>结构版本</source>
+        <translation>schema versions</translation>
+    </message>
+    <message>
+        <source>参数历史的密钥无法取得</source>
+        <translation>the parameter history&apos;s key cannot be had</translation>
+    </message>
+    <message>
+        <source>该位置是一个文件夹，不是文件</source>
+        <translation>a folder stands where the file should be</translation>
+    </message>
+    <message>
+        <source>文件是空的</source>
+        <translation>the file is empty</translation>
+    </message>
+    <message>
+        <source>文件中没有参数历史</source>
+        <translation>the file holds no parameter history</translation>
+    </message>
+    <message>
+        <source>%1表已不存在</source>
+        <translation>the table of %1 is gone</translation>
+    </message>
+    <message>
+        <source>旧文件的%1表已不存在，文件未迁移，原样保留</source>
+        <translation>the older file&apos;s table of %1 is gone; the file is not migrated and stays as it is</translation>
+    </message>
+    <message>
+        <source>旧文件的哈希链在%1第 %2 行断开，文件未迁移，原样保留</source>
+        <translation>the older file&apos;s hash chain is broken in %1 at row %2; the file is not migrated and stays as it is</translation>
+    </message>
+    <message>
+        <source>链头文件 %1 不存在：文件末尾的记录是否被删去已无法核对，文件不再写入</source>
+        <translation>the head file %1 is missing: rows cut off the end can no longer be found, so the file is not written on</translation>
+    </message>
+    <message>
+        <source>链头文件 %1 无法识别（%2），文件不再写入</source>
+        <translation>the head file %1 cannot be read (%2), so the file is not written on</translation>
+    </message>
+    <message>
+        <source>链头文件 %1 不是用本机的密钥生成的，文件不再写入</source>
+        <translation>the head file %1 was not made with this computer&apos;s key, so the file is not written on</translation>
+    </message>
+    <message>
+        <source>%1比链头文件 %2 记下的少，末尾的记录被删去，文件不再写入</source>
+        <translation>%1 hold fewer rows than the head file %2 names: rows were cut off the end, so the file is not written on</translation>
+    </message>
+    <message>
+        <source>内容过长，不是链头</source>
+        <translation>too long to be a head</translation>
+    </message>
+    <message>
+        <source>第一行不是 history-head 1</source>
+        <translation>the first line is not history-head 1</translation>
+    </message>
+    <message>
+        <source>应有 %1 行</source>
+        <translation>it must have %1 lines</translation>
+    </message>
+    <message>
+        <source>第 %1 行应为：%2 最后一行 行数 链值</source>
+        <translation>line %1 must be: %2 LAST-ROW ROWS CHAIN-VALUE</translation>
+    </message>
+    <message>
+        <source>%1 的行号或行数不对</source>
+        <translation>the last row or the rows of %1 are wrong</translation>
+    </message>
+    <message>
+        <source>%1 的链值不是 64 位十六进制数</source>
+        <translation>the chain value of %1 is not 64 hex digits</translation>
+    </message>
+    <message>
+        <source>最后一行应为：mac 和 64 位十六进制数</source>
+        <translation>the last line must be: mac and 64 hex digits</translation>
+    </message>
+    <message>
+        <source>无法连接系统的密钥存储</source>
+        <translation>the system&apos;s secret storage cannot be reached</translation>
+    </message>
+    <message>
+        <source>密钥存储中没有参数历史的密钥</source>
+        <translation>the secret storage holds no key of the parameter history</translation>
+    </message>
+    <message>
+        <source>密钥存储中的参数历史密钥已损坏</source>
+        <translation>the parameter history&apos;s key in the secret storage is damaged</translation>
+    </message>
+    <message>
+        <source>新密钥无法存入密钥存储（%1）</source>
+        <translation>a new key cannot be stored in the secret storage (%1)</translation>
+    </message>
+    <message>
+        <source>密钥文件 %1 是一个文件夹</source>
+        <translation>the key file %1 is a folder</translation>
+    </message>
+    <message>
+        <source>密钥文件 %1 不存在</source>
+        <translation>the key file %1 does not exist</translation>
+    </message>
+    <message>
+        <source>密钥文件 %1 无法写入（%2）</source>
+        <translation>the key file %1 cannot be written (%2)</translation>
+    </message>
+    <message>
+        <source>密钥文件 %1 无法读取（%2）</source>
+        <translation>the key file %1 cannot be read (%2)</translation>
+    </message>
+    <message>
+        <source>密钥文件 %1 的内容不是密钥</source>
+        <translation>the key file %1 holds no key</translation>
+    </message>
+    <message>
+        <source>%1：%2表已不存在（被删除）</source>
+        <translation>%1: the table of %2 is gone (dropped)</translation>
+    </message>
+    <message>
+        <source>%1：链头文件 %2 不存在，末尾被删去的记录无法发现；请用 --head 给出别处保存的链头</source>
+        <translation>%1: the head file %2 is missing, so rows cut off the end cannot be found; give a head kept elsewhere with --head</translation>
+    </message>
+    <message>
+        <source>%1：链头无法识别（%2）</source>
+        <translation>%1: the head cannot be read (%2)</translation>
+    </message>
+    <message>
+        <source>%1：链头的校验值不符，链头被改动或来自别的密钥</source>
+        <translation>%1: the head&apos;s mac does not hold: the head was changed or made with another key</translation>
+    </message>
+    <message>
+        <source>%1：%2已被清空（链头记有 %3 行）</source>
+        <translation>%1: the %2 were emptied (the head names %3 rows)</translation>
+    </message>
+    <message>
+        <source>%1：%2末尾的记录被删去（链头记有 %3 行，文件中有 %4 行）</source>
+        <translation>%1: rows were cut off the end of the %2 (the head names %3 rows, the file holds %4)</translation>
+    </message>
+    <message>
+        <source>  结构版本 %1 于 %3 迁移到 %2</source>
+        <translation>  migrated from schema %1 to %2 on %3</translation>
+    </message>
+    <message>
+        <source>  文件为旧的结构版本 %1：哈希链未加密钥，也没有链头，末尾被删去的记录无法发现</source>
+        <translation>  the file is of the older schema %1: its hash chain has no key and no head, so rows cut off the end cannot be found</translation>
+    </message>
+    <message>
+        <source>  只核对了哈希链的形式，未能核对真实性：%1</source>
+        <translation>  only the hash chain&apos;s form was checked, not its authenticity: %1</translation>
+    </message>
+    <message>
+        <source>命令行参数 --key 后面缺少密钥文件。</source>
+        <translation>The option --key needs a key file.</translation>
+    </message>
+    <message>
+        <source>命令行参数 --head 后面缺少链头文件。</source>
+        <translation>The option --head needs a head file.</translation>
+    </message>
+    <message>
+        <source>链头文件 %1 无法读取。</source>
+        <translation>The head file %1 cannot be read.</translation>
+    </message>
+    <message>
+        <source>命令行参数 %1 只能给一次。</source>
+        <translation>The option %1 may be given once only.</translation>
+    </message>
+    <message>
+        <source>%1中链头文件 %2 记下的那一行已被改动，文件不再写入</source>
+        <translation>the row of the %1 that the head file %2 names was changed, so the file is not written on</translation>
+    </message>
+    <message>
+        <source>%1：%2中链头记下的那一行的链值与链头不符（行被改动，链值被重算）</source>
+        <translation>%1: in the %2, the row the head names no longer has the head&apos;s chain value (the row was changed and its chain value made again)</translation>
     </message>
 </context>
 <context>

@@ -7,6 +7,7 @@
 // Run it on the disk the console's folder will be on: it works in a temporary
 // folder under the current one, since /tmp may be memory.
 
+#include "HistoryTestKey.h"
 #include "CountArgument.h"
 #include "history/HistoryDatabase.h"
 #include "history/HistoryWriter.h"
@@ -72,7 +73,7 @@ int main(int argc, char** argv)
 
     // One commit a row, as the writer's thread does for a write at a time.
     HistoryDatabase database;
-    if (const auto fault = database.OpenForWriting(path)) {
+    if (const auto fault = database.OpenForWriting(path, TestHistorySecret())) {
         std::fprintf(stderr, "cannot open %s: %s\n", qPrintable(path), qPrintable(fault->reason));
         return 1;
     }
@@ -94,7 +95,7 @@ int main(int argc, char** argv)
 
     // What the window thread spends on a row: the hand-over to the writer.
     {
-        HistoryWriter writer(dir.filePath(QStringLiteral("handover.db")));
+        HistoryWriter writer(dir.filePath(QStringLiteral("handover.db")), TestHistoryKey());
         std::vector<double> addUs;
         for (int n = 0; n < 1000; ++n) {
             const WriteEntry entry = Write(n);
@@ -109,7 +110,7 @@ int main(int argc, char** argv)
     // The chain check over many rows, added in large transactions.
     const QString big = dir.filePath(QStringLiteral("big.db"));
     HistoryDatabase filler;
-    if (filler.OpenForWriting(big))
+    if (filler.OpenForWriting(big, TestHistorySecret()))
         return 1;
     constexpr int Chunk = 5000;
     for (long done = 0; done < verified; done += Chunk) {
@@ -121,10 +122,10 @@ int main(int argc, char** argv)
     }
     filler.Close();
     clock.restart();
-    const HistoryCheck check = VerifyHistoryFile(big);
+    const HistoryCheck check = VerifyHistoryFile(big, TestHistorySecret());
     const double verifyMs = double(clock.nsecsElapsed()) / 1e6;
     std::printf("verify: %ld rows in %.0f ms (%s), file %.1f MiB\n", verified, verifyMs,
-                check.intact ? "intact" : "BROKEN", double(QFileInfo(big).size()) / 1048576.0);
+                check.Intact() ? "intact" : "BROKEN", double(QFileInfo(big).size()) / 1048576.0);
 
     // What the window 参数历史 reads: every row when it opens, the new ones after a write.
     HistoryDatabase reader;
@@ -140,5 +141,5 @@ int main(int argc, char** argv)
                 static_cast<long long>(all.entries.size()), allMs, lastMs);
     if (last.entries.size() != 1)
         return 1;
-    return check.intact ? 0 : 1;
+    return check.Intact() ? 0 : 1;
 }

@@ -4,11 +4,13 @@
 #include "appfolder/CommandLine.h"
 #include "appfolder/Language.h"
 #include "history/HistoryDatabase.h"
+#include "history/HistoryKey.h"
 #include "history/HistoryWriter.h"
 #include "lifecycle/QuitOnSignals.h"
 #include "login/KeychainSecretStore.h"
 #include "login/frmLogin.h"
 #include "shared/Module1.h"
+#include "texts/HistoryTexts.h"
 #include "ui/Fonts.h"
 #include "ui/FrameCacheStyle.h"
 #include "ui/QtMessageBoxes.h"
@@ -18,6 +20,8 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include <cstdio>
 #include <memory>
@@ -34,18 +38,52 @@ bool AsksToVerifyHistory(const QStringList& arguments)
     return false;
 }
 
-// Exit 0: the chain is intact; 1: it is broken or the file cannot be read; 2: a bad command line.
+// The chain's key for a check: from the key file asked for, else from the
+// desktop's secret storage; never made here.
+HistoryKey VerifyKey(const CommandLine& line)
+{
+    if (line.historyKey)
+        return KeyFromFile(*line.historyKey, false);
+    KeychainSecretStore store(KeychainSecretStore::DefaultTimeoutMs, HistoryKeyService);
+    return KeyFromStore(store, KeychainSecretStore::DefaultTimeoutMs, false);
+}
+
+// Exit 0: the chain is intact (and, from the keyed schema on, authentic); 1: it
+// is broken or the file cannot be read; 2: a bad command line; 3: its form is
+// intact but the key was not at hand to check its authenticity.
 int VerifyHistory(int argc, char** argv, const QStringList& arguments)
 {
     QCoreApplication app(argc, argv);
+    const std::optional<QString> asked = ParseCommandLine(arguments).lang;
+    InstallLanguage(asked ? *LanguageNamed(*asked) : Language::Chinese);
     const CommandLine line = ParseCommandLine(arguments);
     if (line.error || !line.verifyHistory) {
         std::fprintf(stderr, "%s\n", line.error.value_or(QString()).toLocal8Bit().constData());
         return 2;
     }
-    const HistoryCheck check = VerifyHistoryFile(*line.verifyHistory);
-    std::fprintf(check.intact ? stdout : stderr, "%s\n", check.message.toLocal8Bit().constData());
-    return check.intact ? 0 : 1;
+    std::optional<QByteArray> head;
+    if (line.historyHead) {
+        QFile file(*line.historyHead);
+        if (!file.open(QIODevice::ReadOnly) || QFileInfo(file).isDir()) {
+            std::fprintf(stderr, "%s\n",
+                         HistoryTexts::VerifyHeadFileUnreadable().arg(*line.historyHead).toLocal8Bit().constData());
+            return 2;
+        }
+        head = file.read(HistoryHeads::LargestHead + 1);
+    }
+    const HistoryKey key = VerifyKey(line);
+    const HistoryCheck check =
+        VerifyHistoryFile(*line.verifyHistory, key.secret.value_or(QByteArray()), key.problem, head);
+    std::fprintf(check.Intact() ? stdout : stderr, "%s\n", check.message.toLocal8Bit().constData());
+    switch (check.outcome) {
+    case HistoryCheck::Outcome::Intact:
+        return 0;
+    case HistoryCheck::Outcome::NotAuthenticated:
+        return 3;
+    case HistoryCheck::Outcome::Broken:
+        break;
+    }
+    return 1;
 }
 
 } // namespace
@@ -88,8 +126,10 @@ int main(int argc, char** argv)
                        MessageIcon::Warning);
     }
     KeychainSecretStore secrets;
+    KeychainSecretStore historyKeys(KeychainSecretStore::DefaultTimeoutMs, HistoryKeyService);
     // Logins are kept from the first attempt on, before any main window.
-    HistoryWriter history(QDir(appFolder).filePath(HistoryFileName));
+    HistoryWriter history(QDir(appFolder).filePath(HistoryFileName),
+                          KeyFromStore(historyKeys, KeychainSecretStore::DefaultTimeoutMs, true));
     std::unique_ptr<frmMain> main;
 
     auto openMainWindow = [&]() -> std::optional<QString> {

@@ -26,23 +26,47 @@ QString VerifyGivenTwice()
     return FolderTexts::WithUsage(HistoryTexts::VerifyGivenTwice());
 }
 
+QString KeyValueMissing()
+{
+    return FolderTexts::WithUsage(HistoryTexts::VerifyKeyOption());
+}
+
+QString HeadValueMissing()
+{
+    return FolderTexts::WithUsage(HistoryTexts::VerifyHeadOption());
+}
+
+QString KeyGivenTwice()
+{
+    return FolderTexts::WithUsage(HistoryTexts::OptionGivenTwice().arg(QStringLiteral("--key")));
+}
+
+QString HeadGivenTwice()
+{
+    return FolderTexts::WithUsage(HistoryTexts::OptionGivenTwice().arg(QStringLiteral("--head")));
+}
+
 } // namespace
 
 CommandLine ParseCommandLine(const QStringList& arguments)
 {
-    static const std::array<Option, 3> options = {{
+    static const std::array<Option, 5> options = {{
         {QStringLiteral("--folder"), &CommandLine::folder, FolderTexts::FolderValueMissing,
          FolderTexts::FolderGivenTwice},
         {QStringLiteral("--verify-history"), &CommandLine::verifyHistory, VerifyValueMissing,
          VerifyGivenTwice},
         {QStringLiteral("--lang"), &CommandLine::lang, FolderTexts::LangValueMissing,
          FolderTexts::LangGivenTwice},
+        {QStringLiteral("--key"), &CommandLine::historyKey, KeyValueMissing, KeyGivenTwice},
+        {QStringLiteral("--head"), &CommandLine::historyHead, HeadValueMissing, HeadGivenTwice},
     }};
     CommandLine line;
     auto fail = [&line](const QString& message) {
         line.folder.reset();
         line.verifyHistory.reset();
         line.lang.reset();
+        line.historyKey.reset();
+        line.historyHead.reset();
         line.error = message;
         return line;
     };

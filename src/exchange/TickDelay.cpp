@@ -65,6 +65,9 @@ bool AwaitEventLoop(std::int64_t maxMicros)
     QTimer::singleShot(0, &probe, &QEventLoop::quit);
     if (probe.exec() == -1)
         return false;
+    // The probe's quit left a wake-up behind; a pass that takes it keeps the
+    // wait below from returning at once, which made every caller's loop spin.
+    QCoreApplication::processEvents();
     if (maxMicros <= 0)
         return true;
     QEventLoop loop;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "history/HistoryEntry.h"
+#include "history/HistoryHead.h"
 
 #include <QList>
 #include <QString>
@@ -13,7 +14,7 @@ inline const QString HistoryFileName = QStringLiteral("history.db");
 // Why history.db cannot take rows, for the operator; the kind lets callers
 // and tests tell the faults apart.
 struct HistoryFault {
-    enum class Kind { ReadOnly, DiskFull, Locked, Corrupt, Newer, Missing, Other };
+    enum class Kind { ReadOnly, DiskFull, Locked, Corrupt, Newer, Missing, Empty, Folder, NoKey, Broken, Other };
     Kind kind = Kind::Other;
     QString reason;
 };
@@ -27,25 +28,39 @@ HistoryFault OnItsDisk(HistoryFault fault, const QString& path);
 // in through a bound parameter.
 class HistoryDatabase {
 public:
-    // 2: the alarms table.
-    static constexpr int SchemaVersion = 2;
+    // 2: the alarms table. 3: verdicts as codes, the chain keyed, the
+    // migrations table, the head beside the file.
+    static constexpr int SchemaVersion = 3;
 
     HistoryDatabase();
     ~HistoryDatabase();
     HistoryDatabase(const HistoryDatabase&) = delete;
     HistoryDatabase& operator=(const HistoryDatabase&) = delete;
 
-    // For writing: creates the file when missing, WAL and synchronous=FULL,
-    // refuses a damaged file or one of a newer schema, migrates an older one.
-    std::optional<HistoryFault> OpenForWriting(const QString& path);
+    // For writing under key: creates the file (owner only) and its head when
+    // missing, WAL and synchronous=FULL; refuses a damaged file, one of a
+    // newer schema, one whose head is gone or does not match it (or was made
+    // under another key); migrates an older one once its chain holds.
+    std::optional<HistoryFault> OpenForWriting(const QString& path, const QByteArray& key);
     // For reading only: the file must be there; nothing in it changes.
     std::optional<HistoryFault> OpenForReading(const QString& path);
     void Close();
 
     // Adds the rows in one transaction, each chained to the last row of its
-    // table as the file holds it; on a fault nothing is added.
+    // table as the file holds it, then writes the head; on a fault nothing is added.
     std::optional<HistoryFault> Append(const QList<WriteEntry>& writes, const QList<LoginEntry>& logins,
                                        const QList<AlarmEntry>& alarms = {});
+
+    // Adds a report's row in a transaction of its own and writes the head;
+    // the row's id and the head's text as the certificate prints them.
+    struct Recorded {
+        qint64 id = 0;
+        QByteArray head;
+        std::optional<HistoryFault> fault;
+    };
+    Recorded AppendReport(const ReportEntry& report);
+    // The head as the file's rows give it, in its text form; none on a fault.
+    std::optional<QByteArray> HeadText();
 
     struct Writes {
         QList<WriteEntry> entries; // oldest first
@@ -55,29 +70,51 @@ public:
     // The rows after the one of id afterId (0: from the first).
     Writes ReadWrites(qint64 afterId = 0);
 
+    // What is found against a table's head.
+    enum class Against { Holds, Dropped, Emptied, CutOff, Differs, NoHead, HeadUnreadable, HeadForged };
+
     struct Verification {
-        qsizetype writes = 0;
-        qsizetype logins = 0;
-        qsizetype alarms = 0;
-        bool logTable = false;  // the chain breaks in the logins table
-        bool alarmTable = false; // the chain breaks in the alarms table
-        qsizetype broken = 0;   // 1-based row of that table; 0: intact
+        int version = 0;
+        std::array<qsizetype, HistoryHeads::TableCount> rows{}; // by table, as in the head
+        HistoryHeads::Head head;  // the file's own, as its rows give it
+        bool authentic = false;   // the chain was checked under the key
+        std::optional<std::size_t> brokenTable; // the table the chain breaks in
+        qsizetype broken = 0;     // 1-based row of that table
+        Against against = Against::Holds;
+        std::size_t againstTable = 0;  // the table that does not hold against the head
+        qsizetype headRows = 0;        // the rows the head names for it
+        QString headProblem;           // why the head could not be used
+        QList<MigrationEntry> migrations;
         std::optional<HistoryFault> fault; // the file could not be checked
     };
-    Verification Verify();
+    // Checks every table's chain: under key when it is not empty, else only its
+    // form; against head (else the head beside the file) from the keyed schema on.
+    Verification Verify(const QByteArray& key = {}, const std::optional<QByteArray>& head = std::nullopt);
 
 private:
     std::optional<HistoryFault> Open(const QString& path, bool readOnly);
     std::optional<HistoryFault> Migrate();
+    std::optional<HistoryFault> CheckHead();
+    std::optional<HistoryFault> AddRows(const QString& table, const QStringList& columns,
+                                        const QList<QList<QVariant>>& rows);
+    std::optional<HistoryFault> CurrentHead(HistoryHeads::Head& head);
+    std::optional<HistoryFault> WriteHead();
 
     QString connection_;
+    QString path_;
+    QByteArray key_;
+    int version_ = 0;
     bool open_ = false;
 };
 
-// The check of --verify-history: the message for the console's output and
-// whether the chain is intact.
+// The check of --verify-history.
 struct HistoryCheck {
-    bool intact = false;
+    enum class Outcome { Intact, NotAuthenticated, Broken };
+    Outcome outcome = Outcome::Broken;
     QString message;
+    bool Intact() const { return outcome != Outcome::Broken; }
 };
-HistoryCheck VerifyHistoryFile(const QString& path);
+// key: empty when it cannot be had (then keyProblem says why); head: a head
+// from elsewhere (the broker's, a certificate's), else the one beside the file.
+HistoryCheck VerifyHistoryFile(const QString& path, const QByteArray& key = {}, const QString& keyProblem = {},
+                               const std::optional<QByteArray>& head = std::nullopt);

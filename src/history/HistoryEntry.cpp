@@ -3,6 +3,8 @@
 #include "shared/IsoLocalTime.h"
 #include "texts/HistoryTexts.h"
 
+#include <array>
+
 WriteEntry WriteEntryOf(const WriteCheck& check, const QString& operatorName, const QString& port,
                         const QString& device)
 {
@@ -35,11 +37,45 @@ QString VerdictText(CheckVerdict verdict)
     return HistoryTexts::Unverified();
 }
 
-std::optional<CheckVerdict> VerdictFromText(const QString& text)
+namespace {
+
+constexpr std::array<CheckVerdict, 3> Verdicts = {CheckVerdict::Verified, CheckVerdict::Mismatch,
+                                                  CheckVerdict::Unverified};
+
+} // namespace
+
+QString VerdictCode(CheckVerdict verdict)
 {
-    for (CheckVerdict verdict : {CheckVerdict::Verified, CheckVerdict::Mismatch, CheckVerdict::Unverified}) {
-        if (VerdictText(verdict) == text)
+    // Stored codes, in the order of Verdicts: never changed once files hold them.
+    static constexpr std::array<const char*, 3> Codes = {"verified", "mismatch", "unverified"};
+    for (std::size_t i = 0; i < Verdicts.size(); ++i) {
+        if (Verdicts[i] == verdict)
+            return QString::fromLatin1(Codes[i]);
+    }
+    return QString::fromLatin1(Codes.back());
+}
+
+std::optional<CheckVerdict> VerdictFromCode(const QString& code)
+{
+    for (CheckVerdict verdict : Verdicts) {
+        if (VerdictCode(verdict) == code)
             return verdict;
+    }
+    return std::nullopt;
+}
+
+std::optional<CheckVerdict> VerdictFromWord(const QString& word)
+{
+    // The words as the consoles before the codes wrote them, whatever the
+    // translation says today.
+    static const std::array<std::array<QString, 2>, 3> words = {{
+        {QStringLiteral("已核对"), QStringLiteral("Verified")},
+        {QStringLiteral("不一致"), QStringLiteral("Mismatch")},
+        {QStringLiteral("未核对"), QStringLiteral("Unverified")},
+    }};
+    for (std::size_t i = 0; i < Verdicts.size(); ++i) {
+        if (word == words[i][0] || word == words[i][1])
+            return Verdicts[i];
     }
     return std::nullopt;
 }

@@ -2,10 +2,13 @@
 
 #include "parameters/WriteCheck.h"
 
+#include <QDate>
 #include <QDateTime>
+#include <QList>
 #include <QString>
 
 #include <optional>
+#include <tuple>
 
 // One channel write as history.db keeps it: who, where, what stood before,
 // what went out, what came back and the verdict.
@@ -21,8 +24,16 @@ struct WriteEntry {
     ChannelRegisters readBack;
     CheckVerdict verdict = CheckVerdict::Unverified;
     QString reason;
+    qint64 id = 0; // the row in history.db once read back; not part of the write itself
 
-    bool operator==(const WriteEntry&) const = default;
+    bool operator==(const WriteEntry& other) const
+    {
+        auto content = [](const WriteEntry& e) {
+            return std::tie(e.time, e.operatorName, e.port, e.device, e.station, e.channel, e.before, e.written,
+                            e.readBack, e.verdict, e.reason);
+        };
+        return content(*this) == content(other);
+    }
 };
 
 // One login attempt; the password never reaches the history.
@@ -48,11 +59,37 @@ struct AlarmEntry {
     bool operator==(const AlarmEntry&) const = default;
 };
 
+// A schema migration, kept as a row of the chain it re-anchors.
+struct MigrationEntry {
+    QDateTime time;
+    int fromVersion = 0;
+    int toVersion = 0;
+
+    bool operator==(const MigrationEntry&) const = default;
+};
+
+// A certificate made from the history: who made it, the reference standard
+// the operator names for it, and the writes it covers.
+struct ReportEntry {
+    QDateTime time;
+    QString operatorName;
+    QString reference;    // the reference standard's identity
+    QDate referenceDue;   // its calibration due date
+    QList<qint64> writes; // the ids of the rows it covers
+
+    bool operator==(const ReportEntry&) const = default;
+};
+
 WriteEntry WriteEntryOf(const WriteCheck& check, const QString& operatorName, const QString& port,
                         const QString& device);
 
+// The verdict in the operator's language.
 QString VerdictText(CheckVerdict verdict);
-std::optional<CheckVerdict> VerdictFromText(const QString& text);
+// The stable code history.db stores.
+QString VerdictCode(CheckVerdict verdict);
+std::optional<CheckVerdict> VerdictFromCode(const QString& code);
+// The words files of the older schema stored: the Chinese or English console's.
+std::optional<CheckVerdict> VerdictFromWord(const QString& word);
 
 // The stored form of a time: local ISO 8601 with milliseconds and offset.
 QString StoredTime(const QDateTime& time);

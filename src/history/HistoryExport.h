@@ -3,6 +3,7 @@
 #include "history/HistoryEntry.h"
 
 #include <QByteArray>
+#include <QDate>
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -33,8 +34,33 @@ struct ReportHeading {
     QString bench;     // the computer the console runs on
     QDateTime created;
     std::optional<TimeSpan> span; // none: the last write of each channel
+    QString software;       // name and version
+    QString operatorName;   // who made the certificate
+    QString reference;      // the reference standard's identity
+    QDate referenceDue;     // its calibration due date
+    qint64 reportId = 0;    // the certificate's row in history.db
+    QByteArray head;        // the head that includes it, in its text form
 };
 
-// The certificate as HTML for a text document: one section a channel with
-// its operator, time, port, station, verdict and the seven parameters.
+// A parameter's value in engineering units where the channel's unit code
+// gives one (the display limits; the code itself named), the coefficient
+// with its factor; else as the grid shows it. Empty where none.
+QString EngineeringValue(int offset, const std::optional<std::uint16_t>& value,
+                         const std::optional<std::uint16_t>& unitCode);
+
+// The range a parameter must lie in, in the grid's numbers; none where none is set.
+struct ParameterRange {
+    double low;
+    double high;
+};
+std::optional<ParameterRange> RangeOf(int offset);
+
+// Pass: read back, equal to what was written and within its range.
+bool ParameterPasses(const WriteEntry& entry, int offset);
+
+// The certificate as HTML for a text document: who, when, with which
+// software and reference standard; one section a channel with its row, the
+// instrument (station, port, adapter), the verdict and the seven parameters
+// as found and as left in engineering units, with their ranges and pass or
+// fail; the head; the operator's and the reviewer's signature lines.
 QString CalibrationReportHtml(const ReportHeading& heading, const QList<WriteEntry>& entries);

@@ -3,8 +3,10 @@
 #include "texts/HistoryTexts.h"
 
 #include <QCryptographicHash>
+#include <QMessageAuthenticationCode>
 #include <QMetaType>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 
@@ -14,6 +16,12 @@ namespace {
 constexpr qsizetype WriteFieldCount = 6 + 3 * RegistersPerChannel + 2;
 constexpr qsizetype LoginFieldCount = 3;
 constexpr qsizetype AlarmFieldCount = 7;
+constexpr qsizetype MigrationFieldCount = 3;
+constexpr qsizetype ReportFieldCount = 5;
+// A reference standard's identity: one line, as typed.
+constexpr qsizetype LongestReference = 200;
+// The schema versions a migration row may name.
+constexpr qlonglong HighestVersion = 1000;
 
 QStringList RegisterColumns(const QString& prefix)
 {
@@ -80,7 +88,8 @@ Parsed<Entry> Refuse(const QString& what)
 
 // Type and value, so that 5 and "5" hash apart, and each value's length, so
 // that no two lists of values run together into the same bytes.
-void AddValue(QCryptographicHash& hash, const QVariant& value)
+template <typename Hash>
+void AddValue(Hash& hash, const QVariant& value)
 {
     QByteArray bytes;
     if (value.isNull()) {
@@ -125,6 +134,20 @@ const QStringList& AlarmColumns()
     return columns;
 }
 
+const QStringList& MigrationColumns()
+{
+    static const QStringList columns = {QStringLiteral("time"), QStringLiteral("from_version"),
+                                        QStringLiteral("to_version")};
+    return columns;
+}
+
+const QStringList& ReportColumns()
+{
+    static const QStringList columns = {QStringLiteral("time"), QStringLiteral("operator"), QStringLiteral("reference"),
+                                        QStringLiteral("reference_due"), QStringLiteral("write_ids")};
+    return columns;
+}
+
 QList<QVariant> WriteFields(const WriteEntry& entry)
 {
     QList<QVariant> fields;
@@ -135,8 +158,22 @@ QList<QVariant> WriteFields(const WriteEntry& entry)
         for (const auto& value : *registers)
             fields << RegisterValue(value);
     }
-    fields << Text(VerdictText(entry.verdict)) << Text(entry.reason);
+    fields << Text(VerdictCode(entry.verdict)) << Text(entry.reason);
     return fields;
+}
+
+QList<QVariant> ReportFields(const ReportEntry& entry)
+{
+    QStringList ids;
+    for (qint64 id : entry.writes)
+        ids << QString::number(id);
+    return {Text(StoredTime(entry.time)), Text(entry.operatorName), Text(entry.reference),
+            Text(entry.referenceDue.toString(Qt::ISODate)), Text(ids.join(u','))};
+}
+
+QList<QVariant> MigrationFields(const MigrationEntry& entry)
+{
+    return {Text(StoredTime(entry.time)), qlonglong{entry.fromVersion}, qlonglong{entry.toVersion}};
 }
 
 QList<QVariant> LoginFields(const LoginEntry& entry)
@@ -150,7 +187,7 @@ QList<QVariant> AlarmFields(const AlarmEntry& entry)
             Text(entry.value),            Text(entry.state),        Text(entry.operatorName)};
 }
 
-Parsed<WriteEntry> ParseWrite(const QList<QVariant>& fields)
+Parsed<WriteEntry> ParseWrite(const QList<QVariant>& fields, VerdictForm form)
 {
     if (fields.size() != WriteFieldCount)
         return Refuse<WriteEntry>(HistoryTexts::ColumnsCount());
@@ -182,7 +219,9 @@ Parsed<WriteEntry> ParseWrite(const QList<QVariant>& fields)
         return Refuse<WriteEntry>(HistoryTexts::ReportReadBack());
     const qsizetype tail = 6 + 3 * RegistersPerChannel;
     const std::optional<CheckVerdict> verdict =
-        IsText(fields[tail]) ? VerdictFromText(fields[tail].toString()) : std::nullopt;
+        !IsText(fields[tail])         ? std::nullopt
+        : form == VerdictForm::Words ? VerdictFromWord(fields[tail].toString())
+                                     : VerdictFromCode(fields[tail].toString());
     if (!verdict || !IsText(fields[tail + 1]))
         return Refuse<WriteEntry>(!verdict ? HistoryTexts::ColumnVerdict() : HistoryTexts::ColumnReason());
     entry.verdict = *verdict;
@@ -224,19 +263,87 @@ Parsed<AlarmEntry> ParseAlarm(const QList<QVariant>& fields)
             {}};
 }
 
+Parsed<MigrationEntry> ParseMigration(const QList<QVariant>& fields)
+{
+    if (fields.size() != MigrationFieldCount)
+        return Refuse<MigrationEntry>(HistoryTexts::ColumnsCount());
+    const std::optional<QDateTime> time = IsText(fields[0]) ? TimeFromStored(fields[0].toString()) : std::nullopt;
+    if (!time)
+        return Refuse<MigrationEntry>(HistoryTexts::ColumnTime());
+    const std::optional<qlonglong> from = IntegerIn(fields[1], 0, HighestVersion);
+    const std::optional<qlonglong> to = IntegerIn(fields[2], 0, HighestVersion);
+    if (!from || !to || *from >= *to)
+        return Refuse<MigrationEntry>(HistoryTexts::MigrationVersions());
+    return {MigrationEntry{*time, int(*from), int(*to)}, {}};
+}
+
+Parsed<ReportEntry> ParseReport(const QList<QVariant>& fields)
+{
+    if (fields.size() != ReportFieldCount)
+        return Refuse<ReportEntry>(HistoryTexts::ColumnsCount());
+    const std::optional<QDateTime> time = IsText(fields[0]) ? TimeFromStored(fields[0].toString()) : std::nullopt;
+    if (!time)
+        return Refuse<ReportEntry>(HistoryTexts::ColumnTime());
+    if (!IsText(fields[1]))
+        return Refuse<ReportEntry>(HistoryTexts::ColumnOperator());
+    const QString reference = IsText(fields[2]) ? fields[2].toString() : QString();
+    if (!ReferenceAcceptable(reference))
+        return Refuse<ReportEntry>(HistoryTexts::ReportReference());
+    const QString dueText = IsText(fields[3]) ? fields[3].toString() : QString();
+    const QDate due = QDate::fromString(dueText, Qt::ISODate);
+    if (!due.isValid() || due.toString(Qt::ISODate) != dueText)
+        return Refuse<ReportEntry>(HistoryTexts::ReportReferenceDue());
+    if (!IsText(fields[4]))
+        return Refuse<ReportEntry>(HistoryTexts::ReportRows());
+    QList<qint64> writes;
+    const QString idsText = fields[4].toString();
+    for (const QString& id : idsText.split(u',', Qt::SkipEmptyParts)) {
+        bool number = false;
+        const qint64 value = id.toLongLong(&number);
+        if (!number || value < 1 || QString::number(value) != id)
+            return Refuse<ReportEntry>(HistoryTexts::ReportRows());
+        writes << value;
+    }
+    ReportEntry entry{*time, fields[1].toString(), reference, due, writes};
+    if (ReportFields(entry)[4] != fields[4])
+        return Refuse<ReportEntry>(HistoryTexts::ReportRows());
+    return {entry, {}};
+}
+
+bool ReferenceAcceptable(const QString& reference)
+{
+    if (reference.trimmed().isEmpty() || reference.trimmed() != reference || reference.size() > LongestReference)
+        return false;
+    return std::none_of(reference.begin(), reference.end(), [](QChar c) { return c.category() == QChar::Other_Control; });
+}
+
 QByteArray ChainStart()
 {
     return QByteArray(64, '0');
 }
 
-QByteArray RowHash(const QByteArray& previousHash, const QList<QVariant>& fields)
+QByteArray RowHash(const QByteArray& key, const QByteArray& previousHash, const QList<QVariant>& fields)
 {
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    hash.addData(previousHash);
-    hash.addData(QByteArray::number(fields.size()) + ';');
-    for (const QVariant& value : fields)
-        AddValue(hash, value);
-    return hash.result().toHex();
+    auto feed = [&](auto& hash) {
+        hash.addData(previousHash);
+        hash.addData(QByteArray::number(fields.size()) + ';');
+        for (const QVariant& value : fields)
+            AddValue(hash, value);
+    };
+    if (key.isEmpty()) {
+        QCryptographicHash hash(QCryptographicHash::Sha256);
+        feed(hash);
+        return hash.result().toHex();
+    }
+    QMessageAuthenticationCode mac(QCryptographicHash::Sha256, key);
+    feed(mac);
+    return mac.result().toHex();
+}
+
+bool IsChainValue(const QByteArray& value)
+{
+    return value.size() == 64 &&
+           std::all_of(value.begin(), value.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
 bool ChainChecker::Add(const StoredRow& row)
@@ -244,12 +351,15 @@ bool ChainChecker::Add(const StoredRow& row)
     if (broken_ > 0)
         return false;
     ++rows_;
-    const QString problem = table_ == Table::Writes   ? ParseWrite(row.fields).problem
-                            : table_ == Table::Logins ? ParseLogin(row.fields).problem
-                                                      : ParseAlarm(row.fields).problem;
+    const QString problem = table_ == Table::Writes       ? ParseWrite(row.fields, rule_.verdicts).problem
+                            : table_ == Table::Logins     ? ParseLogin(row.fields).problem
+                            : table_ == Table::Alarms     ? ParseAlarm(row.fields).problem
+                            : table_ == Table::Migrations ? ParseMigration(row.fields).problem
+                                                          : ParseReport(row.fields).problem;
     const QByteArray previous = IsText(row.previousHash) ? row.previousHash.toString().toLatin1() : QByteArray();
     const QByteArray stored = IsText(row.hash) ? row.hash.toString().toLatin1() : QByteArray();
-    if (!problem.isEmpty() || previous != previous_ || stored != RowHash(previous_, row.fields)) {
+    const bool holds = rule_.formOnly ? IsChainValue(stored) : stored == RowHash(rule_.key, previous_, row.fields);
+    if (!problem.isEmpty() || previous != previous_ || !holds) {
         broken_ = rows_;
         problem_ = problem;
         return false;

@@ -13,7 +13,8 @@ class HistoryWorker : public QObject {
     Q_OBJECT
 
 public:
-    HistoryWorker(QString path, int retryMs) : path_(std::move(path)), retry_(this)
+    HistoryWorker(QString path, HistoryKey key, int retryMs)
+        : path_(std::move(path)), key_(std::move(key)), retry_(this)
     {
         retry_.setInterval(retryMs);
         retry_.setSingleShot(true);
@@ -42,14 +43,17 @@ public:
         if (writes_.isEmpty() && logins_.isEmpty() && alarms_.isEmpty())
             return;
         std::optional<HistoryFault> fault;
-        if (!open_) {
-            fault = database_.OpenForWriting(path_);
+        if (!key_.secret) {
+            fault = HistoryFault{HistoryFault::Kind::NoKey, key_.problem};
+        } else if (!open_) {
+            fault = database_.OpenForWriting(path_, *key_.secret);
             open_ = !fault;
         }
         if (!fault)
             fault = database_.Append(writes_, logins_, alarms_);
         if (fault) {
             fault = OnItsDisk(*fault, path_);
+            fault_ = fault;
             // The next try opens the file afresh: it may have been mended or replaced.
             database_.Close();
             open_ = false;
@@ -65,10 +69,40 @@ public:
         logins_.clear();
         alarms_.clear();
         emit PendingChanged(0);
+        if (const std::optional<QByteArray> head = database_.HeadText())
+            emit HeadChanged(*head);
         if (failing_)
             emit Recovered(HistoryTexts::WritableAgain().arg(written));
         failing_ = false;
         emit Written();
+    }
+
+    HistoryDatabase::Recorded Record(const ReportEntry& entry)
+    {
+        Flush();
+        HistoryDatabase::Recorded recorded;
+        if (!writes_.isEmpty() || !logins_.isEmpty() || !alarms_.isEmpty()) {
+            recorded.fault = fault_;
+            return recorded;
+        }
+        if (!key_.secret) {
+            recorded.fault = HistoryFault{HistoryFault::Kind::NoKey, key_.problem};
+            return recorded;
+        }
+        if (!open_) {
+            recorded.fault = database_.OpenForWriting(path_, *key_.secret);
+            open_ = !recorded.fault;
+        }
+        if (!recorded.fault)
+            recorded = database_.AppendReport(entry);
+        if (!recorded.fault)
+            emit HeadChanged(recorded.head);
+        if (recorded.fault) {
+            recorded.fault = OnItsDisk(*recorded.fault, path_);
+            database_.Close();
+            open_ = false;
+        }
+        return recorded;
     }
 
     void Close()
@@ -84,20 +118,23 @@ signals:
     void Recovered(const QString& message);
     void PendingChanged(qsizetype pending);
     void Written();
+    void HeadChanged(const QByteArray& head);
 
 private:
     QString path_;
+    HistoryKey key_;
     HistoryDatabase database_;
     bool open_ = false;
     bool failing_ = false;
+    std::optional<HistoryFault> fault_; // the last, while rows wait
     QList<WriteEntry> writes_;
     QList<LoginEntry> logins_;
     QList<AlarmEntry> alarms_;
     QTimer retry_;
 };
 
-HistoryWriter::HistoryWriter(QString path, int retryMs, QObject* parent)
-    : QObject(parent), path_(std::move(path)), worker_(new HistoryWorker(path_, retryMs))
+HistoryWriter::HistoryWriter(QString path, HistoryKey key, int retryMs, QObject* parent)
+    : QObject(parent), path_(std::move(path)), worker_(new HistoryWorker(path_, std::move(key), retryMs))
 {
     worker_->moveToThread(&thread_);
     connect(&thread_, &QThread::finished, worker_, &QObject::deleteLater);
@@ -110,6 +147,7 @@ HistoryWriter::HistoryWriter(QString path, int retryMs, QObject* parent)
         emit Recovered(message);
     });
     connect(worker_, &HistoryWorker::Written, this, &HistoryWriter::Written);
+    connect(worker_, &HistoryWorker::HeadChanged, this, &HistoryWriter::HeadChanged);
     connect(worker_, &HistoryWorker::PendingChanged, this, [this](qsizetype pending) {
         pending_ = pending;
         emit PendingChanged();
@@ -133,6 +171,17 @@ void HistoryWriter::Add(const WriteEntry& entry)
 void HistoryWriter::Add(const LoginEntry& entry)
 {
     QMetaObject::invokeMethod(worker_, [worker = worker_, entry] { worker->Add(entry); }, Qt::QueuedConnection);
+}
+
+void HistoryWriter::Record(const ReportEntry& entry, Recorded done)
+{
+    QMetaObject::invokeMethod(
+        worker_,
+        [this, worker = worker_, entry, done = std::move(done)]() mutable {
+            const HistoryDatabase::Recorded recorded = worker->Record(entry);
+            QMetaObject::invokeMethod(this, [done = std::move(done), recorded] { done(recorded); }, Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
 }
 
 void HistoryWriter::Add(const AlarmEntry& entry)

@@ -45,16 +45,23 @@ KeychainSecretStore::KeychainSecretStore(int timeoutMs, QString service)
 
 std::optional<QString> KeychainSecretStore::Read(const QString& user)
 {
+    return Find(user).secret;
+}
+
+SecretStore::Lookup KeychainSecretStore::Find(const QString& user)
+{
     auto* job = new QKeychain::ReadPasswordJob(service_);
     job->setAutoDelete(false);
     job->setKey(user);
     if (!RunBounded(job, timeoutMs_))
-        return std::nullopt;
-    std::optional<QString> password;
+        return {std::nullopt, false};
+    Lookup found;
     if (job->error() == QKeychain::NoError)
-        password = job->textData();
+        found.secret = job->textData();
+    else
+        found.reached = job->error() == QKeychain::EntryNotFound;
     delete job;
-    return password;
+    return found;
 }
 
 void KeychainSecretStore::Write(const QString& user, const QString& password, WriteDone done)

@@ -15,6 +15,7 @@ public:
                                  QString service = QStringLiteral("vx2810-console"));
 
     std::optional<QString> Read(const QString& user) override;
+    Lookup Find(const QString& user) override;
     void Write(const QString& user, const QString& password, WriteDone done) override;
 
     // Writes handed over whose storage has not answered yet.

@@ -2,6 +2,7 @@
 
 #include "exchange/ExchangeRecords.h"
 #include "history/HistoryDatabase.h"
+#include "history/HistoryKey.h"
 #include "history/HistoryWriter.h"
 #include "pipeline/SampleOf.h"
 #include "telemetry/MqttConfig.h"
@@ -18,8 +19,11 @@ Pipeline::Pipeline(const QString& folder, QtSerialComponent& port, ExchangeRecor
 {
     const QString history = QDir(folder).filePath(HistoryFileName);
     if (options.folderHistory && QFileInfo::exists(history)) {
-        ownHistory_ = std::make_unique<HistoryWriter>(history);
+        // The service's chain key: a file only it may read, beside the history.
+        ownHistory_ = std::make_unique<HistoryWriter>(
+            history, KeyFromFile(QDir(folder).filePath(HistoryKeyFileName), true));
         alarms_.UseHistory(*ownHistory_);
+        connect(ownHistory_.get(), &HistoryWriter::HeadChanged, &publisher_, &Publisher::TakeHistoryHead);
     }
     // The alarms first, so that the poll's recorded line carries what it raised.
     connect(&records, &ExchangeRecords::Ended, this, &Pipeline::Take);
@@ -46,6 +50,7 @@ void Pipeline::AttachHistory(HistoryWriter& history, const QString& operatorName
 {
     alarms_.SetOperator(operatorName);
     alarms_.UseHistory(history);
+    connect(&history, &HistoryWriter::HeadChanged, &publisher_, &Publisher::TakeHistoryHead);
 }
 
 void Pipeline::AfterCyclicPoll(const PollSettings& main)

@@ -1,5 +1,7 @@
 #include "telemetry/MqttConfig.h"
 
+#include "files/PrivateFile.h"
+#include "files/PrivateFile.h"
 #include "texts/TelemetryTexts.h"
 
 #include <QDir>
@@ -139,6 +141,11 @@ MqttConfigResult ParseMqttConfig(const QByteArray& text, const QString& folder, 
             config.username = value;
         } else if (key == QStringLiteral("password_file")) {
             const QString path = InFolder(folder, value);
+            // As ssh does for a key: a password others may read is not used.
+            if (const std::optional<QString> open = OpenToOthers(path)) {
+                problem(*open);
+                continue;
+            }
             QFile file(path);
             if (!file.open(QIODevice::ReadOnly)) {
                 problem(TelemetryTexts::FileUnreadable().arg(path));

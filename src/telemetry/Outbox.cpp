@@ -2,6 +2,7 @@
 
 #include "files/FileFault.h"
 #include "files/FileSteps.h"
+#include "files/PrivateFile.h"
 #include "files/WholeFile.h"
 #include "texts/TelemetryTexts.h"
 
@@ -136,7 +137,9 @@ void Outbox::NewEpoch(std::uint64_t known)
 QStringList Outbox::Open()
 {
     QDir dir(folder_);
-    const bool made = dir.mkpath(QStringLiteral("."));
+    // A folder it makes is its owner's only: the readings are the plant's own.
+    const bool made =
+        dir.exists() || (dir.mkpath(QStringLiteral(".")) && QFile::setPermissions(folder_, OwnerOnly | QFileDevice::ExeOwner));
     std::vector<std::uint64_t> ids;
     for (const QString& name : dir.entryList({QStringLiteral("*.obx")}, QDir::Files)) {
         std::uint64_t id = 0;

@@ -89,6 +89,11 @@ QString AlarmTopic(const MqttConfig& config, std::uint8_t station)
     return QStringLiteral("%1/%2/alarm").arg(config.prefix).arg(station);
 }
 
+QString HistoryHeadTopic(const MqttConfig& config)
+{
+    return config.prefix + QStringLiteral("/history/head");
+}
+
 QString PortTopic(const MqttConfig& config)
 {
     return config.prefix + QStringLiteral("/port");

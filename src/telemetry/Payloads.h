@@ -40,6 +40,8 @@ QString StatusTopic(const MqttConfig& config);
 QString ReadingTopic(const MqttConfig& config, std::uint8_t station);
 QString LineTopic(const MqttConfig& config, std::uint8_t station);
 QString AlarmTopic(const MqttConfig& config, std::uint8_t station);
+// The history's head, retained: <prefix>/history/head.
+QString HistoryHeadTopic(const MqttConfig& config);
 QString PortTopic(const MqttConfig& config);
 
 // A measurement poll's reading, built from its record; none for other

@@ -358,6 +358,11 @@ void PublishLink::TakeAlarms(std::uint8_t station, const QDateTime& time, const 
          time.toMSecsSinceEpoch(), true);
 }
 
+void PublishLink::TakeHistoryHead(const QByteArray& head)
+{
+    Keep(HistoryHeadTopic(config_), head, QDateTime::currentMSecsSinceEpoch(), true);
+}
+
 void PublishLink::TakeLine(const LineState& state, const QDateTime& time)
 {
     Keep(PortTopic(config_), PortPayload({outbox_.Epoch(), outbox_.NextSeq()}, time, state), time.toMSecsSinceEpoch(), true);

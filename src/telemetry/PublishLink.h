@@ -33,6 +33,8 @@ public:
     void Stop();
     void Take(const ExchangeRecord& record);
     void TakeAlarms(std::uint8_t station, const QDateTime& time, const QString& active);
+    // The history's head in its text form, retained, as the file beside history.db holds it.
+    void TakeHistoryHead(const QByteArray& head);
     void TakeLine(const LineState& state, const QDateTime& time);
 
 signals:

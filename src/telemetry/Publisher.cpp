@@ -22,6 +22,7 @@ Publisher::Publisher(const MqttConfigResult& config, const QString& folder, Timi
     connect(&thread_, &QThread::finished, link_, &QObject::deleteLater);
     connect(this, &Publisher::SendRecord, link_, &PublishLink::Take, Qt::QueuedConnection);
     connect(this, &Publisher::SendAlarms, link_, &PublishLink::TakeAlarms, Qt::QueuedConnection);
+    connect(this, &Publisher::SendHistoryHead, link_, &PublishLink::TakeHistoryHead, Qt::QueuedConnection);
     connect(this, &Publisher::SendLine, link_, &PublishLink::TakeLine, Qt::QueuedConnection);
     connect(link_, &PublishLink::StatusChanged, this, [this](const PublishStatus& status) {
         status_ = status;
@@ -51,6 +52,12 @@ void Publisher::TakeAlarms(std::uint8_t station, const QDateTime& time, const QS
 {
     if (link_)
         emit SendAlarms(station, time, active);
+}
+
+void Publisher::TakeHistoryHead(const QByteArray& head)
+{
+    if (link_)
+        emit SendHistoryHead(head);
 }
 
 void Publisher::TakeLine(const LineState& state, const QDateTime& time)

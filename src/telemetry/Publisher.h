@@ -40,6 +40,8 @@ public slots:
     void Take(const ExchangeRecord& record);
     // The alarms active at station after a transition ("ch2:high;ch4:stale", empty when none).
     void TakeAlarms(std::uint8_t station, const QDateTime& time, const QString& active);
+    // The history's head after rows reached history.db, published retained.
+    void TakeHistoryHead(const QByteArray& head);
     // The port and its stations after a change, kept retained on the port topic.
     void TakeLine(const LineState& state, const QDateTime& time);
 
@@ -47,6 +49,7 @@ signals:
     void StatusChanged(const PublishStatus& status);
     void SendRecord(const ExchangeRecord& record);
     void SendAlarms(std::uint8_t station, const QDateTime& time, const QString& active);
+    void SendHistoryHead(const QByteArray& head);
     void SendLine(const LineState& state, const QDateTime& time);
 
 private:

@@ -37,5 +37,11 @@ inline QString ReasonOther()
 {
     return QCoreApplication::translate("FilesTexts", "系统错误：%1");
 }
+// %1 the file, %2 the command that mends it.
+inline QString OpenToOthers()
+{
+    return QCoreApplication::translate("FilesTexts", "%1 存有密钥或密码，但其他用户也能读写它，因此不予使用。"
+                                                      "请执行以下命令，只让文件的所有者访问它：%2");
+}
 
 } // namespace FilesTexts

@@ -10,7 +10,7 @@ namespace FolderTexts {
 inline QString Usage()
 {
     return QCoreApplication::translate(
-        "FolderTexts", "用法：vx2810-console [--folder 文件夹] [--lang en|zh] [--verify-history 文件]");
+        "FolderTexts", "用法：vx2810-console [--folder 文件夹] [--lang en|zh] [--verify-history 文件 [--key 密钥文件] [--head 链头文件]]");
 }
 
 inline QString WithUsage(const QString& message)

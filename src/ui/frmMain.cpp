@@ -82,7 +82,8 @@ void frmMain::AttachHistory(HistoryWriter& history, const QString& operatorName)
     history_ = &history;
     operator_ = operatorName;
     pipeline_.AttachHistory(history, operatorName);
-    new HistoryControls(history, diagnostics_.Bar()->AddButton(HistoryTexts::HistoryButton()), windowBoxes_, gate_, this);
+    new HistoryControls(history, diagnostics_.Bar()->AddButton(HistoryTexts::HistoryButton()), windowBoxes_, gate_,
+                        operatorName, this);
 }
 
 // The specified client area keeps its size and every place in it; the window

@@ -30,6 +30,7 @@ private slots:
     void doesNotSpin();
     void quittingEndsTheWaitWithoutSpinning_data();
     void quittingEndsTheWaitWithoutSpinning();
+    void awaitSleepsUntilItsDeadline();
 };
 
 void TestTickDelay::shortWaitProcessesEventsOnce_data()
@@ -133,6 +134,20 @@ void TestTickDelay::quittingEndsTheWaitWithoutSpinning()
     qInfo("%.2f ms of CPU, %lld ms", cpu, lasted);
     QVERIFY2(cpu <= 5.0, qPrintable(QStringLiteral("%1 ms of CPU after quitting").arg(cpu)));
     QVERIFY2(lasted < 250, qPrintable(QStringLiteral("the wait went on for %1 ms").arg(lasted)));
+}
+
+// A caller waiting for a reply that never comes calls it again until its own
+// deadline: each call must sleep, not hand back at once.
+void TestTickDelay::awaitSleepsUntilItsDeadline()
+{
+    QElapsedTimer clock;
+    clock.start();
+    int passes = 0;
+    for (qint64 left = 300; left > 0; left = 300 - clock.elapsed()) {
+        QVERIFY(AwaitEventLoop(left * 1000));
+        ++passes;
+    }
+    QVERIFY2(passes <= 5, qPrintable(QStringLiteral("%1 passes for a 300 ms wait without events").arg(passes)));
 }
 
 QTEST_GUILESS_MAIN(TestTickDelay)

@@ -1,9 +1,13 @@
 #include "HistoryFixtures.h"
+#include "HistoryTestKey.h"
 #include "TestFiles.h"
 #include "TmpfsMount.h"
 #include "appfolder/CommandLine.h"
+#include "appfolder/Language.h"
 #include "history/HistoryDatabase.h"
 #include "history/HistoryExport.h"
+#include "history/HistoryHead.h"
+#include "history/HistoryKey.h"
 #include "history/HistoryRows.h"
 #include "history/HistoryWriter.h"
 #include "texts/FolderTexts.h"
@@ -13,6 +17,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -23,6 +28,11 @@
 Q_DECLARE_METATYPE(HistoryFault::Kind)
 
 namespace {
+
+const QByteArray& Key()
+{
+    return TestHistorySecret();
+}
 
 // SQL from outside the console, as another program or a tamperer would run it.
 class RawFile {
@@ -42,6 +52,17 @@ public:
     {
         QSqlQuery query(QSqlDatabase::database(name_, false));
         return open_ && query.exec(sql) && query.next() ? query.value(0).toString() : QString();
+    }
+    // The values of the first row a query gives, with their types; none when it gives none.
+    QList<QVariant> Row(const QString& sql)
+    {
+        QSqlQuery query(QSqlDatabase::database(name_, false));
+        QList<QVariant> values;
+        if (open_ && query.exec(sql) && query.next()) {
+            for (int i = 0; i < query.record().count(); ++i)
+                values << query.value(i);
+        }
+        return values;
     }
     bool Run(const QString& sql)
     {
@@ -71,7 +92,7 @@ QString MakeHistory(const QTemporaryDir& dir)
 {
     const QString path = dir.filePath(HistoryFileName);
     HistoryDatabase database;
-    std::optional<HistoryFault> fault = database.OpenForWriting(path);
+    std::optional<HistoryFault> fault = database.OpenForWriting(path, Key());
     if (!fault)
         fault = database.Append(Series(3), {SampleLogin(false), SampleLogin(true)});
     if (fault) {
@@ -79,6 +100,47 @@ QString MakeHistory(const QTemporaryDir& dir)
         return {};
     }
     return path;
+}
+
+// Every chain value of the writes and logins made again under key (empty:
+// the plain SHA-256), as whoever can write the file but lacks the key could.
+bool Rechain(RawFile& raw, const QByteArray& key)
+{
+    for (const auto& [table, columns] : {std::pair{QStringLiteral("writes"), HistoryRows::WriteColumns()},
+                                         std::pair{QStringLiteral("logins"), HistoryRows::LoginColumns()}}) {
+        QByteArray previous = HistoryRows::ChainStart();
+        for (int id = 1;; ++id) {
+            const QList<QVariant> fields = raw.Row(QStringLiteral("SELECT %1 FROM %2 WHERE id = %3").arg(columns.join(u','), table).arg(id));
+            if (fields.isEmpty())
+                break;
+            const QByteArray hash = HistoryRows::RowHash(key, previous, fields);
+            if (!raw.Run(QStringLiteral("UPDATE %1 SET prev_hash = '%2', hash = '%3' WHERE id = %4")
+                             .arg(table, QString::fromLatin1(previous), QString::fromLatin1(hash))
+                             .arg(id)))
+                return false;
+            previous = hash;
+        }
+    }
+    return true;
+}
+
+// history.db as the consoles before the keyed chain left it: version 1 (no
+// alarms table) or 2, verdicts in the Chinese or the English words, the
+// plain SHA-256 chain and no head. Made from a file of today by undoing each step.
+QString MakeOlderHistory(const QTemporaryDir& dir, int version, bool english)
+{
+    const QString path = MakeHistory(dir);
+    if (path.isEmpty())
+        return {};
+    QFile::remove(HistoryHeads::HeadPathOf(path));
+    RawFile raw(path);
+    const QString words = english ? "'Verified' WHEN 'mismatch' THEN 'Mismatch' ELSE 'Unverified'"
+                                  : "'已核对' WHEN 'mismatch' THEN '不一致' ELSE '未核对'";
+    if (!raw.Run("DROP TABLE migrations") || !raw.Run("DROP TABLE reports") || (version == 1 && !raw.Run("DROP TABLE alarms")) ||
+        !raw.Run(QStringLiteral("UPDATE writes SET verdict = CASE verdict WHEN 'verified' THEN %1 END").arg(words)) ||
+        !raw.Run(QStringLiteral("PRAGMA user_version=%1").arg(version)))
+        return {};
+    return Rechain(raw, {}) ? path : QString();
 }
 
 } // namespace
@@ -150,12 +212,12 @@ private slots:
     void hashCoversTypesAndBoundaries()
     {
         const QByteArray start = HistoryRows::ChainStart();
-        QVERIFY(HistoryRows::RowHash(start, {qlonglong{5}}) != HistoryRows::RowHash(start, {QString("5")}));
-        QVERIFY(HistoryRows::RowHash(start, {QString("ab"), QString("c")}) !=
-                HistoryRows::RowHash(start, {QString("a"), QString("bc")}));
-        QVERIFY(HistoryRows::RowHash(start, {QVariant()}) != HistoryRows::RowHash(start, {QString()}));
-        QVERIFY(HistoryRows::RowHash(start, {qlonglong{1}}) != HistoryRows::RowHash(QByteArray(64, '1'), {qlonglong{1}}));
-        QCOMPARE(HistoryRows::RowHash(start, {}).size(), 64);
+        QVERIFY(HistoryRows::RowHash(Key(), start, {qlonglong{5}}) != HistoryRows::RowHash(Key(), start, {QString("5")}));
+        QVERIFY(HistoryRows::RowHash(Key(), start, {QString("ab"), QString("c")}) !=
+                HistoryRows::RowHash(Key(), start, {QString("a"), QString("bc")}));
+        QVERIFY(HistoryRows::RowHash(Key(), start, {QVariant()}) != HistoryRows::RowHash(Key(), start, {QString()}));
+        QVERIFY(HistoryRows::RowHash(Key(), start, {qlonglong{1}}) != HistoryRows::RowHash(Key(), QByteArray(64, '1'), {qlonglong{1}}));
+        QCOMPARE(HistoryRows::RowHash(Key(), start, {}).size(), 64);
     }
 
     void appendsChainAcrossOpenings()
@@ -165,7 +227,7 @@ private slots:
         QVERIFY(!path.isEmpty());
         {
             HistoryDatabase again;
-            QVERIFY(!again.OpenForWriting(path));
+            QVERIFY(!again.OpenForWriting(path, Key()));
             QVERIFY(!again.Append({SampleWrite(4, 9)}, {SampleLogin()}));
         }
         HistoryDatabase reader;
@@ -181,11 +243,17 @@ private slots:
         const HistoryDatabase::Verification verification = reader.Verify();
         QVERIFY(!verification.fault);
         QCOMPARE(verification.broken, 0);
-        QCOMPARE(verification.writes, 4);
-        QCOMPARE(verification.logins, 3);
-        const HistoryCheck check = VerifyHistoryFile(path);
-        QVERIFY(check.intact);
-        QCOMPARE(check.message, HistoryTexts::VerifyIntact().arg(path).arg(7).arg(4).arg(3));
+        QCOMPARE(verification.rows[HistoryHeads::WritesAt], 4);
+        QCOMPARE(verification.rows[HistoryHeads::LoginsAt], 3);
+        const HistoryCheck check = VerifyHistoryFile(path, Key());
+        QCOMPARE(int(check.outcome), int(HistoryCheck::Outcome::Intact));
+        QCOMPARE(check.message.section(u'\n', 0, 0), HistoryTexts::VerifyIntact().arg(path).arg(7));
+        // Each table's head, as the file beside it names it.
+        const HistoryHeads::Head head = *HistoryHeads::ParseHead(ReadBytes(HistoryHeads::HeadPathOf(path))).head;
+        QCOMPARE(head.tables, verification.head.tables);
+        QVERIFY2(check.message.contains(HistoryTexts::VerifyTableHead().arg(HistoryTexts::WritesTable()).arg(4).arg(4).arg(
+                     QString::fromLatin1(head.tables[HistoryHeads::WritesAt].chain))),
+                 qPrintable(check.message));
     }
 
     // Alarm transitions chain in a table of their own; an edit of one is found.
@@ -212,7 +280,7 @@ private slots:
                                        {time.addSecs(9), 4, "stale", "5", "", "active-unacknowledged", ""}};
         {
             HistoryDatabase database;
-            QVERIFY(!database.OpenForWriting(path));
+            QVERIFY(!database.OpenForWriting(path, Key()));
             QVERIFY(!database.Append({}, {}, alarms.mid(0, 2)));
             QVERIFY(!database.Append({SampleWrite()}, {}, alarms.mid(2)));
         }
@@ -220,10 +288,10 @@ private slots:
             RawFile raw(path);
             QVERIFY(raw.Run(edit));
         }
-        const HistoryCheck check = VerifyHistoryFile(path);
-        QCOMPARE(check.intact, intact);
+        const HistoryCheck check = VerifyHistoryFile(path, Key());
+        QCOMPARE(check.Intact(), intact);
         if (intact)
-            QCOMPARE(check.message, HistoryTexts::VerifyIntactWithAlarms().arg(path).arg(9).arg(4).arg(2).arg(3));
+            QCOMPARE(check.message.section(u'\n', 0, 0), HistoryTexts::VerifyIntact().arg(path).arg(9));
         else
             QVERIFY2(check.message.contains(HistoryTexts::AlarmsTable()), qPrintable(check.message));
         for (qsizetype i = 0; i < alarms.size() && intact; ++i) {
@@ -231,27 +299,177 @@ private slots:
         }
     }
 
-    // A file of the first schema verifies without an alarms table, and
-    // writing takes it to the second, its rows kept.
-    void firstSchemaGainsTheAlarmsTable()
+    // Files of the earlier schemas, with verdicts in the words of the Chinese
+    // or the English console: they verify as they are, and the first write
+    // checks their chain, turns the words into codes, re-chains every row
+    // under the key and records the migration as a row of its own.
+    void olderFilesMigrate_data()
     {
+        QTest::addColumn<int>("version");
+        QTest::addColumn<bool>("english");
+        QTest::newRow("first schema, Chinese words") << 1 << false;
+        QTest::newRow("second schema, English words") << 2 << true;
+        QTest::newRow("second schema, Chinese words") << 2 << false;
+    }
+    void olderFilesMigrate()
+    {
+        QFETCH(int, version);
+        QFETCH(bool, english);
+        QTemporaryDir dir;
+        const QString path = MakeOlderHistory(dir, version, english);
+        QVERIFY(!path.isEmpty());
+        const HistoryCheck before = VerifyHistoryFile(path);
+        QVERIFY2(before.outcome == HistoryCheck::Outcome::Intact, qPrintable(before.message));
+        QVERIFY(before.message.contains(HistoryTexts::VerifyOlderSchema().arg(version)));
+        {
+            HistoryDatabase reader;
+            QVERIFY(!reader.OpenForReading(path));
+            QCOMPARE(reader.ReadWrites().entries, Series(3));
+        }
+        {
+            HistoryDatabase database;
+            QVERIFY(!database.OpenForWriting(path, Key()));
+            QVERIFY(!database.Append({SampleWrite(4, 7)}, {}, {{SampleLogin().time, 1, "low", "5.00", "4.99", "active-unacknowledged", ""}}));
+        }
+        RawFile raw(path);
+        QCOMPARE(raw.Value("PRAGMA user_version"), QString::number(HistoryDatabase::SchemaVersion));
+        QCOMPARE(raw.Value("SELECT group_concat(verdict) FROM writes"), QStringLiteral("verified,mismatch,unverified,verified"));
+        QCOMPARE(raw.Value("SELECT from_version || '>' || to_version FROM migrations"), QStringLiteral("%1>3").arg(version));
+        const HistoryCheck after = VerifyHistoryFile(path, Key());
+        QVERIFY2(after.outcome == HistoryCheck::Outcome::Intact, qPrintable(after.message));
+        QCOMPARE(after.message.section(u'\n', 0, 0), HistoryTexts::VerifyIntact().arg(path).arg(8));
+        QVERIFY2(after.message.contains(HistoryTexts::VerifyMigrated().arg(version).arg(3).arg(raw.Value("SELECT time FROM migrations"))),
+                 qPrintable(after.message));
+        HistoryDatabase reader;
+        QVERIFY(!reader.OpenForReading(path));
+        QCOMPARE(reader.ReadWrites().entries, Series(3) << SampleWrite(4, 7));
+        // Under another key the rows are not authentic.
+        QVERIFY(!VerifyHistoryFile(path, QByteArray(HistoryKeyBytes, 'k')).Intact());
+    }
+
+    // A value changed and every chain value after it made again, with the
+    // plain SHA-256 or under a key of one's own: without the key no row holds.
+    void rechainedWithoutTheKey_data()
+    {
+        QTest::addColumn<QByteArray>("key");
+        QTest::newRow("plain SHA-256") << QByteArray();
+        QTest::newRow("another key") << QByteArray(HistoryKeyBytes, 'x');
+    }
+    void rechainedWithoutTheKey()
+    {
+        QFETCH(QByteArray, key);
         QTemporaryDir dir;
         const QString path = MakeHistory(dir);
         {
             RawFile raw(path);
-            QVERIFY(raw.Run("DROP TABLE alarms"));
-            QVERIFY(raw.Run("PRAGMA user_version=1"));
+            QVERIFY(raw.Run("UPDATE writes SET written_1 = 7 WHERE id = 2"));
+            QVERIFY(Rechain(raw, key));
         }
-        QCOMPARE(VerifyHistoryFile(path).message, HistoryTexts::VerifyIntact().arg(path).arg(5).arg(3).arg(2));
-        {
-            HistoryDatabase database;
-            QVERIFY(!database.OpenForWriting(path));
-            QVERIFY(!database.Append({}, {}, {{SampleLogin().time, 1, "low", "5.00", "4.99", "active-unacknowledged", ""}}));
+        const HistoryCheck check = VerifyHistoryFile(path, Key());
+        QCOMPARE(check.message, HistoryTexts::VerifyBroken().arg(path, HistoryTexts::WritesTable()).arg(1));
+        // Without the key the head beside the file still sees the row it names changed...
+        QCOMPARE(VerifyHistoryFile(path).message,
+                 HistoryTexts::VerifyHeadDiffers().arg(path, HistoryTexts::WritesTable()));
+        // ...but whoever also rewrites that head leaves only a form that holds: all a
+        // check without the key can say, and it says so.
+        HistoryHeads::Head head = *HistoryHeads::ParseHead(ReadBytes(HistoryHeads::HeadPathOf(path))).head;
+        head.tables[HistoryHeads::WritesAt].chain = RawFile(path).Value("SELECT hash FROM writes WHERE id = 3").toLatin1();
+        head.tables[HistoryHeads::LoginsAt].chain = RawFile(path).Value("SELECT hash FROM logins WHERE id = 2").toLatin1();
+        QVERIFY(WriteFile(HistoryHeads::HeadPathOf(path), HistoryHeads::HeadText(head, key.isEmpty() ? QByteArray("k") : key)));
+        QCOMPARE(VerifyHistoryFile(path).outcome, HistoryCheck::Outcome::NotAuthenticated);
+        QCOMPARE(VerifyHistoryFile(path, Key()).outcome, HistoryCheck::Outcome::Broken);
+    }
+
+    // An older file whose chain does not hold is not migrated: it stays byte
+    // for byte as it was.
+    void olderBrokenFileStays()
+    {
+        QTemporaryDir dir;
+        const QString path = MakeOlderHistory(dir, 2, true);
+        QVERIFY(RawFile(path).Run("UPDATE writes SET written_1 = 7 WHERE id = 2"));
+        RawFile(path).Run("PRAGMA wal_checkpoint(TRUNCATE)");
+        const QByteArray bytes = ReadBytes(path);
+        HistoryDatabase database;
+        const std::optional<HistoryFault> fault = database.OpenForWriting(path, Key());
+        QVERIFY(fault);
+        QCOMPARE(int(fault->kind), int(HistoryFault::Kind::Broken));
+        QCOMPARE(fault->reason, HistoryTexts::ReasonOldChainBroken().arg(HistoryTexts::WritesTable()).arg(2));
+        QCOMPARE(ReadBytes(path), bytes);
+    }
+
+    // Whatever the console's language, a verdict is stored as its code and
+    // read back in the operator's words.
+    void verdictsAreStoredAsCodes()
+    {
+        InstallLanguage(Language::English);
+        const QList<QVariant> fields = HistoryRows::WriteFields(SampleWrite(1, 0, CheckVerdict::Verified));
+        const QString shown = VerdictText(CheckVerdict::Verified);
+        InstallLanguage(Language::Chinese);
+        QCOMPARE(fields[fields.size() - 2].toString(), QStringLiteral("verified"));
+        QCOMPARE(shown, QStringLiteral("Verified"));
+        QCOMPARE(HistoryRows::ParseWrite(fields).entry->verdict, CheckVerdict::Verified);
+        // A word is no code, and a code no word.
+        QList<QVariant> word = fields;
+        word[word.size() - 2] = QStringLiteral("Verified");
+        QVERIFY(!HistoryRows::ParseWrite(word).entry);
+        QVERIFY(!HistoryRows::ParseWrite(fields, HistoryRows::VerdictForm::Words).entry);
+    }
+
+    // history.db and its head are made for their owner only.
+    void filesAreTheOwnersOnly()
+    {
+        QTemporaryDir dir;
+        const QString path = MakeHistory(dir);
+        // Open, so that its journal and index are there too.
+        HistoryDatabase open;
+        QVERIFY(!open.OpenForWriting(path, Key()));
+        QVERIFY(!open.Append({SampleWrite()}, {}));
+        for (const QString& file : {path, path + "-wal", path + "-shm", HistoryHeads::HeadPathOf(path)}) {
+            struct stat info {};
+            QCOMPARE(::stat(QFile::encodeName(file).constData(), &info), 0);
+            QCOMPARE(info.st_mode & 0077, mode_t(0));
         }
-        RawFile raw(path);
-        QCOMPARE(raw.Value("PRAGMA user_version"), QStringLiteral("2"));
-        QCOMPARE(raw.Value("SELECT count(*) FROM writes"), QStringLiteral("3"));
-        QCOMPARE(VerifyHistoryFile(path).message, HistoryTexts::VerifyIntactWithAlarms().arg(path).arg(6).arg(3).arg(2).arg(1));
+    }
+
+    // What stands in the file's place, or what is gone from it, in words; no
+    // SQL text reaches the operator.
+    void missingPartsInWords_data()
+    {
+        QTest::addColumn<QString>("spoil");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("writes dropped") << "DROP TABLE writes" << int(HistoryFault::Kind::Broken)
+                                        << HistoryTexts::ReasonTableGone().arg(HistoryTexts::WritesTable());
+        QTest::newRow("empty file") << "empty" << int(HistoryFault::Kind::Empty) << HistoryTexts::ReasonEmpty();
+        QTest::newRow("a folder") << "folder" << int(HistoryFault::Kind::Folder) << HistoryTexts::ReasonFolder();
+    }
+    void missingPartsInWords()
+    {
+        QFETCH(QString, spoil);
+        QFETCH(int, kind);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const QString path = MakeHistory(dir);
+        if (spoil == "empty" || spoil == "folder") {
+            for (const QString& file : {path, path + "-wal", path + "-shm"})
+                QFile::remove(file);
+            QVERIFY(spoil == "empty" ? WriteFile(path, {}) : QDir(dir.path()).mkdir(HistoryFileName));
+        } else {
+            QVERIFY(RawFile(path).Run(spoil));
+        }
+        HistoryDatabase reader;
+        std::optional<HistoryFault> fault = reader.OpenForReading(path);
+        if (!fault)
+            fault = reader.ReadWrites().fault;
+        QVERIFY(fault);
+        QCOMPARE(int(fault->kind), kind);
+        QCOMPARE(fault->reason, reason);
+        if (spoil == "folder") {
+            HistoryDatabase writer;
+            const std::optional<HistoryFault> refused = writer.OpenForWriting(path, Key());
+            QVERIFY(refused);
+            QCOMPARE(refused->reason, HistoryTexts::ReasonFolder());
+        }
     }
 
     void fileSettings()
@@ -275,12 +493,12 @@ private slots:
             QVERIFY(raw.Run("INSERT INTO notes VALUES('kept')"));
         }
         HistoryDatabase database;
-        QVERIFY(!database.OpenForWriting(path));
+        QVERIFY(!database.OpenForWriting(path, Key()));
         QVERIFY(!database.Append({SampleWrite()}, {}));
         database.Close();
         RawFile raw(path);
         QVERIFY(raw.Run("SELECT text FROM notes WHERE text = 'kept'"));
-        QVERIFY(VerifyHistoryFile(path).intact);
+        QVERIFY(VerifyHistoryFile(path, Key()).Intact());
     }
 
     // Files the console did not leave so: each is refused for writing, left
@@ -301,6 +519,7 @@ private slots:
             });
         };
         const int corrupt = int(HistoryFault::Kind::Corrupt);
+        const int broken = int(HistoryFault::Kind::Broken);
         const QString writesRow = HistoryTexts::WritesTable() + QStringLiteral("第 %1 行");
         const QString loginsRow = HistoryTexts::LoginsTable() + QStringLiteral("第 %1 行");
         // clang-format off
@@ -313,12 +532,13 @@ private slots:
         QTest::newRow("a value changed") << sql("UPDATE writes SET written_3 = written_3 + 1 WHERE id = 2") << -1 << writesRow.arg(2);
         QTest::newRow("operator changed") << sql("UPDATE writes SET operator = 'bob' WHERE id = 1") << -1 << writesRow.arg(1);
         QTest::newRow("verdict changed") << sql("UPDATE writes SET verdict = '已核对' WHERE id = 3") << -1 << writesRow.arg(3);
-        QTest::newRow("a row taken out") << sql("DELETE FROM writes WHERE id = 2") << -1 << writesRow.arg(2);
+        // A file that no longer holds the rows its head names is not written on.
+        QTest::newRow("a row taken out") << sql("DELETE FROM writes WHERE id = 2") << broken << writesRow.arg(2);
         QTest::newRow("a row put in") << sql("INSERT INTO writes SELECT 10, time, operator, port, device, station, channel, before_1, before_2, before_3, before_4, before_5, before_6, before_7, written_1, written_2, written_3, written_4, written_5, written_6, written_7, read_back_1, read_back_2, read_back_3, read_back_4, read_back_5, read_back_6, read_back_7, verdict, reason, hash, hash FROM writes WHERE id = 3")
                                       << -1 << writesRow.arg(4);
         QTest::newRow("first row moved to the end") << sql("UPDATE writes SET id = 11 WHERE id = 1")
-                                      << -1 << writesRow.arg(1);
-        QTest::newRow("a hash rewritten") << sql("UPDATE writes SET hash = prev_hash WHERE id = 3") << -1 << writesRow.arg(3);
+                                      << broken << writesRow.arg(1);
+        QTest::newRow("a hash rewritten") << sql("UPDATE writes SET hash = prev_hash WHERE id = 3") << broken << writesRow.arg(3);
         QTest::newRow("a login changed") << sql("UPDATE logins SET success = 1 WHERE id = 1") << -1 << loginsRow.arg(1);
         QTest::newRow("a value stored as text") << sql("UPDATE writes SET station = 'two' WHERE id = 1") << -1 << writesRow.arg(1);
         // clang-format on
@@ -331,13 +551,13 @@ private slots:
         QTemporaryDir dir;
         const QString path = MakeHistory(dir);
         QVERIFY(spoil(path));
-        const HistoryCheck check = VerifyHistoryFile(path);
-        QVERIFY(!check.intact);
+        const HistoryCheck check = VerifyHistoryFile(path, Key());
+        QVERIFY(!check.Intact());
         QVERIFY2(check.message.contains(verdict), qPrintable(check.message));
 
         const QByteArray before = ReadBytes(path);
         HistoryDatabase database;
-        const std::optional<HistoryFault> fault = database.OpenForWriting(path);
+        const std::optional<HistoryFault> fault = database.OpenForWriting(path, Key());
         if (writeFault < 0) {
             QVERIFY(!fault);
             return;
@@ -351,8 +571,8 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath("none.db");
-        const HistoryCheck check = VerifyHistoryFile(path);
-        QVERIFY(!check.intact);
+        const HistoryCheck check = VerifyHistoryFile(path, Key());
+        QVERIFY(!check.Intact());
         QCOMPARE(check.message, HistoryTexts::VerifyUnreadable().arg(path, HistoryTexts::ReasonMissing()));
         QVERIFY(!QFile::exists(path));
     }
@@ -364,7 +584,7 @@ private slots:
         const QString path = MakeHistory(dir);
         RawFile other(path);
         QVERIFY(other.Run("BEGIN EXCLUSIVE"));
-        HistoryWriter writer(path, 50);
+        HistoryWriter writer(path, TestHistoryKey(), 50);
         QSignalSpy failed(&writer, &HistoryWriter::Failed);
         QSignalSpy recovered(&writer, &HistoryWriter::Recovered);
         writer.Add(SampleWrite(1, 20));
@@ -384,8 +604,8 @@ private slots:
         HistoryDatabase reader;
         QVERIFY(!reader.OpenForReading(path));
         QCOMPARE(reader.ReadWrites().entries, Series(3) << SampleWrite(1, 20) << SampleWrite(2, 21));
-        QCOMPARE(reader.Verify().logins, 3);
-        QVERIFY(VerifyHistoryFile(path).intact);
+        QCOMPARE(reader.Verify().rows[HistoryHeads::LoginsAt], 3);
+        QVERIFY(VerifyHistoryFile(path, Key()).Intact());
     }
 
     // A corrupt file is never mended by writing over it; once replaced, the
@@ -396,7 +616,7 @@ private slots:
         const QString path = dir.filePath(HistoryFileName);
         const QByteArray garbage(5000, 'g');
         QVERIFY(WriteFile(path, garbage));
-        HistoryWriter writer(path, 50);
+        HistoryWriter writer(path, TestHistoryKey(), 50);
         QSignalSpy failed(&writer, &HistoryWriter::Failed);
         QSignalSpy written(&writer, &HistoryWriter::Written);
         writer.Add(SampleWrite());
@@ -419,7 +639,7 @@ private slots:
         QVERIFY(QDir(dir.path()).mkdir("ro"));
         const QString folder = dir.filePath("ro");
         QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0555) == 0);
-        HistoryWriter writer(folder + "/history.db", 50);
+        HistoryWriter writer(folder + "/history.db", TestHistoryKey(), 50);
         QSignalSpy failed(&writer, &HistoryWriter::Failed);
         QSignalSpy written(&writer, &HistoryWriter::Written);
         writer.Add(SampleWrite());
@@ -427,7 +647,7 @@ private slots:
         QVERIFY(failed.first().first().toString().contains(HistoryTexts::ReasonReadOnly()));
         QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0755) == 0);
         QVERIFY(written.wait(10000));
-        QVERIFY(VerifyHistoryFile(folder + "/history.db").intact);
+        QVERIFY(VerifyHistoryFile(folder + "/history.db", Key()).Intact());
     }
 
     // A real disk that fills up, or is made read-only under the console: one
@@ -450,7 +670,7 @@ private slots:
         const QString path = where + QStringLiteral("/") + HistoryFileName;
         {
             HistoryDatabase database;
-            QVERIFY(!database.OpenForWriting(path));
+            QVERIFY(!database.OpenForWriting(path, Key()));
             QVERIFY(!database.Append(Series(3), {}));
         }
         const QString filler = where + QStringLiteral("/filler");
@@ -464,7 +684,7 @@ private slots:
             QVERIFY(::mount("tmpfs", QFile::encodeName(where).constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr)
                     == 0);
         }
-        HistoryWriter writer(path, 50);
+        HistoryWriter writer(path, TestHistoryKey(), 50);
         QSignalSpy failed(&writer, &HistoryWriter::Failed);
         QSignalSpy recovered(&writer, &HistoryWriter::Recovered);
         for (int n = 0; n < 40; ++n)
@@ -486,7 +706,7 @@ private slots:
         for (int n = 0; n < 40; ++n)
             expected << SampleWrite(1 + n % 4, 100 + n);
         QCOMPARE(reader.ReadWrites().entries, expected);
-        QVERIFY(VerifyHistoryFile(path).intact);
+        QVERIFY(VerifyHistoryFile(path, Key()).Intact());
     }
 
     void csv()
@@ -501,8 +721,8 @@ private slots:
         QCOMPARE(QString::fromUtf8(lines[1]),
                  QStringLiteral("2027-01-02T21:30:00.125+08:00,张工,COM3,/dev/ttyUSB0,2,1,"
                                 "100,101,102,103,104,105,,1000,1010,1020,1030,1040,1050,1060,"
-                                "1000,1010,1020,1030,1040,1050,1060,已核对,"));
-        QVERIFY(QString::fromUtf8(lines[2]).endsWith(QStringLiteral(",,,,,,,,未核对,读回无应答")));
+                                "1000,1010,1020,1030,1040,1050,1060,verified,"));
+        QVERIFY(QString::fromUtf8(lines[2]).endsWith(QStringLiteral(",,,,,,,,unverified,读回无应答")));
     }
 
     void lastOfEachChannel()
@@ -520,10 +740,13 @@ private slots:
     {
         WriteEntry mismatch = SampleWrite(2, 0, CheckVerdict::Mismatch);
         mismatch.operatorName = QStringLiteral("<b>x</b>");
-        const QString html = CalibrationReportHtml({QStringLiteral("bench-1"), SampleWrite().time, std::nullopt},
-                                                   {SampleWrite(1, 3), mismatch});
-        QVERIFY(html.contains(QStringLiteral("<b>1001</b>")));
-        QVERIFY(!html.contains(QStringLiteral("<b>1003</b>")));
+        ReportHeading heading;
+        heading.bench = QStringLiteral("bench-1");
+        heading.created = SampleWrite().time;
+        const QString html = CalibrationReportHtml(heading, {SampleWrite(1, 3), mismatch});
+        // The coefficient as its register and its factor; the one read back otherwise than written stands out.
+        QVERIFY(html.contains(QStringLiteral("<b>%1</b>").arg(HistoryTexts::ReportFactor().arg("1001", "0.1001"))));
+        QVERIFY(html.contains(QStringLiteral("<td>%1</td>").arg(HistoryTexts::ReportFactor().arg("1000", "0.1000"))));
         QVERIFY(html.contains(QStringLiteral("&lt;b&gt;x&lt;/b&gt;")));
         for (const RegisterEntry& entry : RegisterMap)
             QCOMPARE(html.count(QString::fromUtf8(entry.caption)), 2);

@@ -1,3 +1,4 @@
+#include "HistoryTestKey.h"
 #include "FakeSecretStore.h"
 #include "LoginFolder.h"
 #include "RecordingMessageBoxes.h"
@@ -48,7 +49,7 @@ private slots:
         FakeSecretStore store;
         Told heard;
         {
-            HistoryWriter history(folder.File(HistoryFileName));
+            HistoryWriter history(folder.File(HistoryFileName), TestHistoryKey());
             frmLogin dialog(module.Accounts, module.CurrentUser, boxes, store, folder.path(), QStringLiteral("tulpe"),
                             [&stop]() -> std::optional<QString> {
                                 return stop.isEmpty() ? std::nullopt : std::optional<QString>(stop);
@@ -68,7 +69,7 @@ private slots:
             return;
         }
         QVERIFY(!database.OpenForReading(folder.File(HistoryFileName)));
-        QCOMPARE(database.Verify().logins, 1);
+        QCOMPARE(database.Verify().rows[HistoryHeads::LoginsAt], 1);
         database.Close();
         for (const QString& file : {HistoryFileName, HistoryFileName + "-wal"})
             QVERIFY(!folder.Read(file).contains(password.toUtf8()));

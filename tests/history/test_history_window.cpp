@@ -1,14 +1,25 @@
+#include "HistoryTestKey.h"
 #include "HistoryFixtures.h"
 #include "RecordingMessageBoxes.h"
 #include "exchange/ExchangeGate.h"
+#include "appfolder/Language.h"
 #include "history/HistoryDatabase.h"
+#include "history/HistoryExport.h"
+#include "history/HistoryHead.h"
 #include "history/HistoryWriter.h"
 #include "texts/HistoryTexts.h"
 #include "ui/history/HistoryWindow.h"
+#include "ui/history/ReferenceDialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDateTimeEdit>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QSignalSpy>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTableView>
@@ -30,6 +41,23 @@ QList<WriteEntry> Writes()
     return entries;
 }
 
+// What pdftotext reads back from the certificate the window writes to pdf.
+QString Certificate(HistoryWindow& window, const QString& pdf, const ReferenceStandard& reference)
+{
+    const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
+    if (pdftotext.isEmpty())
+        return {};
+    QSignalSpy done(&window, &HistoryWindow::ReportDone);
+    window.SaveReport(pdf, reference);
+    if (!done.wait(20000) || !done.first().at(1).toString().isEmpty())
+        return {};
+    QProcess process;
+    process.start(pdftotext, {"-layout", pdf, "-"});
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
 QString Cell(const QTableView* table, int row, int column)
 {
     return table->model()->index(row, column).data().toString();
@@ -46,10 +74,10 @@ private slots:
         dir_ = std::make_unique<QTemporaryDir>();
         path_ = dir_->filePath(HistoryFileName);
         HistoryDatabase database;
-        QVERIFY(!database.OpenForWriting(path_));
+        QVERIFY(!database.OpenForWriting(path_, TestHistorySecret()));
         QVERIFY(!database.Append(Writes(), {}));
-        writer_ = std::make_unique<HistoryWriter>(path_);
-        window_ = std::make_unique<HistoryWindow>(*writer_, boxes_, gate_);
+        writer_ = std::make_unique<HistoryWriter>(path_, TestHistoryKey());
+        window_ = std::make_unique<HistoryWindow>(*writer_, boxes_, gate_, QStringLiteral("审核员甲"));
         window_->show();
         table_ = window_->findChild<QTableView*>("tblHistory");
         QVERIFY(table_);
@@ -137,28 +165,140 @@ private slots:
     }
 
     // pdftotext reads the certificate back: every parameter's name, the
-    // values and the verdicts are text in the file.
+    // values and the verdicts are text in the file, and the certificate's
+    // fields stand in it in the operator's language.
+    void reportIsExtractableText_data()
+    {
+        QTest::addColumn<bool>("english");
+        QTest::newRow("Chinese") << false;
+        QTest::newRow("English") << true;
+    }
     void reportIsExtractableText()
     {
-        const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
-        if (pdftotext.isEmpty())
-            QSKIP("pdftotext (poppler-utils) is not installed; scripts/deps installs it");
+        QFETCH(bool, english);
+        if (english) {
+            InstallLanguage(Language::English);
+            window_ = std::make_unique<HistoryWindow>(*writer_, boxes_, gate_, QStringLiteral("审核员甲"));
+            window_->show();
+        }
+        const auto back = qScopeGuard([] { InstallLanguage(Language::Chinese); });
         const QString pdf = dir_->filePath("report.pdf");
-        QVERIFY(!window_->SaveReport(pdf));
-        QProcess process;
-        process.start(pdftotext, {"-layout", pdf, "-"});
-        QVERIFY(process.waitForFinished(60000));
-        QCOMPARE(process.exitCode(), 0);
-        const QString text = QString::fromUtf8(process.readAllStandardOutput());
-        QVERIFY(QFile(pdf).size() > 0);
+        const QDate due = QDate::currentDate().addYears(1);
+        QVERIFY2(!QStandardPaths::findExecutable("pdftotext").isEmpty(), "pdftotext (poppler-utils): scripts/deps installs it");
+        const QString text = Certificate(*window_, pdf, {QStringLiteral("Fluke 5522A SN 1234567"), due});
+        QVERIFY(!text.isEmpty());
         for (const QString& expected :
-             {HistoryTexts::ReportTitle(), QStringLiteral("电压校正系数"), QStringLiteral("显示单位"),
-              QStringLiteral("张工"), QStringLiteral("bob"), HistoryTexts::Mismatch(), HistoryTexts::Verified(),
-              QStringLiteral("1007"), QStringLiteral("1006"), QStringLiteral("1005"), QStringLiteral("1004"),
-              QStringLiteral("1064"), StoredTime(Writes()[7].time), HistoryTexts::ChannelNames()[3]})
+             {HistoryTexts::ReportTitle(), QCoreApplication::translate("MainWindow", "电压校正系数"),
+              QCoreApplication::translate("MainWindow", "显示单位"), QStringLiteral("张工"), QStringLiteral("bob"),
+              HistoryTexts::Mismatch(), HistoryTexts::Verified(), QStringLiteral("1007"), QStringLiteral("1006"),
+              QStringLiteral("1005"), QStringLiteral("1004"), QStringLiteral("1064"), StoredTime(Writes()[7].time),
+              HistoryTexts::ChannelNames()[3],
+              // The certificate's own fields.
+              HistoryTexts::ReportNumber(), QStringLiteral("1"), HistoryTexts::ReportSoftware(),
+              QStringLiteral("vx2810-console 1.0"), HistoryTexts::ReportMadeBy(), QStringLiteral("审核员甲"),
+              HistoryTexts::ReportReference(), QStringLiteral("Fluke 5522A SN 1234567"),
+              HistoryTexts::ReportReferenceDue(), due.toString(Qt::ISODate), HistoryTexts::ReportRows(),
+              QStringLiteral("5, 6, 7, 8"), HistoryTexts::ReportInstrument(),
+              HistoryTexts::ReportInstrumentLine().arg(2).arg("COM3", "/dev/ttyUSB0"), HistoryTexts::ReportRange(),
+              HistoryTexts::ReportRangeText().arg(2000).arg(20000), HistoryTexts::ReportResult(),
+              HistoryTexts::ReportPass(), HistoryTexts::ReportFail(), HistoryTexts::ReportOperatorSignature(),
+              HistoryTexts::ReportSignature(), HistoryTexts::ReportSignatureDate(), HistoryTexts::ReportHead()})
             QVERIFY2(text.contains(expected), qPrintable(expected + "\n" + text));
         // Only the last write of each channel: write 0 wrote 1000 and 1060.
         QVERIFY(!text.contains(QStringLiteral("1060")));
+        // Page x of y on every page.
+        const qsizetype pages = text.count(u'\f');
+        QVERIFY(pages >= 1);
+        for (qsizetype page = 1; page <= pages; ++page)
+            QVERIFY2(text.contains(HistoryTexts::ReportPage().arg(page).arg(pages)), qPrintable(text));
+        // The head printed is the one beside the file, and --head takes it as printed.
+        const qsizetype at = text.indexOf(QStringLiteral("history-head 1"));
+        QVERIFY(at >= 0);
+        const QStringList lines = text.mid(at).split(u'\n').mid(0, 2 + int(HistoryHeads::TableCount));
+        const HistoryHeads::ParsedHead printed = HistoryHeads::ParseHead(lines.join(u'\n').toLatin1());
+        QVERIFY2(printed.head, qPrintable(printed.problem + "\n" + lines.join(u'\n')));
+        QFile beside(HistoryHeads::HeadPathOf(path_));
+        QVERIFY(beside.open(QIODevice::ReadOnly));
+        QCOMPARE(*printed.head, *HistoryHeads::ParseHead(beside.readAll()).head);
+        QCOMPARE(printed.head->tables[HistoryHeads::ReportsAt].rows, 1);
+        QCOMPARE(VerifyHistoryFile(path_, TestHistorySecret(), {}, lines.join(u'\n').toLatin1()).outcome,
+                 HistoryCheck::Outcome::Intact);
+    }
+
+    // Engineering units where the unit code gives one, the coefficient's
+    // factor, and pass or fail against each parameter's range.
+    void certificateValues()
+    {
+        WriteEntry entry = SampleWrite(1);
+        entry.written = {10000, 500, 100, 50000, 65435, 2000, 5};
+        entry.readBack = entry.written;
+        entry.readBack[1] = 501; // read back otherwise than written
+        entry.before = {9000, 400, 100, 50000, 65435, 1000, 4};
+        const QString html = CalibrationReportHtml({}, {entry});
+        for (const QString& expected :
+             {HistoryTexts::ReportFactor().arg("10000", "1.0000"), QStringLiteral("-100 mA"), QStringLiteral("2000 mA"),
+              QStringLiteral("1000 V"), HistoryTexts::ReportUnitCode().arg("5", "mA"),
+              HistoryTexts::ReportUnitCode().arg("4", "V"), HistoryTexts::ReportNoRange()})
+            QVERIFY2(html.contains(expected), qPrintable(expected));
+        QVERIFY(ParameterPasses(entry, 0));
+        QVERIFY(!ParameterPasses(entry, 1)); // differs
+        QVERIFY(ParameterPasses(entry, 6));
+        entry.readBack[6] = entry.written[6] = 6; // no such unit
+        QVERIFY(!ParameterPasses(entry, 6));
+        entry.readBack[0] = entry.written[0] = 1999; // below the coefficient's range
+        QVERIFY(!ParameterPasses(entry, 0));
+        entry.readBack[2].reset(); // nothing read back
+        QVERIFY(!ParameterPasses(entry, 2));
+    }
+
+    // Entries the certificate refuses for its reference standard.
+    void badReferences_data()
+    {
+        QTest::addColumn<QString>("identity");
+        QTest::addColumn<int>("dueInDays"); // from today; 99999: no date
+        QTest::addColumn<QString>("problem");
+        const QString identity = HistoryTexts::ReferenceIdentityBad();
+        QTest::newRow("empty") << "" << 10 << identity;
+        QTest::newRow("blanks only") << "   " << 10 << identity;
+        QTest::newRow("blank around") << " Fluke" << 10 << identity;
+        QTest::newRow("a line end") << "Fluke\n5522A" << 10 << identity;
+        QTest::newRow("a tab") << "Fluke\t5522A" << 10 << identity;
+        QTest::newRow("too long") << QString(201, u'x') << 10 << identity;
+        QTest::newRow("no date") << "Fluke" << 99999 << HistoryTexts::ReferenceDueBad();
+        QTest::newRow("overdue") << "Fluke" << -1
+                                 << HistoryTexts::ReferenceOverdue().arg(QDate::currentDate().addDays(-1).toString(Qt::ISODate));
+        QTest::newRow("due today") << "Fluke" << 0 << QString();
+        QTest::newRow("longest") << QString(200, u'x') << 10 << QString();
+    }
+    void badReferences()
+    {
+        QFETCH(QString, identity);
+        QFETCH(int, dueInDays);
+        QFETCH(QString, problem);
+        const QDate today = QDate::currentDate();
+        const ReferenceStandard reference{identity, dueInDays == 99999 ? QDate() : today.addDays(dueInDays)};
+        QCOMPARE(ReferenceProblem(reference, today).value_or(QString()), problem);
+        ReferenceDialog dialog;
+        dialog.findChild<QLineEdit*>("txtReference")->setText(identity);
+        if (dueInDays != 99999)
+            dialog.findChild<QDateEdit*>("dtReferenceDue")->setDate(reference.due);
+        // The box takes no 201st character, and always holds a date.
+        QCOMPARE(dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->isEnabled(),
+                 problem.isEmpty() || dueInDays == 99999 || identity.size() > 200);
+    }
+
+    // A certificate the history cannot record is not made.
+    void reportNotRecordedIsNotMade()
+    {
+        QVERIFY(QFile::remove(HistoryHeads::HeadPathOf(path_)));
+        const QString pdf = dir_->filePath("report.pdf");
+        QSignalSpy done(window_.get(), &HistoryWindow::ReportDone);
+        window_->SaveReport(pdf, {QStringLiteral("Fluke"), QDate::currentDate()});
+        QVERIFY(done.wait(20000));
+        QVERIFY(!done.first().at(1).toString().isEmpty());
+        QVERIFY(!QFile::exists(pdf));
+        QCOMPARE(boxes_.shown.size(), 1);
+        boxes_.shown.clear();
     }
 
 private:

@@ -1,3 +1,4 @@
+#include "HistoryTestKey.h"
 #include "ConsoleWindows.h"
 
 #include "TestFiles.h"
@@ -228,7 +229,7 @@ bool ConsoleWindows::Start()
     if (!rig.StartInstrument() ||
         !WriteFile(rig.app.filePath("stations.set"), "2,\"Bench A\"\r\n9,\"Bench B\"\r\n") || !rig.Load())
         return false;
-    history_ = std::make_unique<HistoryWriter>(rig.app.filePath(QStringLiteral("history.db")));
+    history_ = std::make_unique<HistoryWriter>(rig.app.filePath(QStringLiteral("history.db")), TestHistoryKey());
     rig.window->AttachHistory(*history_, QStringLiteral("op"));
     return QTest::qWaitForWindowExposed(rig.window.get());
 }

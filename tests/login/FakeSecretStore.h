@@ -21,6 +21,14 @@ public:
     int answerAfterMs = -1;
     int answered = 0;
     std::function<void()> onWrite; // runs when a write is handed over
+    bool reachable = true;         // false: a read finds no storage at all
+
+    Lookup Find(const QString& user) override
+    {
+        if (!reachable)
+            return {std::nullopt, false};
+        return {Read(user), true};
+    }
 
     std::optional<QString> Read(const QString& user) override
     {

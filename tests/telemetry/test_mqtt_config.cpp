@@ -1,3 +1,4 @@
+#include "texts/FilesTexts.h"
 #include "telemetry/MqttConfig.h"
 #include "texts/TelemetryTexts.h"
 
@@ -16,6 +17,8 @@ class TestMqttConfig : public QObject {
         QFile file(QDir(folder_.path()).filePath(name));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(text);
+        // A secret's file as its owner keeps it.
+        QVERIFY(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
     }
 
 private slots:
@@ -24,6 +27,9 @@ private slots:
         QVERIFY(folder_.isValid());
         Write(QStringLiteral("password"), "s3cret\n");
         Write(QStringLiteral("empty"), "");
+        Write(QStringLiteral("readable"), "s3cret\n");
+        QVERIFY(QFile::setPermissions(QDir(folder_.path()).filePath("readable"),
+                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther));
         Write(QStringLiteral("ca.pem"), "-----BEGIN CERTIFICATE-----\n");
     }
 
@@ -116,6 +122,9 @@ private slots:
         QTest::newRow("missing password file") << QByteArray("password_file=missing") << TelemetryTexts::FileUnreadable().arg(missing);
         QTest::newRow("empty password file") << QByteArray("password_file=empty")
                                              << TelemetryTexts::PasswordEmpty().arg(QDir(folder_.path()).filePath("empty"));
+        const QString readable = QDir(folder_.path()).filePath("readable");
+        QTest::newRow("password file others may read")
+            << QByteArray("password_file=readable") << FilesTexts::OpenToOthers().arg(readable, "chmod 600 '" + readable + "'");
         QTest::newRow("missing certificate") << QByteArray("cert_file=missing") << TelemetryTexts::FileUnreadable().arg(missing);
         QTest::newRow("url again, bad") << QByteArray("url=http://x:1") << TelemetryTexts::DuplicateKey().arg("url").arg(1);
     }

@@ -192,6 +192,18 @@ private slots:
         QCOMPARE(again.NextSeq(), 6u);
     }
 
+    // The folder it makes is for its owner only.
+    void MakesItsFolderForItsOwnerOnly()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.filePath("outbox");
+        Outbox outbox(folder);
+        QVERIFY(outbox.Open().isEmpty());
+        QCOMPARE(QFile::permissions(folder) & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                                               QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther),
+                 QFileDevice::Permissions());
+    }
+
     void RewindSendsAgainFromTheFirstNotAcknowledged()
     {
         QTemporaryDir dir;

@@ -8,8 +8,9 @@
 #include <QPushButton>
 
 HistoryControls::HistoryControls(HistoryWriter& writer, QPushButton* button, MessageBoxes& boxes, ExchangeGate& gate,
-                                 QWidget* window)
-    : QObject(window), writer_(writer), button_(button), boxes_(boxes), gate_(gate), window_(window)
+                                 QString operatorName, QWidget* window)
+    : QObject(window), writer_(writer), button_(button), boxes_(boxes), gate_(gate),
+      operator_(std::move(operatorName)), window_(window)
 {
     button_->setObjectName(QStringLiteral("cmdHistory"));
     connect(button_, &QPushButton::clicked, this, [this] { Open(); });
@@ -31,7 +32,7 @@ HistoryControls::HistoryControls(HistoryWriter& writer, QPushButton* button, Mes
 void HistoryControls::Open()
 {
     if (!historyWindow_)
-        historyWindow_ = new HistoryWindow(writer_, boxes_, gate_, window_);
+        historyWindow_ = new HistoryWindow(writer_, boxes_, gate_, operator_, window_);
     historyWindow_->show();
     historyWindow_->raise();
     historyWindow_->activateWindow();

@@ -19,8 +19,9 @@ class HistoryControls : public QObject {
 
 public:
     // window: the main window, parent of the history window.
+    // operatorName: who is logged in.
     HistoryControls(HistoryWriter& writer, QPushButton* button, MessageBoxes& boxes, ExchangeGate& gate,
-                    QWidget* window);
+                    QString operatorName, QWidget* window);
 
     void Open();
     HistoryWindow* Window() const { return historyWindow_; } // none before it is first opened
@@ -32,6 +33,7 @@ private:
     QPushButton* button_;
     MessageBoxes& boxes_;
     ExchangeGate& gate_;
+    QString operator_;
     QWidget* window_;
     QPointer<HistoryWindow> historyWindow_;
 };

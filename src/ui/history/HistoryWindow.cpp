@@ -19,6 +19,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QSet>
 #include <QSysInfo>
@@ -186,8 +187,10 @@ QVariant HistoryModel::headerData(int section, Qt::Orientation orientation, int 
     return kinds.value((section - LeadColumns) % 3).arg(caption);
 }
 
-HistoryWindow::HistoryWindow(HistoryWriter& writer, MessageBoxes& boxes, ExchangeGate& gate, QWidget* parent)
-    : QWidget(parent, Qt::Window), writer_(writer), boxes_(boxes), gate_(gate), model_(this)
+HistoryWindow::HistoryWindow(HistoryWriter& writer, MessageBoxes& boxes, ExchangeGate& gate, QString operatorName,
+                             QWidget* parent)
+    : QWidget(parent, Qt::Window), writer_(writer), boxes_(boxes), gate_(gate), operator_(std::move(operatorName)),
+      model_(this)
 {
     setObjectName(QStringLiteral("frmHistory"));
     setWindowTitle(HistoryTexts::WindowTitle());
@@ -377,11 +380,15 @@ std::optional<QString> HistoryWindow::SaveCsv(const QString& path) const
     return std::nullopt;
 }
 
-std::optional<QString> HistoryWindow::SaveReport(const QString& path) const
+void HistoryWindow::SaveReport(const QString& path, const ReferenceStandard& reference)
 {
     ReportHeading heading;
     heading.bench = QSysInfo::machineHostName();
     heading.created = QDateTime::currentDateTime();
+    heading.software = QStringLiteral(VX_SOFTWARE);
+    heading.operatorName = operator_;
+    heading.reference = reference.identity;
+    heading.referenceDue = reference.due;
     TimeSpan span;
     if (chkFrom_->isChecked())
         span.from = dtFrom_->dateTime();
@@ -390,7 +397,27 @@ std::optional<QString> HistoryWindow::SaveReport(const QString& path) const
     if (span.from || span.to)
         heading.span = span;
     // The rows shown have passed the span already.
-    return WriteReportPdf(CalibrationReportHtml(heading, LastOfEachChannel(model_.Shown(), {})), path);
+    const QList<WriteEntry> entries = LastOfEachChannel(model_.Shown(), {});
+    ReportEntry row{heading.created, operator_, reference.identity, reference.due, {}};
+    for (const WriteEntry& entry : entries)
+        row.writes << entry.id;
+    const QPointer<HistoryWindow> self(this);
+    writer_.Record(row, [self, heading, entries, path](const HistoryDatabase::Recorded& recorded) mutable {
+        if (!self)
+            return;
+        QString problem;
+        if (recorded.fault) {
+            problem = HistoryTexts::ReportNotRecorded().arg(recorded.fault->reason);
+        } else {
+            heading.reportId = recorded.id;
+            heading.head = recorded.head;
+            if (const std::optional<QString> failed = WriteReportPdf(CalibrationReportHtml(heading, entries), path))
+                problem = HistoryTexts::SaveFailed().arg(path, *failed);
+        }
+        if (!problem.isEmpty())
+            self->boxes_.Show(problem, HistoryTexts::MessageTitle(), MessageIcon::Warning);
+        emit self->ReportDone(path, problem);
+    });
 }
 
 void HistoryWindow::AskAndSaveCsv()
@@ -410,11 +437,13 @@ void HistoryWindow::AskAndSaveReport()
         boxes_.Show(HistoryTexts::NothingToReport(), HistoryTexts::MessageTitle(), MessageIcon::Warning);
         return;
     }
+    ReferenceDialog ask(this);
+    if (ask.exec() != QDialog::Accepted)
+        return;
     const QString path = AskSaveFileName(
         this, HistoryTexts::PdfDialogTitle(), QDir::home().filePath(HistoryTexts::Report() + QStringLiteral(".pdf")),
         HistoryTexts::PdfFilter());
     if (path.isEmpty())
         return;
-    if (const std::optional<QString> problem = SaveReport(path))
-        boxes_.Show(HistoryTexts::SaveFailed().arg(path, *problem), HistoryTexts::MessageTitle(), MessageIcon::Warning);
+    SaveReport(path, ask.Entered());
 }

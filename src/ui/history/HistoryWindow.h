@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/history/ReferenceDialog.h"
 #include "history/HistoryEntry.h"
 #include "history/HistoryExport.h"
 
@@ -65,14 +66,21 @@ class HistoryWindow : public QWidget {
     Q_OBJECT
 
 public:
-    HistoryWindow(HistoryWriter& writer, MessageBoxes& boxes, ExchangeGate& gate, QWidget* parent = nullptr);
+    // operatorName: who is logged in, who makes the certificates.
+    HistoryWindow(HistoryWriter& writer, MessageBoxes& boxes, ExchangeGate& gate, QString operatorName,
+                  QWidget* parent = nullptr);
 
     // Reads the file again; a fault is shown once per distinct reason.
     void Refresh();
     // Reads only the rows added since the last read.
     void ReadNewRows();
     std::optional<QString> SaveCsv(const QString& path) const;
-    std::optional<QString> SaveReport(const QString& path) const;
+    // Records the certificate's row (the reference standard with it), then
+    // writes the PDF naming that row and the head; ReportDone tells how it went.
+    void SaveReport(const QString& path, const ReferenceStandard& reference);
+
+signals:
+    void ReportDone(const QString& path, const QString& problem); // problem empty: written
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -90,6 +98,7 @@ private:
     HistoryWriter& writer_;
     MessageBoxes& boxes_;
     ExchangeGate& gate_;
+    QString operator_;
     HistoryModel model_;
     QComboBox* cboChannel_;
     QComboBox* cboOperator_;

@@ -1,5 +1,6 @@
 // Alarms end to end: the console's serial code over a pseudo-terminal against
 // vx2810-sim, alarms.set and the files it writes in a temporary folder.
+#include "HistoryTestKey.h"
 #include "TestFiles.h"
 #include "WindowRig.h"
 #include "bus/ScanPlan.h"
@@ -226,7 +227,7 @@ private slots:
         QVERIFY(rig.Load());
         const QString path = QDir(rig.app.path()).filePath(HistoryFileName);
         {
-            HistoryWriter history(path);
+            HistoryWriter history(path, TestHistoryKey());
             rig.window->AttachHistory(history, QStringLiteral("li"));
             rig.c().comDoOnce->click();
             QTRY_COMPARE_WITH_TIMEOUT(Pane(rig)->text(), AlarmTexts::Pane(1), 10000);
@@ -234,8 +235,9 @@ private slots:
             rig.window.reset();
         } // the writer's end writes what it still holds
 
-        const HistoryCheck check = VerifyHistoryFile(path);
-        QCOMPARE(check.message, HistoryTexts::VerifyIntactWithAlarms().arg(path).arg(2).arg(0).arg(0).arg(2));
+        const HistoryCheck check = VerifyHistoryFile(path, TestHistorySecret());
+        QCOMPARE(int(check.outcome), int(HistoryCheck::Outcome::Intact));
+        QVERIFY2(check.message.startsWith(HistoryTexts::VerifyIntact().arg(path).arg(2) + u'\n'), qPrintable(check.message));
         QVERIFY(!QFileInfo::exists(QDir(RecordsFolder(rig.app.path())).filePath("alarms.csv")));
     }
 

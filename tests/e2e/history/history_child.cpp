@@ -29,7 +29,7 @@ int main(int argc, char** argv)
     Module1 module;
     RecordingMessageBoxes boxes;
     boxes.onShow = [&boxes] { std::fprintf(stderr, "box: %s\n", qPrintable(boxes.shown.last().prompt)); };
-    HistoryWriter history(QDir(folder).filePath(HistoryFileName));
+    HistoryWriter history(QDir(folder).filePath(HistoryFileName), KeyFromFile(QDir(folder).filePath(HistoryKeyFileName), true));
     QObject::connect(&history, &HistoryWriter::Written, [] {
         std::printf("rows\n");
         std::fflush(stdout);

@@ -1,6 +1,9 @@
+#include "SpoilFile.h"
 #include "SimProcess.h"
 #include "TestFiles.h"
+#include "appfolder/Language.h"
 #include "history/HistoryDatabase.h"
+#include "history/HistoryKey.h"
 #include "texts/HistoryTexts.h"
 
 #include <QDateTime>
@@ -56,6 +59,12 @@ WriteEntry Write(int channel)
     return entry;
 }
 
+AlarmEntry Alarm(int channel)
+{
+    return {QDateTime::currentDateTime(), channel, QStringLiteral("high"), QStringLiteral("40.00"),
+            QStringLiteral("48.00"), QStringLiteral("active-unacknowledged"), QString()};
+}
+
 } // namespace
 
 class TestE2eHistory : public QObject {
@@ -68,7 +77,7 @@ private slots:
         QTest::addColumn<QString>("spoil"); // SQL run on the file; "garbage": bytes that are no database
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("says");
-        QTest::newRow("intact") << "" << 0 << HistoryTexts::VerifyIntact().arg(FileMark).arg(4).arg(3).arg(1);
+        QTest::newRow("intact") << "" << 0 << HistoryTexts::VerifyIntact().arg(FileMark).arg(6);
         QTest::newRow("a value changed") << "UPDATE writes SET written_2 = 9 WHERE id = 2" << 1
                                          << HistoryTexts::VerifyBroken().arg(FileMark, HistoryTexts::WritesTable()).arg(2);
         QTest::newRow("a login changed") << "UPDATE logins SET name = 'x'" << 1
@@ -77,6 +86,24 @@ private slots:
                                       << HistoryTexts::VerifyUnreadable().arg(
                                              FileMark, HistoryTexts::ReasonNewer().arg(99).arg(HistoryDatabase::SchemaVersion));
         QTest::newRow("garbage") << "garbage" << 1 << HistoryTexts::VerifyUnreadable().arg(FileMark, HistoryTexts::ReasonCorrupt());
+        // What the chain alone does not see, the head beside the file does.
+        QTest::newRow("the newest write cut off") << "DELETE FROM writes WHERE id = 3" << 1
+                                                  << HistoryTexts::VerifyCutOff().arg(FileMark, HistoryTexts::WritesTable()).arg(3).arg(2);
+        QTest::newRow("every login cut off") << "DELETE FROM logins" << 1
+                                             << HistoryTexts::VerifyEmptied().arg(FileMark, HistoryTexts::LoginsTable()).arg(1);
+        QTest::newRow("alarms emptied") << "DELETE FROM alarms" << 1
+                                        << HistoryTexts::VerifyEmptied().arg(FileMark, HistoryTexts::AlarmsTable()).arg(2);
+        QTest::newRow("alarms dropped") << "DROP TABLE alarms" << 1
+                                        << HistoryTexts::VerifyDropped().arg(FileMark, HistoryTexts::AlarmsTable());
+        QTest::newRow("writes dropped") << "DROP TABLE writes" << 1
+                                        << HistoryTexts::VerifyDropped().arg(FileMark, HistoryTexts::WritesTable());
+        QTest::newRow("logins dropped") << "DROP TABLE logins" << 1
+                                        << HistoryTexts::VerifyDropped().arg(FileMark, HistoryTexts::LoginsTable());
+        QTest::newRow("head removed") << "head" << 1
+                                      << HistoryTexts::VerifyNoHead().arg(FileMark, FileMark + QStringLiteral(".head"));
+        QTest::newRow("empty file") << "empty" << 1 << HistoryTexts::VerifyUnreadable().arg(FileMark, HistoryTexts::ReasonEmpty());
+        QTest::newRow("a folder in its place") << "folder" << 1
+                                               << HistoryTexts::VerifyUnreadable().arg(FileMark, HistoryTexts::ReasonFolder());
     }
     void verifyHistoryOption()
     {
@@ -85,27 +112,99 @@ private slots:
         QFETCH(QString, says);
         QTemporaryDir dir;
         const QString path = dir.filePath(HistoryFileName);
+        const QString keyFile = dir.filePath(HistoryKeyFileName);
         {
+            const HistoryKey key = KeyFromFile(keyFile, true);
+            QVERIFY(key.secret);
             HistoryDatabase database;
-            QVERIFY(!database.OpenForWriting(path));
-            QVERIFY(!database.Append({Write(1), Write(2), Write(3)}, {LoginEntry{QDateTime::currentDateTime(), "op", true}}));
+            QVERIFY(!database.OpenForWriting(path, *key.secret));
+            QVERIFY(!database.Append({Write(1), Write(2), Write(3)}, {LoginEntry{QDateTime::currentDateTime(), "op", true}},
+                                     {Alarm(1), Alarm(2)}));
         }
-        if (spoil == "garbage") {
+        for (const QString& file : {path, path + ".head", keyFile})
+            QCOMPARE(QFile::permissions(file) & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther |
+                                                 QFileDevice::WriteOther | QFileDevice::ReadOwner),
+                     QFileDevice::ReadOwner);
+        if (spoil == "head") {
+            QVERIFY(QFile::remove(path + ".head"));
+        } else if (spoil == "empty" || spoil == "folder") {
+            for (const QString& file : {path, path + "-wal", path + "-shm"})
+                QFile::remove(file);
+            QVERIFY(spoil == "empty" ? WriteFile(path, {}) : QDir(dir.path()).mkdir(HistoryFileName));
+        } else if (spoil == "garbage") {
             for (const QString& file : {path, path + "-wal", path + "-shm"})
                 QFile::remove(file);
             QVERIFY(WriteFile(path, QByteArray(10000, '\x5a')));
         } else if (!spoil.isEmpty()) {
-            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "spoil");
-            db.setDatabaseName(path);
-            QVERIFY(db.open());
-            QVERIFY(QSqlQuery(db).exec(spoil));
-            db.close();
-            db = QSqlDatabase();
-            QSqlDatabase::removeDatabase("spoil");
+            QVERIFY(SpoilFile(path, spoil));
         }
-        const Run run = Verify({"--verify-history", path});
+        const Run run = Verify({"--verify-history", path, "--key", keyFile});
         QCOMPARE(run.exitCode, exitCode);
-        QCOMPARE((exitCode == 0 ? run.out : run.err).trimmed(), QString(says).replace(FileMark, path));
+        const QString told = (exitCode == 0 ? run.out : run.err).trimmed();
+        QCOMPARE(exitCode == 0 ? told.section(u'\n', 0, 0) : told, QString(says).replace(FileMark, path));
+    }
+
+    // Without the key the chain's form is still checked, and the check says
+    // that its authenticity could not be; in English with --lang en.
+    void verifyWithoutTheKey_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::newRow("Chinese") << "zh";
+        QTest::newRow("English") << "en";
+    }
+    void verifyWithoutTheKey()
+    {
+        QFETCH(QString, lang);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(HistoryFileName);
+        {
+            HistoryDatabase database;
+            QVERIFY(!database.OpenForWriting(path, *KeyFromFile(dir.filePath(HistoryKeyFileName), true).secret));
+            QVERIFY(!database.Append({Write(1)}, {}));
+        }
+        const QString missing = dir.filePath("none.key");
+        const Run run = Verify({"--verify-history", path, "--key", missing, "--lang", lang});
+        QCOMPARE(run.exitCode, 3);
+        InstallLanguage(lang == "en" ? Language::English : Language::Chinese);
+        const QString says = HistoryTexts::VerifyNotAuthenticated().arg(HistoryTexts::KeyFileMissing().arg(missing));
+        InstallLanguage(Language::Chinese);
+        QVERIFY2(run.out.contains(says), qPrintable(run.out));
+        QCOMPARE(run.out.contains(u"哈希链"), lang == "zh");
+        // A tampered row is still found.
+        QVERIFY(SpoilFile(path, "UPDATE writes SET prev_hash = hash"));
+        QCOMPARE(Verify({"--verify-history", path, "--key", missing}).exitCode, 1);
+    }
+
+    // A head from elsewhere (a certificate's, the broker's) is checked against
+    // instead of the one beside the file, which a tamperer may have rewritten.
+    void verifyAgainstAHeadFromElsewhere()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(HistoryFileName);
+        const QString keyFile = dir.filePath(HistoryKeyFileName);
+        const QByteArray key = *KeyFromFile(keyFile, true).secret;
+        {
+            HistoryDatabase database;
+            QVERIFY(!database.OpenForWriting(path, key));
+            QVERIFY(!database.Append({Write(1), Write(2)}, {}));
+        }
+        const QString kept = dir.filePath("kept.head");
+        QVERIFY(QFile::copy(path + ".head", kept));
+        {
+            // The newest row goes and the head beside the file is put back as it stood before it.
+            HistoryDatabase database;
+            QVERIFY(!database.OpenForWriting(path, key));
+            QVERIFY(!database.Append({Write(3)}, {}));
+        }
+        const QString elsewhere = dir.filePath("elsewhere.head");
+        QVERIFY(QFile::copy(path + ".head", elsewhere));
+        QVERIFY(SpoilFile(path, "DELETE FROM writes WHERE id = 3"));
+        QVERIFY(QFile::remove(path + ".head"));
+        QVERIFY(QFile::copy(kept, path + ".head"));
+        QCOMPARE(Verify({"--verify-history", path, "--key", keyFile}).exitCode, 0);
+        const Run run = Verify({"--verify-history", path, "--key", keyFile, "--head", elsewhere});
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.err.trimmed(), HistoryTexts::VerifyCutOff().arg(path, HistoryTexts::WritesTable()).arg(3).arg(2));
     }
 
     void verifyHistoryBadCommandLine()
@@ -150,7 +249,7 @@ private slots:
         QVERIFY(console.waitForFinished(10000));
         QCOMPARE(console.exitStatus(), QProcess::CrashExit);
 
-        const Run run = Verify({"--verify-history", path});
+        const Run run = Verify({"--verify-history", path, "--key", app.filePath(HistoryKeyFileName)});
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
         const qsizetype rows = WritesIn(path);
         QVERIFY2(rows >= reports, qPrintable(QString::number(rows)));
@@ -173,10 +272,11 @@ private slots:
         }
         // The next start opens it and adds to it.
         HistoryDatabase next;
-        QVERIFY(!next.OpenForWriting(path));
+        const QString keyFile = app.filePath(HistoryKeyFileName);
+        QVERIFY(!next.OpenForWriting(path, *KeyFromFile(keyFile, false).secret));
         QVERIFY(!next.Append({Write(4)}, {}));
         next.Close();
-        QCOMPARE(Verify({"--verify-history", path}).exitCode, 0);
+        QCOMPARE(Verify({"--verify-history", path, "--key", keyFile}).exitCode, 0);
         QCOMPARE(WritesIn(path), rows + 1);
     }
 };

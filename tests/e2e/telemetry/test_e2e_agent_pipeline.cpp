@@ -7,6 +7,7 @@
 #include "TestFiles.h"
 
 #include "history/HistoryDatabase.h"
+#include "history/HistoryKey.h"
 #include "history/HistoryWriter.h"
 #include "texts/HistoryTexts.h"
 
@@ -153,7 +154,8 @@ private slots:
         QVERIFY(WriteFile(folder.filePath("alarms.set"), "2,\"high\",40.00,0.50,0\r\n"));
         const QString path = folder.filePath(HistoryFileName);
         if (history) {
-            HistoryWriter writer(path);
+            // The service's key file in its state folder, as the agent finds it.
+            HistoryWriter writer(path, KeyFromFile(folder.filePath(HistoryKeyFileName), true));
             writer.Add(LoginEntry{QDateTime::currentDateTime(), QStringLiteral("li"), true});
         }
         QProcess agent;
@@ -166,8 +168,10 @@ private slots:
 
         const QString csv = QDir(folder.filePath("records")).filePath("alarms.csv");
         if (history) {
-            QCOMPARE(VerifyHistoryFile(path).message,
-                     HistoryTexts::VerifyIntactWithAlarms().arg(path).arg(2).arg(0).arg(1).arg(1));
+            const HistoryCheck check =
+                VerifyHistoryFile(path, *KeyFromFile(folder.filePath(HistoryKeyFileName), false).secret);
+            QCOMPARE(int(check.outcome), int(HistoryCheck::Outcome::Intact));
+            QVERIFY2(check.message.startsWith(HistoryTexts::VerifyIntact().arg(path).arg(2) + u'\n'), qPrintable(check.message));
             QVERIFY(!QFileInfo::exists(csv));
         } else {
             QFile file(csv);
