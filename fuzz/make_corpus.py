@@ -241,6 +241,14 @@ seeds = {
         "other": b"fr",
         "long": b"en" + b" " * 80,
     },
+    "fuzz_mqtt_config": {
+        "one": b"url=mqtt://127.0.0.1:1883\nbench=B1\n",
+        "two_tls": b"url=mqtts://a:8883,mqtts://b:8883\nqos=1\nformat=influx\nprefix=plant/hall/b7\n",
+        "ipv6": b"url=mqtt://[::1]:1883,mqtt://b:1\n",
+        "bad_list": b"url=mqtt://a:1,,http://b:1\n",
+        "latin1": b"url=mqtt://a:1\nbench=B\xe4\n",
+        "files": b"url=mqtts://a:1\npassword_file=pw\nca_file=ca.pem\n# comment\r\n",
+    },
 }
 
 for target, files in seeds.items():

@@ -240,6 +240,101 @@
     </message>
 </context>
 <context>
+    <name>AgentTexts</name>
+    <message>
+        <source>用法：vx2810-agent [--folder 文件夹] [--interval 毫秒] [--record] [--lang en|zh]
+       vx2810-agent --once [--json]   轮询一次，回复正确时退出码为 0
+       vx2810-agent --check           读所有设置文件并报告，不轮询
+       vx2810-agent --help
+mqtt.ini 的 url 可列出几个服务器，用逗号隔开：url=mqtts://a:8883,mqtts://b:8883</source>
+        <translation>Usage: vx2810-agent [--folder FOLDER] [--interval MS] [--record] [--lang en|zh]
+       vx2810-agent --once [--json]   poll once; exit code 0 when the reply is good
+       vx2810-agent --check           read every settings file and report; no polling
+       vx2810-agent --help
+mqtt.ini&apos;s url may list several brokers, separated by commas: url=mqtts://a:8883,mqtts://b:8883</translation>
+    </message>
+    <message>
+        <source>不认识的参数 %1（--help 列出所有参数）</source>
+        <translation>unknown option %1 (--help lists every option)</translation>
+    </message>
+    <message>
+        <source>参数 %1 后面缺少值</source>
+        <translation>option %1 needs a value</translation>
+    </message>
+    <message>
+        <source>参数 %1 只能给一次</source>
+        <translation>option %1 may be given once only</translation>
+    </message>
+    <message>
+        <source>--interval 应为 0 到 3600000 毫秒，不能是 %1</source>
+        <translation>--interval takes 0 to 3600000 milliseconds, not %1</translation>
+    </message>
+    <message>
+        <source>--lang 只能是 en 或 zh，不能是 %1</source>
+        <translation>--lang takes en or zh, not %1</translation>
+    </message>
+    <message>
+        <source>--json 只与 --once 一起用</source>
+        <translation>--json goes with --once only</translation>
+    </message>
+    <message>
+        <source>仪器没有正确回复</source>
+        <translation>the instrument did not reply correctly</translation>
+    </message>
+    <message>
+        <source>%1 不存在：读数无处发布；只记录读数时请给 --record</source>
+        <translation>%1 is missing: the readings have nowhere to go; give --record to record them only</translation>
+    </message>
+    <message>
+        <source>文件夹 %1 无法使用：%2</source>
+        <translation>folder %1 cannot be used: %2</translation>
+    </message>
+    <message>
+        <source>无法在其中写文件</source>
+        <translation>no file can be written in it</translation>
+    </message>
+    <message>
+        <source>设置文件都可以使用</source>
+        <translation>the settings files can all be used</translation>
+    </message>
+    <message>
+        <source>设置文件有 %1 处问题，代理无法这样运行</source>
+        <translation>the settings files have %1 problem(s): the agent cannot run like this</translation>
+    </message>
+    <message>
+        <source>串口已打开，开始轮询</source>
+        <translation>port open, polling</translation>
+    </message>
+    <message>
+        <source>轮询已停止，串口已释放</source>
+        <translation>polling stopped, port let go</translation>
+    </message>
+    <message>
+        <source>已连接到消息服务器</source>
+        <translation>connected to the broker</translation>
+    </message>
+    <message>
+        <source>站 %1 最近一次轮询：%2</source>
+        <translation>station %1, last poll: %2</translation>
+    </message>
+    <message>
+        <source>%1：设备不存在。请检查连接，或在 ports.set 中为该串口指定设备</source>
+        <translation>%1: no such device. Check the cable, or name the port&apos;s device in ports.set</translation>
+    </message>
+    <message>
+        <source>%1：符号链接形成循环，到不了设备。请在 ports.set 中重新指定设备</source>
+        <translation>%1: its links go round in a circle and reach no device. Name the device again in ports.set</translation>
+    </message>
+    <message>
+        <source>%1：代理的用户无权打开（属主 %2，属组 %3，权限 %4）。请把该用户加入属组 %3，或在服务的 DeviceAllow 中允许该设备</source>
+        <translation>%1: the agent&apos;s user may not open it (owner %2, group %3, mode %4). Add the user to group %3, or allow the device in the service&apos;s DeviceAllow</translation>
+    </message>
+    <message>
+        <source>服务的 WatchdogSec 短于两次轮询的间隔：请加长 WatchdogSec 或缩短 --interval</source>
+        <translation>the service&apos;s WatchdogSec is shorter than two poll intervals: make WatchdogSec longer or --interval shorter</translation>
+    </message>
+</context>
+<context>
     <name>AlarmTexts</name>
     <message>
         <source>报警 %1</source>
@@ -2717,10 +2812,6 @@ With --append the record is added to LOGIN_SET (made if missing), else printed, 
         <translation>line too long (over %1 characters)</translation>
     </message>
     <message>
-        <source>地址应为 mqtt://主机:端口 或 mqtts://主机:端口，发布已关闭</source>
-        <translation>the address must be mqtt://host:port or mqtts://host:port; publishing is off</translation>
-    </message>
-    <message>
         <source>mqtt.ini 没有给出地址（url），发布已关闭</source>
         <translation>mqtt.ini gives no address (url); publishing is off</translation>
     </message>
@@ -2849,18 +2940,6 @@ With --append the record is added to LOGIN_SET (made if missing), else printed, 
         <translation>no mqtt.ini: readings are not published</translation>
     </message>
     <message>
-        <source>参数 %1 不对：%2</source>
-        <translation>bad argument %1: %2</translation>
-    </message>
-    <message>
-        <source>用法：vx2810-agent [--folder 文件夹] [--interval 毫秒] [--record] [--once --json]</source>
-        <translation>Usage: vx2810-agent [--folder FOLDER] [--interval MS] [--record] [--once --json]</translation>
-    </message>
-    <message>
-        <source>仪器没有正确回复</source>
-        <translation>the instrument did not reply correctly</translation>
-    </message>
-    <message>
         <source>；</source>
         <translation>; </translation>
     </message>
@@ -2870,6 +2949,18 @@ With --append the record is added to LOGIN_SET (made if missing), else printed, 
             <numerusform>%n reading waiting; the files hold %1 KiB, sent readings included</numerusform>
             <numerusform>%n readings waiting; the files hold %1 KiB, sent readings included</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>地址应为 mqtt://主机:端口 或 mqtts://主机:端口，几个服务器用逗号隔开、不重复，发布已关闭</source>
+        <translation>the url should be mqtt://host:port or mqtts://host:port, several brokers separated by commas, none twice; publishing is off</translation>
+    </message>
+    <message>
+        <source>含有不是 UTF-8 的字节，此行不用</source>
+        <translation>holds bytes that are not UTF-8; the line is not used</translation>
+    </message>
+    <message>
+        <source>服务器的证书不是给 %1 的（主机名不符），拒绝连接</source>
+        <translation>the broker&apos;s certificate is not made out to %1 (host name mismatch); connection refused</translation>
     </message>
     <message>
         <source>sync 只能是 every、never 或 1 到 60000 的毫秒数，按每 %1 毫秒同步一次</source>

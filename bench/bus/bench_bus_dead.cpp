@@ -100,7 +100,9 @@ bool RunAgent(int dead, long periods, double boundMs)
     QProcess agent;
     agent.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     EndWithThisProcess(agent);
-    agent.start(QStringLiteral(VX_AGENT_PATH), {"--folder", folder.path(), "--interval", QString::number(IntervalMs)});
+    // --record: without mqtt.ini or it the agent has nothing to do and ends.
+    agent.start(QStringLiteral(VX_AGENT_PATH),
+                {"--folder", folder.path(), "--interval", QString::number(IntervalMs), "--record"});
     if (!agent.waitForStarted(10000))
         return false;
     const bool told = Report("agent", dead, sim, periods, boundMs);

@@ -1,40 +1,47 @@
-#include "AgentLog.h"
+#include "agent/AgentLog.h"
 
-#include "pipeline/Pipeline.h"
-#include "texts/DevicesTexts.h"
+#include <QRegularExpression>
 
 #include <cstdio>
 
-void Say(const QString& text)
+namespace {
+
+// A value stays bare where it holds nothing a reader would split on; else it
+// is quoted, its quotes and backslashes escaped and its line ends spelt out,
+// so that a message never runs onto a second line.
+QString Value(const QString& value)
 {
-    std::fprintf(stderr, "%s\n", text.toUtf8().constData());
+    static const QRegularExpression plain(QStringLiteral("^[^\\s\"\\\\=]+$"));
+    if (plain.match(value).hasMatch())
+        return value;
+    QString quoted = value;
+    quoted.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+        .replace(QLatin1Char('"'), QStringLiteral("\\\""))
+        .replace(QLatin1Char('\n'), QStringLiteral("\\n"))
+        .replace(QLatin1Char('\r'), QStringLiteral("\\r"));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
-void LogPipeline(Pipeline& pipeline)
+} // namespace
+
+QString LogLine(LogPriority priority, const QString& event, const LogFields& fields, const QString& text)
 {
-    Publisher& publisher = pipeline.Publish();
-    // Publishing on, its thread tells mqtt.ini's problems with its own.
-    if (!publisher.IsOn()) {
-        for (const QString& problem : publisher.Status().problems)
-            Say(problem);
-    }
-    QObject::connect(&publisher, &Publisher::StatusChanged, &pipeline,
-                     [last = QString()](const PublishStatus& s) mutable {
-                         for (const QString& problem : s.problems)
-                             Say(problem);
-                         if (s.lastError != last && !s.lastError.isEmpty())
-                             Say(s.lastError);
-                         last = s.lastError;
-                     });
-    QObject::connect(&pipeline.Recording(), &ReadingsOutput::Failed, &pipeline, &Say);
-    QObject::connect(&pipeline.Alarms(), &AlarmWatch::JournalFailed, &pipeline, &Say);
-    for (const QString& problem : pipeline.Alarms().Problems())
-        Say(problem);
-    if (const std::optional<SettingsError>& error = pipeline.Stations().StationsError())
-        Say(error->Message());
-    QObject::connect(&pipeline.Port(), &PortWatch::Gone, &pipeline,
-                     [](std::int16_t port) { Say(DevicesTexts::PortUnplugged(port)); });
-    QObject::connect(&pipeline.Port(), &PortWatch::Reopened, &pipeline, [](std::int16_t port, const QString& device) {
-        Say(DevicesTexts::PortReopened(port, device));
-    });
+    QString line = QStringLiteral("<%1>event=%2").arg(int(priority)).arg(event);
+    for (const auto& [key, value] : fields)
+        line += QLatin1Char(' ') + key + QLatin1Char('=') + Value(value);
+    if (!text.isEmpty())
+        line += QStringLiteral(" text=") + Value(text);
+    return line;
+}
+
+void WriteLogLine(const QString& line)
+{
+    const QByteArray bytes = (line + QLatin1Char('\n')).toUtf8();
+    std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stderr);
+    std::fflush(stderr);
+}
+
+void Log(LogPriority priority, const QString& event, const LogFields& fields, const QString& text)
+{
+    WriteLogLine(LogLine(priority, event, fields, text));
 }

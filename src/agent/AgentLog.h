@@ -1,12 +1,19 @@
 #pragma once
 
-class Pipeline;
-class QString;
+#include <QList>
+#include <QPair>
+#include <QString>
 
-// One line on standard error.
-void Say(const QString& text);
+// The agent's log: one line a message on standard error, a journald priority
+// first (journalctl -p warning finds the warnings), then a stable key and
+// fields that scripts may match whatever the language, then the words:
+//   <3>event=port_gone port=COM4 device=/dev/ttyUSB0 text="…"
+enum class LogPriority { Error = 3, Warning = 4, Info = 6 };
 
-// What the pipeline has to say goes to standard error, one line each: the
-// publisher's problems and errors, a failed readings file, an alarm
-// journal that fails, the port gone and back.
-void LogPipeline(Pipeline& pipeline);
+using LogFields = QList<QPair<QString, QString>>;
+
+QString LogLine(LogPriority priority, const QString& event, const LogFields& fields, const QString& text = {});
+
+// Writes a line made by LogLine and a line end to standard error at once.
+void WriteLogLine(const QString& line);
+void Log(LogPriority priority, const QString& event, const LogFields& fields, const QString& text = {});

@@ -1,14 +1,14 @@
 #pragma once
 
+#include "agent/AgentLog.h"
+
 #include "acquisition/AcquisitionView.h"
 #include "exchange/ExchangeView.h"
-#include "shared/MessageBoxes.h"
 #include "startup/StartUp.h"
 
 #include <QString>
 #include <QStringList>
 
-#include <cstdio>
 
 // The boxes the poll and start-up read and write, without a window: the
 // presets of the acquisition page, what start-up fills in, and the interval.
@@ -24,7 +24,7 @@ public:
     void SetReading(int, const QString&) override {}
     void MarkInvalid(AcquisitionBox, const QString& reason) override
     {
-        std::fprintf(stderr, "%s\n", reason.toUtf8().constData());
+        Log(LogPriority::Error, QStringLiteral("settings_bad"), {}, reason);
     }
     void ClearMark(AcquisitionBox) override {}
 
@@ -53,18 +53,4 @@ private:
     QString station_ = QStringLiteral("2");
     QString length_ = QStringLiteral("16");
     QString counter_ = QStringLiteral("0");
-};
-
-// Messages go to standard error, one a line.
-class StderrMessages final : public MessageBoxes {
-public:
-    void Show(const QString& prompt, const QString&, MessageIcon) override
-    {
-        ++shown_;
-        std::fprintf(stderr, "%s\n", prompt.toUtf8().constData());
-    }
-    int Shown() const { return shown_; }
-
-private:
-    int shown_ = 0;
 };

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+#include <QStringDecoder>
 #include <QSysInfo>
 
 namespace {
@@ -32,18 +33,37 @@ bool IsPrefix(const QString& prefix)
            !prefix.contains(QStringLiteral("//")) && !prefix.contains(bad);
 }
 
-bool ParseUrl(const QString& url, MqttConfig& config)
+// A broker url names no path, user or query: those would be ignored unseen.
+std::optional<MqttBroker> ParseBroker(const QString& url)
 {
     static const QRegularExpression form(QStringLiteral("^(mqtts?)://([A-Za-z0-9._-]+|\\[[0-9A-Fa-f:.]+\\]):([0-9]{1,5})$"));
     const QRegularExpressionMatch m = form.match(url);
     if (!m.hasMatch())
-        return false;
+        return std::nullopt;
     const int port = m.captured(3).toInt();
     if (port < 1 || port > 65535)
-        return false;
-    config.tls = m.captured(1) == QStringLiteral("mqtts");
-    config.host = m.captured(2);
-    config.port = port;
+        return std::nullopt;
+    return MqttBroker{m.captured(1) == QStringLiteral("mqtts"), m.captured(2), port};
+}
+
+// Every broker of a comma-separated list, or none when one of them is bad.
+bool ParseUrls(const QString& urls, MqttConfig& config)
+{
+    QList<MqttBroker> brokers;
+    for (const QString& url : urls.split(QLatin1Char(','))) {
+        const std::optional<MqttBroker> broker = ParseBroker(url.trimmed());
+        if (!broker)
+            return false;
+        for (const MqttBroker& other : brokers) {
+            if (other.Url() == broker->Url())
+                return false;
+        }
+        brokers << *broker;
+    }
+    config.tls = brokers.first().tls;
+    config.host = brokers.first().host;
+    config.port = brokers.first().port;
+    config.others = brokers.mid(1);
     return true;
 }
 
@@ -54,10 +74,28 @@ QString InFolder(const QString& folder, const QString& name)
 
 } // namespace
 
-QString MqttConfig::Url() const
+QString MqttBroker::Url() const
 {
     const QString scheme = tls ? QStringLiteral("mqtts") : QStringLiteral("mqtt");
     return QStringLiteral("%1://%2:%3").arg(scheme, host).arg(port);
+}
+
+QString MqttConfig::Url() const
+{
+    return MqttBroker{tls, host, port}.Url();
+}
+
+QList<MqttBroker> MqttConfig::Brokers() const
+{
+    return QList<MqttBroker>{MqttBroker{tls, host, port}} + others;
+}
+
+QString MqttConfig::Urls() const
+{
+    QStringList urls;
+    for (const MqttBroker& broker : Brokers())
+        urls << broker.Url();
+    return urls.join(QLatin1Char(','));
 }
 
 MqttConfigResult ParseMqttConfig(const QByteArray& text, const QString& folder, const QString& defaultBench)
@@ -65,6 +103,7 @@ MqttConfigResult ParseMqttConfig(const QByteArray& text, const QString& folder, 
     MqttConfigResult result;
     if (text.contains('\0')) {
         result.problems << TelemetryTexts::NotText();
+        result.stoppers = result.problems;
         return result;
     }
     MqttConfig config;
@@ -76,11 +115,21 @@ MqttConfigResult ParseMqttConfig(const QByteArray& text, const QString& folder, 
     for (int i = 0; i < lines.size(); ++i) {
         const int number = i + 1;
         auto problem = [&](const QString& what) { result.problems << TelemetryTexts::BadLine().arg(number).arg(what); };
+        auto stopper = [&](const QString& what) {
+            problem(what);
+            result.stoppers << result.problems.last();
+        };
         if (lines[i].size() > MaxConfigLine) {
             problem(TelemetryTexts::LineTooLong().arg(MaxConfigLine));
             continue;
         }
-        const QString line = QString::fromUtf8(lines[i]).trimmed();
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString line = QString(utf8(lines[i])).trimmed();
+        // Taken as it is, a stray byte would become U+FFFD in a topic or a name.
+        if (utf8.hasError()) {
+            stopper(TelemetryTexts::NotUtf8());
+            continue;
+        }
         if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
             continue;
         const qsizetype eq = line.indexOf(QLatin1Char('='));
@@ -100,16 +149,19 @@ MqttConfigResult ParseMqttConfig(const QByteArray& text, const QString& folder, 
         }
         seen.insert(key, number);
         if (value.isEmpty()) {
-            problem(TelemetryTexts::EmptyValue().arg(key));
-            if (key == QStringLiteral("url"))
+            if (key == QStringLiteral("url")) {
                 urlGiven = true;
+                stopper(TelemetryTexts::EmptyValue().arg(key));
+            } else {
+                problem(TelemetryTexts::EmptyValue().arg(key));
+            }
             continue;
         }
         if (key == QStringLiteral("url")) {
             urlGiven = true;
-            urlGood = ParseUrl(value, config);
+            urlGood = ParseUrls(value, config);
             if (!urlGood)
-                problem(TelemetryTexts::BadUrl());
+                stopper(TelemetryTexts::BadUrl());
         } else if (key == QStringLiteral("bench")) {
             if (IsPlainName(value))
                 config.bench = value;
@@ -143,25 +195,25 @@ MqttConfigResult ParseMqttConfig(const QByteArray& text, const QString& folder, 
             const QString path = InFolder(folder, value);
             // As ssh does for a key: a password others may read is not used.
             if (const std::optional<QString> open = OpenToOthers(path)) {
-                problem(*open);
+                stopper(*open);
                 continue;
             }
             QFile file(path);
             if (!file.open(QIODevice::ReadOnly)) {
-                problem(TelemetryTexts::FileUnreadable().arg(path));
+                stopper(TelemetryTexts::FileUnreadable().arg(path));
                 continue;
             }
             QByteArray password = file.read(MaxConfigLine);
             while (password.endsWith('\n') || password.endsWith('\r'))
                 password.chop(1);
             if (password.isEmpty())
-                problem(TelemetryTexts::PasswordEmpty().arg(path));
+                stopper(TelemetryTexts::PasswordEmpty().arg(path));
             else
                 config.password = password;
         } else {
             const QString path = InFolder(folder, value);
             if (!QFileInfo(path).isReadable()) {
-                problem(TelemetryTexts::FileUnreadable().arg(path));
+                stopper(TelemetryTexts::FileUnreadable().arg(path));
                 continue;
             }
             if (key == QStringLiteral("ca_file"))
@@ -172,8 +224,10 @@ MqttConfigResult ParseMqttConfig(const QByteArray& text, const QString& folder, 
                 config.keyFile = path;
         }
     }
-    if (!urlGiven)
+    if (!urlGiven) {
         result.problems << TelemetryTexts::NoUrl();
+        result.stoppers << TelemetryTexts::NoUrl();
+    }
     if (!urlGood)
         return result;
     if (config.bench.isEmpty())
@@ -189,7 +243,7 @@ MqttConfigResult LoadMqttConfig(const QString& folder)
     if (!file.exists())
         return {};
     if (!file.open(QIODevice::ReadOnly))
-        return {std::nullopt, {TelemetryTexts::IniUnreadable()}};
+        return {std::nullopt, {TelemetryTexts::IniUnreadable()}, {TelemetryTexts::IniUnreadable()}};
     // One line too long is named; a file far beyond any real one is not read on.
     const QByteArray text = file.read(1 << 20);
     return ParseMqttConfig(text, folder, QSysInfo::machineHostName().section(QLatin1Char('.'), 0, 0));

@@ -1,6 +1,7 @@
 #include "telemetry/PublishLink.h"
 
 #include "telemetry/Payloads.h"
+#include "telemetry/TlsDiagnosis.h"
 #include "texts/TelemetryTexts.h"
 
 #include <QCoreApplication>
@@ -28,6 +29,14 @@ constexpr int ClosingMs = 800;
 const QByteArray Online = QByteArrayLiteral("online");
 const QByteArray Offline = QByteArrayLiteral("offline");
 const QByteArray Degraded = QByteArrayLiteral("degraded");
+
+QByteArray ClientUri(const MqttBroker& broker)
+{
+    return QStringLiteral("%1://%2:%3")
+        .arg(broker.tls ? QStringLiteral("ssl") : QStringLiteral("tcp"), broker.host)
+        .arg(broker.port)
+        .toUtf8();
+}
 
 bool NameResolves(const QString& host)
 {
@@ -61,7 +70,10 @@ PublishLink::PublishLink(MqttConfig config, QString folder, int summaryMs, int f
     // Started by the first frame not synced: an idle outbox wakes nobody.
     groupCommit_->setSingleShot(true);
     groupCommit_->setInterval(config_.sync.everyMs);
-    url_ = QStringLiteral("%1://%2:%3").arg(config_.tls ? QStringLiteral("ssl") : QStringLiteral("tcp"), config_.host).arg(config_.port).toUtf8();
+    for (const MqttBroker& broker : config_.Brokers())
+        brokerUris_ << ClientUri(broker);
+    for (QByteArray& uri : brokerUris_)
+        brokerUriList_.push_back(uri.data());
     clientId_ = QStringLiteral("vx2810-%1-%2").arg(config_.bench).arg(getpid()).toUtf8();
     statusTopic_ = StatusTopic(config_).toUtf8();
     username_ = config_.username.toUtf8();
@@ -74,7 +86,7 @@ PublishLink::PublishLink(MqttConfig config, QString folder, int summaryMs, int f
     countsTell_->setSingleShot(true);
     countsTell_->setInterval(countsMs);
     status_.on = true;
-    status_.broker = config_.Url();
+    status_.broker = config_.Urls();
     status_.bench = config_.bench;
 }
 
@@ -105,11 +117,13 @@ void PublishLink::Start(const QStringList& configProblems)
     // Without TLS, OpenSSL's tables and error strings are never loaded: a
     // megabyte and a half of each agent's memory.
     MQTTAsync_init_options init = MQTTAsync_init_options_initializer;
-    init.do_openssl_init = config_.tls ? 1 : 0;
+    const QList<MqttBroker> brokers = config_.Brokers();
+    init.do_openssl_init =
+        std::any_of(brokers.begin(), brokers.end(), [](const MqttBroker& b) { return b.tls; }) ? 1 : 0;
     MQTTAsync_global_init(&init);
     MQTTAsync_createOptions create = MQTTAsync_createOptions_initializer;
     create.sendWhileDisconnected = 0;
-    const int rc = MQTTAsync_createWithOptions(&client_, url_.constData(), clientId_.constData(),
+    const int rc = MQTTAsync_createWithOptions(&client_, brokerUris_.first().constData(), clientId_.constData(),
                                                MQTTCLIENT_PERSISTENCE_NONE, nullptr, &create);
     if (rc != MQTTASYNC_SUCCESS) {
         client_ = nullptr;
@@ -153,6 +167,7 @@ void PublishLink::Stop()
             options.onFailure = [](void* context, MQTTAsync_failureData*) {
                 static_cast<std::promise<void>*>(context)->set_value();
             };
+            ClearAlarms();
             if (MQTTAsync_sendMessage(client_, statusTopic_.constData(), &message, &options) == MQTTASYNC_SUCCESS)
                 wait(said);
             MQTTAsync_disconnectOptions disconnect = MQTTAsync_disconnectOptions_initializer;
@@ -175,6 +190,21 @@ void PublishLink::Stop()
     outbox_.SaveState();
 }
 
+// An empty retained message removes the retained one. Sent before "offline"
+// on the same connection, the broker has taken them when it takes that.
+void PublishLink::ClearAlarms()
+{
+    for (const std::uint8_t station : alarmStations_) {
+        const QByteArray topic = AlarmTopic(config_, station).toUtf8();
+        MQTTAsync_message message = MQTTAsync_message_initializer;
+        message.payload = nullptr;
+        message.payloadlen = 0;
+        message.qos = 1;
+        message.retained = 1;
+        MQTTAsync_sendMessage(client_, topic.constData(), &message, nullptr);
+    }
+}
+
 void PublishLink::Connect()
 {
     if (!client_ || connected_ || connecting_)
@@ -188,6 +218,10 @@ void PublishLink::Connect()
     options.context = this;
     options.onSuccess = &PublishLink::OnConnected;
     options.onFailure = &PublishLink::OnConnectFailed;
+    if (brokerUriList_.size() > 1) {
+        options.serverURIcount = int(brokerUriList_.size());
+        options.serverURIs = brokerUriList_.data();
+    }
     MQTTAsync_willOptions will = MQTTAsync_willOptions_initializer;
     will.topicName = statusTopic_.constData();
     will.message = Offline.constData();
@@ -220,8 +254,10 @@ void PublishLink::Connect()
     }
 }
 
-void PublishLink::Connected()
+void PublishLink::Connected(const QByteArray& uri)
 {
+    const qsizetype reached = brokerUris_.indexOf(uri);
+    status_.broker = config_.Brokers().value(reached < 0 ? 0 : reached).Url();
     connecting_ = false;
     connected_ = true;
     retryMs_ = firstRetryMs_;
@@ -261,15 +297,32 @@ void PublishLink::ConnectFailed(int code, const QString& message)
     case 2:
     case 3: status_.lastError = TelemetryTexts::ErrorRefused().arg(code); break;
     default:
-        if (sslFailed_ || message.contains(QStringLiteral("SSL"), Qt::CaseInsensitive))
-            status_.lastError = TelemetryTexts::ErrorUntrusted();
-        else if (!NameResolves(config_.host))
-            status_.lastError = TelemetryTexts::ErrorNameNotFound().arg(config_.host);
-        else
-            status_.lastError = TelemetryTexts::ErrorUnreachable();
+        status_.lastError = ConnectFailure(message);
     }
     RetryLater();
     Tell();
+}
+
+// Of several brokers, the last one tried says why: that is the one an
+// operator would look at after the others.
+QString PublishLink::ConnectFailure(const QString& message) const
+{
+    for (const MqttBroker& broker : config_.Brokers()) {
+        if (!NameResolves(broker.host))
+            return TelemetryTexts::ErrorNameNotFound().arg(broker.host);
+    }
+    const MqttBroker last = config_.Brokers().last();
+    if (last.tls) {
+        switch (DiagnoseTls(last.host, last.port, config_.caFile)) {
+        case TlsDiagnosis::HostMismatch: return TelemetryTexts::ErrorHostMismatch().arg(last.host);
+        case TlsDiagnosis::Untrusted: return TelemetryTexts::ErrorUntrusted();
+        case TlsDiagnosis::Unreachable: return TelemetryTexts::ErrorUnreachable();
+        case TlsDiagnosis::Fine: break;
+        }
+    }
+    if (sslFailed_ || message.contains(QStringLiteral("SSL"), Qt::CaseInsensitive))
+        return TelemetryTexts::ErrorUntrusted();
+    return TelemetryTexts::ErrorUnreachable();
 }
 
 void PublishLink::Lost()
@@ -354,6 +407,7 @@ void PublishLink::Take(const ExchangeRecord& record)
 // Retained, so that a subscriber coming later learns what is active now.
 void PublishLink::TakeAlarms(std::uint8_t station, const QDateTime& time, const QString& active)
 {
+    alarmStations_.insert(station);
     Keep(AlarmTopic(config_, station), AlarmPayload({outbox_.Epoch(), outbox_.NextSeq()}, time, station, active),
          time.toMSecsSinceEpoch(), true);
 }
@@ -402,10 +456,11 @@ void PublishLink::Tell()
     status_.problems.clear();
 }
 
-void PublishLink::OnConnected(void* context, MQTTAsync_successData*)
+void PublishLink::OnConnected(void* context, MQTTAsync_successData* data)
 {
     auto* link = static_cast<PublishLink*>(context);
-    QMetaObject::invokeMethod(link, [link] { link->Connected(); }, Qt::QueuedConnection);
+    const QByteArray uri = data && data->alt.connect.serverURI ? QByteArray(data->alt.connect.serverURI) : QByteArray();
+    QMetaObject::invokeMethod(link, [link, uri] { link->Connected(uri); }, Qt::QueuedConnection);
 }
 
 void PublishLink::OnConnectFailed(void* context, MQTTAsync_failureData* data)

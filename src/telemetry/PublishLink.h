@@ -17,7 +17,9 @@
 #include <deque>
 #include <map>
 #include <optional>
+#include <set>
 #include <utility>
+#include <vector>
 
 // The publisher's side on its own thread: the outbox, the Paho client and
 // what is in flight. Paho's callbacks come on Paho's threads and are handed
@@ -51,8 +53,9 @@ private:
     };
 
     void Connect();
-    void Connected();
+    void Connected(const QByteArray& uri);
     void ConnectFailed(int code, const QString& message);
+    QString ConnectFailure(const QString& message) const;
     void Lost();
     void RetryLater();
     bool Send(const OutboxEntry& entry, std::uint64_t token) override;
@@ -73,8 +76,14 @@ private:
     static void OnSendFailed(void* context, MQTTAsync_failureData* data);
     static int OnSslError(const char* text, size_t length, void* context);
 
+    // Says at a clean stop that nobody watches the alarms any longer.
+    void ClearAlarms();
+
     MqttConfig config_;
-    QByteArray url_;
+    // Every broker in the client's terms, the first first; Paho tries them in
+    // turn on each connection and stays on the one it reaches.
+    QList<QByteArray> brokerUris_;
+    std::vector<char*> brokerUriList_;
     QByteArray clientId_;
     QByteArray statusTopic_;
     QByteArray username_;
@@ -96,6 +105,7 @@ private:
     bool connecting_ = false;
     bool saidDurable_ = true;
     std::map<std::uint8_t, Station> stations_;
+    std::set<std::uint8_t> alarmStations_; // whose alarm state is retained on the broker
     std::atomic<bool> sslFailed_{false};
     PublishStatus status_;
     std::pair<bool, QString> told_; // connected and the last error, as last told

@@ -38,7 +38,12 @@ inline QString LineTooLong()
 inline QString BadUrl()
 {
     return QCoreApplication::translate("TelemetryTexts",
-                                       "地址应为 mqtt://主机:端口 或 mqtts://主机:端口，发布已关闭");
+                                       "地址应为 mqtt://主机:端口 或 mqtts://主机:端口，"
+                                       "几个服务器用逗号隔开、不重复，发布已关闭");
+}
+inline QString NotUtf8()
+{
+    return QCoreApplication::translate("TelemetryTexts", "含有不是 UTF-8 的字节，此行不用");
 }
 inline QString NoUrl()
 {
@@ -130,6 +135,10 @@ inline QString ErrorUnreachable()
 inline QString ErrorNameNotFound()
 {
     return QCoreApplication::translate("TelemetryTexts", "找不到服务器名称 %1");
+}
+inline QString ErrorHostMismatch()
+{
+    return QCoreApplication::translate("TelemetryTexts", "服务器的证书不是给 %1 的（主机名不符），拒绝连接");
 }
 inline QString ErrorRefused()
 {
@@ -226,22 +235,6 @@ inline QString Dropped()
 inline QString OffHint()
 {
     return QCoreApplication::translate("TelemetryTexts", "没有 mqtt.ini，读数不发布");
-}
-
-// The headless agent.
-inline QString AgentBadArgument()
-{
-    return QCoreApplication::translate("TelemetryTexts", "参数 %1 不对：%2");
-}
-inline QString AgentUsage()
-{
-    return QCoreApplication::translate(
-        "TelemetryTexts",
-        "用法：vx2810-agent [--folder 文件夹] [--interval 毫秒] [--record] [--once --json]");
-}
-inline QString AgentNoReply()
-{
-    return QCoreApplication::translate("TelemetryTexts", "仪器没有正确回复");
 }
 
 } // namespace TelemetryTexts

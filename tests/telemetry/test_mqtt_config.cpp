@@ -174,6 +174,83 @@ private slots:
         QVERIFY(!r.problems.join(QString()).contains(QStringLiteral("s3cret")));
     }
 
+    void SeveralBrokersInTheirOrder()
+    {
+        const MqttConfigResult r =
+            ParseMqttConfig("url=mqtts://a.plant:8883, mqtts://b.plant:8883,mqtt://[::1]:1883\n", folder_.path(), "host");
+        QVERIFY2(r.problems.isEmpty(), qPrintable(r.problems.join('\n')));
+        QCOMPARE(r.config->Url(), QStringLiteral("mqtts://a.plant:8883"));
+        QCOMPARE(r.config->Urls(), QStringLiteral("mqtts://a.plant:8883,mqtts://b.plant:8883,mqtt://[::1]:1883"));
+        const QList<MqttBroker> brokers = r.config->Brokers();
+        QCOMPARE(brokers.size(), 3);
+        QVERIFY(brokers[1].tls);
+        QCOMPARE(brokers[1].host, QStringLiteral("b.plant"));
+        QVERIFY(!brokers[2].tls);
+        QCOMPARE(brokers[2].port, 1883);
+    }
+
+    void BadBrokerListLeavesPublishingOff_data()
+    {
+        QTest::addColumn<QByteArray>("urls");
+        QTest::newRow("trailing comma") << QByteArray("mqtt://a:1,");
+        QTest::newRow("leading comma") << QByteArray(",mqtt://a:1");
+        QTest::newRow("two commas") << QByteArray("mqtt://a:1,,mqtt://b:1");
+        QTest::newRow("second bad") << QByteArray("mqtt://a:1,http://b:1");
+        QTest::newRow("same twice") << QByteArray("mqtt://a:1,mqtt://a:1");
+        QTest::newRow("semicolon") << QByteArray("mqtt://a:1;mqtt://b:1");
+    }
+
+    void BadBrokerListLeavesPublishingOff()
+    {
+        QFETCH(QByteArray, urls);
+        const MqttConfigResult r = ParseMqttConfig("url=" + urls + "\n", folder_.path(), "host");
+        QVERIFY(!r.config);
+        const QString problem = TelemetryTexts::BadLine().arg(1).arg(TelemetryTexts::BadUrl());
+        QCOMPARE(r.problems, QStringList{problem});
+        QCOMPARE(r.stoppers, QStringList{problem});
+    }
+
+    // A byte that is not UTF-8 is named with its line and the line is not
+    // used, wherever it stands: a topic never gets U+FFFD.
+    void NotUtf8IsNamedWithItsLine_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::newRow("bench in Latin-1") << QByteArray("bench=B\xe4nk");
+        QTest::newRow("prefix cut mid-character") << QByteArray("prefix=plant/\xe5\x8e");
+        QTest::newRow("comment") << QByteArray("# \xff");
+        QTest::newRow("overlong slash") << QByteArray("prefix=a\xc0\xaf" "b");
+    }
+
+    void NotUtf8IsNamedWithItsLine()
+    {
+        QFETCH(QByteArray, line);
+        const MqttConfigResult r = ParseMqttConfig("url=mqtt://x:1\n" + line + "\n", folder_.path(), "host");
+        const QString problem = TelemetryTexts::BadLine().arg(2).arg(TelemetryTexts::NotUtf8());
+        QCOMPARE(r.problems, QStringList{problem});
+        QCOMPARE(r.stoppers, QStringList{problem});
+        QCOMPARE(r.config->prefix, QStringLiteral("vx2810/host"));
+    }
+
+    void WhatCannotWorkIsAStopper_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<bool>("stops");
+        QTest::newRow("password file missing") << QByteArray("password_file=nothing") << true;
+        QTest::newRow("password file empty") << QByteArray("password_file=empty") << true;
+        QTest::newRow("ca file missing") << QByteArray("ca_file=nothing.pem") << true;
+        QTest::newRow("qos 2") << QByteArray("qos=2") << false;
+        QTest::newRow("unknown key") << QByteArray("host=x") << false;
+    }
+
+    void WhatCannotWorkIsAStopper()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(bool, stops);
+        const MqttConfigResult r = ParseMqttConfig("url=mqtt://x:1\n" + line + "\n", folder_.path(), "host");
+        QCOMPARE(r.problems.size(), 1);
+        QCOMPARE(r.stoppers, stops ? r.problems : QStringList());
+    }
+
     void NoFileLeavesPublishingOffSilently()
     {
         QTemporaryDir empty;

@@ -205,7 +205,8 @@ private slots:
         WritePortsSet(agentFolder.path(), 1, device);
         QProcess agent;
         EndWithThisProcess(agent);
-        agent.start(QStringLiteral(VX_AGENT_PATH), {"--folder", agentFolder.path(), "--interval", "100"});
+        // --record: without mqtt.ini or it the agent has nothing to do and ends.
+        agent.start(QStringLiteral(VX_AGENT_PATH), {"--folder", agentFolder.path(), "--interval", "100", "--record"});
         QVERIFY(agent.waitForStarted(10000));
         const auto replied = [&rig] {
             for (const SimEvent& e : rig.sim.Events()) {

@@ -171,3 +171,47 @@ QList<QPair<QString, QByteArray>> Subscriber::Messages()
     }
     return messages_;
 }
+
+QList<QByteArray> Subscriber::Payloads(const QString& topic)
+{
+    QList<QByteArray> payloads;
+    for (const auto& [t, payload] : Messages()) {
+        if (t == topic)
+            payloads << payload;
+    }
+    return payloads;
+}
+
+bool RunToEnd(const QString& program, const QStringList& arguments)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedChannels);
+    p.start(program, arguments);
+    return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+bool MakeCertificates(const QString& folder, const QString& altName)
+{
+    const QDir dir(folder);
+    auto path = [&](const char* name) { return dir.filePath(QString::fromLatin1(name)); };
+    const QStringList ca = {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj"};
+    if (!RunToEnd("openssl", ca + QStringList{"/CN=Test CA", "-keyout", path("ca.key"), "-out", path("ca.pem")}) ||
+        !RunToEnd("openssl", ca + QStringList{"/CN=Other CA", "-keyout", path("other.key"), "-out", path("other.pem")}) ||
+        !RunToEnd("openssl", {"req", "-newkey", "rsa:2048", "-nodes", "-subj", "/CN=" + altName.section(':', 1),
+                              "-keyout", path("server.key"), "-out", path("server.csr")}))
+        return false;
+    QFile ext(path("server.ext"));
+    if (!ext.open(QIODevice::WriteOnly))
+        return false;
+    ext.write(QStringLiteral("subjectAltName=%1\n").arg(altName).toUtf8());
+    ext.close();
+    return RunToEnd("openssl", {"x509", "-req", "-in", path("server.csr"), "-CA", path("ca.pem"), "-CAkey", path("ca.key"),
+                                "-CAcreateserial", "-days", "2", "-extfile", path("server.ext"), "-out", path("server.pem")});
+}
+
+QString TlsConfig(const QString& folder)
+{
+    const QDir dir(folder);
+    return QStringLiteral("allow_anonymous true\ncafile %1\ncertfile %2\nkeyfile %3")
+        .arg(dir.filePath("ca.pem"), dir.filePath("server.pem"), dir.filePath("server.key"));
+}

@@ -50,6 +50,8 @@ public:
     bool Start();
     // Every message so far, as topic and payload.
     QList<QPair<QString, QByteArray>> Messages();
+    // The payloads of every message so far on topic.
+    QList<QByteArray> Payloads(const QString& topic);
 
 private:
     const Broker& broker_;
@@ -65,3 +67,13 @@ private:
 int FreePort();
 // Whether something takes connections on 127.0.0.1:port.
 bool Listening(int port);
+
+// A test CA (ca.pem), another CA nothing was signed by (other.pem) and a
+// server certificate and key signed by the first (server.pem, server.key)
+// whose subjectAltName is altName ("IP:127.0.0.1", "DNS:elsewhere.test"),
+// made with openssl in folder.
+bool MakeCertificates(const QString& folder, const QString& altName);
+// The TLS listener's lines for Broker::SetExtraConfig with MakeCertificates' files.
+QString TlsConfig(const QString& folder);
+// Runs program to its end; whether it ended with 0.
+bool RunToEnd(const QString& program, const QStringList& arguments);

@@ -1,6 +1,9 @@
 #include "Broker.h"
 #include "SimProcess.h"
 
+#include "agent/AgentLog.h"
+#include "appfolder/Language.h"
+#include "texts/AgentTexts.h"
 #include "texts/DevicesTexts.h"
 #include "texts/TelemetryTexts.h"
 
@@ -76,6 +79,9 @@ class TestE2eAgent : public QObject {
     Q_OBJECT
 
 private slots:
+    // The agent speaks English unless told otherwise: so do the texts compared here.
+    void initTestCase() { QVERIFY(InstallLanguage(Language::English)); }
+
     void OnceJsonAndItsExitCode_data()
     {
         QTest::addColumn<QStringList>("faults");
@@ -108,7 +114,9 @@ private slots:
             QCOMPARE(reading.value("raw").toArray(), (QJsonArray{1234, 5, 65535, 0}));
             QVERIFY(reading.contains("response_ms"));
         } else {
-            QCOMPARE(QString::fromUtf8(agent.readAllStandardError()).trimmed(), TelemetryTexts::AgentNoReply());
+            QCOMPARE(QString::fromUtf8(agent.readAllStandardError()).trimmed(),
+                     LogLine(LogPriority::Warning, "poll_failed", {{"station", "2"}, {"verdict", verdict}},
+                             AgentTexts::NoReply()));
         }
     }
 
@@ -187,10 +195,10 @@ private slots:
         QTemporaryDir folder;
         Prepare(folder.path(), sim, nullptr);
         QProcess first;
-        StartAgent(first, {"--folder", folder.path(), "--interval", "100"});
+        StartAgent(first, {"--folder", folder.path(), "--interval", "100", "--record"});
         QTRY_VERIFY_WITH_TIMEOUT(Replies(sim) >= 1, Long);
         QProcess second;
-        StartAgent(second, {"--folder", folder.path()});
+        StartAgent(second, {"--folder", folder.path(), "--record"});
         QVERIFY(second.waitForFinished(Long));
         QCOMPARE(second.exitCode(), 1);
         const QString said = QString::fromUtf8(second.readAllStandardError());

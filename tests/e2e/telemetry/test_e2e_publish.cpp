@@ -38,7 +38,7 @@ MqttConfigResult Config(int port, const QString& bench = QStringLiteral("B1"))
     c.port = port;
     c.bench = bench;
     c.prefix = QStringLiteral("vx2810/") + bench;
-    return {c, {}};
+    return {c, {}, {}};
 }
 
 // A poll of station 1 with a good reply, told as the exchange tells it.
@@ -65,16 +65,6 @@ QList<qint64> Seqs(Subscriber& subscriber, bool readingsOnly = false)
     return seqs;
 }
 
-QList<QByteArray> Payloads(Subscriber& subscriber, const QString& topic)
-{
-    QList<QByteArray> payloads;
-    for (const auto& [t, payload] : subscriber.Messages()) {
-        if (t == topic)
-            payloads << payload;
-    }
-    return payloads;
-}
-
 struct Arrival {
     bool inOrder = true; // each seq first seen right after the one before it, from 1
     qint64 distinct = 0;
@@ -97,14 +87,6 @@ Arrival Arrivals(const QList<qint64>& seqs)
     return a;
 }
 
-bool Run(const QString& program, const QStringList& arguments)
-{
-    QProcess p;
-    p.setProcessChannelMode(QProcess::ForwardedChannels);
-    p.start(program, arguments);
-    return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-}
-
 } // namespace
 
 class TestE2ePublish : public QObject {
@@ -121,24 +103,24 @@ private slots:
         ExchangeRecords records;
         auto publisher = std::make_unique<Publisher>(Config(broker.Port()), folder.path(), Quick);
         QTRY_VERIFY_WITH_TIMEOUT(publisher->Status().connected, Long);
-        QTRY_COMPARE_WITH_TIMEOUT(Payloads(subscriber, "vx2810/B1/status"), QList<QByteArray>{"online"}, Long);
+        QTRY_COMPARE_WITH_TIMEOUT(subscriber.Payloads("vx2810/B1/status"), QList<QByteArray>{"online"}, Long);
         for (std::uint16_t raw = 100; raw < 105; ++raw)
             Poll(records, *publisher, raw);
         QTRY_COMPARE_WITH_TIMEOUT(Seqs(subscriber, true), (QList<qint64>{1, 2, 3, 4, 5}), Long);
-        const QJsonObject first = QJsonDocument::fromJson(Payloads(subscriber, "vx2810/B1/1/reading").first()).object();
+        const QJsonObject first = QJsonDocument::fromJson(subscriber.Payloads("vx2810/B1/1/reading").first()).object();
         QCOMPARE(first.value("ch").toArray().first().toDouble(), 1.0);
         QCOMPARE(first.value("raw").toArray().first().toInt(), 100);
         QCOMPARE(first.value("verdict").toString(), QStringLiteral("ok"));
         QCOMPARE(first.value("response_ms").toDouble(), 15.0);
         QTRY_COMPARE_WITH_TIMEOUT(publisher->Status().published, 5u, Long);
         QCOMPARE(publisher->Status().pending, 0u);
-        QTRY_VERIFY_WITH_TIMEOUT(!Payloads(subscriber, "vx2810/B1/1/line").isEmpty(), Long);
-        const QJsonObject line = QJsonDocument::fromJson(Payloads(subscriber, "vx2810/B1/1/line").first()).object();
+        QTRY_VERIFY_WITH_TIMEOUT(!subscriber.Payloads("vx2810/B1/1/line").isEmpty(), Long);
+        const QJsonObject line = QJsonDocument::fromJson(subscriber.Payloads("vx2810/B1/1/line").first()).object();
         QCOMPARE(line.value("requests").toInteger(), 5);
         QCOMPARE(line.value("good").toInteger(), 5);
         QCOMPARE(line.value("last_response_ms").toDouble(), 15.0);
         publisher.reset();
-        QTRY_COMPARE_WITH_TIMEOUT(Payloads(subscriber, "vx2810/B1/status"), (QList<QByteArray>{"online", "offline"}), Long);
+        QTRY_COMPARE_WITH_TIMEOUT(subscriber.Payloads("vx2810/B1/status"), (QList<QByteArray>{"online", "offline"}), Long);
     }
 
     // The alarm topic holds the active alarms as a retained message: one who
@@ -155,8 +137,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(publisher->Status().published, 1u, Long);
         Subscriber early(broker, QStringLiteral("vx2810/B1/2/alarm"));
         QVERIFY(early.Start());
-        QTRY_COMPARE_WITH_TIMEOUT(Payloads(early, "vx2810/B1/2/alarm").size(), 1, Long);
-        const QJsonObject raised = QJsonDocument::fromJson(Payloads(early, "vx2810/B1/2/alarm").first()).object();
+        QTRY_COMPARE_WITH_TIMEOUT(early.Payloads("vx2810/B1/2/alarm").size(), 1, Long);
+        const QJsonObject raised = QJsonDocument::fromJson(early.Payloads("vx2810/B1/2/alarm").first()).object();
         QCOMPARE(raised.value("active").toArray(), (QJsonArray{"ch2:high", "ch4:stale"}));
         QCOMPARE(raised.value("station").toInt(), 2);
 
@@ -164,8 +146,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(publisher->Status().published, 2u, Long);
         Subscriber late(broker, QStringLiteral("vx2810/B1/2/alarm"));
         QVERIFY(late.Start());
-        QTRY_COMPARE_WITH_TIMEOUT(Payloads(late, "vx2810/B1/2/alarm").size(), 1, Long);
-        QCOMPARE(QJsonDocument::fromJson(Payloads(late, "vx2810/B1/2/alarm").first()).object().value("active").toArray(),
+        QTRY_COMPARE_WITH_TIMEOUT(late.Payloads("vx2810/B1/2/alarm").size(), 1, Long);
+        QCOMPARE(QJsonDocument::fromJson(late.Payloads("vx2810/B1/2/alarm").first()).object().value("active").toArray(),
                  QJsonArray());
     }
 
@@ -288,7 +270,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(publisher.Status().pending, 0u, Long);
         QVERIFY(Arrivals(Seqs(subscriber, true)).inOrder);
         QSet<qint64> epochs;
-        for (const QByteArray& payload : Payloads(subscriber, QStringLiteral("vx2810/B1/1/reading")))
+        for (const QByteArray& payload : subscriber.Payloads(QStringLiteral("vx2810/B1/1/reading")))
             epochs.insert(QJsonDocument::fromJson(payload).object().value("epoch").toInteger());
         QCOMPARE(epochs.size(), 1);
         QVERIFY(*epochs.begin() > 0);
@@ -322,9 +304,9 @@ private slots:
         QVERIFY(!publisher->Status().durable);
         QCOMPARE(problems.size(), 1);
         QVERIFY(problems[0].startsWith(TelemetryTexts::OutboxVolatile().section(u'（', 0, 0).arg(outbox)));
-        QCOMPARE(Payloads(subscriber, "vx2810/B1/status"), QList<QByteArray>{"degraded"});
+        QCOMPARE(subscriber.Payloads("vx2810/B1/status"), QList<QByteArray>{"degraded"});
         publisher.reset();
-        QTRY_COMPARE_WITH_TIMEOUT(Payloads(subscriber, "vx2810/B1/status"), (QList<QByteArray>{"degraded", "offline"}), Long);
+        QTRY_COMPARE_WITH_TIMEOUT(subscriber.Payloads("vx2810/B1/status"), (QList<QByteArray>{"degraded", "offline"}), Long);
     }
 
     // The outbox folder removed while publishing: nothing was said, after the
@@ -392,7 +374,7 @@ private slots:
     {
         Broker broker;
         const QString passwords = QDir(broker.Folder()).filePath("passwords");
-        QVERIFY(Run("mosquitto_passwd", {"-b", "-c", passwords, "bench1", "right"}));
+        QVERIFY(RunToEnd("mosquitto_passwd", {"-b", "-c", passwords, "bench1", "right"}));
         broker.SetExtraConfig(QStringLiteral("allow_anonymous false\npassword_file %1").arg(passwords));
         QVERIFY(broker.Start());
         QTemporaryDir folder;
@@ -414,21 +396,8 @@ private slots:
         Broker broker;
         const QDir dir(broker.Folder());
         auto path = [&](const char* name) { return dir.filePath(QString::fromLatin1(name)); };
-        const QString subject = QStringLiteral("/CN=127.0.0.1");
-        QVERIFY(Run("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj", "/CN=Test CA",
-                                "-keyout", path("ca.key"), "-out", path("ca.pem")}));
-        QVERIFY(Run("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj", "/CN=Other CA",
-                                "-keyout", path("other.key"), "-out", path("other.pem")}));
-        QVERIFY(Run("openssl", {"req", "-newkey", "rsa:2048", "-nodes", "-subj", subject, "-keyout", path("server.key"),
-                                "-out", path("server.csr")}));
-        QFile ext(path("server.ext"));
-        QVERIFY(ext.open(QIODevice::WriteOnly));
-        ext.write("subjectAltName=IP:127.0.0.1\n");
-        ext.close();
-        QVERIFY(Run("openssl", {"x509", "-req", "-in", path("server.csr"), "-CA", path("ca.pem"), "-CAkey", path("ca.key"),
-                                "-CAcreateserial", "-days", "2", "-extfile", path("server.ext"), "-out", path("server.pem")}));
-        broker.SetExtraConfig(QStringLiteral("allow_anonymous true\ncafile %1\ncertfile %2\nkeyfile %3")
-                                  .arg(path("ca.pem"), path("server.pem"), path("server.key")));
+        QVERIFY(MakeCertificates(broker.Folder(), QStringLiteral("IP:127.0.0.1")));
+        broker.SetExtraConfig(TlsConfig(broker.Folder()));
         QVERIFY(broker.Start());
         QTemporaryDir folder;
         MqttConfigResult config = Config(broker.Port());

@@ -1,0 +1,20 @@
+# Rates UNIT with systemd-analyze security --offline=yes and fails above
+# MOST. Without systemd-analyze the test is skipped (exit code 77).
+find_program(ANALYZE systemd-analyze)
+if(NOT ANALYZE)
+  message("SKIP: systemd-analyze is not installed (scripts/deps installs systemd)")
+  cmake_language(EXIT 77)
+endif()
+execute_process(COMMAND "${ANALYZE}" security --offline=yes --no-pager "${UNIT}"
+                OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+string(REGEX MATCH "Overall exposure level for [^:]+: ([0-9]+\\.[0-9]+)" found "${out}${err}")
+if(NOT found)
+  message(FATAL_ERROR "no exposure figure for ${UNIT} (exit ${rc}):\n${out}${err}")
+endif()
+set(figure "${CMAKE_MATCH_1}")
+message("${UNIT}: exposure ${figure}")
+if(figure GREATER MOST)
+  string(REGEX MATCHALL "✗[^\n]*" failed "${out}")
+  string(REPLACE ";" "\n" failed "${failed}")
+  message(FATAL_ERROR "${UNIT} rates ${figure}, above ${MOST}:\n${failed}")
+endif()
