@@ -28,7 +28,8 @@ QList<QVariant> GoodRow(Table table, VerdictForm form)
         return MigrationFields({QDateTime(QDate(2027, 1, 2), QTime(9, 0), QTimeZone(0)), 2, 3});
     if (table == Table::Reports)
         return ReportFields({QDateTime(QDate(2027, 1, 2), QTime(9, 0), QTimeZone(0)), QStringLiteral("op"),
-                             QStringLiteral("ref 1"), QDate(2028, 1, 1), {3, 4}});
+                             QStringLiteral("ref 1"), QDate(2028, 1, 1), {3, 4},
+                             {FoundModel::ThisModel, std::nullopt}});
     if (table == Table::Alarms)
         return AlarmFields({QDateTime(QDate(2027, 1, 2), QTime(9, 0), QTimeZone(28800)), 2, QStringLiteral("high"),
                             QStringLiteral("40.00"), QStringLiteral("48.00"), QStringLiteral("active-acknowledged"),
@@ -61,6 +62,23 @@ bool Parses(const Parsed<Entry>& parsed, QList<QVariant> (*store)(const Entry&),
         VX_CHECK(store(*parsed.entry) == fields);
     if (parsed.entry && words)
         VX_CHECK(VerdictFromCode(store(*parsed.entry)[fields.size() - 2].toString()).has_value());
+    return parsed.entry.has_value();
+}
+
+// The same for a certificate's row; one from before the models column (NULL
+// there) parses with none and stores back as it was made.
+bool ReportParses(const QList<QVariant>& fields)
+{
+    const Parsed<ReportEntry> parsed = ParseReport(fields);
+    VX_CHECK(parsed.entry.has_value() == parsed.problem.isEmpty());
+    if (parsed.entry) {
+        QList<QVariant> stored = ReportFields(*parsed.entry);
+        if (fields.last().isNull()) {
+            VX_CHECK(parsed.entry->models.isEmpty());
+            stored.last() = QVariant();
+        }
+        VX_CHECK(stored == fields);
+    }
     return parsed.entry.has_value();
 }
 
@@ -144,12 +162,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             parsed = Parses(ParseMigration(fields), MigrationFields, fields, false);
             break;
         case Table::Reports:
-            parsed = Parses(ParseReport(fields), ReportFields, fields, false);
+            parsed = ReportParses(fields);
             break;
         }
         if (!parsed && firstUnreadable == 0)
             firstUnreadable = r + 1;
-        const QByteArray hash = RowHash(key, previous, fields);
+        const QByteArray hash = RowHash(key, previous, ChainedFields(table, fields));
         VX_CHECK(IsChainValue(hash));
         stored.append({fields, QString::fromLatin1(previous), QString::fromLatin1(hash)});
         previous = hash;

@@ -25,6 +25,26 @@ def registers(*values: int) -> bytes:
     return b"".join(struct.pack(">H", v) for v in values)
 
 
+def varint(v: int) -> bytes:
+    out = b""
+    while True:
+        byte = v & 0x7F
+        v >>= 7
+        if v:
+            out += bytes([byte | 0x80])
+        else:
+            return out + bytes([byte])
+
+
+def sparkplug_metric(name: bytes, datatype, value: bytes) -> bytes:
+    """A Sparkplug B payload of one metric: timestamp (1), metrics (2) of name (1), datatype (4), value."""
+    metric = b"\x0a" + varint(len(name)) + name
+    if datatype is not None:
+        metric += b"\x20" + varint(datatype)
+    metric += value
+    return b"\x08" + varint(1700000000000) + b"\x12" + varint(len(metric)) + metric
+
+
 poll4 = framed("02 03 08" + registers(5000, 5, 0xFFFF, 0x7FFF).hex())
 poll16 = framed("02 03 20" + registers(*range(1000, 17000, 1000)).hex())
 exception = bytes.fromhex("02 83 02 30 F1")
@@ -233,6 +253,17 @@ seeds = {
         "lang": bytes([3]) + b"--lang\0en",
         "lang_and_folder": bytes([3]) + b"--folder\0/a\0--lang=zh",
         "lang_bad": bytes([3]) + b"--lang\0fr",
+    },
+    "fuzz_host_commands": {
+        # first byte: 0 the NCMD reader, 1 the host's STATE; the rest the payload
+        "rebirth": bytes([0]) + sparkplug_metric(b"Node Control/Rebirth", 11, bytes([0x70, 1])),
+        "rebirth_no_type": bytes([0]) + sparkplug_metric(b"Node Control/Rebirth", None, bytes([0x70, 1])),
+        "rebirth_as_string": bytes([0]) + sparkplug_metric(b"Node Control/Rebirth", 12, bytes([0x7A, 4]) + b"true"),
+        "reboot": bytes([0]) + sparkplug_metric(b"Node Control/Reboot", 11, bytes([0x70, 1])),
+        "empty": bytes([0]),
+        "state_online": bytes([1]) + b'{"online":true,"timestamp":1700000000000}',
+        "state_offline": bytes([1]) + b'{"online":false,"timestamp":5}',
+        "state_old": bytes([1]) + b"ONLINE",
     },
     "fuzz_lang_set": {
         "en": b"en\n",

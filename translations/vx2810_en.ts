@@ -2053,6 +2053,26 @@ Check its permissions, or give another folder with --folder.</translation>
         <source>%1：%2中链头记下的那一行的链值与链头不符（行被改动，链值被重算）</source>
         <translation>%1: in the %2, the row the head names no longer has the head&apos;s chain value (the row was changed and its chain value made again)</translation>
     </message>
+    <message>
+        <source>型号</source>
+        <translation>Model</translation>
+    </message>
+    <message>
+        <source>应答为 VX2810-4</source>
+        <translation>answered as VX2810-4</translation>
+    </message>
+    <message>
+        <source>应答不是本型号</source>
+        <translation>did not answer as this model</translation>
+    </message>
+    <message>
+        <source>未知</source>
+        <translation>not known</translation>
+    </message>
+    <message>
+        <source>型号判断</source>
+        <translation>what answered</translation>
+    </message>
 </context>
 <context>
     <name>Login</name>
@@ -2779,6 +2799,57 @@ With --append the record is added to LOGIN_SET (made if missing), else printed, 
     </message>
 </context>
 <context>
+    <name>SparkplugTexts</name>
+    <message>
+        <source>format=sparkplug 需要 group=（Sparkplug 的组名），发布已关闭</source>
+        <translation>format=sparkplug needs group= (the Sparkplug group name); publishing is off</translation>
+    </message>
+    <message>
+        <source>group 不能为空，也不能含空格、/、+ 或 #</source>
+        <translation>group must not be empty or contain a space, /, + or #</translation>
+    </message>
+    <message>
+        <source>primary_host 不能含空格、/、+ 或 #</source>
+        <translation>primary_host must not contain a space, /, + or #</translation>
+    </message>
+    <message>
+        <source>“%1”只用于 format=sparkplug，此行不用</source>
+        <translation>“%1” is only for format=sparkplug; this line is not used</translation>
+    </message>
+    <message>
+        <source>主机发来的命令未执行：%1</source>
+        <translation>A command from the host was not carried out: %1</translation>
+    </message>
+    <message>
+        <source>不是 Sparkplug B 的数据</source>
+        <translation>not a Sparkplug B payload</translation>
+    </message>
+    <message>
+        <source>超过 %1 字节</source>
+        <translation>more than %1 bytes</translation>
+    </message>
+    <message>
+        <source>不认识的命令“%1”</source>
+        <translation>unknown command “%1”</translation>
+    </message>
+    <message>
+        <source>重新上线命令的值应为布尔值 true</source>
+        <translation>the rebirth command’s value must be the Boolean true</translation>
+    </message>
+    <message>
+        <source>主机状态应为 {&quot;online&quot;:true 或 false,&quot;timestamp&quot;:毫秒}</source>
+        <translation>the host’s state must be {&quot;online&quot;:true or false,&quot;timestamp&quot;:milliseconds}</translation>
+    </message>
+    <message>
+        <source>%1 不是上次连接的序号，从 0 开始</source>
+        <translation>%1 does not hold the number of the last connection; starting from 0</translation>
+    </message>
+    <message>
+        <source>%1 无法写入：下次启动时主机可能把旧连接的断开当作这次的</source>
+        <translation>%1 cannot be written: after the next start a host may take the old connection’s death for the new one’s</translation>
+    </message>
+</context>
+<context>
     <name>StartUpTexts</name>
     <message>
         <source>串口无法设置为 COM%1、%2 波特：%3</source>
@@ -2818,10 +2889,6 @@ With --append the record is added to LOGIN_SET (made if missing), else printed, 
     <message>
         <source>qos 只能是 0 或 1，按 1 发布</source>
         <translation>qos is 0 or 1; publishing with 1</translation>
-    </message>
-    <message>
-        <source>format 只能是 json 或 influx，按 json 发布</source>
-        <translation>format is json or influx; publishing json</translation>
     </message>
     <message>
         <source>台位名称不能为空，也不能含空格、/、+、#</source>
@@ -2949,6 +3016,10 @@ With --append the record is added to LOGIN_SET (made if missing), else printed, 
             <numerusform>%n reading waiting; the files hold %1 KiB, sent readings included</numerusform>
             <numerusform>%n readings waiting; the files hold %1 KiB, sent readings included</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>format 只能是 json、influx 或 sparkplug，按 json 发布</source>
+        <translation>format is json, influx or sparkplug; publishing json</translation>
     </message>
     <message>
         <source>地址应为 mqtt://主机:端口 或 mqtts://主机:端口，几个服务器用逗号隔开、不重复，发布已关闭</source>

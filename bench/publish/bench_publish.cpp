@@ -5,15 +5,19 @@
 // CPU per reading and their peak memory; then how long agents take to end,
 // also with a broker that has stopped answering.
 // First, what each sync= policy of the outbox costs a reading on the disk of
-// the current folder.
+// the current folder, and what making a reading's payload costs in each
+// format, JSON, influx and Sparkplug B.
 // Usage: bench_publish [agents, default 100] [seconds, default 300] [interval ms, default 1000]
 //
 // 100 agents, 300 s, on a shared 15-core machine: CPU per reading 0.90 ms and
 // peak memory 15.6 MB before the agent's costs were cut (run beside the
-// newer one), 0.43 ms and 13.9 MB after.
+// newer one), 0.43 ms and 13.9 MB after. Making a reading's payload, on the
+// same machine: JSON 7.6 us and 157 bytes, influx 7.6 us and 178 bytes,
+// Sparkplug B 3.7 us and 166 bytes; the protobuf runtime adds 0.6 MB to an agent.
 
 #include "Broker.h"
 #include "CountArgument.h"
+#include "PayloadCost.h"
 #include "ResidentMemory.h"
 #include "SimProcess.h"
 #include "SyncCost.h"
@@ -132,8 +136,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: bench_publish [agents] [seconds] [interval ms]\n");
         return 2;
     }
-
     PrintSyncCosts(QDir::currentPath());
+    PrintPayloadCost();
 
     Broker broker;
     if (!broker.Start()) {

@@ -33,8 +33,24 @@ bool StationAnswered(const QByteArray& probe, const QByteArray& reply)
 bool HasModelSignature(std::uint8_t station, const QByteArray& measurementReply,
                        const QByteArray& parameterReply)
 {
-    if (JudgeReply(MeasurementProbe(station), measurementReply).kind != VerdictKind::Good ||
-        JudgeReply(ParameterProbe(station), parameterReply).kind != VerdictKind::Good)
+    return HasModelSignature(station, measurementReply, ParameterProbe(station), parameterReply);
+}
+
+bool IsParameterBlockRead(std::uint8_t station, const QByteArray& request)
+{
+    for (int channel = 0; channel < ChannelCount; ++channel) {
+        if (request == BuildReadRequest(station, ReadHoldingRegisters, ChannelFirstRegister(channel), RegistersPerChannel))
+            return true;
+    }
+    return false;
+}
+
+bool HasModelSignature(std::uint8_t station, const QByteArray& measurementReply, const QByteArray& parameterRequest,
+                       const QByteArray& parameterReply)
+{
+    if (!IsParameterBlockRead(station, parameterRequest) ||
+        JudgeReply(MeasurementProbe(station), measurementReply).kind != VerdictKind::Good ||
+        JudgeReply(parameterRequest, parameterReply).kind != VerdictKind::Good)
         return false;
     for (const RangeCheck& check : RangeChecks) {
         const std::optional<std::uint16_t> value = RegisterInReply(parameterReply, check.offset);

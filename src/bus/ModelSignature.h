@@ -21,3 +21,9 @@ bool StationAnswered(const QByteArray& probe, const QByteArray& reply);
 // parameter page warns outside of.
 bool HasModelSignature(std::uint8_t station, const QByteArray& measurementReply,
                        const QByteArray& parameterReply);
+// The same with any channel's parameter block read by parameterRequest.
+bool HasModelSignature(std::uint8_t station, const QByteArray& measurementReply, const QByteArray& parameterRequest,
+                       const QByteArray& parameterReply);
+
+// Whether request reads one whole channel's parameter block of station.
+bool IsParameterBlockRead(std::uint8_t station, const QByteArray& request);

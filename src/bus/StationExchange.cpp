@@ -12,7 +12,7 @@ bool StationAnswered(const Verdict& verdict)
 
 StationOutcome RunStationExchange(const QByteArray& request, std::uint8_t registerCount, const StationTiming& timing,
                                   SerialComponent& port, const AwaitEvents& await, ExchangeRecords& records,
-                                  const std::function<std::int64_t()>& now)
+                                  const std::function<std::int64_t()>& now, ExchangeKind kind)
 {
     StationOutcome outcome;
     outcome.portOpen = port.PortOpen();
@@ -63,7 +63,7 @@ StationOutcome RunStationExchange(const QByteArray& request, std::uint8_t regist
         take(late);
     }
     const LineMoments m = port.Moments();
-    ExchangeRecord record = BuildRecord(ExchangeKind::MeasurementPoll, request, reply, late,
+    ExchangeRecord record = BuildRecord(kind, request, reply, late,
                                         DecodedRegisters(reply, registerCount),
                                         {m.discardedAt, m.written, m.drained, m.firstByte, m.lastByte}, m.discarded);
     record.bus = true;

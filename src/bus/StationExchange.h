@@ -32,8 +32,9 @@ struct StationOutcome {
 // the reply wait is over. Bytes of a reply still coming then are listened
 // for until the line is quiet for the frame gap and flushed as late.
 // Writes no box: a station of the bus never shows in the main window. Every
-// exchange whose request went out ends in one record told to records, with
-// the registers a measurement poll would take from the reply.
+// exchange whose request went out ends in one record of kind told to records,
+// with the registers a read takes from the reply.
 StationOutcome RunStationExchange(const QByteArray& request, std::uint8_t registerCount, const StationTiming& timing,
                                   SerialComponent& port, const AwaitEvents& await, ExchangeRecords& records,
-                                  const std::function<std::int64_t()>& now);
+                                  const std::function<std::int64_t()>& now,
+                                  ExchangeKind kind = ExchangeKind::MeasurementPoll);

@@ -68,6 +68,22 @@ QString StableName(const QString& path, const QString& byIdFolder)
     return path;
 }
 
+QString AdapterIdentity(const QString& path, const QList<ReportedPort>& reported)
+{
+    if (path.isEmpty())
+        return path;
+    const QString target = Canonical(path);
+    for (const ReportedPort& port : reported) {
+        const QString serial = port.serialNumber.trimmed();
+        if (port.systemLocation.isEmpty() || serial.isEmpty() || Canonical(port.systemLocation) != target)
+            continue;
+        if (QFileInfo(path).fileName().contains(serial))
+            return path;
+        return QStringLiteral("%1 (%2)").arg(path, serial);
+    }
+    return path;
+}
+
 QList<SerialDevice> DiscoverDevices(const DiscoveryFolders& folders, const QList<ReportedPort>& reported,
                                     const PathProber& probe)
 {

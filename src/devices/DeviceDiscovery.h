@@ -23,3 +23,8 @@ QList<SerialDevice> DiscoverDevices(const DiscoveryFolders& folders, const QList
 
 // The by-id link that leads to the same device as path, or path itself.
 QString StableName(const QString& path, const QString& byIdFolder);
+
+// The adapter as the history keeps it: path, and beside it in brackets the
+// serial number the system reports for the device path leads to, unless
+// path already holds it (as by-id names mostly do). Path alone otherwise.
+QString AdapterIdentity(const QString& path, const QList<ReportedPort>& reported);

@@ -113,7 +113,10 @@ const QString CreateAlarms = QStringLiteral(
 
 const QString CreateReports = QStringLiteral(
     "CREATE TABLE reports(id INTEGER PRIMARY KEY, time TEXT NOT NULL, operator TEXT NOT NULL, reference TEXT NOT NULL, "
-    "reference_due TEXT NOT NULL, write_ids TEXT NOT NULL, prev_hash TEXT NOT NULL, hash TEXT NOT NULL)");
+    "reference_due TEXT NOT NULL, write_ids TEXT NOT NULL, models TEXT, prev_hash TEXT NOT NULL, hash TEXT NOT NULL)");
+// Rows from before it keep NULL there.
+const QString AddModels = QStringLiteral("ALTER TABLE reports ADD COLUMN models TEXT");
+constexpr int ModelsVersion = 4;
 
 const QString CreateMigrations = QStringLiteral(
     "CREATE TABLE migrations(id INTEGER PRIMARY KEY, time TEXT NOT NULL, from_version INTEGER NOT NULL, "
@@ -178,11 +181,15 @@ struct StoredTable {
     QList<HistoryRows::StoredRow> rows;
 };
 
-std::optional<HistoryFault> ReadTable(QSqlDatabase db, const TableSpec& spec, StoredTable& into)
+// A file of version reads as this build's rows: a column it does not have yet reads as NULL.
+std::optional<HistoryFault> ReadTable(QSqlDatabase db, const TableSpec& spec, int version, StoredTable& into)
 {
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    if (!query.exec(SelectStatement(spec.name, spec.columns())))
+    QStringList columns = spec.columns();
+    if (spec.table == Table::Reports && version < ModelsVersion)
+        columns.last() = QStringLiteral("NULL");
+    if (!query.exec(SelectStatement(spec.name, columns)))
         return FaultOf(query.lastError());
     const auto count = static_cast<int>(spec.columns().size());
     while (query.next()) {
@@ -319,7 +326,11 @@ std::optional<HistoryFault> HistoryDatabase::Open(const QString& path, bool read
     if (!query.exec(QStringLiteral("PRAGMA synchronous=FULL")))
         return fail();
     query = QSqlQuery();
-    std::optional<HistoryFault> fault = Migrate();
+    // A keyed file is held to its head before a migration adds to it.
+    std::optional<HistoryFault> fault =
+        version_ >= KeyedVersion && version_ < SchemaVersion ? CheckHead() : std::nullopt;
+    if (!fault)
+        fault = Migrate();
     if (!fault)
         fault = CheckHead();
     if (fault) {
@@ -361,9 +372,12 @@ std::optional<HistoryFault> HistoryDatabase::Migrate()
             if (!HasTable(db, spec.name, fault))
                 return fail(fault ? fault : HistoryFault{HistoryFault::Kind::Broken,
                                                          HistoryTexts::ReasonOldTableGone().arg(TableCaption(i))});
-            if ((fault = ReadTable(db, spec, stored[i])))
+            if ((fault = ReadTable(db, spec, version, stored[i])))
                 return fail(fault);
-            HistoryRows::ChainChecker checker(spec.table, {HistoryRows::VerdictForm::Words, {}, false});
+            const bool keyed = version >= KeyedVersion;
+            HistoryRows::ChainChecker checker(
+                spec.table, {keyed ? HistoryRows::VerdictForm::Codes : HistoryRows::VerdictForm::Words,
+                             keyed ? key_ : QByteArray(), false});
             for (const HistoryRows::StoredRow& row : stored[i].rows) {
                 if (!checker.Add(row))
                     return fail(HistoryFault{HistoryFault::Kind::Broken,
@@ -377,7 +391,10 @@ std::optional<HistoryFault> HistoryDatabase::Migrate()
         if (Tables()[i].since > version && !query.exec(creates[i]))
             return fail(FaultOf(query.lastError()));
     }
-    for (std::size_t i = 0; i < Tables().size(); ++i) {
+    if (version >= KeyedVersion && version < ModelsVersion && !query.exec(AddModels))
+        return fail(FaultOf(query.lastError()));
+    // A keyed file's rows keep their chain values: heads printed before still hold.
+    for (std::size_t i = 0; i < Tables().size() && version < KeyedVersion; ++i) {
         const TableSpec& spec = Tables()[i];
         QSqlQuery update(db);
         const bool writes = spec.table == Table::Writes;
@@ -403,17 +420,9 @@ std::optional<HistoryFault> HistoryDatabase::Migrate()
         }
     }
     if (version > 0) {
-        const QList<QVariant> fields =
-            HistoryRows::MigrationFields({QDateTime::currentDateTime(), version, SchemaVersion});
-        QSqlQuery insert(db);
-        if (!insert.prepare(InsertStatement(QStringLiteral("migrations"), HistoryRows::MigrationColumns())))
-            return fail(FaultOf(insert.lastError()));
-        for (const QVariant& value : fields)
-            insert.addBindValue(value);
-        insert.addBindValue(QString::fromLatin1(HistoryRows::ChainStart()));
-        insert.addBindValue(QString::fromLatin1(HistoryRows::RowHash(key_, HistoryRows::ChainStart(), fields)));
-        if (!insert.exec())
-            return fail(FaultOf(insert.lastError()));
+        if ((fault = AddRows(QStringLiteral("migrations"), HistoryRows::MigrationColumns(),
+                             {HistoryRows::MigrationFields({QDateTime::currentDateTime(), version, SchemaVersion})})))
+            return fail(fault);
     }
     // PRAGMA takes no bound value; the number is this build's own constant.
     if (!query.exec(QStringLiteral("PRAGMA user_version=%1").arg(SchemaVersion)) ||
@@ -613,7 +622,7 @@ HistoryDatabase::Writes HistoryDatabase::ReadWrites(qint64 afterId)
         return read;
     }
     const HistoryRows::VerdictForm form =
-        version_ < SchemaVersion ? HistoryRows::VerdictForm::Words : HistoryRows::VerdictForm::Codes;
+        version_ < KeyedVersion ? HistoryRows::VerdictForm::Words : HistoryRows::VerdictForm::Codes;
     QSqlQuery query(QSqlDatabase::database(connection_, false));
     query.setForwardOnly(true);
     if (!query.prepare(QStringLiteral("SELECT id,%1 FROM writes WHERE id > ? ORDER BY id")
@@ -655,7 +664,7 @@ HistoryDatabase::Verification HistoryDatabase::Verify(const QByteArray& key, con
         return result;
     }
     QSqlDatabase db = QSqlDatabase::database(connection_, false);
-    const bool keyed = version_ >= SchemaVersion;
+    const bool keyed = version_ >= KeyedVersion;
     const HistoryRows::ChainRule rule{keyed ? HistoryRows::VerdictForm::Codes : HistoryRows::VerdictForm::Words,
                                       keyed ? key : QByteArray(), keyed && key.isEmpty()};
     std::array<StoredTable, HistoryHeads::TableCount> stored;
@@ -671,7 +680,7 @@ HistoryDatabase::Verification HistoryDatabase::Verify(const QByteArray& key, con
             }
             return result;
         }
-        if ((result.fault = ReadTable(db, spec, stored[i])))
+        if ((result.fault = ReadTable(db, spec, version_, stored[i])))
             return result;
         HistoryRows::ChainChecker checker(spec.table, rule);
         for (const HistoryRows::StoredRow& row : stored[i].rows) {
@@ -771,7 +780,7 @@ HistoryCheck VerifyHistoryFile(const QString& path, const QByteArray& key, const
     for (const MigrationEntry& migration : v.migrations)
         lines << HistoryTexts::VerifyMigrated().arg(migration.fromVersion).arg(migration.toVersion).arg(StoredTime(migration.time));
     Outcome outcome = Outcome::Intact;
-    if (v.version < HistoryDatabase::SchemaVersion) {
+    if (v.version < HistoryDatabase::KeyedVersion) {
         lines << HistoryTexts::VerifyOlderSchema().arg(v.version);
     } else if (!v.authentic) {
         lines << HistoryTexts::VerifyNotAuthenticated().arg(keyProblem);

@@ -29,8 +29,10 @@ HistoryFault OnItsDisk(HistoryFault fault, const QString& path);
 class HistoryDatabase {
 public:
     // 2: the alarms table. 3: verdicts as codes, the chain keyed, the
-    // migrations table, the head beside the file.
-    static constexpr int SchemaVersion = 3;
+    // migrations table, the head beside the file. 4: what answered at each
+    // write's station, in the reports table.
+    static constexpr int SchemaVersion = 4;
+    static constexpr int KeyedVersion = 3;
 
     HistoryDatabase();
     ~HistoryDatabase();

@@ -80,6 +80,31 @@ std::optional<CheckVerdict> VerdictFromWord(const QString& word)
     return std::nullopt;
 }
 
+QString ModelText(ModelFound model)
+{
+    if (!model)
+        return HistoryTexts::ModelUnknown();
+    return *model == FoundModel::ThisModel ? HistoryTexts::ModelAnswered() : HistoryTexts::ModelOther();
+}
+
+QString ModelCode(ModelFound model)
+{
+    // Stored codes: never changed once files hold them.
+    static constexpr std::array<const char*, 3> Codes = {"this_model", "other_device", "unknown"};
+    if (!model)
+        return QString::fromLatin1(Codes[2]);
+    return QString::fromLatin1(Codes[*model == FoundModel::ThisModel ? 0 : 1]);
+}
+
+std::optional<ModelFound> ModelFromCode(const QString& code)
+{
+    for (const ModelFound model : {ModelFound(FoundModel::ThisModel), ModelFound(FoundModel::OtherDevice), ModelFound()}) {
+        if (ModelCode(model) == code)
+            return model;
+    }
+    return std::nullopt;
+}
+
 QString StoredTime(const QDateTime& time)
 {
     return IsoLocalTime(time);

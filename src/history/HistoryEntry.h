@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bus/ModelSignature.h"
 #include "parameters/WriteCheck.h"
 
 #include <QDate>
@@ -68,6 +69,10 @@ struct MigrationEntry {
     bool operator==(const MigrationEntry&) const = default;
 };
 
+// What answered at a write's station as the console judged it when the
+// certificate was made; none: it had not seen enough to judge.
+using ModelFound = std::optional<FoundModel>;
+
 // A certificate made from the history: who made it, the reference standard
 // the operator names for it, and the writes it covers.
 struct ReportEntry {
@@ -76,6 +81,9 @@ struct ReportEntry {
     QString reference;    // the reference standard's identity
     QDate referenceDue;   // its calibration due date
     QList<qint64> writes; // the ids of the rows it covers
+    // One a write, in the order of writes; empty in a row made before the
+    // console judged it.
+    QList<ModelFound> models;
 
     bool operator==(const ReportEntry&) const = default;
 };
@@ -90,6 +98,11 @@ QString VerdictCode(CheckVerdict verdict);
 std::optional<CheckVerdict> VerdictFromCode(const QString& code);
 // The words files of the older schema stored: the Chinese or English console's.
 std::optional<CheckVerdict> VerdictFromWord(const QString& word);
+
+// What answered, in the operator's language, and as history.db stores it.
+QString ModelText(ModelFound model);
+QString ModelCode(ModelFound model);
+std::optional<ModelFound> ModelFromCode(const QString& code);
 
 // The stored form of a time: local ISO 8601 with milliseconds and offset.
 QString StoredTime(const QDateTime& time);

@@ -154,7 +154,8 @@ QString CalibrationReportHtml(const ReportHeading& heading, const QList<WriteEnt
     for (const WriteEntry& entry : entries)
         ids << QString::number(entry.id);
     html += Line(HistoryTexts::ReportRows(), ids.join(QStringLiteral(", "))) + QStringLiteral("</table>");
-    for (const WriteEntry& entry : entries) {
+    for (qsizetype e = 0; e < entries.size(); ++e) {
+        const WriteEntry& entry = entries[e];
         html += QStringLiteral("<h2>%1</h2><table cellpadding=\"3\">")
                     .arg(Escaped(HistoryTexts::ChannelNames().value(entry.channel - 1)));
         html += Line(HistoryTexts::ReportRow(), QString::number(entry.id));
@@ -163,6 +164,7 @@ QString CalibrationReportHtml(const ReportHeading& heading, const QList<WriteEnt
         html += Line(HistoryTexts::ReportInstrument(),
                      HistoryTexts::ReportInstrumentLine().arg(entry.station).arg(entry.port,
                          entry.device.isEmpty() ? HistoryTexts::ReportNone() : entry.device));
+        html += Line(HistoryTexts::ReportModel(), ModelText(heading.models.value(e)));
         html += Line(HistoryTexts::ColumnVerdict(), VerdictText(entry.verdict));
         if (!entry.reason.isEmpty())
             html += Line(HistoryTexts::ColumnReason(), entry.reason);

@@ -40,6 +40,7 @@ struct ReportHeading {
     QDate referenceDue;     // its calibration due date
     qint64 reportId = 0;    // the certificate's row in history.db
     QByteArray head;        // the head that includes it, in its text form
+    QList<ModelFound> models; // what answered, one an entry in their order; missing: not known
 };
 
 // A parameter's value in engineering units where the channel's unit code
@@ -60,7 +61,7 @@ bool ParameterPasses(const WriteEntry& entry, int offset);
 
 // The certificate as HTML for a text document: who, when, with which
 // software and reference standard; one section a channel with its row, the
-// instrument (station, port, adapter), the verdict and the seven parameters
+// instrument (station, port, adapter, whether it answered as this model), the verdict and the seven parameters
 // as found and as left in engineering units, with their ranges and pass or
 // fail; the head; the operator's and the reviewer's signature lines.
 QString CalibrationReportHtml(const ReportHeading& heading, const QList<WriteEntry>& entries);

@@ -17,7 +17,7 @@ constexpr qsizetype WriteFieldCount = 6 + 3 * RegistersPerChannel + 2;
 constexpr qsizetype LoginFieldCount = 3;
 constexpr qsizetype AlarmFieldCount = 7;
 constexpr qsizetype MigrationFieldCount = 3;
-constexpr qsizetype ReportFieldCount = 5;
+constexpr qsizetype ReportFieldCount = 6;
 // A reference standard's identity: one line, as typed.
 constexpr qsizetype LongestReference = 200;
 // The schema versions a migration row may name.
@@ -144,7 +144,8 @@ const QStringList& MigrationColumns()
 const QStringList& ReportColumns()
 {
     static const QStringList columns = {QStringLiteral("time"), QStringLiteral("operator"), QStringLiteral("reference"),
-                                        QStringLiteral("reference_due"), QStringLiteral("write_ids")};
+                                        QStringLiteral("reference_due"), QStringLiteral("write_ids"),
+                                        QStringLiteral("models")};
     return columns;
 }
 
@@ -167,8 +168,11 @@ QList<QVariant> ReportFields(const ReportEntry& entry)
     QStringList ids;
     for (qint64 id : entry.writes)
         ids << QString::number(id);
+    QStringList models;
+    for (const ModelFound& model : entry.models)
+        models << ModelCode(model);
     return {Text(StoredTime(entry.time)), Text(entry.operatorName), Text(entry.reference),
-            Text(entry.referenceDue.toString(Qt::ISODate)), Text(ids.join(u','))};
+            Text(entry.referenceDue.toString(Qt::ISODate)), Text(ids.join(u',')), Text(models.join(u','))};
 }
 
 QList<QVariant> MigrationFields(const MigrationEntry& entry)
@@ -304,9 +308,22 @@ Parsed<ReportEntry> ParseReport(const QList<QVariant>& fields)
             return Refuse<ReportEntry>(HistoryTexts::ReportRows());
         writes << value;
     }
-    ReportEntry entry{*time, fields[1].toString(), reference, due, writes};
+    ReportEntry entry{*time, fields[1].toString(), reference, due, writes, {}};
     if (ReportFields(entry)[4] != fields[4])
         return Refuse<ReportEntry>(HistoryTexts::ReportRows());
+    // NULL: a row made before the console judged what answered.
+    if (fields[5].isNull())
+        return {entry, {}};
+    if (!IsText(fields[5]))
+        return Refuse<ReportEntry>(HistoryTexts::ReportModels());
+    for (const QString& code : fields[5].toString().split(u',', Qt::SkipEmptyParts)) {
+        const std::optional<ModelFound> model = ModelFromCode(code);
+        if (!model)
+            return Refuse<ReportEntry>(HistoryTexts::ReportModels());
+        entry.models << *model;
+    }
+    if (entry.models.size() != entry.writes.size() || ReportFields(entry)[5] != fields[5])
+        return Refuse<ReportEntry>(HistoryTexts::ReportModels());
     return {entry, {}};
 }
 
@@ -346,6 +363,13 @@ bool IsChainValue(const QByteArray& value)
            std::all_of(value.begin(), value.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
+QList<QVariant> ChainedFields(Table table, const QList<QVariant>& fields)
+{
+    if (table == Table::Reports && fields.size() == ReportFieldCount && fields.last().isNull())
+        return fields.first(ReportFieldCount - 1);
+    return fields;
+}
+
 bool ChainChecker::Add(const StoredRow& row)
 {
     if (broken_ > 0)
@@ -358,7 +382,7 @@ bool ChainChecker::Add(const StoredRow& row)
                                                           : ParseReport(row.fields).problem;
     const QByteArray previous = IsText(row.previousHash) ? row.previousHash.toString().toLatin1() : QByteArray();
     const QByteArray stored = IsText(row.hash) ? row.hash.toString().toLatin1() : QByteArray();
-    const bool holds = rule_.formOnly ? IsChainValue(stored) : stored == RowHash(rule_.key, previous_, row.fields);
+    const bool holds = rule_.formOnly ? IsChainValue(stored) : stored == RowHash(rule_.key, previous_, ChainedFields(table_, row.fields));
     if (!problem.isEmpty() || previous != previous_ || !holds) {
         broken_ = rows_;
         problem_ = problem;

@@ -62,13 +62,17 @@ QByteArray RowHash(const QByteArray& key, const QByteArray& previousHash, const 
 // 64 lower-case hex digits: the form of every chain value.
 bool IsChainValue(const QByteArray& value);
 
+enum class Table { Writes, Logins, Alarms, Migrations, Reports };
+
+// The values a row's chain value covers: those it was made with. A report's
+// models column came later; a row from before it holds NULL there.
+QList<QVariant> ChainedFields(Table table, const QList<QVariant>& fields);
+
 struct StoredRow {
     QList<QVariant> fields;
     QVariant previousHash;
     QVariant hash;
 };
-
-enum class Table { Writes, Logins, Alarms, Migrations, Reports };
 
 // How a table's chain is checked: under the key (its authenticity), or only
 // its form (each row names the one before, values readable) when the key

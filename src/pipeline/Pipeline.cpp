@@ -13,9 +13,10 @@
 
 Pipeline::Pipeline(const QString& folder, QtSerialComponent& port, ExchangeRecords& records, ExchangeGate& gate,
                    PipelineOptions options)
-    : stations_(folder, port, records, std::move(options.await)), alarms_(folder),
+    : stations_(folder, port, records, options.await), alarms_(folder),
       readings_(folder, std::move(options.sinks), options.keepTrends),
-      publisher_(LoadMqttConfig(folder), folder, options.publishTiming), port_(port, gate)
+      publisher_(LoadMqttConfig(folder), folder, options.publishTiming), units_(port, records, options.await),
+      port_(port, gate)
 {
     const QString history = QDir(folder).filePath(HistoryFileName);
     if (options.folderHistory && QFileInfo::exists(history)) {
@@ -28,6 +29,8 @@ Pipeline::Pipeline(const QString& folder, QtSerialComponent& port, ExchangeRecor
     // The alarms first, so that the poll's recorded line carries what it raised.
     connect(&records, &ExchangeRecords::Ended, this, &Pipeline::Take);
     connect(&records, &ExchangeRecords::Ended, &publisher_, &Publisher::Take);
+    if (publisher_.IsSparkplug())
+        connect(&records, &ExchangeRecords::Ended, this, [this](const ExchangeRecord& record) { units_.Take(record); });
     connect(&alarms_, &AlarmWatch::Transitioned, &publisher_,
             [this](const QList<AlarmTransition>& transitions, std::uint8_t station, const QString& active) {
                 const QDateTime time = transitions.isEmpty() ? QDateTime::currentDateTime() : transitions.last().time;
@@ -56,6 +59,8 @@ void Pipeline::AttachHistory(HistoryWriter& history, const QString& operatorName
 void Pipeline::AfterCyclicPoll(const PollSettings& main)
 {
     stations_.Round(main);
+    if (publisher_.IsSparkplug())
+        units_.Run();
     // Built anew: a station no longer listed, or a main station changed, goes.
     std::map<std::uint8_t, StationState> stations;
     const StationSchedule& schedule = stations_.Poll().Schedule();

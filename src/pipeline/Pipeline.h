@@ -2,6 +2,7 @@
 
 #include "bus/StationExchange.h"
 #include "pipeline/AlarmWatch.h"
+#include "pipeline/FirstParameterRead.h"
 #include "pipeline/PortWatch.h"
 #include "pipeline/ReadingsOutput.h"
 #include "pipeline/StationRound.h"
@@ -70,6 +71,7 @@ private:
     AlarmWatch alarms_;
     ReadingsOutput readings_;
     Publisher publisher_;
+    FirstParameterRead units_; // Sparkplug B only
     PortWatch port_;
     LineState line_;                // the port and each station polled, as they are now
     std::optional<LineState> told_; // as last told to the publisher; none before the first poll

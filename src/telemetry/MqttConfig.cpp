@@ -1,7 +1,7 @@
 #include "telemetry/MqttConfig.h"
 
 #include "files/PrivateFile.h"
-#include "files/PrivateFile.h"
+#include "texts/SparkplugTexts.h"
 #include "texts/TelemetryTexts.h"
 
 #include <QDir>
@@ -17,7 +17,8 @@ namespace {
 const QStringList Keys = {QStringLiteral("url"),      QStringLiteral("bench"),         QStringLiteral("prefix"),
                           QStringLiteral("qos"),      QStringLiteral("format"),        QStringLiteral("username"),
                           QStringLiteral("password_file"), QStringLiteral("ca_file"), QStringLiteral("cert_file"),
-                          QStringLiteral("key_file"), QStringLiteral("sync")};
+                          QStringLiteral("key_file"), QStringLiteral("sync"), QStringLiteral("group"),
+                          QStringLiteral("primary_host")};
 
 // A topic level the broker takes as it is: no wildcard, separator or space.
 bool IsPlainName(const QString& name)
@@ -182,8 +183,15 @@ MqttConfigResult ParseMqttConfig(const QByteArray& text, const QString& folder, 
                 config.format = PayloadFormat::Json;
             else if (value == QStringLiteral("influx"))
                 config.format = PayloadFormat::Influx;
+            else if (value == QStringLiteral("sparkplug"))
+                config.format = PayloadFormat::Sparkplug;
             else
                 problem(TelemetryTexts::BadFormat());
+        } else if (key == QStringLiteral("group") || key == QStringLiteral("primary_host")) {
+            if (!IsPlainName(value))
+                problem(key == QStringLiteral("group") ? SparkplugTexts::BadGroup() : SparkplugTexts::BadPrimaryHost());
+            else
+                (key == QStringLiteral("group") ? config.group : config.primaryHost) = value;
         } else if (key == QStringLiteral("sync")) {
             if (const std::optional<OutboxSync> sync = ParseOutboxSync(value))
                 config.sync = *sync;
@@ -227,6 +235,17 @@ MqttConfigResult ParseMqttConfig(const QByteArray& text, const QString& folder, 
     if (!urlGiven) {
         result.problems << TelemetryTexts::NoUrl();
         result.stoppers << TelemetryTexts::NoUrl();
+    }
+    if (config.format != PayloadFormat::Sparkplug) {
+        for (const QString& key : {QStringLiteral("group"), QStringLiteral("primary_host")}) {
+            if (seen.contains(key))
+                result.problems << TelemetryTexts::BadLine().arg(seen.value(key)).arg(SparkplugTexts::SparkplugOnly().arg(key));
+        }
+    } else if (config.group.isEmpty()) {
+        // Not a setting that can work as written: a service stops on it.
+        result.problems << SparkplugTexts::NoGroup();
+        result.stoppers << SparkplugTexts::NoGroup();
+        return result;
     }
     if (!urlGood)
         return result;

@@ -8,7 +8,7 @@
 
 #include <optional>
 
-enum class PayloadFormat { Json, Influx };
+enum class PayloadFormat { Json, Influx, Sparkplug };
 
 // One broker of url=: mqtt://host:port or mqtts://host:port.
 struct MqttBroker {
@@ -33,6 +33,8 @@ struct MqttConfig {
     QString prefix; // vx2810/<bench> unless given
     int qos = 1;
     PayloadFormat format = PayloadFormat::Json;
+    QString group;       // Sparkplug B: the group the bench's edge node is in
+    QString primaryHost; // Sparkplug B: the host whose STATE is waited for; empty: none
     OutboxSync sync;
     QString username;
     QByteArray password;

@@ -359,11 +359,16 @@ void Outbox::Flush()
 
 QList<OutboxItem> Outbox::Take(int count)
 {
-    if (FolderRemoved())
-        Recreate();
     QList<OutboxItem> items;
     if (read_ < acked_)
         read_ = acked_;
+    // Asked again once all is sent (after each acknowledgement): the folder
+    // is looked at only when there is something to read from it.
+    const bool segmentsTaken = segments_.empty() || read_ >= OutboxPosition{segments_.back().id, segments_.back().size};
+    if (segmentsTaken && (memory_.empty() || memoryRead_ >= memorySerial_))
+        return items;
+    if (FolderRemoved())
+        Recreate();
     while (items.size() < count) {
         const std::size_t i = IndexOf(read_.segment);
         if (i == segments_.size())

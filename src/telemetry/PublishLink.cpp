@@ -85,6 +85,9 @@ PublishLink::PublishLink(MqttConfig config, QString folder, int summaryMs, int f
     housekeeping_->setInterval(HousekeepingMs);
     countsTell_->setSingleShot(true);
     countsTell_->setInterval(countsMs);
+    if (config_.format == PayloadFormat::Sparkplug)
+        sparkplug_ = std::make_unique<EdgeNode>(SparkplugNames{config_.group, config_.bench, config_.primaryHost},
+                                                QDir(folder).filePath(QStringLiteral("sparkplug.bdseq")));
     status_.on = true;
     status_.broker = config_.Urls();
     status_.bench = config_.bench;
@@ -98,6 +101,8 @@ PublishLink::~PublishLink()
 void PublishLink::Start(const QStringList& configProblems)
 {
     status_.problems = configProblems + outbox_.Open();
+    if (sparkplug_)
+        status_.problems += sparkplug_->Open();
     connect(retry_, &QTimer::timeout, this, &PublishLink::Connect);
     connect(summary_, &QTimer::timeout, this, &PublishLink::Summarise);
     connect(countsTell_, &QTimer::timeout, this, &PublishLink::Tell);
@@ -153,11 +158,14 @@ void PublishLink::Stop()
             const auto wait = [&closing](std::promise<void>& done) {
                 done.get_future().wait_for(std::chrono::milliseconds(closing.remainingTime()));
             };
+            // A Sparkplug B host learns of a clean stop from the NDEATH the will would have sent.
+            const QByteArray goodbye = sparkplug_ ? sparkplug_->Will(QDateTime::currentMSecsSinceEpoch()) : Offline;
+            const QByteArray topic = sparkplug_ ? willTopic_ : statusTopic_;
             MQTTAsync_message message = MQTTAsync_message_initializer;
-            message.payload = const_cast<char*>(Offline.constData());
-            message.payloadlen = int(Offline.size());
+            message.payload = const_cast<char*>(goodbye.constData());
+            message.payloadlen = int(goodbye.size());
             message.qos = 1;
-            message.retained = 1;
+            message.retained = sparkplug_ ? 0 : 1;
             // Callbacks, not MQTTAsync_waitForCompletion: that one looks every 100 ms.
             MQTTAsync_responseOptions options = MQTTAsync_responseOptions_initializer;
             options.context = &said;
@@ -168,7 +176,7 @@ void PublishLink::Stop()
                 static_cast<std::promise<void>*>(context)->set_value();
             };
             ClearAlarms();
-            if (MQTTAsync_sendMessage(client_, statusTopic_.constData(), &message, &options) == MQTTASYNC_SUCCESS)
+            if (MQTTAsync_sendMessage(client_, topic.constData(), &message, &options) == MQTTASYNC_SUCCESS)
                 wait(said);
             MQTTAsync_disconnectOptions disconnect = MQTTAsync_disconnectOptions_initializer;
             disconnect.timeout = int(closing.remainingTime());
@@ -227,6 +235,17 @@ void PublishLink::Connect()
     will.message = Offline.constData();
     will.retained = 1;
     will.qos = 1;
+    if (sparkplug_) {
+        // Each connection its own bdSeq: the NDEATH the broker sends for it names the births it ends.
+        status_.problems += sparkplug_->NewConnection();
+        willTopic_ = sparkplug_->WillTopic().toUtf8();
+        will_ = sparkplug_->Will(QDateTime::currentMSecsSinceEpoch());
+        will.topicName = willTopic_.constData();
+        will.message = nullptr;
+        will.payload.data = will_.constData();
+        will.payload.len = int(will_.size());
+        will.retained = 0;
+    }
     options.will = &will;
     if (!username_.isEmpty())
         options.username = username_.constData();
@@ -263,14 +282,32 @@ void PublishLink::Connected(const QByteArray& uri)
     retryMs_ = firstRetryMs_;
     status_.lastError.clear();
     saidDurable_ = !outbox_.Durable();
-    SayStatus();
-    window_.Open();
+    if (sparkplug_) {
+        // Subscribed before the births: a host's command or state that follows them is heard.
+        const QStringList subscriptions = sparkplug_->Subscriptions();
+        QList<QByteArray> topics;
+        std::vector<char*> names;
+        for (const QString& topic : subscriptions)
+            topics << topic.toUtf8();
+        for (QByteArray& topic : topics)
+            names.push_back(topic.data());
+        const std::vector<int> qos(names.size(), 1);
+        MQTTAsync_subscribeMany(client_, int(names.size()), names.data(), qos.data(), nullptr);
+        SendNow(sparkplug_->Connected(QDateTime::currentMSecsSinceEpoch(), outbox_.NextSeq()));
+        // Held in the outbox until the edge node is born (a primary host may still be offline).
+        if (sparkplug_->Live())
+            window_.Open();
+    } else {
+        SayStatus();
+        window_.Open();
+    }
     Tell();
 }
 
 void PublishLink::SayStatus()
 {
-    if (!connected_ || saidDurable_ == outbox_.Durable())
+    // Sparkplug B's will is its NDEATH: a retained status would outlive a crash.
+    if (sparkplug_ || !connected_ || saidDurable_ == outbox_.Durable())
         return;
     saidDurable_ = outbox_.Durable();
     const QByteArray& said = saidDurable_ ? Online : Degraded;
@@ -328,6 +365,8 @@ QString PublishLink::ConnectFailure(const QString& message) const
 void PublishLink::Lost()
 {
     connected_ = false;
+    if (sparkplug_)
+        sparkplug_->Lost();
     window_.Close();
     status_.lastError = TelemetryTexts::ErrorLost();
     retryMs_ = firstRetryMs_;
@@ -352,10 +391,18 @@ bool PublishLink::Send(const OutboxEntry& entry, std::uint64_t token)
 {
     if (!client_)
         return false;
+    std::optional<QByteArray> payload = entry.payload;
+    if (sparkplug_)
+        payload = sparkplug_->Outgoing(entry.topic, entry.payload, entry.seq);
+    if (!payload) {
+        // Passed over: done with as if the broker had it, in its turn.
+        QMetaObject::invokeMethod(this, [this, token] { Acknowledged(token); }, Qt::QueuedConnection);
+        return true;
+    }
     const QByteArray topic = entry.topic.toUtf8();
     MQTTAsync_message message = MQTTAsync_message_initializer;
-    message.payload = const_cast<char*>(entry.payload.constData());
-    message.payloadlen = int(entry.payload.size());
+    message.payload = const_cast<char*>(payload->constData());
+    message.payloadlen = int(payload->size());
     message.qos = config_.qos;
     message.retained = entry.retained ? 1 : 0;
     MQTTAsync_responseOptions options = MQTTAsync_responseOptions_initializer;
@@ -366,6 +413,38 @@ bool PublishLink::Send(const OutboxEntry& entry, std::uint64_t token)
         return true;
     delete static_cast<SendContext*>(options.context);
     return false;
+}
+
+void PublishLink::SendNow(const QList<SparkplugMessage>& messages)
+{
+    for (const SparkplugMessage& m : messages) {
+        const QByteArray topic = m.topic.toUtf8();
+        MQTTAsync_message message = MQTTAsync_message_initializer;
+        message.payload = const_cast<char*>(m.payload.constData());
+        message.payloadlen = int(m.payload.size());
+        message.qos = config_.qos;
+        MQTTAsync_sendMessage(client_, topic.constData(), &message, nullptr);
+    }
+}
+
+void PublishLink::Heard(const QString& topic, const QByteArray& payload)
+{
+    if (!sparkplug_ || !connected_)
+        return;
+    const bool wasLive = sparkplug_->Live();
+    const EdgeNode::Heard heard =
+        sparkplug_->Hear(topic, payload, QDateTime::currentMSecsSinceEpoch(), outbox_.NextSeq());
+    status_.problems += heard.problems;
+    if (!heard.births.isEmpty()) {
+        // What was in flight is sent again after the births, with the new session's seq.
+        window_.Close();
+        SendNow(heard.births);
+        window_.Open();
+    } else if (wasLive && !sparkplug_->Live()) {
+        window_.Close(); // the primary host went offline: held from now on
+    }
+    if (!heard.problems.isEmpty())
+        Tell();
 }
 
 void PublishLink::Keep(const QString& topic, const QByteArray& payload, std::int64_t nowMs, bool retained)
@@ -394,12 +473,18 @@ void PublishLink::TellCounts()
 
 void PublishLink::Take(const ExchangeRecord& record)
 {
+    if (sparkplug_) {
+        for (const SparkplugMessage& m : sparkplug_->Take(record))
+            Keep(m.topic, m.payload, QDateTime::currentMSecsSinceEpoch());
+    }
     if (record.kind != ExchangeKind::MeasurementPoll)
         return;
     Station& station = stations_[record.station];
     station.counts.Count(record.verdict);
     if (record.verdict.kind == VerdictKind::Good && record.responseMicros)
         station.lastResponseMs = double(*record.responseMicros) / 1000.0;
+    if (sparkplug_)
+        return;
     if (const std::optional<QByteArray> payload = ReadingPayload(config_, {outbox_.Epoch(), outbox_.NextSeq()}, record))
         Keep(ReadingTopic(config_, record.station), *payload, QDateTime::currentMSecsSinceEpoch());
 }
@@ -425,6 +510,12 @@ void PublishLink::TakeLine(const LineState& state, const QDateTime& time)
 void PublishLink::Summarise()
 {
     const QDateTime now = QDateTime::currentDateTime();
+    if (sparkplug_) {
+        sparkplug_->SetDropped(outbox_.Dropped());
+        const SparkplugMessage counts = sparkplug_->Summary(now.toMSecsSinceEpoch());
+        Keep(counts.topic, counts.payload, now.toMSecsSinceEpoch());
+        return;
+    }
     for (const auto& [address, station] : stations_) {
         LineSummary summary;
         summary.time = now;
@@ -477,9 +568,13 @@ void PublishLink::OnLost(void* context, char*)
     QMetaObject::invokeMethod(link, [link] { link->Lost(); }, Qt::QueuedConnection);
 }
 
-int PublishLink::OnMessage(void*, char* topic, int, MQTTAsync_message* message)
+int PublishLink::OnMessage(void* context, char* topic, int topicLength, MQTTAsync_message* message)
 {
-    // Nothing is subscribed; Paho wants the callback all the same.
+    // Only Sparkplug B subscribes: the host's NCMD and STATE.
+    auto* link = static_cast<PublishLink*>(context);
+    const QString name = topicLength > 0 ? QString::fromUtf8(topic, topicLength) : QString::fromUtf8(topic);
+    const QByteArray payload(static_cast<const char*>(message->payload), message->payloadlen);
+    QMetaObject::invokeMethod(link, [link, name, payload] { link->Heard(name, payload); }, Qt::QueuedConnection);
     MQTTAsync_freeMessage(&message);
     MQTTAsync_free(topic);
     return 1;

@@ -7,6 +7,7 @@
 #include "telemetry/Outbox.h"
 #include "telemetry/PublishStatus.h"
 #include "telemetry/SendWindow.h"
+#include "telemetry/sparkplug/EdgeNode.h"
 
 #include <QObject>
 #include <QTimer>
@@ -16,6 +17,7 @@
 #include <atomic>
 #include <deque>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <utility>
@@ -62,6 +64,9 @@ private:
     void Acknowledged(std::uint64_t token);
     // online, or degraded while the outbox keeps messages in memory only.
     void SayStatus();
+    // Sparkplug B: the messages of the edge node's session, sent ahead of what the outbox holds.
+    void SendNow(const QList<SparkplugMessage>& messages);
+    void Heard(const QString& topic, const QByteArray& payload);
     void Keep(const QString& topic, const QByteArray& payload, std::int64_t nowMs, bool retained = false);
     void Summarise();
     void Tell();
@@ -92,6 +97,9 @@ private:
     QByteArray keyFile_;
     Outbox outbox_;
     SendWindow window_;
+    std::unique_ptr<EdgeNode> sparkplug_; // format=sparkplug only
+    QByteArray willTopic_;
+    QByteArray will_;
     MQTTAsync client_ = nullptr;
     QTimer* retry_;
     QTimer* summary_;

@@ -14,6 +14,7 @@ Publisher::Publisher(const MqttConfigResult& config, const QString& folder, Timi
         return;
     }
     status_.on = true;
+    sparkplug_ = config.config->format == PayloadFormat::Sparkplug;
     status_.broker = config.config->Url();
     status_.bench = config.config->bench;
     link_ = new PublishLink(*config.config, folder, timing.summaryMs, timing.firstRetryMs, timing.lastRetryMs,
@@ -68,6 +69,8 @@ void Publisher::TakeLine(const LineState& state, const QDateTime& time)
 
 void Publisher::Take(const ExchangeRecord& record)
 {
-    if (link_ && record.kind == ExchangeKind::MeasurementPoll)
+    // Sparkplug B's DBIRTH names each channel's unit from a read of the parameters.
+    const bool units = sparkplug_ && (record.kind == ExchangeKind::ParameterRead || record.kind == ExchangeKind::ParameterReadBack);
+    if (link_ && (record.kind == ExchangeKind::MeasurementPoll || units))
         emit SendRecord(record);
 }

@@ -34,6 +34,8 @@ public:
     ~Publisher() override;
 
     bool IsOn() const { return link_ != nullptr; }
+    // format=sparkplug: the stations' parameters are wanted for their births.
+    bool IsSparkplug() const { return sparkplug_; }
     const PublishStatus& Status() const { return status_; }
 
 public slots:
@@ -55,5 +57,6 @@ signals:
 private:
     QThread thread_;
     PublishLink* link_ = nullptr;
+    bool sparkplug_ = false;
     PublishStatus status_;
 };

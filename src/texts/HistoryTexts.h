@@ -263,6 +263,31 @@ inline QString ReportInstrument()
     return QCoreApplication::translate("HistoryTexts", "仪表");
 }
 // %1 the station, %2 the port, %3 the adapter (its by-id name).
+inline QString ReportModel()
+{
+    return QCoreApplication::translate("HistoryTexts", "型号");
+}
+
+inline QString ModelAnswered()
+{
+    return QCoreApplication::translate("HistoryTexts", "应答为 VX2810-4");
+}
+
+inline QString ModelOther()
+{
+    return QCoreApplication::translate("HistoryTexts", "应答不是本型号");
+}
+
+inline QString ModelUnknown()
+{
+    return QCoreApplication::translate("HistoryTexts", "未知");
+}
+
+inline QString ReportModels()
+{
+    return QCoreApplication::translate("HistoryTexts", "型号判断");
+}
+
 inline QString ReportInstrumentLine()
 {
     return QCoreApplication::translate("HistoryTexts", "站号 %1，端口 %2，适配器 %3");

@@ -55,7 +55,7 @@ inline QString BadQos()
 }
 inline QString BadFormat()
 {
-    return QCoreApplication::translate("TelemetryTexts", "format 只能是 json 或 influx，按 json 发布");
+    return QCoreApplication::translate("TelemetryTexts", "format 只能是 json、influx 或 sparkplug，按 json 发布");
 }
 // %1 the default group commit's milliseconds.
 inline QString BadSync()

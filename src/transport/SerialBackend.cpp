@@ -2,6 +2,9 @@
 
 #include "texts/TransportTexts.h"
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -61,7 +64,17 @@ void SerialBackend::Close()
 
 CommStatus SerialBackend::Write(const QByteArray& frame)
 {
-    if (serial_.write(frame) != frame.size())
+    // A request fits the system's buffer: written straight to the device it
+    // needs neither the port's buffer nor a wake of its write notification.
+    // What the device did not take, or refused, goes the port's way, which
+    // also tells of a device gone.
+    qsizetype written = 0;
+    if (serial_.bytesToWrite() == 0)
+        written = std::max<qsizetype>(::write(serial_.handle(), frame.constData(), std::size_t(frame.size())), 0);
+    if (written == frame.size())
+        return CommStatus::Accepted();
+    const QByteArray rest = frame.mid(written);
+    if (serial_.write(rest) != rest.size())
         return CommStatus::Refused(serial_.errorString());
     // Hand the bytes to the system now rather than on the next event.
     serial_.flush();

@@ -83,7 +83,7 @@ void frmMain::AttachHistory(HistoryWriter& history, const QString& operatorName)
     operator_ = operatorName;
     pipeline_.AttachHistory(history, operatorName);
     new HistoryControls(history, diagnostics_.Bar()->AddButton(HistoryTexts::HistoryButton()), windowBoxes_, gate_,
-                        operatorName, this);
+                        witness_, operatorName, this);
 }
 
 // The specified client area keeps its size and every place in it; the window
@@ -130,8 +130,9 @@ void frmMain::Connect()
         diagnostics_.Bar()->ShowWriteCheck(CheckText(check), CheckTip(check));
         if (history_)
             history_->Add(WriteEntryOf(check, operator_, QStringLiteral("COM%1").arg(MSComm1_.CommPort()),
-                                       MSComm1_.DeviceName()));
+                                       AdapterIdentity(MSComm1_.DeviceName(), SystemReportedPorts())));
     });
+    connect(&records_, &ExchangeRecords::Ended, this, [this](const ExchangeRecord& record) { witness_.Take(record); });
     connect(&pipeline_.Port(), &PortWatch::Gone, this, &frmMain::PortGone);
     connect(&pipeline_.Port(), &PortWatch::Reopened, this, &frmMain::PortReopened);
     connect(&pipeline_.Port(), &PortWatch::Ended, diagnostics_.Bar(), &StatusBar::EndMessage);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "acquisition/Acquisition.h"
+#include "bus/ModelWitness.h"
 #include "devices/DeviceDiscovery.h"
 #include "exchange/BoxesOutsideGate.h"
 #include "exchange/BoxesWhenFree.h"
@@ -87,6 +88,7 @@ private:
     BoxesWhenFree windowBoxes_;    // the boxes of the windows beside this one
     QtSerialComponent MSComm1_;
     ExchangeRecords records_; // every ended exchange, told once to every consumer
+    ModelWitness witness_;    // what answered at each station, for the certificates
     LineDiagnostics diagnostics_; // the status bar below the client area, and the traffic log
     MonotonicTickCounter ticks_;
     const Delay delay_ = [this](std::int32_t ms) { return TickDelay(ms, ticks_); }; // every exchange waits here

@@ -1,55 +1,20 @@
 #include "FakeSerialComponent.h"
+#include "ModelFrames.h"
 #include "WireBytes.h"
 #include "bus/BusScanner.h"
 #include "bus/ModelSignature.h"
+#include "bus/ModelWitness.h"
+#include "codec/Frames.h"
 #include "bus/ScanPlan.h"
 #include "codec/LineTiming.h"
 #include "exchange/ExchangeRecords.h"
+#include "parameters/RegisterMap.h"
 
 #include <QMap>
 #include <QSignalSpy>
 #include <QtTest>
 
 namespace {
-
-// CRC-16/MODBUS appended, computed apart from the codec.
-QByteArray Checked(QByteArray frame)
-{
-    quint16 crc = 0xFFFF;
-    for (const char byte : frame) {
-        crc ^= quint8(byte);
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc & 1) ? quint16((crc >> 1) ^ 0xA001) : quint16(crc >> 1);
-    }
-    frame.append(char(crc & 0xFF)).append(char(crc >> 8));
-    return frame;
-}
-
-QByteArray Bytes(std::initializer_list<int> values)
-{
-    QByteArray bytes;
-    for (const int value : values)
-        bytes.append(char(value));
-    return bytes;
-}
-
-QByteArray ReadReply(int station, const QList<int>& registers)
-{
-    QByteArray frame = Bytes({station, 3, int(2 * registers.size())});
-    for (const int value : registers)
-        frame.append(char(value >> 8)).append(char(value & 0xFF));
-    return Checked(frame);
-}
-
-QList<int> Measurements()
-{
-    return {1234, 2345, 3456, 4567, 10000, 10000, 10000, 10000, 0, 0, 0, 0, 0, 210, 2530, 2400};
-}
-
-QList<int> Parameters(int coefficient = 10000, int calibration = 0, int minimum = 0, int maximum = 5000)
-{
-    return {coefficient, calibration, minimum, maximum, 0, 1000, 4};
-}
 
 // What a station sends back to the measurement read and to the parameter read.
 struct Station {
@@ -152,6 +117,52 @@ private slots:
         QFETCH(QByteArray, parameters);
         QFETCH(bool, thisModel);
         QCOMPARE(HasModelSignature(2, measurement, parameters), thisModel);
+    }
+
+    // What the console's own exchanges say answered: the last answered read
+    // of the probe's form and of any channel's parameter block.
+    void witness_data()
+    {
+        using Exchanges = QList<QPair<QByteArray, QByteArray>>;
+        QTest::addColumn<Exchanges>("exchanges");
+        QTest::addColumn<int>("found"); // -1: not known, 0: this model, 1: another device
+        const QByteArray poll = MeasurementProbe(2);
+        const QByteArray channel3 = BuildReadRequest(2, 3, ChannelFirstRegister(2), RegistersPerChannel);
+        const QByteArray good = ReadReply(2, Measurements());
+        const QByteArray block = ReadReply(2, Parameters());
+        // clang-format off
+        QTest::newRow("nothing seen") << Exchanges{} << -1;
+        QTest::newRow("poll only") << Exchanges{{poll, good}} << -1;
+        QTest::newRow("parameter block only") << Exchanges{{channel3, block}} << -1;
+        QTest::newRow("poll and read-back") << Exchanges{{poll, good}, {channel3, block}} << 0;
+        QTest::newRow("read-back out of range") << Exchanges{{poll, good}, {channel3, ReadReply(2, Parameters(1999))}} << 1;
+        QTest::newRow("exception to the poll") << Exchanges{{poll, Checked(Hex("02 83 02"))}, {channel3, block}} << 1;
+        QTest::newRow("silence leaves the last answer") << Exchanges{{poll, good}, {channel3, block}, {poll, {}}} << 0;
+        QTest::newRow("noise leaves the last answer") << Exchanges{{poll, good}, {channel3, block}, {poll, Hex("02 03 20")}} << 0;
+        QTest::newRow("another station's reads") << Exchanges{{MeasurementProbe(3), ReadReply(3, Measurements())},
+                                                            {ParameterProbe(3), ReadReply(3, Parameters())}} << -1;
+        QTest::newRow("a poll of another form") << Exchanges{{BuildReadRequest(2, 3, 0, 8), ReadReply(2, Measurements().mid(0, 8))},
+                                                             {channel3, block}} << -1;
+        QTest::newRow("a later block out of range") << Exchanges{{poll, good}, {channel3, block},
+                                                                 {ParameterProbe(2), ReadReply(2, Parameters(10000, 1001))}} << 1;
+        // clang-format on
+    }
+    void witness()
+    {
+        using Exchanges = QList<QPair<QByteArray, QByteArray>>;
+        QFETCH(Exchanges, exchanges);
+        QFETCH(int, found);
+        ModelWitness witness;
+        for (const auto& [request, reply] : exchanges) {
+            ExchangeRecord record;
+            record.station = static_cast<std::uint8_t>(request.at(0));
+            record.request = request;
+            record.reply = reply;
+            witness.Take(record);
+        }
+        const std::optional<FoundModel> expected =
+            found < 0 ? std::nullopt : std::optional(found == 0 ? FoundModel::ThisModel : FoundModel::OtherDevice);
+        QCOMPARE(witness.Of(2), expected);
     }
 
     void answered_data()

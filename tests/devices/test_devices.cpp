@@ -126,6 +126,46 @@ private slots:
         QCOMPARE(StableName(Path("dev/missing"), Path("by-id")), Path("dev/missing"));
     }
 
+    // The adapter's serial number beside its name where the system reports
+    // one for the device the name leads to, and only once.
+    void adapterIdentity_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("serial");
+        QTest::addColumn<bool>("reportedAtTarget");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("ttyUSB name") << "dev/ttyUSB0" << "FT4ZX9" << true << "dev/ttyUSB0 (FT4ZX9)";
+        QTest::newRow("by-id link") << "by-id/usb-Maker_Adapter-if00-port0" << "FT4ZX9" << true
+                                    << "by-id/usb-Maker_Adapter-if00-port0 (FT4ZX9)";
+        QTest::newRow("by-id link holds it") << "by-id/usb-Maker_Adapter_FT4ZX9-if00-port0" << "FT4ZX9" << true
+                                             << "by-id/usb-Maker_Adapter_FT4ZX9-if00-port0";
+        QTest::newRow("no serial reported") << "dev/ttyUSB0" << "" << true << "dev/ttyUSB0";
+        QTest::newRow("blank serial reported") << "dev/ttyUSB0" << "  " << true << "dev/ttyUSB0";
+        QTest::newRow("reported for another device") << "dev/ttyUSB0" << "FT4ZX9" << false << "dev/ttyUSB0";
+        QTest::newRow("not a device path") << "tcp://192.0.2.7:4001" << "FT4ZX9" << true << "tcp://192.0.2.7:4001";
+        QTest::newRow("no name") << "" << "FT4ZX9" << true << "";
+    }
+
+    void adapterIdentity()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, serial);
+        QFETCH(bool, reportedAtTarget);
+        QFETCH(QString, expected);
+        Pty a, other;
+        QVERIFY(a.ok() && other.ok());
+        QVERIFY(QDir().mkpath(Path("dev")) && QDir().mkpath(Path("by-id")));
+        const bool local = !name.isEmpty() && !name.contains(u':');
+        if (local)
+            QVERIFY(QFile::link(a.slavePath(), Path(name)));
+        const QList<ReportedPort> reported{
+            {QString(), "empty location is skipped", "", "FT4ZX9", false, 0, 0},
+            {reportedAtTarget ? a.slavePath() : other.slavePath(), "USB Serial", "Maker", serial, true, 0x0403, 0x6001},
+        };
+        const QString path = local ? Path(name) : name;
+        QCOMPARE(AdapterIdentity(path, reported), local ? Path(expected) : expected);
+    }
+
     // Folders that are missing, empty, or no folder at all give no devices and no fault.
     void discoveryOfBadFolders_data()
     {

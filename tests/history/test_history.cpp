@@ -143,6 +143,36 @@ QString MakeOlderHistory(const QTemporaryDir& dir, int version, bool english)
     return Rechain(raw, {}) ? path : QString();
 }
 
+// history.db as the console of the keyed chain left it before it judged what
+// answered: version 3, a certificate's row without the models column, its
+// chain value over the values it had then, and the head beside it.
+QString MakeKeyedHistory(const QTemporaryDir& dir)
+{
+    const QString path = MakeHistory(dir);
+    if (path.isEmpty())
+        return {};
+    {
+        HistoryDatabase database;
+        if (database.OpenForWriting(path, Key()) ||
+            database.AppendReport({SampleLogin().time, "张工", "Ref 1", QDate(2028, 1, 1), {1, 2}, {}}).fault)
+            return {};
+    }
+    RawFile raw(path);
+    const QStringList columns = HistoryRows::ReportColumns().mid(0, HistoryRows::ReportColumns().size() - 1);
+    const QList<QVariant> fields = raw.Row(QStringLiteral("SELECT %1 FROM reports").arg(columns.join(u',')));
+    const QByteArray hash = HistoryRows::RowHash(Key(), HistoryRows::ChainStart(), fields);
+    if (!raw.Run(QStringLiteral("UPDATE reports SET hash = '%1'").arg(QString::fromLatin1(hash))) ||
+        !raw.Run("ALTER TABLE reports DROP COLUMN models") || !raw.Run("PRAGMA user_version=3"))
+        return {};
+    QFile file(HistoryHeads::HeadPathOf(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    HistoryHeads::Head head = *HistoryHeads::ParseHead(file.readAll()).head;
+    file.close();
+    head.tables[HistoryHeads::ReportsAt].chain = hash;
+    return WriteFile(HistoryHeads::HeadPathOf(path), HistoryHeads::HeadText(head, Key())) ? path : QString();
+}
+
 } // namespace
 
 class TestHistory : public QObject {
@@ -334,17 +364,96 @@ private slots:
         RawFile raw(path);
         QCOMPARE(raw.Value("PRAGMA user_version"), QString::number(HistoryDatabase::SchemaVersion));
         QCOMPARE(raw.Value("SELECT group_concat(verdict) FROM writes"), QStringLiteral("verified,mismatch,unverified,verified"));
-        QCOMPARE(raw.Value("SELECT from_version || '>' || to_version FROM migrations"), QStringLiteral("%1>3").arg(version));
+        QCOMPARE(raw.Value("SELECT from_version || '>' || to_version FROM migrations"), QStringLiteral("%1>%2").arg(version).arg(HistoryDatabase::SchemaVersion));
         const HistoryCheck after = VerifyHistoryFile(path, Key());
         QVERIFY2(after.outcome == HistoryCheck::Outcome::Intact, qPrintable(after.message));
         QCOMPARE(after.message.section(u'\n', 0, 0), HistoryTexts::VerifyIntact().arg(path).arg(8));
-        QVERIFY2(after.message.contains(HistoryTexts::VerifyMigrated().arg(version).arg(3).arg(raw.Value("SELECT time FROM migrations"))),
+        QVERIFY2(after.message.contains(HistoryTexts::VerifyMigrated().arg(version).arg(HistoryDatabase::SchemaVersion).arg(raw.Value("SELECT time FROM migrations"))),
                  qPrintable(after.message));
         HistoryDatabase reader;
         QVERIFY(!reader.OpenForReading(path));
         QCOMPARE(reader.ReadWrites().entries, Series(3) << SampleWrite(4, 7));
         // Under another key the rows are not authentic.
         QVERIFY(!VerifyHistoryFile(path, QByteArray(HistoryKeyBytes, 'k')).Intact());
+    }
+
+    // A file of the keyed chain from before the models column verifies as it
+    // is; the first write adds the column and a migration row, leaving every
+    // chain value as it was, so a head printed before still holds.
+    void keyedFileMigrates()
+    {
+        QTemporaryDir dir;
+        const QString path = MakeKeyedHistory(dir);
+        QVERIFY(!path.isEmpty());
+        const QByteArray printed = ReadBytes(HistoryHeads::HeadPathOf(path));
+        const HistoryCheck before = VerifyHistoryFile(path, Key());
+        QVERIFY2(before.outcome == HistoryCheck::Outcome::Intact, qPrintable(before.message));
+        QVERIFY(!before.message.contains(HistoryTexts::VerifyOlderSchema().arg(3)));
+        QString chain;
+        {
+            RawFile raw(path);
+            chain = raw.Value("SELECT hash FROM reports");
+        }
+        {
+            HistoryDatabase database;
+            QVERIFY(!database.OpenForWriting(path, Key()));
+            const HistoryDatabase::Recorded recorded = database.AppendReport(
+                {SampleLogin().time, "张工", "Ref 2", QDate(2028, 1, 1), {3}, {FoundModel::ThisModel}});
+            QVERIFY(!recorded.fault);
+        }
+        RawFile raw(path);
+        QCOMPARE(raw.Value("PRAGMA user_version"), QString::number(HistoryDatabase::SchemaVersion));
+        QCOMPARE(raw.Value("SELECT from_version || '>' || to_version FROM migrations"), QStringLiteral("3>4"));
+        QCOMPARE(raw.Value("SELECT hash FROM reports WHERE id = 1"), chain);
+        QCOMPARE(raw.Value("SELECT count(*) FROM reports WHERE id = 1 AND models IS NULL"), QStringLiteral("1"));
+        QCOMPARE(raw.Value("SELECT models FROM reports WHERE id = 2"), QStringLiteral("this_model"));
+        const HistoryCheck after = VerifyHistoryFile(path, Key());
+        QVERIFY2(after.outcome == HistoryCheck::Outcome::Intact, qPrintable(after.message));
+        QVERIFY2(after.message.contains(HistoryTexts::VerifyMigrated().arg(3).arg(4).arg(raw.Value("SELECT time FROM migrations"))),
+                 qPrintable(after.message));
+        QCOMPARE(VerifyHistoryFile(path, Key(), {}, printed).outcome, HistoryCheck::Outcome::Intact);
+        // What answered, set afterwards on either row, breaks the chain.
+        for (const auto& [id, tampered, kept] : {std::tuple(1, "'this_model'", "NULL"),
+                                                 std::tuple(2, "NULL", "'this_model'")}) {
+            QVERIFY(raw.Run(QStringLiteral("UPDATE reports SET models = %1 WHERE id = %2").arg(tampered).arg(id)));
+            QVERIFY(!VerifyHistoryFile(path, Key()).Intact());
+            QVERIFY(raw.Run(QStringLiteral("UPDATE reports SET models = %1 WHERE id = %2").arg(kept).arg(id)));
+            QVERIFY(VerifyHistoryFile(path, Key()).Intact());
+        }
+    }
+
+    // What answered, as a certificate's row stores it: one code a write.
+    void storedModels_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("one a write") << QVariant("this_model,other_device,unknown") << true;
+        QTest::newRow("before the column: NULL") << QVariant() << true;
+        QTest::newRow("fewer than the writes") << QVariant("this_model,unknown") << false;
+        QTest::newRow("more than the writes") << QVariant("unknown,unknown,unknown,unknown") << false;
+        QTest::newRow("a word, not a code") << QVariant("本型号仪表,unknown,unknown") << false;
+        QTest::newRow("blank around a code") << QVariant("this_model, unknown,unknown") << false;
+        QTest::newRow("an empty code") << QVariant("this_model,,unknown,unknown") << false;
+        QTest::newRow("a number") << QVariant(qlonglong{1}) << false;
+        QTest::newRow("empty text") << QVariant("") << false;
+    }
+    void storedModels()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(bool, accepted);
+        const ReportEntry entry{SampleLogin().time, "张工", "Ref 1", QDate(2028, 1, 1), {1, 2, 3},
+                                {FoundModel::ThisModel, FoundModel::OtherDevice, std::nullopt}};
+        QList<QVariant> fields = HistoryRows::ReportFields(entry);
+        QCOMPARE(fields.size(), HistoryRows::ReportColumns().size());
+        fields.last() = stored;
+        const HistoryRows::Parsed<ReportEntry> parsed = HistoryRows::ParseReport(fields);
+        QCOMPARE(bool(parsed.entry), accepted);
+        if (!accepted)
+            QCOMPARE(parsed.problem, HistoryTexts::ReportModels());
+        else if (!stored.isNull())
+            QCOMPARE(*parsed.entry, entry);
+        else
+            QVERIFY(parsed.entry->models.isEmpty());
     }
 
     // A value changed and every chain value after it made again, with the

@@ -1,6 +1,9 @@
 #include "HistoryTestKey.h"
+#include "CertificateText.h"
 #include "HistoryFixtures.h"
+#include "ModelFrames.h"
 #include "RecordingMessageBoxes.h"
+#include "bus/ModelWitness.h"
 #include "exchange/ExchangeGate.h"
 #include "appfolder/Language.h"
 #include "history/HistoryDatabase.h"
@@ -41,23 +44,6 @@ QList<WriteEntry> Writes()
     return entries;
 }
 
-// What pdftotext reads back from the certificate the window writes to pdf.
-QString Certificate(HistoryWindow& window, const QString& pdf, const ReferenceStandard& reference)
-{
-    const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
-    if (pdftotext.isEmpty())
-        return {};
-    QSignalSpy done(&window, &HistoryWindow::ReportDone);
-    window.SaveReport(pdf, reference);
-    if (!done.wait(20000) || !done.first().at(1).toString().isEmpty())
-        return {};
-    QProcess process;
-    process.start(pdftotext, {"-layout", pdf, "-"});
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
 QString Cell(const QTableView* table, int row, int column)
 {
     return table->model()->index(row, column).data().toString();
@@ -77,7 +63,17 @@ private slots:
         QVERIFY(!database.OpenForWriting(path_, TestHistorySecret()));
         QVERIFY(!database.Append(Writes(), {}));
         writer_ = std::make_unique<HistoryWriter>(path_, TestHistoryKey());
-        window_ = std::make_unique<HistoryWindow>(*writer_, boxes_, gate_, QStringLiteral("审核员甲"));
+        // Station 2 polled and a parameter block read back: this model answered.
+        witness_ = ModelWitness();
+        for (const auto& [request, reply] : {std::pair(MeasurementProbe(2), ReadReply(2, Measurements())),
+                                             std::pair(ParameterProbe(2), ReadReply(2, Parameters()))}) {
+            ExchangeRecord record;
+            record.station = 2;
+            record.request = request;
+            record.reply = reply;
+            witness_.Take(record);
+        }
+        window_ = std::make_unique<HistoryWindow>(*writer_, boxes_, gate_, witness_, QStringLiteral("审核员甲"));
         window_->show();
         table_ = window_->findChild<QTableView*>("tblHistory");
         QVERIFY(table_);
@@ -178,7 +174,7 @@ private slots:
         QFETCH(bool, english);
         if (english) {
             InstallLanguage(Language::English);
-            window_ = std::make_unique<HistoryWindow>(*writer_, boxes_, gate_, QStringLiteral("审核员甲"));
+            window_ = std::make_unique<HistoryWindow>(*writer_, boxes_, gate_, witness_, QStringLiteral("审核员甲"));
             window_->show();
         }
         const auto back = qScopeGuard([] { InstallLanguage(Language::Chinese); });
@@ -199,11 +195,14 @@ private slots:
               HistoryTexts::ReportReference(), QStringLiteral("Fluke 5522A SN 1234567"),
               HistoryTexts::ReportReferenceDue(), due.toString(Qt::ISODate), HistoryTexts::ReportRows(),
               QStringLiteral("5, 6, 7, 8"), HistoryTexts::ReportInstrument(),
-              HistoryTexts::ReportInstrumentLine().arg(2).arg("COM3", "/dev/ttyUSB0"), HistoryTexts::ReportRange(),
+              HistoryTexts::ReportInstrumentLine().arg(2).arg("COM3", "/dev/ttyUSB0"), HistoryTexts::ReportModel(),
+              HistoryTexts::ModelAnswered(), HistoryTexts::ReportRange(),
               HistoryTexts::ReportRangeText().arg(2000).arg(20000), HistoryTexts::ReportResult(),
               HistoryTexts::ReportPass(), HistoryTexts::ReportFail(), HistoryTexts::ReportOperatorSignature(),
               HistoryTexts::ReportSignature(), HistoryTexts::ReportSignatureDate(), HistoryTexts::ReportHead()})
             QVERIFY2(text.contains(expected), qPrintable(expected + "\n" + text));
+        if (english)
+            QVERIFY2(text.contains(QStringLiteral("answered as VX2810-4")), qPrintable(text));
         // Only the last write of each channel: write 0 wrote 1000 and 1060.
         QVERIFY(!text.contains(QStringLiteral("1060")));
         // Page x of y on every page.
@@ -249,6 +248,23 @@ private slots:
         QVERIFY(!ParameterPasses(entry, 0));
         entry.readBack[2].reset(); // nothing read back
         QVERIFY(!ParameterPasses(entry, 2));
+    }
+
+    // Each channel's section says what answered at its station; not known
+    // where the console had not seen enough.
+    void certificateSaysWhatAnswered()
+    {
+        QList<WriteEntry> entries;
+        for (int channel = 1; channel <= 3; ++channel)
+            entries << SampleWrite(channel);
+        ReportHeading heading;
+        heading.models = {FoundModel::ThisModel, FoundModel::OtherDevice}; // the third: none
+        const QString html = CalibrationReportHtml(heading, entries);
+        qsizetype at = 0;
+        for (const QString& expected : {HistoryTexts::ModelAnswered(), HistoryTexts::ModelOther(), HistoryTexts::ModelUnknown()}) {
+            at = html.indexOf(expected, at);
+            QVERIFY2(at > 0, qPrintable(expected + "\n" + html));
+        }
     }
 
     // Entries the certificate refuses for its reference standard.
@@ -307,6 +323,7 @@ private:
     RecordingMessageBoxes boxes_;
     ExchangeGate gate_;
     std::unique_ptr<HistoryWriter> writer_;
+    ModelWitness witness_;
     std::unique_ptr<HistoryWindow> window_;
     QTableView* table_ = nullptr;
 };

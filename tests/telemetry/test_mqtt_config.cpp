@@ -1,5 +1,6 @@
 #include "texts/FilesTexts.h"
 #include "telemetry/MqttConfig.h"
+#include "texts/SparkplugTexts.h"
 #include "texts/TelemetryTexts.h"
 
 #include <QDir>
@@ -126,6 +127,10 @@ private slots:
         QTest::newRow("password file others may read")
             << QByteArray("password_file=readable") << FilesTexts::OpenToOthers().arg(readable, "chmod 600 '" + readable + "'");
         QTest::newRow("missing certificate") << QByteArray("cert_file=missing") << TelemetryTexts::FileUnreadable().arg(missing);
+        QTest::newRow("group without sparkplug") << QByteArray("group=Plant1")
+                                                 << SparkplugTexts::SparkplugOnly().arg("group");
+        QTest::newRow("primary host without sparkplug") << QByteArray("primary_host=scada")
+                                                        << SparkplugTexts::SparkplugOnly().arg("primary_host");
         QTest::newRow("url again, bad") << QByteArray("url=http://x:1") << TelemetryTexts::DuplicateKey().arg("url").arg(1);
     }
 
@@ -172,6 +177,51 @@ private slots:
         QCOMPARE(r.config->password, QByteArray("s3cret"));
         QCOMPARE(r.problems, QStringList{TelemetryTexts::BadLine().arg(3).arg(TelemetryTexts::BadQos())});
         QVERIFY(!r.problems.join(QString()).contains(QStringLiteral("s3cret")));
+    }
+
+    void Sparkplug_data()
+    {
+        QTest::addColumn<QByteArray>("lines");
+        QTest::addColumn<QStringList>("problems");
+        QTest::addColumn<bool>("on");
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<QString>("primaryHost");
+        const auto bad = [](int line, const QString& what) { return TelemetryTexts::BadLine().arg(line).arg(what); };
+        QTest::newRow("group") << QByteArray("group=Plant1") << QStringList{} << true << "Plant1" << "";
+        QTest::newRow("primary host") << QByteArray("group=Plant1\nprimary_host=scada-1") << QStringList{} << true
+                                      << "Plant1" << "scada-1";
+        QTest::newRow("no group") << QByteArray() << QStringList{SparkplugTexts::NoGroup()} << false << "" << "";
+        QTest::newRow("empty group") << QByteArray("group=")
+                                     << QStringList{bad(3, TelemetryTexts::EmptyValue().arg("group")),
+                                                    SparkplugTexts::NoGroup()}
+                                     << false << "" << "";
+        for (const char* name : {"a/b", "a+", "#", "a b"}) {
+            QTest::addRow("group %s", name) << (QByteArray("group=") + name)
+                                            << QStringList{bad(3, SparkplugTexts::BadGroup()), SparkplugTexts::NoGroup()}
+                                            << false << "" << "";
+            QTest::addRow("primary host %s", name)
+                << (QByteArray("group=G\nprimary_host=") + name) << QStringList{bad(4, SparkplugTexts::BadPrimaryHost())}
+                << true << "G" << "";
+        }
+    }
+    void Sparkplug()
+    {
+        QFETCH(QByteArray, lines);
+        QFETCH(QStringList, problems);
+        QFETCH(bool, on);
+        QFETCH(QString, group);
+        QFETCH(QString, primaryHost);
+        const QByteArray text = "url=mqtt://127.0.0.1:1883\nformat=sparkplug\n" + lines + "\n";
+        const MqttConfigResult r = ParseMqttConfig(text, folder_.path(), QStringLiteral("host"));
+        QCOMPARE(r.problems, problems);
+        QCOMPARE(r.config.has_value(), on);
+        // Without a group the settings cannot work as written: a service stops on it.
+        QCOMPARE(r.stoppers.contains(SparkplugTexts::NoGroup()), !on);
+        if (on) {
+            QCOMPARE(r.config->format, PayloadFormat::Sparkplug);
+            QCOMPARE(r.config->group, group);
+            QCOMPARE(r.config->primaryHost, primaryHost);
+        }
     }
 
     void SeveralBrokersInTheirOrder()

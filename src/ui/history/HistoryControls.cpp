@@ -8,8 +8,8 @@
 #include <QPushButton>
 
 HistoryControls::HistoryControls(HistoryWriter& writer, QPushButton* button, MessageBoxes& boxes, ExchangeGate& gate,
-                                 QString operatorName, QWidget* window)
-    : QObject(window), writer_(writer), button_(button), boxes_(boxes), gate_(gate),
+                                 const ModelWitness& witness, QString operatorName, QWidget* window)
+    : QObject(window), writer_(writer), button_(button), boxes_(boxes), gate_(gate), witness_(witness),
       operator_(std::move(operatorName)), window_(window)
 {
     button_->setObjectName(QStringLiteral("cmdHistory"));
@@ -32,7 +32,7 @@ HistoryControls::HistoryControls(HistoryWriter& writer, QPushButton* button, Mes
 void HistoryControls::Open()
 {
     if (!historyWindow_)
-        historyWindow_ = new HistoryWindow(writer_, boxes_, gate_, operator_, window_);
+        historyWindow_ = new HistoryWindow(writer_, boxes_, gate_, witness_, operator_, window_);
     historyWindow_->show();
     historyWindow_->raise();
     historyWindow_->activateWindow();

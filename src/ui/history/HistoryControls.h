@@ -8,6 +8,7 @@
 class ExchangeGate;
 class HistoryWriter;
 class MessageBoxes;
+class ModelWitness;
 class QPushButton;
 class QWidget;
 class StatusBar;
@@ -21,7 +22,7 @@ public:
     // window: the main window, parent of the history window.
     // operatorName: who is logged in.
     HistoryControls(HistoryWriter& writer, QPushButton* button, MessageBoxes& boxes, ExchangeGate& gate,
-                    QString operatorName, QWidget* window);
+                    const ModelWitness& witness, QString operatorName, QWidget* window);
 
     void Open();
     HistoryWindow* Window() const { return historyWindow_; } // none before it is first opened
@@ -33,6 +34,7 @@ private:
     QPushButton* button_;
     MessageBoxes& boxes_;
     ExchangeGate& gate_;
+    const ModelWitness& witness_;
     QString operator_;
     QWidget* window_;
     QPointer<HistoryWindow> historyWindow_;

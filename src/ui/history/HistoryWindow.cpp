@@ -1,5 +1,6 @@
 #include "ui/history/HistoryWindow.h"
 
+#include "bus/ModelWitness.h"
 #include "exchange/ExchangeGate.h"
 #include "history/HistoryDatabase.h"
 #include "history/HistoryWriter.h"
@@ -187,10 +188,10 @@ QVariant HistoryModel::headerData(int section, Qt::Orientation orientation, int 
     return kinds.value((section - LeadColumns) % 3).arg(caption);
 }
 
-HistoryWindow::HistoryWindow(HistoryWriter& writer, MessageBoxes& boxes, ExchangeGate& gate, QString operatorName,
-                             QWidget* parent)
-    : QWidget(parent, Qt::Window), writer_(writer), boxes_(boxes), gate_(gate), operator_(std::move(operatorName)),
-      model_(this)
+HistoryWindow::HistoryWindow(HistoryWriter& writer, MessageBoxes& boxes, ExchangeGate& gate,
+                             const ModelWitness& witness, QString operatorName, QWidget* parent)
+    : QWidget(parent, Qt::Window), writer_(writer), boxes_(boxes), gate_(gate), witness_(witness),
+      operator_(std::move(operatorName)), model_(this)
 {
     setObjectName(QStringLiteral("frmHistory"));
     setWindowTitle(HistoryTexts::WindowTitle());
@@ -398,9 +399,12 @@ void HistoryWindow::SaveReport(const QString& path, const ReferenceStandard& ref
         heading.span = span;
     // The rows shown have passed the span already.
     const QList<WriteEntry> entries = LastOfEachChannel(model_.Shown(), {});
-    ReportEntry row{heading.created, operator_, reference.identity, reference.due, {}};
-    for (const WriteEntry& entry : entries)
+    ReportEntry row{heading.created, operator_, reference.identity, reference.due, {}, {}};
+    for (const WriteEntry& entry : entries) {
         row.writes << entry.id;
+        row.models << witness_.Of(static_cast<std::uint8_t>(entry.station));
+    }
+    heading.models = row.models;
     const QPointer<HistoryWindow> self(this);
     writer_.Record(row, [self, heading, entries, path](const HistoryDatabase::Recorded& recorded) mutable {
         if (!self)

@@ -12,6 +12,7 @@
 
 class ExchangeGate;
 class HistoryWriter;
+class ModelWitness;
 class MessageBoxes;
 class QCheckBox;
 class QComboBox;
@@ -66,9 +67,10 @@ class HistoryWindow : public QWidget {
     Q_OBJECT
 
 public:
-    // operatorName: who is logged in, who makes the certificates.
-    HistoryWindow(HistoryWriter& writer, MessageBoxes& boxes, ExchangeGate& gate, QString operatorName,
-                  QWidget* parent = nullptr);
+    // operatorName: who is logged in, who makes the certificates; witness:
+    // what answered at each station, as the certificate says.
+    HistoryWindow(HistoryWriter& writer, MessageBoxes& boxes, ExchangeGate& gate, const ModelWitness& witness,
+                  QString operatorName, QWidget* parent = nullptr);
 
     // Reads the file again; a fault is shown once per distinct reason.
     void Refresh();
@@ -98,6 +100,7 @@ private:
     HistoryWriter& writer_;
     MessageBoxes& boxes_;
     ExchangeGate& gate_;
+    const ModelWitness& witness_;
     QString operator_;
     HistoryModel model_;
     QComboBox* cboChannel_;
