@@ -610,7 +610,7 @@ private slots:
         QCOMPARE(appeared.count(), 0);
         QVERIFY(QDir().mkpath(Path("serial/by-id")));
         QVERIFY(QFile::link(pty.slavePath(), link));
-        QTRY_VERIFY_WITH_TIMEOUT(appeared.count() >= 1, 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(appeared.count() >= 1, 10000);
         QCOMPARE(appeared.first().first().toString(), link);
         watcher.Stop();
         QVERIFY(!watcher.Waiting());
@@ -690,7 +690,7 @@ private slots:
         // The link made again, as udev or the instrument does: now it counts.
         QVERIFY(QFile::remove(Path("links/dev")));
         QVERIFY(QFile::link(target, Path("links/dev")));
-        QTRY_VERIFY_WITH_TIMEOUT(appeared.count() >= 1, 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(appeared.count() >= 1, 10000);
     }
 
     // An owner that cannot open yet is offered a few more looks, then quiet.

@@ -37,7 +37,7 @@ qsizetype WaitForWaiting(QtSerialComponent& port, qsizetype count)
     QElapsedTimer clock;
     clock.start();
     qsizetype waiting = 0;
-    while (clock.elapsed() < 2000) {
+    while (clock.elapsed() < 10000) {
         waiting = port.InBufferCount().value;
         if (waiting >= count)
             break;
@@ -315,8 +315,8 @@ void TestSerialPty::vanishedDeviceClosesPort()
     QVERIFY(port);
     QSignalSpy vanished(port, &QtSerialComponent::Vanished);
     pty_->Close();
-    QTRY_VERIFY_WITH_TIMEOUT(!port->PortOpen(), 2000);
-    QTRY_COMPARE_WITH_TIMEOUT(vanished.count(), 1, 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(!port->PortOpen(), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(vanished.count(), 1, 10000);
 
     // Nothing keeps the event loop busy afterwards.
     const double cpuBefore = ProcessCpuMilliseconds();

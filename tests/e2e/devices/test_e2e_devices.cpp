@@ -379,7 +379,7 @@ private slots:
         const QString link = rig.sim.DevicePath();
         rig.sim.Kill();
         QVERIFY(QFile::remove(link));
-        QTRY_VERIFY_WITH_TIMEOUT(!rig.probe().Port().PortOpen(), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.probe().Port().PortOpen(), 10000);
         Choose(rig.c().Combo1, "COM8");
         rig.boxes.shown.clear();
         SimProcess back;

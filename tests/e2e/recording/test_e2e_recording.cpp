@@ -22,6 +22,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <ctime>
 #include <unistd.h>
 
 namespace {
@@ -119,6 +120,20 @@ void SetRecordToggle(WindowRig& rig, bool down)
     QCOMPARE(rig.probe().Recording().Recording(), down);
 }
 
+// A session that runs over local midnight rightly starts a second file; these
+// cases count on one. Within the hour before midnight the test runs in the
+// other zone its environment names, one with the same kind of offset.
+void AwayFromMidnight()
+{
+    const QByteArray other = qgetenv("VX_TZ_NEAR_MIDNIGHT");
+    const QDateTime now = QDateTime::currentDateTime();
+    if (!other.isEmpty() && now.secsTo(QDateTime(now.date().addDays(1), QTime(0, 0))) < 3600) {
+        qputenv("TZ", other);
+        tzset();
+        qInfo("near midnight: runs in %s", other.constData());
+    }
+}
+
 } // namespace
 
 class TestE2eRecording : public QObject {
@@ -127,6 +142,7 @@ class TestE2eRecording : public QObject {
 private slots:
     void initTestCase()
     {
+        AwayFromMidnight();
         if (qEnvironmentVariableIsSet("VX_DECIMAL_COMMA"))
             QCOMPARE(QLocale::system().decimalPoint(), QStringLiteral(","));
     }

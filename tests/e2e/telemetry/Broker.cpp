@@ -42,6 +42,11 @@ bool Listening(int port)
 
 Broker::Broker() : port_(FreePort()) {}
 
+QString Broker::LogPath() const
+{
+    return QDir(dir_.path()).filePath(QStringLiteral("broker.log"));
+}
+
 Broker::~Broker()
 {
     Stop();
@@ -62,9 +67,14 @@ bool Broker::Start()
                                 "persistence_location %1/\n"
                                 "autosave_interval 1\n"
                                 "log_dest file %2\n"
+                                "log_type error\n"
+                                "log_type warning\n"
+                                "log_type notice\n"
+                                "log_type information\n"
+                                "log_type subscribe\n"
                                 "listener %3 127.0.0.1\n"
                                 "%4\n")
-                     .arg(data, QDir(dir_.path()).filePath(QStringLiteral("broker.log")))
+                     .arg(data, LogPath())
                      .arg(port_)
                      .arg(extra_.isEmpty() ? QStringLiteral("allow_anonymous true") : extra_)
                      .arg(QString::fromLocal8Bit(user ? user->pw_name : "root"))
@@ -96,7 +106,26 @@ void Broker::Stop()
     }
 }
 
-Subscriber::Subscriber(const Broker& broker, const QString& topic) : broker_(broker), topic_(topic) {}
+namespace {
+
+// The broker logs a subscription it took as "<time>: <client id> <qos> <filter>".
+qsizetype Subscriptions(const QString& log, const QByteArray& said)
+{
+    QFile file(log);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    qsizetype count = 0;
+    for (const QByteArray& line : file.readAll().split('\n'))
+        count += line.endsWith(said) ? 1 : 0;
+    return count;
+}
+
+} // namespace
+
+Subscriber::Subscriber(const Broker& broker, const QString& topic)
+    : broker_(broker), topic_(topic), clientId_(QStringLiteral("vx-test-sub-%1").arg(++clientCount_))
+{
+}
 
 Subscriber::~Subscriber()
 {
@@ -108,13 +137,24 @@ Subscriber::~Subscriber()
 
 bool Subscriber::Start()
 {
+    const QByteArray said = (QStringLiteral(": ") + clientId_ + QStringLiteral(" 1 ") + topic_).toUtf8();
+    const qsizetype before = Subscriptions(broker_.LogPath(), said);
     process_.setProcessChannelMode(QProcess::SeparateChannels);
     EndWithThisProcess(process_);
     process_.start(QStringLiteral("mosquitto_sub"),
                    {QStringLiteral("-h"), QStringLiteral("127.0.0.1"), QStringLiteral("-p"), QString::number(broker_.Port()),
                     QStringLiteral("-t"), topic_, QStringLiteral("-q"), QStringLiteral("1"), QStringLiteral("-c"),
-                    QStringLiteral("-i"), QStringLiteral("vx-test-sub"), QStringLiteral("-v")});
-    return process_.waitForStarted(10000);
+                    QStringLiteral("-i"), clientId_, QStringLiteral("-v")});
+    if (!process_.waitForStarted(10000))
+        return false;
+    const QDeadlineTimer deadline(30000);
+    while (!deadline.hasExpired()) {
+        if (Subscriptions(broker_.LogPath(), said) > before)
+            return true;
+        if (process_.waitForFinished(20))
+            return false;
+    }
+    return false;
 }
 
 QList<QPair<QString, QByteArray>> Subscriber::Messages()

@@ -17,6 +17,8 @@ public:
     // Lines added to the listener's config (a password file, TLS files).
     void SetExtraConfig(const QString& lines) { extra_ = lines; }
     QString Folder() const { return dir_.path(); }
+    // Mosquitto's log, kept across restarts; it names each subscription taken.
+    QString LogPath() const;
     int Port() const { return port_; }
 
     // Starts it and waits up to 10 s until it takes connections.
@@ -35,12 +37,16 @@ private:
 };
 
 // mosquitto_sub on the broker with a lasting session (QoS 1), so that what
-// was published while it or the broker was away still comes to it.
+// was published while it or the broker was away still comes to it. Each has
+// a client id of its own: two with one id would take the session from each
+// other in turn.
 class Subscriber {
 public:
     Subscriber(const Broker& broker, const QString& topic);
     ~Subscriber();
 
+    // Starts it and waits up to 30 s until the broker has taken its
+    // subscription: what is published after this comes to it.
     bool Start();
     // Every message so far, as topic and payload.
     QList<QPair<QString, QByteArray>> Messages();
@@ -50,9 +56,11 @@ public:
 private:
     const Broker& broker_;
     QString topic_;
+    QString clientId_;
     QProcess process_;
     QByteArray pending_;
     QList<QPair<QString, QByteArray>> messages_;
+    static inline int clientCount_ = 0;
 };
 
 // A port on 127.0.0.1 nothing listens on now.

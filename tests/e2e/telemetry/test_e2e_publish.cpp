@@ -170,7 +170,7 @@ private slots:
                 ++told;
             }
         });
-        polls.start(100);
+        polls.start(25);
         for (int restart = 1; restart <= 3; ++restart) {
             QTRY_VERIFY_WITH_TIMEOUT(Seqs(subscriber, true).size() >= restart * 80, Long * 2);
             broker.Stop();
