@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -43,6 +44,18 @@ bool NoneMissing(Subscriber& subscriber, qint64 least)
     for (const qint64 s : seqs)
         highest = std::max(highest, s);
     return highest >= least && seqs.size() == highest;
+}
+
+// For a failure's message: the seqs below the highest that never came.
+QByteArray Missing(Subscriber& subscriber)
+{
+    const QSet<qint64> seqs = Seqs(subscriber);
+    QStringList missing;
+    for (qint64 s = 1; s <= *std::max_element(seqs.begin(), seqs.end()) && missing.size() < 20; ++s) {
+        if (!seqs.contains(s))
+            missing.append(QString::number(s));
+    }
+    return QStringLiteral("%1 seqs seen, missing: %2").arg(seqs.size()).arg(missing.join(u' ')).toUtf8();
 }
 
 qint64 Highest(Subscriber& subscriber)
@@ -122,7 +135,8 @@ private slots:
         // Back on the first, which keeps them for the bridge until the second returns.
         QTRY_VERIFY_WITH_TIMEOUT(Seqs(subscriber).size() == atSecondStop, Long);
         QVERIFY(second.Start());
-        QTRY_VERIFY_WITH_TIMEOUT(NoneMissing(subscriber, atSecondStop + 20), Long * 2);
+        // A sanitizer build on a loaded machine has taken over a minute here.
+        QTRY_VERIFY2_WITH_TIMEOUT(NoneMissing(subscriber, atSecondStop + 20), Missing(subscriber).constData(), Long * 4);
         qInfo("%lld messages, every one counted on the second broker", Highest(subscriber));
         agent.terminate();
         QVERIFY(agent.waitForFinished(Long));
