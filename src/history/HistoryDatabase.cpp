@@ -125,15 +125,15 @@ const QString CreateMigrations = QStringLiteral(
 using HistoryRows::Table;
 
 // The tables in the order of the head's lines.
-struct TableSpec {
+struct TableLayout {
     QString name;
     Table table;
     const QStringList& (*columns)();
     int since; // the schema version that brought it
 };
-const std::array<TableSpec, HistoryHeads::TableCount>& Tables()
+const std::array<TableLayout, HistoryHeads::TableCount>& Tables()
 {
-    static const std::array<TableSpec, HistoryHeads::TableCount> tables = {{
+    static const std::array<TableLayout, HistoryHeads::TableCount> tables = {{
         {QStringLiteral("writes"), Table::Writes, HistoryRows::WriteColumns, 1},
         {QStringLiteral("logins"), Table::Logins, HistoryRows::LoginColumns, 1},
         {QStringLiteral("alarms"), Table::Alarms, HistoryRows::AlarmColumns, 2},
@@ -182,16 +182,16 @@ struct StoredTable {
 };
 
 // A file of version reads as this build's rows: a column it does not have yet reads as NULL.
-std::optional<HistoryFault> ReadTable(QSqlDatabase db, const TableSpec& spec, int version, StoredTable& into)
+std::optional<HistoryFault> ReadTable(QSqlDatabase db, const TableLayout& layout, int version, StoredTable& into)
 {
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    QStringList columns = spec.columns();
-    if (spec.table == Table::Reports && version < ModelsVersion)
+    QStringList columns = layout.columns();
+    if (layout.table == Table::Reports && version < ModelsVersion)
         columns.last() = QStringLiteral("NULL");
-    if (!query.exec(SelectStatement(spec.name, columns)))
+    if (!query.exec(SelectStatement(layout.name, columns)))
         return FaultOf(query.lastError());
-    const auto count = static_cast<int>(spec.columns().size());
+    const auto count = static_cast<int>(layout.columns().size());
     while (query.next()) {
         HistoryRows::StoredRow row;
         row.fields.reserve(count);
@@ -366,17 +366,17 @@ std::optional<HistoryFault> HistoryDatabase::Migrate()
     std::array<StoredTable, HistoryHeads::TableCount> stored;
     if (version > 0) {
         for (std::size_t i = 0; i < Tables().size(); ++i) {
-            const TableSpec& spec = Tables()[i];
-            if (spec.since > version)
+            const TableLayout& layout = Tables()[i];
+            if (layout.since > version)
                 continue;
-            if (!HasTable(db, spec.name, fault))
+            if (!HasTable(db, layout.name, fault))
                 return fail(fault ? fault : HistoryFault{HistoryFault::Kind::Broken,
                                                          HistoryTexts::ReasonOldTableGone().arg(TableCaption(i))});
-            if ((fault = ReadTable(db, spec, version, stored[i])))
+            if ((fault = ReadTable(db, layout, version, stored[i])))
                 return fail(fault);
             const bool keyed = version >= KeyedVersion;
             HistoryRows::ChainChecker checker(
-                spec.table, {keyed ? HistoryRows::VerdictForm::Codes : HistoryRows::VerdictForm::Words,
+                layout.table, {keyed ? HistoryRows::VerdictForm::Codes : HistoryRows::VerdictForm::Words,
                              keyed ? key_ : QByteArray(), false});
             for (const HistoryRows::StoredRow& row : stored[i].rows) {
                 if (!checker.Add(row))
@@ -395,11 +395,11 @@ std::optional<HistoryFault> HistoryDatabase::Migrate()
         return fail(FaultOf(query.lastError()));
     // A keyed file's rows keep their chain values: heads printed before still hold.
     for (std::size_t i = 0; i < Tables().size() && version < KeyedVersion; ++i) {
-        const TableSpec& spec = Tables()[i];
+        const TableLayout& layout = Tables()[i];
         QSqlQuery update(db);
-        const bool writes = spec.table == Table::Writes;
+        const bool writes = layout.table == Table::Writes;
         if (!update.prepare(QStringLiteral("UPDATE %1 SET %2prev_hash=?,hash=? WHERE id=?")
-                                .arg(spec.name, writes ? QStringLiteral("verdict=?,") : QString())))
+                                .arg(layout.name, writes ? QStringLiteral("verdict=?,") : QString())))
             return fail(FaultOf(update.lastError()));
         QByteArray previous = HistoryRows::ChainStart();
         for (qsizetype r = 0; r < stored[i].rows.size(); ++r) {
@@ -669,27 +669,27 @@ HistoryDatabase::Verification HistoryDatabase::Verify(const QByteArray& key, con
                                       keyed ? key : QByteArray(), keyed && key.isEmpty()};
     std::array<StoredTable, HistoryHeads::TableCount> stored;
     for (std::size_t i = 0; i < Tables().size(); ++i) {
-        const TableSpec& spec = Tables()[i];
+        const TableLayout& layout = Tables()[i];
         result.head.tables[i] = HeadOf(stored[i]);
-        if (spec.since > version_)
+        if (layout.since > version_)
             continue;
-        if (!HasTable(db, spec.name, result.fault)) {
+        if (!HasTable(db, layout.name, result.fault)) {
             if (!result.fault) {
                 result.against = Against::Dropped;
                 result.againstTable = i;
             }
             return result;
         }
-        if ((result.fault = ReadTable(db, spec, version_, stored[i])))
+        if ((result.fault = ReadTable(db, layout, version_, stored[i])))
             return result;
-        HistoryRows::ChainChecker checker(spec.table, rule);
+        HistoryRows::ChainChecker checker(layout.table, rule);
         for (const HistoryRows::StoredRow& row : stored[i].rows) {
             if (!checker.Add(row)) {
                 result.brokenTable = i;
                 result.broken = checker.Broken();
                 return result;
             }
-            if (spec.table == Table::Migrations)
+            if (layout.table == Table::Migrations)
                 result.migrations << *HistoryRows::ParseMigration(row.fields).entry;
         }
         result.rows[i] = stored[i].rows.size();
