@@ -351,7 +351,7 @@ std::optional<HistoryFault> HistoryDatabase::Migrate()
     if (!query.exec(QStringLiteral("BEGIN IMMEDIATE")))
         return FaultOf(query.lastError());
     std::optional<HistoryFault> fault;
-    auto fail = [&db, &fault](std::optional<HistoryFault> found) {
+    auto fail = [&db](std::optional<HistoryFault> found) {
         QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
         return found;
     };
